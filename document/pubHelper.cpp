@@ -1,0 +1,224 @@
+#include "document/pubHelper.h"
+
+#include "engines/EntryTable.h"
+#include "platform/AppPaths.h"
+#include "platform/Folders.h"
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace document {
+
+using platform::WM_ENGINE_EVENT;
+using platform::WM_OPEN_STATUS;
+
+QString openFailureText(int failure) {
+  switch (failure) {
+    case QM_FAIL_UNREADABLE:
+      return QStringLiteral("the file cannot be read");
+    case QM_FAIL_NOT_PUBLISHER:
+      return QStringLiteral("it is not a Publisher document");
+    case QM_FAIL_UNSUPPORTED_VERSION:
+      return QStringLiteral("this Publisher version is not supported");
+    case QM_FAIL_DAMAGED:
+      return QStringLiteral("the document is damaged");
+    case QM_FAIL_TIME_LIMIT:
+      return QStringLiteral("reading the document took too long");
+    case QM_FAIL_OUTPUT:
+      return QStringLiteral("the page documents could not be written");
+    default:
+      return QStringLiteral("the document engine could not read it");
+  }
+}
+
+QString documentBaseName(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
+}
+
+pubHelper::pubHelper(platform::MessagePort& mainWindow, EngineRequest& request,
+                     QGraphicsScene* pagePanel)
+    : mainWindow_(mainWindow), request_(request), pagePanel_(pagePanel) {}
+
+pubHelper::~pubHelper() { waitForOpenWorker(); }
+
+void pubHelper::waitForOpenWorker() {
+  if (!worker_.joinable()) return;
+  // The worker may be waiting for the main thread to handle a message it
+  // sent: keep handling them until it has ended.
+  while (workerRunning_.load(std::memory_order_acquire)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (workerRunning_.load(std::memory_order_acquire))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker_.join();
+}
+
+OpenStart pubHelper::openDocument(const QString& path) {
+  waitForOpenWorker();
+
+  const QString folder = platform::prepareWorkPath() +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
+                         QLatin1Char('/');
+  const QString outputBase = folder + documentBaseName(path);
+
+  // The record holds 259 units and a terminator: refuse rather than cut a
+  // path short, which would open or write another file.
+  EngineRequest filled{};
+  if (!platform::copyToUtf16Buffer(path, filled.sourcePath, QM_PATH_UNITS))
+    return {false, QStringLiteral("The path of %1 is too long (%2 characters, at most %3).")
+                       .arg(path)
+                       .arg(path.size())
+                       .arg(QM_PATH_UNITS - 1)};
+  if (!platform::copyToUtf16Buffer(outputBase, filled.outputBase, QM_PATH_UNITS))
+    return {false, QStringLiteral("The work folder path for %1 is too long (%2 characters, at most %3).")
+                       .arg(path)
+                       .arg(outputBase.size())
+                       .arg(QM_PATH_UNITS - 1)};
+
+  platform::removeFolder(folder);
+  platform::ensureFolder(folder);
+  workFolder_ = folder;
+
+  filled.notifyWindow = &pubHelper::notifyWindow;
+  filled.escapeText = &pubHelper::escapeText;
+  filled.owner = &mainWindow_;
+  request_ = filled;
+  openFailure_.clear();
+
+  workerRunning_.store(true, std::memory_order_release);
+  for (int attempt = 0; attempt < 11; ++attempt) {
+    try {
+      worker_ = std::thread([this] {
+        runOpen();
+        workerRunning_.store(false, std::memory_order_release);
+      });
+      return {true, {}};
+    } catch (const std::system_error&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  workerRunning_.store(false, std::memory_order_release);
+  return {false, QStringLiteral("No thread could be started to open %1.").arg(path)};
+}
+
+void pubHelper::runOpen() {
+  exportFirst_ = 0;
+  exportCount_ = 0;
+
+  if (sourcePath().endsWith(QStringLiteral(".folx"), Qt::CaseInsensitive)) {
+    openPackage();
+    return;
+  }
+
+  const auto ready = engines::call(engines::kestrel::engineStart);
+  if (!ready) {
+    setFailure(QStringLiteral("the document engine (%1) is not available")
+                   .arg(engines::libraryFileName(engines::Library::Kestrel)));
+    return;
+  }
+  if (*ready == 0) {
+    setFailure(QStringLiteral("the document engine is not ready"));
+    return;
+  }
+  engines::call(engines::kestrel::engineConvert, &request_);
+}
+
+void pubHelper::openPackage() {
+  // Packages are unpacked by the package helper; without one the open ends
+  // with no pages, as for a package that is not valid.
+  cursor_ = 0;
+  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
+  setFailure(QStringLiteral("opening .folx packages is not available in this version"));
+  mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
+  mainWindow_.post(WM_OPEN_STATUS, OS_FOLX_DONE, 0);
+}
+
+void pubHelper::setFailure(const QString& reason) { openFailure_ = reason; }
+
+void pubHelper::onEngineEvent(const EngineEvent& event) {
+  const auto pagePair = [this] {
+    return static_cast<intptr_t>((static_cast<uint32_t>(cursor_ + 1) << 16) |
+                                 static_cast<uint32_t>(pageCount_));
+  };
+  switch (event.code) {
+    case OS_BEGIN:
+      cursor_ = 0;
+      openFailure_.clear();
+      mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
+      linkTextIds_.clear();
+      linkPageNumbers_.clear();
+      linkFlags_.clear();
+      break;
+    case OS_PAGES_DONE:
+      mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
+      break;
+    case OS_DONE:
+      mainWindow_.post(WM_OPEN_STATUS, OS_DONE, 0);
+      break;
+    case OS_PAGE: {
+      const auto value = static_cast<uint32_t>(event.value1);
+      cursor_ = static_cast<int>((value >> 16) - 1);
+      pageCount_ = static_cast<int>(value & 0xFFFF);
+      mainWindow_.send(WM_OPEN_STATUS, OS_PAGE, pagePair());
+      break;
+    }
+    case OS_TEXT_LINK:
+      linkTextIds_.push_back(event.value1);
+      linkPageNumbers_.push_back(cursor_ + 1);
+      linkFlags_.push_back(event.value2);
+      mainWindow_.send(WM_OPEN_STATUS, OS_TEXT_LINK, 0);
+      break;
+    case OS_PAGE_DONE:
+      mainWindow_.send(WM_OPEN_STATUS, OS_PAGE_DONE, pagePair());
+      break;
+    case OS_FAILED:
+      setFailure(openFailureText(event.value1));
+      mainWindow_.send(WM_OPEN_STATUS, OS_FAILED, event.value1);
+      break;
+    default:
+      break;
+  }
+}
+
+QString pubHelper::sourcePath() const { return platform::fromUtf16(request_.sourcePath); }
+
+QString pubHelper::pageDocumentPath(int pageNumber) const {
+  return workFolder_ + documentBaseName(sourcePath()) + QLatin1Char('_') +
+         QString::number(pageNumber) + QStringLiteral(".svg");
+}
+
+QString pubHelper::pagePdfDocumentPath(int pageNumber) const {
+  return workFolder_ + documentBaseName(sourcePath()) + QLatin1Char('_') +
+         QString::number(pageNumber) + QStringLiteral("_4pdf.svg");
+}
+
+intptr_t pubHelper::notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  auto* port = static_cast<platform::MessagePort*>(owner);
+  return port ? port->send(message, wParam, lParam) : 0;
+}
+
+const char* pubHelper::escapeText(const char* utf8) {
+  // Kept per thread until the next call: the engine reads it at once.
+  thread_local std::string escaped;
+  QString text = platform::fromUtf8(utf8);
+  text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+  text.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+  text.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+  text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+  text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+  escaped = platform::toUtf8(text);
+  return escaped.c_str();
+}
+
+}  // namespace document

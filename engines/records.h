@@ -1,0 +1,171 @@
+/* Exchange records and operation signatures shared by the application and its
+ * outside libraries (libkestrel, libwren, libfinch, libosprey, libheron).
+ *
+ * Plain C so that every library can implement it without the application's
+ * headers. Pointers and handles have native width; texts named "path" are
+ * NUL-terminated UTF-16 unless said otherwise; a nonzero int32 result means
+ * success. Nothing may throw across these functions.
+ */
+#ifndef QUILLMARK_ENGINES_RECORDS_H
+#define QUILLMARK_ENGINES_RECORDS_H
+
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Version of the interface below. Every library exports
+ * `quillmarkInterfaceVersion`; the loader refuses a library that answers
+ * another number. */
+#define QUILLMARK_INTERFACE_VERSION 1
+typedef int32_t (*QmInterfaceVersionFn)(void);
+
+#if defined(__GNUC__)
+#define QM_EXPORT __attribute__((visibility("default")))
+#else
+#define QM_EXPORT
+#endif
+
+/* ---- Document engine (libkestrel) ------------------------------------- */
+
+/* Sends a message to the main window of `owner` and waits until it has been
+ * handled; returns the handler's result. */
+typedef intptr_t (*QmNotifyWindowFn)(void *owner, uint32_t message, uintptr_t wParam,
+                                     intptr_t lParam);
+/* XML-escapes a UTF-8 text; the result (UTF-8, NUL-terminated) stays valid
+ * until the next call on the same thread. */
+typedef const char *(*QmEscapeTextFn)(const char *utf8);
+
+#define QM_PATH_UNITS 260 /* UTF-16 units of a path buffer, terminator included */
+
+typedef struct EngineRequest {
+  QmNotifyWindowFn notifyWindow;
+  QmEscapeTextFn escapeText;
+  char16_t sourcePath[QM_PATH_UNITS]; /* the Publisher file */
+  char16_t outputBase[QM_PATH_UNITS]; /* work folder + document base name */
+  void *owner;                        /* handed back to notifyWindow */
+} EngineRequest;
+
+/* Event codes an engine reports, in this order: BEGIN; per page PAGE, the
+ * TEXT_LINKs, PAGE_DONE; then PAGES_DONE and DONE. */
+enum {
+  OS_BEGIN = 100,
+  OS_PAGES_DONE = 101,
+  OS_DONE = 102,
+  OS_FOLX_PAGE = 103,
+  OS_FOLX_DONE = 104,
+  OS_PAGE = 200,
+  OS_TEXT_LINK = 201,
+  OS_PAGE_DONE = 202,
+  /* The open failed; value1 is a QmOpenFailure. Reported after OS_BEGIN and
+   * before OS_PAGES_DONE, so that the driver of the open can tell the user. */
+  OS_FAILED = 300
+};
+
+typedef enum QmOpenFailure {
+  QM_FAIL_UNKNOWN = 0,
+  QM_FAIL_UNREADABLE = 1,          /* missing, a folder, or no read access */
+  QM_FAIL_NOT_PUBLISHER = 2,       /* not a Publisher document */
+  QM_FAIL_UNSUPPORTED_VERSION = 3, /* a Publisher version the engine cannot read */
+  QM_FAIL_DAMAGED = 4,             /* damaged, or the engine stopped on it */
+  QM_FAIL_TIME_LIMIT = 5,          /* the conversion ran past its time limit */
+  QM_FAIL_OUTPUT = 6               /* the page documents could not be written */
+} QmOpenFailure;
+
+typedef struct EngineEvent {
+  int32_t code;
+  int32_t value1;
+  int32_t value2;
+} EngineEvent;
+
+typedef int32_t (*EngineStartFn)(void);                  /* ordinal 1 */
+typedef int32_t (*EngineConvertFn)(EngineRequest *req);  /* ordinal 2 */
+
+/* ---- Imaging (libwren) ------------------------------------------------ */
+
+typedef struct QmRect {
+  int32_t left, top, right, bottom;
+} QmRect;
+
+typedef void *QmCanvas;
+/* The "edit window" of a text block: its QTextDocument*. */
+typedef void *QmEditWindow;
+
+typedef void (*ImgStartupFn)(void);                                                    /* 1 */
+typedef int32_t (*ImgRotateToPngFn)(const char16_t *src, const char16_t *dst, int32_t degrees); /* 2 */
+typedef int32_t (*ImgScaleToPngFn)(const char16_t *src, const char16_t *dst, int32_t width,
+                                   int32_t height);                                    /* 4 */
+typedef int32_t (*ImgShrinkInPlaceFn)(const char16_t *path, int32_t width, int32_t height); /* 6 */
+typedef int32_t (*ImgScaleInPlaceFn)(const char16_t *path, double fx, double fy, int32_t zero); /* 7 */
+typedef int32_t (*ImgAddMarginFn)(const char16_t *src, const char16_t *dst, uint32_t colour,
+                                  int32_t left, int32_t top, int32_t right, int32_t bottom); /* 8 */
+typedef int32_t (*ImgBlankFn)(const char16_t *path, int32_t width, int32_t height,
+                              uint32_t colour);                                        /* 9 */
+typedef QmCanvas (*CanvasOpenFn)(const char16_t *imagePath, int32_t pngFlag, int32_t width,
+                                 int32_t height, uint32_t colour);                     /* 11 */
+typedef int32_t (*CanvasDrawImageFn)(QmCanvas canvas, const char16_t *imagePath,
+                                     const QmRect *rect);                              /* 12 */
+typedef int32_t (*CanvasDrawTextFn)(QmCanvas canvas, QmEditWindow edit, const QmRect *rect,
+                                    int32_t degrees);                                  /* 13 */
+typedef int32_t (*CanvasSaveFn)(QmCanvas canvas, const char16_t *path);                /* 16 */
+typedef int32_t (*ImgToJpegFn)(const char16_t *src, const char16_t *dst, int32_t width,
+                               int32_t height);                                        /* 17 */
+typedef int32_t (*ImgToPngFn)(const char16_t *src, const char16_t *dst, int32_t width,
+                              int32_t height);                                         /* 18 */
+typedef int32_t (*ImgHasAlphaFn)(const char16_t *path, int32_t *hasAlpha);             /* 19 */
+typedef int32_t (*ImgSplitAlphaFn)(const char16_t *src, const char16_t *jpegDst,
+                                   const char16_t *pngDst);                            /* 20 */
+typedef const char16_t *(*ImgFormatExtFn)(const char16_t *path);                      /* 21 */
+typedef void (*ImgShutdownFn)(void);                                                   /* 25 */
+
+/* ---- SVG rendering (libfinch); paths are UTF-8 -------------------------- */
+
+typedef void (*ThumbStartupFn)(void);                                    /* 1 */
+typedef int32_t (*SvgToPngFn)(const char *svgPath, const char *pngPath); /* 2 */
+typedef int32_t (*SvgToPdfFn)(const char *svgPath, const char *pdfPath); /* 3 */
+
+/* ---- PDF output (libosprey); coordinates in points from the top left ---- */
+
+typedef struct QmSize {
+  int32_t width, height;
+} QmSize;
+
+typedef int32_t (*PdfBeginFn)(const char16_t *outputPath);                          /* 1 */
+typedef int32_t (*PdfAddPageFn)(const char16_t *backgroundPdf, const QmSize *size); /* 2 */
+typedef int32_t (*PdfDrawTextFn)(QmEditWindow edit, const QmRect *rect, int32_t degrees,
+                                 const char16_t *const *fallbackFamilies,
+                                 int32_t familyCount);                              /* 3 */
+typedef int32_t (*PdfDrawImageFn)(const char16_t *jpegPath, const char16_t *maskPath,
+                                  const QmRect *rect);                              /* 4 */
+typedef int32_t (*PdfEndPageFn)(void);                                              /* 7 */
+typedef int32_t (*PdfEndFn)(void);                                                  /* 8 */
+
+/* ---- Word and PowerPoint export (libheron) ------------------------------ */
+
+typedef struct OfficeRequest {
+  int32_t version;                /* 1 */
+  void *window;                   /* receives the progress reports */
+  uint32_t message;               /* WM_OFFICE_PROGRESS */
+  char16_t **sourcePdfs;          /* count buffers of QM_PATH_UNITS */
+  char16_t **names;               /* count empty texts */
+  char16_t **outputFolders;       /* count buffers of QM_PATH_UNITS */
+  char16_t *tempFolder;           /* buffer of QM_PATH_UNITS */
+  int32_t count;                  /* always 1 */
+  int32_t *kinds;                 /* per file: 0 Word document, 1 PowerPoint presentation */
+  int32_t *options;               /* per file: 0 */
+  QmNotifyWindowFn notifyWindow;  /* sends a report to `window` and waits */
+  uint8_t reserved[12];
+} OfficeRequest;
+
+typedef intptr_t (*OfficeConvertFn)(OfficeRequest *request); /* 1 */
+typedef void (*OfficeFinishFn)(void);                        /* 2 */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUILLMARK_ENGINES_RECORDS_H */

@@ -1,0 +1,42 @@
+#include "platform/MessagePort.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <atomic>
+
+namespace platform {
+namespace {
+std::atomic<MessagePort*> g_mainWindow{nullptr};
+}
+
+MessagePort::MessagePort(MessageReceiver* receiver, QObject* parent)
+    : QObject(parent), receiver_(receiver) {}
+
+MessagePort::~MessagePort() {
+  MessagePort* self = this;
+  g_mainWindow.compare_exchange_strong(self, nullptr);
+}
+
+bool MessagePort::onMainThread() const { return QThread::currentThread() == thread(); }
+
+intptr_t MessagePort::send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (onMainThread()) return receiver_->handleMessage(message, wParam, lParam);
+  intptr_t result = 0;
+  QMetaObject::invokeMethod(
+      this, [&] { result = receiver_->handleMessage(message, wParam, lParam); },
+      Qt::BlockingQueuedConnection);
+  return result;
+}
+
+void MessagePort::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  QMetaObject::invokeMethod(
+      this, [this, message, wParam, lParam] { receiver_->handleMessage(message, wParam, lParam); },
+      Qt::QueuedConnection);
+}
+
+MessagePort* MessagePort::mainWindow() { return g_mainWindow.load(); }
+
+void MessagePort::setMainWindow(MessagePort* port) { g_mainWindow.store(port); }
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Numbers of the main window's own messages. Views, the page panel, worker
+// threads and the shell send or post them through the MessagePort.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+enum Message : uint32_t {
+  WM_VIEWX_NOTIFY = 1114,       // wParam: notification name (8-bit text); lParam: the view
+  WM_TEXT_CARET = 1115,         // lParam: the text block
+  WM_TEXT_SELECTION = 1116,     // wParam: two int32 (first, last); lParam: the text block
+  WM_ENGINE_EVENT = 1124,       // wParam: EngineEvent*
+  WM_OPEN_STATUS = 1125,        // wParam: open status code; lParam: value
+  WM_EXPORT_STATUS = 1126,      // wParam: code; lParam: value
+  WM_OFFICE_STATUS = 1127,      // wParam: code; lParam: value
+  WM_RUN_OFFICE_EXPORT = 1128,  // wParam: OfficeRequest*
+  WM_OPEN_DROPPED = 1129,
+  WM_CMD_OPEN = 1130,
+  WM_OPEN_RECENT = 1131,
+  WM_CMD_CLOSE = 1132,
+  WM_OPEN_CMDLINE = 1133,
+  WM_FONT_LOOKUP = 1134,        // lParam: UTF-16 family name; result: the answer
+  WM_RECENT_CHANGED = 1135,
+  WM_OFFICE_PROGRESS = 2024,    // wParam: report code 2..7; lParam: data
+};
+
+}  // namespace platform

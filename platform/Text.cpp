@@ -1,0 +1,40 @@
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::size_t utf16Length(const char16_t* text) {
+  if (!text) return 0;
+  std::size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+QString fromUtf16(const char16_t* text) { return fromUtf16(text, utf16Length(text)); }
+
+QString fromUtf16(const char16_t* text, std::size_t units) {
+  if (!text) return {};
+  return QString::fromUtf16(text, static_cast<qsizetype>(units));
+}
+
+std::u16string toUtf16(const QString& text) { return text.toStdU16String(); }
+
+QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString& text) { return text.toStdString(); }
+
+bool copyToUtf16Buffer(const QString& text, char16_t* buffer, std::size_t units) {
+  const auto length = static_cast<std::size_t>(text.size());
+  if (!buffer || length + 1 > units) return false;
+  const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+  std::copy(data, data + length, buffer);
+  buffer[length] = u'\0';
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "shell/CommandLine.h"
+
+#include <QTextStream>
+
+namespace shell {
+
+QString usageText() {
+  return QStringLiteral(
+      "Usage: quillmark [FILE]\n"
+      "       quillmark --version\n"
+      "       quillmark --help\n"
+      "\n"
+      "Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).\n"
+      "\n"
+      "  FILE        the document to open in the window\n"
+      "  --version   print the version and exit\n"
+      "  --help      print this text and exit\n");
+}
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return parseArguments(arguments);
+}
+
+CommandLine parseArguments(const QStringList& arguments) {
+  CommandLine command;
+  for (const QString& argument : arguments) {
+    if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
+      command.action = CommandLine::Action::Version;
+      return command;
+    }
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      command.action = CommandLine::Action::Help;
+      return command;
+    }
+  }
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1Char('-'))) {
+      command.action = CommandLine::Action::Error;
+      command.error = QStringLiteral("unknown option %1").arg(argument);
+      return command;
+    }
+    // Only the first file is opened; further ones are ignored.
+    if (command.file.isEmpty()) command.file = argument;
+  }
+  return command;
+}
+
+int runCommandLine(const CommandLine& command) {
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  switch (command.action) {
+    case CommandLine::Action::Version:
+      out << "quillmark " << QUILLMARK_VERSION << Qt::endl;
+      return 0;
+    case CommandLine::Action::Help:
+      out << usageText();
+      return 0;
+    case CommandLine::Action::Error:
+      err << "quillmark: " << command.error << "\n\n" << usageText();
+      return 2;
+    case CommandLine::Action::Window:
+      err << "quillmark: the window is not part of this build yet; see --help" << Qt::endl;
+      return 2;
+  }
+  return 2;
+}
+
+}  // namespace shell

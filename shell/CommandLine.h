@@ -1,0 +1,29 @@
+// The command line:
+//   quillmark [FILE]                    the window, optionally opening FILE
+//   quillmark --version | --help
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+
+struct CommandLine {
+  enum class Action { Window, Version, Help, Error };
+  Action action = Action::Window;
+  QString file;   // the document to open
+  QString error;  // for Action::Error
+
+  bool headless() const { return action != Action::Window; }
+};
+
+// Parses argv without needing the application object.
+CommandLine parseCommandLine(int argc, char* argv[]);
+CommandLine parseArguments(const QStringList& arguments);
+
+// Runs the parsed command; returns the exit status.
+int runCommandLine(const CommandLine& command);
+
+QString usageText();
+
+}  // namespace shell

@@ -1,0 +1,68 @@
+#include "shell/HeadlessDriver.h"
+
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace shell {
+
+HeadlessDriver::HeadlessDriver(bool progress)
+    : port_(this), controller_(port_, request_), progress_(progress) {}
+
+HeadlessDriver::~HeadlessDriver() { controller_.waitForOpenWorker(); }
+
+HeadlessDriver::OpenOutcome HeadlessDriver::openAndWait(const QString& path) {
+  statuses_.clear();
+  const document::OpenStart start = controller_.openDocument(path);
+  if (!start.started) return {false, 0, start.error};
+
+  controller_.waitForOpenWorker();
+  // The completion was posted before the worker ended: deliver it.
+  QCoreApplication::sendPostedEvents(&port_);
+
+  const auto received = [this](int code) {
+    return std::any_of(statuses_.begin(), statuses_.end(),
+                       [code](const auto& status) { return status.first == code; });
+  };
+  OpenOutcome outcome;
+  outcome.pageCount = controller_.pageCount();
+  const bool ended = received(OS_DONE) || received(OS_FOLX_DONE);
+  outcome.ok = ended && controller_.openFailure().isEmpty() && outcome.pageCount > 0;
+  if (!outcome.ok) {
+    QString reason = controller_.openFailure();
+    if (reason.isEmpty())
+      reason = ended ? QStringLiteral("it has no pages")
+                     : QStringLiteral("the document engine stopped before the end");
+    outcome.error = QStringLiteral("Cannot open %1: %2.").arg(path, reason);
+  }
+  return outcome;
+}
+
+intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  intptr_t result = 0;
+  switch (message) {
+    case platform::WM_ENGINE_EVENT:
+      if (wParam) controller_.onEngineEvent(*reinterpret_cast<const EngineEvent*>(wParam));
+      break;
+    case platform::WM_OPEN_STATUS:
+      onOpenStatus(static_cast<int>(wParam), lParam);
+      break;
+    default:
+      break;
+  }
+  if (observer_) observer_(message, wParam, lParam);
+  return result;
+}
+
+void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
+  statuses_.emplace_back(code, value);
+  if (!progress_) return;
+  QTextStream err(stderr);
+  if (code == OS_PAGE)
+    err << "Reading page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+// The main window's stand-in for runs without a window (the command line and
+// the tests): it receives the main window's messages, hands engine events to
+// the document controller, keeps the open statuses it receives and reports
+// progress on standard error when asked to.
+#pragma once
+
+#include "document/pubHelper.h"
+#include "engines/records.h"
+#include "platform/MessagePort.h"
+#include "platform/MessageReceiver.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace shell {
+
+class HeadlessDriver : public platform::MessageReceiver {
+ public:
+  // Main thread, after the QApplication exists.
+  explicit HeadlessDriver(bool progress = false);
+  ~HeadlessDriver() override;
+
+  struct OpenOutcome {
+    bool ok = false;  // the open reached its end with at least one page
+    int pageCount = 0;
+    QString error;  // for the user, when not ok
+  };
+
+  // Opens `path` through the controller and returns once the open has ended.
+  OpenOutcome openAndWait(const QString& path);
+
+  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+  document::pubHelper& controller() { return controller_; }
+  platform::MessagePort& port() { return port_; }
+
+  // (code, value) of every WM_OPEN_STATUS since the last open began.
+  const std::vector<std::pair<int, intptr_t>>& openStatuses() const { return statuses_; }
+
+  // Called for every message after the driver's own handling (tests).
+  void setObserver(std::function<void(uint32_t, uintptr_t, intptr_t)> observer) {
+    observer_ = std::move(observer);
+  }
+
+ private:
+  void onOpenStatus(int code, intptr_t value);
+
+  platform::MessagePort port_;
+  EngineRequest request_{};
+  document::pubHelper controller_;
+  bool progress_;
+  std::vector<std::pair<int, intptr_t>> statuses_;
+  std::function<void(uint32_t, uintptr_t, intptr_t)> observer_;
+};
+
+}  // namespace shell

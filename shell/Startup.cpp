@@ -1,0 +1,18 @@
+#include "shell/Startup.h"
+
+#include "engines/EntryTable.h"
+#include "platform/AppPaths.h"
+#include "platform/ScreenDpi.h"
+
+namespace shell {
+
+StartupResult startApplication(const QString& libraryFolder) {
+  StartupResult result;
+  result.workPath = platform::prepareWorkPath();
+  result.missingLibraries = engines::EntryTable::instance().loadStartupLibraries(
+      libraryFolder.isEmpty() ? platform::programFolder() : libraryFolder);
+  platform::measureScreenDpi();
+  return result;
+}
+
+}  // namespace shell

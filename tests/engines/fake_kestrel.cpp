@@ -1,0 +1,67 @@
+// A document engine for tests: the "Publisher file" is a script of events,
+// one per line: "code value1 value2". For every OS_PAGE event it writes the
+// two page documents of that page. The line "escape TEXT" calls escapeText
+// and writes the answer to outputBase + ".escaped".
+#include "engines/records.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string utf8(const char16_t* text) {
+  std::string out;
+  for (; *text; ++text) {
+    const char32_t c = *text;  // the tests use paths within the BMP
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+}  // namespace
+
+extern "C" {
+
+QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
+
+QM_EXPORT int32_t engineStart(void) { return 1; }
+
+QM_EXPORT int32_t engineConvert(EngineRequest* request) {
+  const std::string base = utf8(request->outputBase);
+  std::ifstream script(utf8(request->sourcePath));
+  std::string line;
+  while (std::getline(script, line)) {
+    if (line.rfind("escape ", 0) == 0) {
+      writeFile(base + ".escaped", request->escapeText(line.c_str() + 7));
+      continue;
+    }
+    std::istringstream fields(line);
+    EngineEvent event{0, 0, 0};
+    if (!(fields >> event.code)) continue;
+    fields >> event.value1 >> event.value2;
+    if (event.code == OS_PAGE) {
+      const std::string n = std::to_string(static_cast<uint32_t>(event.value1) >> 16);
+      writeFile(base + "_" + n + ".svg", "<svg/>");
+      writeFile(base + "_" + n + "_4pdf.svg", "<svg/>");
+    }
+    request->notifyWindow(request->owner, 1124, reinterpret_cast<uintptr_t>(&event), 0);
+  }
+  return 1;
+}
+
+}  // extern "C"
