@@ -15,6 +15,9 @@ struct CommandLine {
   QString error;  // for Action::Error
 
   bool headless() const { return action != Action::Window; }
+  bool needsApplication() const {
+    return action != Action::Version && action != Action::Help && action != Action::Error;
+  }
 };
 
 // Parses argv without needing the application object.

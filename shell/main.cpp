@@ -5,6 +5,9 @@
 
 int main(int argc, char* argv[]) {
   const shell::CommandLine command = shell::parseCommandLine(argc, argv);
+  // --version, --help and usage errors need no application object.
+  if (!command.needsApplication()) return shell::runCommandLine(command);
+
   // Headless runs need no display; the offscreen platform still gives fonts.
   if (command.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
