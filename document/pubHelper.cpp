@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
+#include "platform/ScreenDpi.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
@@ -35,6 +36,8 @@ QString openFailureText(int failure) {
       return QStringLiteral("reading the document took too long");
     case QM_FAIL_OUTPUT:
       return QStringLiteral("the page documents could not be written");
+    case QM_FAIL_NO_PAGES:
+      return QStringLiteral("the document has no pages");
     default:
       return QStringLiteral("the document engine could not read it");
   }
@@ -131,6 +134,11 @@ void pubHelper::runOpen() {
     setFailure(QStringLiteral("the document engine is not ready"));
     return;
   }
+  // Page units are screen pixels: the engine writes at the application's DPI.
+  // An engine without this operation writes at 96 DPI.
+  if (auto setResolution = reinterpret_cast<EngineSetResolutionFn>(engines::EntryTable::instance().entry(
+          engines::kestrel::engineSetResolution.library, engines::kestrel::engineSetResolution.ordinal)))
+    setResolution(platform::screenDpiX(), platform::screenDpiY());
   engines::call(engines::kestrel::engineConvert, &request_);
 }
 

@@ -26,7 +26,7 @@ const std::array<LibraryInfo, kLibraryCount>& libraries() {
       {"libosprey.so",
        {nullptr, "pdfBegin", "pdfAddPage", "pdfDrawText", "pdfDrawImage", nullptr, nullptr,
         "pdfEndPage", "pdfEnd"}},
-      {"libkestrel.so", {nullptr, "engineStart", "engineConvert"}},
+      {"libkestrel.so", {nullptr, "engineStart", "engineConvert", nullptr, "engineSetResolution"}},
       {"libheron.so", {nullptr, "officeConvert", "officeFinish"}},
   }};
   return table;

@@ -95,6 +95,7 @@ auto call(Operation<Fn> op, Args&&... args) {
 namespace kestrel {
 inline constexpr Operation<EngineStartFn> engineStart{Library::Kestrel, 1};
 inline constexpr Operation<EngineConvertFn> engineConvert{Library::Kestrel, 2};
+inline constexpr Operation<EngineSetResolutionFn> engineSetResolution{Library::Kestrel, 4};
 }  // namespace kestrel
 
 namespace wren {

@@ -73,7 +73,8 @@ typedef enum QmOpenFailure {
   QM_FAIL_UNSUPPORTED_VERSION = 3, /* a Publisher version the engine cannot read */
   QM_FAIL_DAMAGED = 4,             /* damaged, or the engine stopped on it */
   QM_FAIL_TIME_LIMIT = 5,          /* the conversion ran past its time limit */
-  QM_FAIL_OUTPUT = 6               /* the page documents could not be written */
+  QM_FAIL_OUTPUT = 6,              /* the page documents could not be written */
+  QM_FAIL_NO_PAGES = 7             /* read, but the document holds no page */
 } QmOpenFailure;
 
 typedef struct EngineEvent {
@@ -84,6 +85,9 @@ typedef struct EngineEvent {
 
 typedef int32_t (*EngineStartFn)(void);                  /* ordinal 1 */
 typedef int32_t (*EngineConvertFn)(EngineRequest *req);  /* ordinal 2 */
+/* Page units of the page documents: screen pixels at this resolution (96 by
+ * default). Called before engineConvert. */
+typedef void (*EngineSetResolutionFn)(int32_t dpiX, int32_t dpiY); /* ordinal 4 */
 
 /* ---- Imaging (libwren) ------------------------------------------------ */
 
