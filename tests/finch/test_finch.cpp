@@ -1,0 +1,115 @@
+#include "engines/EntryTable.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engines::EntryTable;
+using engines::Library;
+
+class FinchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EntryTable::instance().unloadAll();
+    QString error;
+    ASSERT_TRUE(EntryTable::instance().load(Library::Finch, QUILLMARK_BIN_DIR, &error))
+        << error.toStdString();
+  }
+  void TearDown() override { EntryTable::instance().unloadAll(); }
+
+  QString write(const QString& name, const QByteArray& svg) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    return path;
+  }
+
+  static int32_t toPng(const QString& svg, const QString& png) {
+    return engines::call(engines::finch::svgToPng, svg.toUtf8().constData(),
+                         png.toUtf8().constData())
+        .value_or(-1);
+  }
+  static int32_t toPdf(const QString& svg, const QString& pdf) {
+    return engines::call(engines::finch::svgToPdf, svg.toUtf8().constData(),
+                         pdf.toUtf8().constData())
+        .value_or(-1);
+  }
+
+  QTemporaryDir dir;
+};
+
+const QByteArray kPage =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+    "<svg:rect x=\"10\" y=\"10\" width=\"50\" height=\"30\" fill=\"#ff0000\"/>"
+    "</svg:svg>";
+
+TEST_F(FinchTest, PngHasOnePixelPerUnitOnWhite) {
+  // A name that is not ASCII arrives under exactly that name.
+  const QString png = dir.filePath(QString::fromUtf8("Caf\xC3\xA9_1.svg.page.png"));
+  ASSERT_EQ(toPng(write("page.svg", kPage), png), 1);
+  QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(200, 100));
+  EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(150, 80), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 255);
+}
+
+TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+  if (pdftotext.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils not installed";
+
+  const QByteArray svg =
+      "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"816\" height=\"1056\">"
+      "<svg:rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
+      "<svg:text x=\"100\" y=\"200\" font-family=\"Liberation Sans\" font-size=\"24\">Quillmark "
+      "background</svg:text></svg:svg>";
+  const QString pdf = dir.filePath("page.pdf");
+  ASSERT_EQ(toPdf(write("letter.svg", svg), pdf), 1);
+
+  QProcess info;
+  info.start(pdfinfo, {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(infoText.contains(QRegularExpression("Page size:\\s+612 x 792 pts")))
+      << infoText.toStdString();
+
+  QProcess text;
+  text.start(pdftotext, {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(text.readAllStandardOutput().contains("Quillmark background"));
+}
+
+TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
+  const QString out = dir.filePath("out.png");
+  struct Case {
+    const char* name;
+    QByteArray svg;
+  };
+  const Case cases[] = {
+      {"not xml", "this is not svg"},
+      {"truncated", kPage.left(60)},
+      {"huge", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"100000000\" "
+               "height=\"100000000\"/>"},
+      {"empty size", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(out);
+    EXPECT_EQ(toPng(write("bad.svg", c.svg), out), 0) << c.name;
+    EXPECT_EQ(toPdf(write("bad.svg", c.svg), dir.filePath("out.pdf")), 0) << c.name;
+    EXPECT_FALSE(QFile::exists(out)) << c.name;
+  }
+  EXPECT_EQ(toPng(dir.filePath("missing.svg"), out), 0);
+}
+
+}  // namespace
