@@ -1,0 +1,112 @@
+#include "Converter.h"
+
+#include "PageCollector.h"
+#include "StoryLinker.h"
+#include "SvgWriter.h"
+
+#include <libmspub/libmspub.h>
+#include <librevenge-stream/librevenge-stream.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel {
+namespace {
+
+bool writeFile(const std::string& path, const std::string& content) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// Readable regular file: 0, else QM_FAIL_UNREADABLE.
+int checkReadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return QM_FAIL_UNREADABLE;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? 0 : QM_FAIL_UNREADABLE;
+}
+
+// Master page content is drawn under the page's own objects.
+void applyMasters(DocumentModel& model) {
+  for (Page& page : model.pages) {
+    if (page.masterName.empty()) continue;
+    for (const Page& master : model.masters) {
+      if (master.masterName != page.masterName) continue;
+      std::vector<Item> items = master.items;
+      for (Item& item : page.items) items.push_back(std::move(item));
+      page.items = std::move(items);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int classifyUnsupported(const std::string& path) {
+  unsigned char head[8] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return QM_FAIL_UNREADABLE;
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  static const unsigned char ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (n == 8 && std::memcmp(head, ole, 8) == 0) {
+    librevenge::RVNGFileStream stream(path.c_str());
+    if (!stream.isStructured()) return QM_FAIL_DAMAGED;  // a broken container
+    // Publisher keeps its contents in one of these streams; an OLE file
+    // without them is another program's document.
+    if (stream.existsSubStream("Quill/QuillSub/CONTENTS") || stream.existsSubStream("Contents"))
+      return QM_FAIL_UNSUPPORTED_VERSION;
+    return QM_FAIL_NOT_PUBLISHER;
+  }
+  // Publisher 1.0 wrote a flat file that starts with these bytes.
+  if (n >= 4 && head[0] == 0xE7 && head[1] == 0xAC && head[2] == 0x2C && head[3] == 0x00)
+    return QM_FAIL_UNSUPPORTED_VERSION;
+  return QM_FAIL_NOT_PUBLISHER;
+}
+
+int convertDocument(const ConvertSettings& settings, const EventSink& sink) {
+  try {
+    if (const int unreadable = checkReadable(settings.source)) return unreadable;
+
+    PageCollector collector(settings.dpiX, settings.dpiY);
+    {
+      librevenge::RVNGFileStream stream(settings.source.c_str());
+      if (!libmspub::MSPUBDocument::isSupported(&stream)) return classifyUnsupported(settings.source);
+      if (!libmspub::MSPUBDocument::parse(&stream, &collector)) return QM_FAIL_DAMAGED;
+    }
+    DocumentModel& model = collector.model();
+    if (model.pages.empty()) return QM_FAIL_NO_PAGES;
+    applyMasters(model);
+    linkStories(model, settings.dpiY);
+
+    const int count = static_cast<int>(model.pages.size());
+    for (int n = 1; n <= count; ++n) {
+      const std::string svg = writePageSvg(model.pages[n - 1]);
+      // The PDF export renders the same page: its copy is the same document.
+      if (!writeFile(pagePath(settings.outputBase, n, false), svg) ||
+          !writeFile(pagePath(settings.outputBase, n, true), svg)) {
+        removePageFiles(settings.outputBase);
+        return QM_FAIL_OUTPUT;
+      }
+    }
+    for (int n = 1; n <= count; ++n) {
+      sink(OS_PAGE, static_cast<int>((static_cast<uint32_t>(n) << 16) | static_cast<uint32_t>(count)), 0);
+      for (int id : pageTextIds(model.pages[n - 1])) sink(OS_TEXT_LINK, id, 0);
+      sink(OS_PAGE_DONE, 0, 0);
+    }
+    return -1;
+  } catch (...) {
+    removePageFiles(settings.outputBase);
+    return QM_FAIL_DAMAGED;
+  }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,106 @@
+// The drawing interface handed to libmspub: collects the document into a
+// DocumentModel (pages, shapes, text boxes, tables, pictures) and writes
+// nothing. Stacking indexes are given here, in drawing order per page.
+#pragma once
+
+#include "PageModel.h"
+
+#include <librevenge/librevenge.h>
+
+#include <vector>
+
+namespace kestrel {
+
+class PageCollector : public librevenge::RVNGDrawingInterface {
+ public:
+  PageCollector(double dpiX, double dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
+
+  DocumentModel& model() { return model_; }
+
+  void startDocument(const librevenge::RVNGPropertyList&) override {}
+  void endDocument() override {}
+  void setDocumentMetaData(const librevenge::RVNGPropertyList&) override {}
+  void defineEmbeddedFont(const librevenge::RVNGPropertyList&) override {}
+  void startPage(const librevenge::RVNGPropertyList& props) override;
+  void endPage() override;
+  void startMasterPage(const librevenge::RVNGPropertyList& props) override;
+  void endMasterPage() override;
+  void setStyle(const librevenge::RVNGPropertyList& props) override;
+  void startLayer(const librevenge::RVNGPropertyList& props) override { openGroup(props); }
+  void endLayer() override { closeGroup(); }
+  void startEmbeddedGraphics(const librevenge::RVNGPropertyList&) override {}
+  void endEmbeddedGraphics() override {}
+  void openGroup(const librevenge::RVNGPropertyList& props) override;
+  void closeGroup() override;
+  void drawRectangle(const librevenge::RVNGPropertyList& props) override;
+  void drawEllipse(const librevenge::RVNGPropertyList& props) override;
+  void drawPolygon(const librevenge::RVNGPropertyList& props) override;
+  void drawPolyline(const librevenge::RVNGPropertyList& props) override;
+  void drawPath(const librevenge::RVNGPropertyList& props) override;
+  void drawGraphicObject(const librevenge::RVNGPropertyList& props) override;
+  void drawConnector(const librevenge::RVNGPropertyList& props) override;
+  void startTextObject(const librevenge::RVNGPropertyList& props) override;
+  void endTextObject() override;
+  void startTableObject(const librevenge::RVNGPropertyList& props) override;
+  void openTableRow(const librevenge::RVNGPropertyList& props) override;
+  void closeTableRow() override {}
+  void openTableCell(const librevenge::RVNGPropertyList& props) override;
+  void closeTableCell() override;
+  void insertCoveredTableCell(const librevenge::RVNGPropertyList&) override {}
+  void endTableObject() override;
+  void insertTab() override { appendText("\t"); }
+  void insertSpace() override { appendText(" "); }
+  void insertText(const librevenge::RVNGString& text) override { appendText(text.cstr()); }
+  void insertLineBreak() override { appendText(kLineBreak); }
+  void insertField(const librevenge::RVNGPropertyList& props) override;
+  void openOrderedListLevel(const librevenge::RVNGPropertyList&) override {}
+  void openUnorderedListLevel(const librevenge::RVNGPropertyList&) override {}
+  void closeOrderedListLevel() override {}
+  void closeUnorderedListLevel() override {}
+  void openListElement(const librevenge::RVNGPropertyList& props) override { openParagraph(props); }
+  void closeListElement() override { closeParagraph(); }
+  void defineParagraphStyle(const librevenge::RVNGPropertyList&) override {}
+  void openParagraph(const librevenge::RVNGPropertyList& props) override;
+  void closeParagraph() override;
+  void defineCharacterStyle(const librevenge::RVNGPropertyList&) override {}
+  void openSpan(const librevenge::RVNGPropertyList& props) override;
+  void closeSpan() override;
+  void openLink(const librevenge::RVNGPropertyList&) override {}
+  void closeLink() override {}
+
+ private:
+  std::vector<Item>* currentList();
+  Item& addItem(Item::Kind kind, const librevenge::RVNGPropertyList& props);
+  void appendText(const char* utf8);
+  Paragraph* currentParagraph();
+
+  double dpiX_, dpiY_;
+  DocumentModel model_;
+  Page* page_ = nullptr;              // page or master being collected
+  std::vector<Item*> groups_;         // open groups
+  librevenge::RVNGPropertyList style_;  // the last setStyle
+
+  // Text being collected.
+  bool inText_ = false;
+  TextBox text_;
+  Span spanStyle_;
+  bool inSpan_ = false;
+  // Tables.
+  bool inTable_ = false;
+  std::vector<std::vector<Paragraph>> cells_;  // grid, row by row
+  std::vector<std::vector<bool>> cellUsed_;
+  int cellRow_ = -1, cellColumn_ = -1;
+  std::vector<Paragraph> cellParagraphs_;
+  double tableRowsHeight_ = 0;
+  int tableColumns_ = 0;
+  int nextStackIndex_ = 0;
+};
+
+// Fill, stroke and shadow from a style property list.
+ShapeStyle readShapeStyle(const librevenge::RVNGPropertyList& props, double dpiX, double dpiY);
+
+// The data URI type of a picture: one of the types the page model recognises
+// when the bytes or libmspub's MIME type say so, else the MIME type as given.
+std::string pictureType(const std::string& mime, const std::string& base64);
+
+}  // namespace kestrel
