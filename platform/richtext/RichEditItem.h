@@ -1,0 +1,121 @@
+// The rich-edit "window" of a text block or of the page model's measuring
+// view: a QGraphicsTextItem over a QTextDocument.
+//
+// Geometry is a box in the parent's coordinates (page-panel pixels). The text
+// wraps at the width of the text area, is clipped to the box, and can be
+// turned by 0, 90, 180 or 270 degrees; turned by 90 or 270 the text area is
+// the box with width and height swapped, turned about the box centre. The
+// document margin is 0, so a character's position is relative to the box.
+//
+// All offsets count UTF-16 units of `text()`: a paragraph break and a line
+// break are one unit each (see TextFormat.h). Character positions and line
+// geometry are whole pixels (truncated). Sizes read as twips are points x 20.
+// Main thread only.
+#pragma once
+
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/TextFormat.h"
+
+#include <QGraphicsTextItem>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+namespace richtext {
+
+class RichEditItem : public QGraphicsTextItem {
+  Q_OBJECT
+ public:
+  explicit RichEditItem(const QRect& box, QGraphicsItem* parent = nullptr);
+  ~RichEditItem() override;
+
+  // --- geometry
+  void setBox(const QRect& box);  // moves and resizes (the window rectangle)
+  QRect box() const { return box_; }
+  QRect clientRect() const { return QRect(0, 0, box_.width(), box_.height()); }
+  int textAreaWidth() const;  // the wrapping width: the box turned back upright
+  // 0, 90, 180, 270 (360 = 0). Any other angle changes nothing and returns false.
+  bool setRotationDegrees(int degrees);
+  int rotationDegrees() const { return rotation_; }
+
+  // --- input
+  // A disabled edit ignores keyboard and mouse input but keeps its look.
+  void setEditable(bool on);
+  bool isEditable() const { return editable_; }
+  // With selection events on, every caret or selection change (by input or by
+  // the operations below) emits caretMoved or selectionChanged.
+  void setSelectionEvents(bool on) { selectionEvents_ = on; }
+  bool selectionEvents() const { return selectionEvents_; }
+  void setSelectionShown(bool shown);
+
+  // --- text
+  int textLength() const;
+  QString text() const;
+  void setText(const QString& text);          // replaces everything, default format
+  void replaceSelection(const QString& text);  // takes the selection's format
+  void selectRange(int start, int length);     // clamped to the text
+  int selectionStart() const;
+  int selectionEnd() const;
+
+  // --- formats
+  // Applies to the selection, or to all text (and new text) when !selection.
+  void setFont(const FontSpec& font, bool selection);
+  // The selection's format (its first character; at a caret the character
+  // before it), or the default format when !selection.
+  FontSpec font(bool selection) const;
+  // Face, size and charset of all text and of the default format; the effects
+  // (bold, italic, underline, strike-out) stay as they are.
+  void setFaceSizeCharset(const FontSpec& font);
+  void setTextColor(uint32_t colorRef, bool selection);
+  uint32_t textColor(bool selection) const;  // 0x00BBGGRR
+  int charHeightTwips(bool selection) const;
+  // Paragraph alignment of the paragraphs the selection touches.
+  void setAlignment(int code);
+  int alignment() const;  // of the paragraph holding the selection start
+
+  // --- layout
+  int lineCount() const;
+  int lineStart(int line) const;   // -1 for a line that does not exist
+  int lineLength(int line) const;  // including the break that ends it
+  // Top-left of the character at `position` in the text area; the end of the
+  // text gives the caret position after the last character. Positions out of
+  // range give (0, 0).
+  QPoint positionOfChar(int position) const;
+  // Extra space between lines of a paragraph (0 for single spacing).
+  int lineGap() const;
+
+  // --- persistent form
+  QByteArray saveRtf() const;
+  // Replaces the content; a stream that is not RTF leaves it unchanged.
+  RtfStatus loadRtf(const QByteArray& rtf);
+
+  // QGraphicsItem
+  QRectF boundingRect() const override;
+  QPainterPath shape() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ signals:
+  void focusGained();
+  void caretMoved(int position);
+  void selectionChanged(int first, int last);  // last is one past the selection
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  bool sceneEvent(QEvent* event) override;
+
+ private:
+  void relayout();
+  void reportSelection();
+  QTextCharFormat defaultCharFormat() const;
+
+  QRect box_;
+  int rotation_ = 0;
+  bool editable_ = false;
+  bool selectionEvents_ = false;
+  bool selectionShown_ = true;
+  int reportedAnchor_ = 0;
+  int reportedPosition_ = 0;
+};
+
+}  // namespace richtext

@@ -1,0 +1,203 @@
+#include "platform/richtext/RtfWriter.h"
+
+#include "platform/richtext/CodePages.h"
+#include "platform/richtext/TextFormat.h"
+
+#include <QList>
+#include <QPair>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace richtext {
+
+namespace {
+
+struct RunFormat {
+  int font = 0;
+  int halfPoints = 24;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  int color = 0;  // index into the colour table, 0 = automatic
+};
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument& document) : doc_(document) {}
+
+  QByteArray run() {
+    const QFont base = doc_.defaultFont();
+    defaultFormat_.setFontFamilies(QStringList{base.family()});
+    defaultFormat_.setFontPointSize(base.pointSizeF() > 0 ? base.pointSizeF() : 12);
+    defaultFormat_.setProperty(kCharsetProperty, doc_.property("qmCharset").isValid()
+                                                     ? doc_.property("qmCharset").toInt()
+                                                     : kDefaultCharset);
+    fontIndex(defaultFormat_);
+    collectTables();
+
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl";
+    for (int i = 0; i < fonts_.size(); ++i) {
+      out_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(fonts_[i].second) + ' ';
+      writeText(fonts_[i].first, codePageOf(fonts_[i].second));
+      out_ += ";}";
+    }
+    out_ += "}\r\n";
+    if (!colors_.isEmpty()) {
+      out_ += "{\\colortbl ;";
+      for (QRgb c : colors_)
+        out_ += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) +
+                "\\blue" + QByteArray::number(qBlue(c)) + ';';
+      out_ += "}\r\n";
+    }
+    out_ += "{\\*\\generator Quillmark;}\\viewkind4\\uc1 \r\n";
+
+    RunFormat current;
+    current.font = -1;  // forces the first \f and \fs
+    current.halfPoints = -1;
+    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+      out_ += "\\pard";
+      switch (alignmentCode(block.blockFormat().alignment())) {
+        case AlignRight: out_ += "\\qr"; break;
+        case AlignCenter: out_ += "\\qc"; break;
+        case AlignJustify: out_ += "\\qj"; break;
+        default: break;
+      }
+      bool pendingSpace = true;
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        QTextCharFormat format = defaultFormat_;
+        format.merge(fragment.charFormat());
+        const RunFormat next = runFormatOf(format);
+        pendingSpace = writeFormatChange(current, next) || pendingSpace;
+        current = next;
+        if (pendingSpace) out_ += ' ';
+        pendingSpace = false;
+        writeText(fragment.text(), codePageOf(fonts_[current.font].second));
+      }
+      out_ += "\\par\r\n";
+    }
+    out_ += "}\r\n";
+    return out_;
+  }
+
+ private:
+  static int charsetOf(const QTextCharFormat& format) {
+    return format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : kDefaultCharset;
+  }
+  static QString faceOf(const QTextCharFormat& format) {
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? format.font().family() : families.first();
+  }
+  static int codePageOf(int charset) {
+    const int page = codePageOfCharset(charset);
+    return page ? page : kDefaultCodePage;
+  }
+
+  int fontIndex(const QTextCharFormat& format) {
+    const QPair<QString, int> key(faceOf(format), charsetOf(format));
+    const int at = fonts_.indexOf(key);
+    if (at >= 0) return at;
+    fonts_.append(key);
+    return int(fonts_.size() - 1);
+  }
+
+  int colorIndex(const QTextCharFormat& format) {
+    if (!format.hasProperty(QTextFormat::ForegroundBrush)) return 0;
+    const QRgb rgb = format.foreground().color().rgb() | 0xff000000u;
+    const int at = colors_.indexOf(rgb);
+    if (at >= 0) return at + 1;
+    colors_.append(rgb);
+    return int(colors_.size());
+  }
+
+  void collectTables() {
+    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        QTextCharFormat format = defaultFormat_;
+        format.merge(it.fragment().charFormat());
+        fontIndex(format);
+        colorIndex(format);
+      }
+  }
+
+  RunFormat runFormatOf(const QTextCharFormat& format) {
+    RunFormat f;
+    f.font = fontIndex(format);
+    f.halfPoints = int(std::lround(format.fontPointSize() * 2));
+    f.bold = format.fontWeight() >= QFont::DemiBold;
+    f.italic = format.fontItalic();
+    f.underline = format.fontUnderline();
+    f.strikeOut = format.fontStrikeOut();
+    f.color = colorIndex(format);
+    return f;
+  }
+
+  // Control words for what differs; true when any was written.
+  bool writeFormatChange(const RunFormat& from, const RunFormat& to) {
+    const qsizetype before = out_.size();
+    if (from.font != to.font) out_ += "\\f" + QByteArray::number(to.font);
+    if (from.halfPoints != to.halfPoints) out_ += "\\fs" + QByteArray::number(to.halfPoints);
+    if (from.bold != to.bold) out_ += to.bold ? "\\b" : "\\b0";
+    if (from.italic != to.italic) out_ += to.italic ? "\\i" : "\\i0";
+    if (from.underline != to.underline) out_ += to.underline ? "\\ul" : "\\ulnone";
+    if (from.strikeOut != to.strikeOut) out_ += to.strikeOut ? "\\strike" : "\\strike0";
+    if (from.color != to.color) out_ += "\\cf" + QByteArray::number(to.color);
+    return out_.size() != before;
+  }
+
+  static void hexByte(QByteArray& out, unsigned char byte) {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[byte >> 4];
+    out += digits[byte & 15];
+  }
+
+  void writeText(const QString& text, int codePage) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i].unicode();
+      if (u == u'\\' || u == u'{' || u == u'}') {
+        out_ += '\\';
+        out_ += char(u);
+      } else if (u == u'\t') {
+        out_ += "\\tab ";
+      } else if (u == 0x2028) {
+        out_ += "\\line ";
+      } else if (u == 0x2029) {
+        out_ += "\\par\r\n";
+      } else if (u >= 0x20 && u < 0x7f) {
+        out_ += char(u);
+      } else if (u < 0x20) {
+        hexByte(out_, static_cast<unsigned char>(u));
+      } else {
+        const qsizetype units = QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+                                        text[i + 1].isLowSurrogate() ? 2 : 1;
+        QByteArray bytes;
+        if (units == 1 && codec_.encode(codePage, QStringView(text).mid(i, 1), &bytes) &&
+            !bytes.isEmpty()) {
+          for (char b : bytes) hexByte(out_, static_cast<unsigned char>(b));
+        } else {
+          for (qsizetype k = 0; k < units; ++k)
+            out_ += "\\u" + QByteArray::number(int(int16_t(text[i + k].unicode()))) + '?';
+        }
+        i += units - 1;
+      }
+    }
+  }
+
+  const QTextDocument& doc_;
+  QTextCharFormat defaultFormat_;
+  QList<QPair<QString, int>> fonts_;
+  QList<QRgb> colors_;
+  CodePageCodec codec_;
+  QByteArray out_;
+};
+
+}  // namespace
+
+QByteArray writeRtf(const QTextDocument& document) { return Writer(document).run(); }
+
+}  // namespace richtext

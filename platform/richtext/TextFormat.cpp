@@ -1,0 +1,52 @@
+#include "platform/richtext/TextFormat.h"
+
+#include <QStringList>
+
+namespace richtext {
+
+Qt::Alignment qtAlignment(int code) {
+  switch (code) {
+    case AlignRight: return Qt::AlignRight | Qt::AlignAbsolute;
+    case AlignCenter: return Qt::AlignHCenter;
+    case AlignJustify: return Qt::AlignJustify;
+    default: return Qt::AlignLeft | Qt::AlignAbsolute;
+  }
+}
+
+int alignmentCode(Qt::Alignment alignment) {
+  if (alignment & Qt::AlignRight) return AlignRight;
+  if (alignment & Qt::AlignHCenter) return AlignCenter;
+  if (alignment & Qt::AlignJustify) return AlignJustify;
+  return AlignLeft;
+}
+
+QTextCharFormat charFormatOf(const FontSpec& font) {
+  QTextCharFormat format;
+  format.setFontFamilies(QStringList{font.face});
+  // Qt has no font of 0 points or less; such sizes (a shrink loop on a tiny box
+  // can produce them) are laid out at 1 point.
+  format.setFontPointSize(font.sizePoints > 0 ? font.sizePoints : 1);
+  format.setFontWeight(font.bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(font.italic);
+  format.setFontUnderline(font.underline);
+  format.setFontStrikeOut(font.strikeOut);
+  format.setProperty(kCharsetProperty, font.charset);
+  return format;
+}
+
+FontSpec fontSpecOf(const QTextCharFormat& format) {
+  FontSpec spec;
+  const QStringList families = format.fontFamilies().toStringList();
+  spec.face = families.isEmpty() ? format.font().family() : families.first();
+  const qreal size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                    : format.font().pointSizeF();
+  spec.sizePoints = size > 0 ? int(size) : 0;
+  spec.charset = format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : 1;
+  spec.bold = format.fontWeight() >= QFont::DemiBold;
+  spec.italic = format.fontItalic();
+  spec.underline = format.fontUnderline();
+  spec.strikeOut = format.fontStrikeOut();
+  return spec;
+}
+
+}  // namespace richtext

@@ -1,0 +1,207 @@
+#include "views/NSRichEdit.h"
+
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/richtext/CodePages.h"
+#include "platform/richtext/RichEditItem.h"
+#include "views/NSTextBlockX.h"
+
+#include <QGraphicsScene>
+
+#include <algorithm>
+
+namespace views {
+
+namespace {
+
+constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting line
+
+void sendToMainWindow(uint32_t message, uintptr_t wParam, NSTextBlockX* block) {
+  platform::MessagePort* port = platform::MessagePort::mainWindow();
+  if (!port || !block) return;
+  port->send(message, wParam, reinterpret_cast<intptr_t>(static_cast<NSViewXBase*>(block)));
+}
+
+}  // namespace
+
+NSRichEdit::NSRichEdit(NSTextBlockX* owner, QGraphicsScene* parent)
+    : ownerBlock(owner), parentControl(parent) {}
+
+NSRichEdit::~NSRichEdit() { destroyWindow(); }
+
+void NSRichEdit::createWindow(int left, int top, int right, int bottom, bool visible, bool focus) {
+  if (window) return;
+  window = new richtext::RichEditItem(QRect(left, top, right - left, bottom - top));
+  window->setVisible(visible);
+  if (parentControl) parentControl->addItem(window);
+
+  QObject::connect(window, &richtext::RichEditItem::focusGained, window, [this] {
+    if (ownerBlock) notifyMainWindow(notification::kFirstResponderChanged, ownerBlock);
+  });
+  QObject::connect(window, &richtext::RichEditItem::caretMoved, window,
+                   [this](int) { sendToMainWindow(platform::WM_TEXT_CARET, 0, ownerBlock); });
+  QObject::connect(window, &richtext::RichEditItem::selectionChanged, window, [this](int first, int last) {
+    int32_t range[2] = {first, last};
+    sendToMainWindow(platform::WM_TEXT_SELECTION, reinterpret_cast<uintptr_t>(range), ownerBlock);
+  });
+  if (focus) setFocus();
+}
+
+void NSRichEdit::destroyWindow() {
+  delete window;  // leaves the scene on its own
+  window = nullptr;
+}
+
+void NSRichEdit::enableWindow(bool enabled) {
+  if (window) window->setEditable(enabled);
+}
+bool NSRichEdit::windowEnabled() const { return window && window->isEditable(); }
+
+void NSRichEdit::setFocus() {
+  if (window) window->setFocus(Qt::OtherFocusReason);
+}
+
+void NSRichEdit::moveWindow(const Rect& r) {
+  if (window) window->setBox(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void NSRichEdit::showWindow(bool show) {
+  if (window) window->setVisible(show);
+}
+bool NSRichEdit::windowVisible() const { return window && window->isVisible(); }
+
+void NSRichEdit::clearRegion() {
+  if (window) window->update();
+}
+
+void NSRichEdit::setDefaultFont() {
+  if (!window) return;
+  // Face, size and charset only: the effects of the text stay as they are.
+  richtext::FontSpec spec = window->font(false);
+  spec.face = QStringLiteral("Times New Roman");
+  spec.sizePoints = 12;
+  spec.charset = richtext::kDefaultCharset;
+  window->setFaceSizeCharset(spec);
+}
+
+void NSRichEdit::setFont(const richtext::FontSpec& font, bool selection) {
+  if (window) window->setFont(font, selection);
+}
+
+richtext::FontSpec NSRichEdit::font(bool selection) const {
+  return window ? window->font(selection) : richtext::FontSpec{};
+}
+
+void NSRichEdit::setTextColor(uint32_t colorRef, bool selection) {
+  if (window) window->setTextColor(colorRef, selection);
+}
+
+void NSRichEdit::setAlignment(int alignment) {
+  if (window) window->setAlignment(alignment);
+}
+int NSRichEdit::alignment() const { return window ? window->alignment() : 0; }
+
+int NSRichEdit::textLength() const { return window ? window->textLength() : 0; }
+QString NSRichEdit::text() const { return window ? window->text() : QString(); }
+
+void NSRichEdit::setText(const QString& text) {
+  if (window) window->setText(text);
+}
+
+void NSRichEdit::replaceSelection(const QString& text) {
+  if (window) window->replaceSelection(text);
+}
+
+void NSRichEdit::selectRange(int start, int length) {
+  if (window) window->selectRange(start, length);
+}
+
+void NSRichEdit::collapseSelection() { selectRange(0, 0); }
+
+void NSRichEdit::caretToEnd() {
+  const int end = std::min<int>(textLength(), int(text().size()));
+  selectRange(end, 0);
+}
+
+void NSRichEdit::showSelection(bool show) {
+  if (window) window->setSelectionShown(show);
+}
+
+void NSRichEdit::setRotation(int degrees) {
+  if (window) window->setRotationDegrees(degrees);
+}
+
+void NSRichEdit::saveRtf(QByteArray* stream) const {
+  if (window && stream) stream->append(window->saveRtf());
+}
+
+richtext::RtfStatus NSRichEdit::loadRtf(const QByteArray& stream) {
+  return window ? window->loadRtf(stream) : richtext::RtfStatus::NotRtf;
+}
+
+Rect NSRichEdit::clientRect() const {
+  if (!window) return {};
+  const QRect r = window->clientRect();
+  return {0, 0, r.width(), r.height()};
+}
+
+Rect NSRichEdit::windowRect() const {
+  if (!window) return {};
+  const QRect r = window->box();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool NSRichEdit::textFits() const {
+  if (!window) return true;
+  const int n = textLength();
+  // An empty text has no character to place: it always fits.
+  if (n == 0) return true;
+  const int y = window->positionOfChar(n - 1).y();
+  const int h = window->charHeightTwips(false);
+  return h / richtext::kTwipsPerPoint + y <= windowRect().height();
+}
+
+int NSRichEdit::fittingLength(const Rect& box) {
+  if (!window) return 0;
+  const bool whole = box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0;
+  const int H = whole ? clientRect().height() : box.height();
+  const int lines = window->lineCount();
+  const int length0 = window->lineLength(0);
+  int start = length0;
+  int used = 0;
+
+  selectRange(0, length0);
+  const int h0 = window->charHeightTwips(true);
+  collapseSelection();
+  if (lines == 1 && h0 / richtext::kTwipsPerPoint >= H - kBottomReserve) return 0;
+  used += h0 / richtext::kTwipsPerPoint;
+  int previousLength = length0;
+
+  for (int i = 1; i < lines; ++i) {
+    const int length = window->lineLength(i);
+    const int y = window->positionOfChar(start).y();
+    if (H < y) return H - kBottomReserve < used ? start - previousLength : start;
+    selectRange(start, length);
+    const int hi = window->charHeightTwips(true);
+    collapseSelection();
+    if (hi / richtext::kTwipsPerPoint + y >= H - kBottomReserve) return start;
+    used += hi / richtext::kTwipsPerPoint;
+    previousLength = length;
+    start += length;
+  }
+  return textLength();
+}
+
+int NSRichEdit::lineCount() const { return window ? window->lineCount() : 0; }
+int NSRichEdit::lineStart(int line) const { return window ? window->lineStart(line) : -1; }
+int NSRichEdit::lineLength(int line) const { return window ? window->lineLength(line) : 0; }
+QPoint NSRichEdit::positionOfChar(int position) const {
+  return window ? window->positionOfChar(position) : QPoint();
+}
+int NSRichEdit::lineGap() const { return window ? window->lineGap() : 0; }
+int NSRichEdit::textAreaWidth() const { return window ? window->textAreaWidth() : 0; }
+int NSRichEdit::charHeightTwips(bool selection) const {
+  return window ? window->charHeightTwips(selection) : 0;
+}
+
+}  // namespace views

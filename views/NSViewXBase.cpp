@@ -1,0 +1,27 @@
+#include "views/NSViewXBase.h"
+
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+
+namespace views {
+
+NSViewXBase::~NSViewXBase() = default;
+
+void setSelected(NSViewXBase* view, bool flag) {
+  if (!view) return;
+  const int32_t value = flag ? 1 : 0;
+  if (view->selected == value) return;
+  view->selected = value;
+  if (flag) notifyMainWindow(notification::kViewSelected, view);
+  view->selectionChanged(flag);
+  if (flag) notifyMainWindow(notification::kViewSelectedEnd, view);
+}
+
+void notifyMainWindow(const char* name, NSViewXBase* view) {
+  platform::MessagePort* port = platform::MessagePort::mainWindow();
+  if (!port) return;
+  port->send(platform::WM_VIEWX_NOTIFY, reinterpret_cast<uintptr_t>(name),
+             reinterpret_cast<intptr_t>(view));
+}
+
+}  // namespace views
