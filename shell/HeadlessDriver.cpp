@@ -50,11 +50,19 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
     case platform::WM_OPEN_STATUS:
       onOpenStatus(static_cast<int>(wParam), lParam);
       break;
+    case platform::WM_FONT_LOOKUP:
+      result = onFontLookup(lParam);
+      break;
     default:
       break;
   }
   if (observer_) observer_(message, wParam, lParam);
   return result;
+}
+
+intptr_t HeadlessDriver::onFontLookup(intptr_t lParam) {
+  if (!fonts_) fonts_ = FontLookup::fromInstalledFamilies();
+  return fonts_->answerMessage(lParam);
 }
 
 void HeadlessDriver::onOpenStatus(int code, intptr_t value) {

@@ -1,17 +1,20 @@
 // The main window's stand-in for runs without a window (the command line and
 // the tests): it receives the main window's messages, hands engine events to
 // the document controller, keeps the open statuses it receives and reports
-// progress on standard error when asked to.
+// progress on standard error when asked to; it also answers the page model's
+// font question from the installed families.
 #pragma once
 
 #include "document/pubHelper.h"
 #include "engines/records.h"
 #include "platform/MessagePort.h"
 #include "platform/MessageReceiver.h"
+#include "shell/FontLookup.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,8 @@ class HeadlessDriver : public platform::MessageReceiver {
 
  private:
   void onOpenStatus(int code, intptr_t value);
+  // WM_FONT_LOOKUP, answered from the installed families (read once).
+  intptr_t onFontLookup(intptr_t lParam);
 
   platform::MessagePort port_;
   EngineRequest request_{};
@@ -54,6 +59,7 @@ class HeadlessDriver : public platform::MessageReceiver {
   bool progress_;
   std::vector<std::pair<int, intptr_t>> statuses_;
   std::function<void(uint32_t, uintptr_t, intptr_t)> observer_;
+  std::optional<FontLookup> fonts_;
 };
 
 }  // namespace shell

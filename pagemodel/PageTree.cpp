@@ -1,0 +1,221 @@
+#include "pagemodel/PageTree.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pagemodel {
+
+namespace {
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Copies markup from in[i] ('<') through `terminator`, or to the end.
+size_t copyThrough(std::string_view in, size_t i, std::string_view terminator,
+                   std::string& out) {
+  const size_t found = in.find(terminator, i);
+  const size_t end = found == std::string_view::npos ? in.size() : found + terminator.size();
+  out.append(in.substr(i, end - i));
+  return end;
+}
+
+// Copies a start or end tag through its '>', skipping quoted attribute values.
+size_t copyTag(std::string_view in, size_t i, std::string& out) {
+  char quote = 0;
+  size_t j = i + 1;
+  for (; j < in.size(); ++j) {
+    const char c = in[j];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      ++j;
+      break;
+    }
+  }
+  out.append(in.substr(i, j - i));
+  return j;
+}
+
+// Copies one run of character data (up to the next '<'): leading line feeds
+// are dropped and, from the first white-space character on, every '&' is
+// escaped so that the parser hands back the entity references as written.
+size_t copyRun(std::string_view in, size_t i, std::string& out) {
+  const size_t end = std::min(in.find('<', i), in.size());
+  while (i < end && in[i] == '\n') ++i;
+  bool verbatim = false;
+  for (; i < end; ++i) {
+    const char c = in[i];
+    if (!verbatim && isXmlSpace(c)) verbatim = true;
+    if (verbatim && c == '&')
+      out.append("&amp;");
+    else
+      out.push_back(c);
+  }
+  return end;
+}
+
+// The document as the parser must see it so that text runs come out as the
+// page model keeps them (see parsePageDocument).
+std::string keepWholeRuns(std::string_view in) {
+  std::string out;
+  out.reserve(in.size() + in.size() / 16);
+  size_t i = 0;
+  if (in.substr(0, 3) == "\xEF\xBB\xBF") {
+    out.append(in.substr(0, 3));
+    i = 3;
+  }
+  while (i < in.size()) {
+    if (in[i] != '<') {
+      i = copyRun(in, i, out);
+      continue;
+    }
+    const std::string_view rest = in.substr(i);
+    if (rest.starts_with("<!--"))
+      i = copyThrough(in, i, "-->", out);
+    else if (rest.starts_with("<![CDATA["))
+      i = copyThrough(in, i, "]]>", out);
+    else if (rest.starts_with("<?"))
+      i = copyThrough(in, i, "?>", out);
+    else if (rest.starts_with("<!"))
+      i = copyThrough(in, i, ">", out);
+    else
+      i = copyTag(in, i, out);
+  }
+  return out;
+}
+
+// UTF-16 documents go to the parser as they are (it converts them itself).
+bool isUtf16(std::string_view bytes) {
+  return bytes.size() >= 2 && ((bytes[0] == '\xFE' && bytes[1] == '\xFF') ||
+                               (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
+}
+
+thread_local std::string* parseErrors = nullptr;
+
+void onMxmlError(const char* message) {
+  std::fprintf(stderr, "mxml: %s\n", message);
+  if (parseErrors && parseErrors->empty()) *parseErrors = message;
+}
+
+mxml_type_t wholeRuns(mxml_node_t*) { return MXML_OPAQUE; }
+
+}  // namespace
+
+LoadResult parsePageDocument(std::string_view bytes) {
+  LoadResult result;
+  const std::string prepared = isUtf16(bytes) ? std::string(bytes) : keepWholeRuns(bytes);
+  if (prepared.empty()) {
+    result.failure = "the page document is empty";
+    return result;
+  }
+  FILE* stream = fmemopen(const_cast<char*>(prepared.data()), prepared.size(), "rb");
+  if (!stream) {
+    result.failure = std::strerror(errno);
+    return result;
+  }
+  std::string errors;
+  parseErrors = &errors;
+  mxmlSetErrorCallback(onMxmlError);
+  result.tree = mxmlLoadFile(nullptr, stream, wholeRuns);
+  mxmlSetErrorCallback(nullptr);
+  parseErrors = nullptr;
+  std::fclose(stream);
+  if (result.tree && !errors.empty()) {
+    // Mini-XML reports some faults (a control character ends the input early)
+    // and still hands back what it read so far: that is no whole document.
+    releaseTree(result.tree);
+    result.tree = nullptr;
+  }
+  if (!result.tree)
+    result.failure = errors.empty() ? std::string("the page document holds no element") : errors;
+  return result;
+}
+
+LoadResult loadPageDocument(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return {nullptr, "cannot open " + path + ": " + std::strerror(errno)};
+  std::string bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const bool readError = std::ferror(file);
+  std::fclose(file);
+  if (readError) return {nullptr, "cannot read " + path};
+  return parsePageDocument(bytes);
+}
+
+std::string savePageDocument(Node* tree, const std::string& path) {
+  if (!tree) return "no page document is loaded";
+  std::remove(path.c_str());
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return "cannot write " + path + ": " + std::strerror(errno);
+  mxmlSetWrapMargin(0);
+  const int written = mxmlSaveFile(tree, file, MXML_NO_CALLBACK);
+  const bool closed = std::fclose(file) == 0;
+  if (written < 0 || !closed) return "cannot write " + path;
+  return {};
+}
+
+void releaseTree(Node* tree) {
+  if (tree) mxmlRelease(tree);
+}
+
+Node* findElement(Node* from, Node* top, const char* name) {
+  if (!from || !top) return nullptr;
+  return mxmlFindElement(from, top, name, nullptr, nullptr, MXML_DESCEND);
+}
+
+Node* findElementAfter(Node* from, Node* top, const char* name) {
+  if (!from || !top || from == top) return nullptr;
+  // The last node of from's subtree: the walk goes on after it.
+  Node* last = from;
+  while (Node* child = mxmlGetLastChild(last)) last = child;
+  return findElement(last, top, name);
+}
+
+bool isElement(Node* node, const char* name) {
+  if (!node || mxmlGetType(node) != MXML_ELEMENT) return false;
+  const char* element = mxmlGetElement(node);
+  return element && std::strcmp(element, name) == 0;
+}
+
+const char* attribute(Node* element, const char* name) {
+  return element ? mxmlElementGetAttr(element, name) : nullptr;
+}
+
+void setAttribute(Node* element, const char* name, const std::string& value) {
+  if (element) mxmlElementSetAttr(element, name, value.c_str());
+}
+
+bool isText(Node* node) { return node && mxmlGetType(node) == MXML_OPAQUE; }
+
+const char* textOf(Node* node) { return isText(node) ? mxmlGetOpaque(node) : nullptr; }
+
+Node* firstTextChild(Node* element) {
+  Node* child = element ? mxmlGetFirstChild(element) : nullptr;
+  return isText(child) ? child : nullptr;
+}
+
+void setText(Node* textNode, const std::string& text) {
+  if (isText(textNode)) mxmlSetOpaque(textNode, text.c_str());
+}
+
+Node* newText(Node* parent, const std::string& text) {
+  return parent ? mxmlNewOpaque(parent, text.c_str()) : nullptr;
+}
+
+Node* newElement(Node* parent, const char* name) {
+  return parent ? mxmlNewElement(parent, name) : nullptr;
+}
+
+void addAfter(Node* parent, Node* after, Node* node) {
+  if (parent && node) mxmlAdd(parent, MXML_ADD_AFTER, after ? after : MXML_ADD_TO_PARENT, node);
+}
+
+void deleteNode(Node* node) {
+  if (node) mxmlDelete(node);
+}
+
+}  // namespace pagemodel
