@@ -20,6 +20,8 @@ class Writer {
   std::string out;
 
   void page(const Page& page) {
+    pageWidth_ = page.width;
+    pageHeight_ = page.height;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
            " version=\"1.1\" width=\"" + num(page.width) + "\" height=\"" + num(page.height) +
@@ -30,6 +32,17 @@ class Writer {
 
  private:
   int nextId_ = 0;
+  double pageWidth_ = 0, pageHeight_ = 0;
+
+  // libmspub gives some pictures of early files a position or size that is
+  // no place on the page (off the page, or hundreds of times its size: a
+  // misread unit). Such a picture cannot be shown as it stands, and its size
+  // alone can stop a renderer, so it is left out.
+  bool offPage(double left, double top, double right, double bottom) const {
+    const double limit = 8;
+    return right <= 0 || bottom <= 0 || left >= pageWidth_ || top >= pageHeight_ ||
+           right - left > limit * pageWidth_ || bottom - top > limit * pageHeight_;
+  }
 
   std::string newId(const char* prefix) { return prefix + std::to_string(++nextId_); }
 
@@ -176,6 +189,7 @@ class Writer {
     // frame is a four-point polygon over the shape's bounds.
     double l, t, r, b;
     bounds(item, l, t, r, b);
+    if (offPage(l, t, r, b)) return;
     const std::string id = newId("picture");
     out += "<svg:defs><svg:pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" x=\"" + num(l) +
            "\" y=\"" + num(t) + "\" width=\"" + num(r - l) + "\" height=\"" + num(b - t) +
@@ -223,6 +237,7 @@ class Writer {
 
   void picture(const Item& item) {
     const Picture& p = item.picture;
+    if (offPage(p.box.x, p.box.y, p.box.x + p.box.width, p.box.y + p.box.height)) return;
     out += "<svg:image x=\"" + num(p.box.x) + "\" y=\"" + num(p.box.y) + "\" width=\"" + num(p.box.width) +
            "\" height=\"" + num(p.box.height) + "\" atIndex=\"" + std::to_string(item.stackIndex) + "\"";
     if (p.rotation != 0)

@@ -1,0 +1,76 @@
+// Loads the built libkestrel.so and runs conversions through its C interface,
+// collecting the events it reports.
+#pragma once
+
+#include "engines/records.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrel_test {
+
+struct Harness {
+  void* handle = nullptr;
+  EngineStartFn start = nullptr;
+  EngineConvertFn convert = nullptr;
+  EngineSetResolutionFn setResolution = nullptr;
+
+  Harness() {
+    handle = dlopen(QUILLMARK_BIN_DIR "/libkestrel.so", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return;
+    start = reinterpret_cast<EngineStartFn>(dlsym(handle, "engineStart"));
+    convert = reinterpret_cast<EngineConvertFn>(dlsym(handle, "engineConvert"));
+    setResolution = reinterpret_cast<EngineSetResolutionFn>(dlsym(handle, "engineSetResolution"));
+  }
+  ~Harness() {
+    if (handle) dlclose(handle);
+  }
+
+  struct Run {
+    std::vector<EngineEvent> events;
+    int pages() const {
+      int n = 0;
+      for (const EngineEvent& e : events)
+        if (e.code == OS_PAGE) n = e.value1 & 0xFFFF;
+      return n;
+    }
+    int failure() const {
+      for (const EngineEvent& e : events)
+        if (e.code == OS_FAILED) return e.value1;
+      return -1;
+    }
+    std::vector<int> codes() const {
+      std::vector<int> c;
+      for (const EngineEvent& e : events) c.push_back(e.code);
+      return c;
+    }
+  };
+
+  static intptr_t notify(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
+    if (message == 1124) static_cast<Run*>(owner)->events.push_back(*reinterpret_cast<EngineEvent*>(wParam));
+    return 0;
+  }
+
+  static void copy16(const std::string& utf8, char16_t* out) {
+    // Test paths are ASCII.
+    size_t i = 0;
+    for (; i < utf8.size() && i + 1 < QM_PATH_UNITS; ++i) out[i] = static_cast<unsigned char>(utf8[i]);
+    out[i] = 0;
+  }
+
+  Run run(const std::string& source, const std::string& outputBase) const {
+    Run result;
+    EngineRequest request{};
+    request.notifyWindow = &Harness::notify;
+    request.owner = &result;
+    copy16(source, request.sourcePath);
+    copy16(outputBase, request.outputBase);
+    convert(&request);
+    return result;
+  }
+};
+
+}  // namespace kestrel_test

@@ -1,0 +1,54 @@
+// An open through the application's controller with the real engine.
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "shell/HeadlessDriver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
+
+class KestrelOpen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "corpus not found at " << kCorpus.toStdString();
+    ASSERT_TRUE(appData.isValid());
+    qputenv("APPDATA", appData.path().toUtf8());
+    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    ASSERT_TRUE(engines::EntryTable::instance().isLoaded(engines::Library::Kestrel));
+  }
+  QTemporaryDir appData;
+};
+
+TEST_F(KestrelOpen, APublisherFileOpensWithItsPagesAndTextLinks) {
+  shell::HeadlessDriver driver;
+  const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/8.5/pub98t1.pub"));
+  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  EXPECT_EQ(outcome.pageCount, 3);
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_TRUE(QFileInfo::exists(driver.controller().pageDocumentPath(n)));
+    EXPECT_TRUE(QFileInfo::exists(driver.controller().pagePdfDocumentPath(n)));
+  }
+  const auto& pages = driver.controller().linkPageNumbers();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], 3);
+}
+
+TEST_F(KestrelOpen, AnUnsupportedVersionEndsWithItsReasonAndNoPage) {
+  shell::HeadlessDriver driver;
+  const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/1.0/EMPTY1.PUB"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(driver.controller().openFailure(), document::openFailureText(QM_FAIL_UNSUPPORTED_VERSION));
+  EXPECT_TRUE(QDir(driver.controller().workFolder())
+                  .entryList({QStringLiteral("*.svg")}, QDir::Files)
+                  .isEmpty());
+}
+
+}  // namespace

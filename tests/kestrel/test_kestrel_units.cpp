@@ -1,0 +1,304 @@
+// The engine's parts on small inputs: unit reading, picture types, escaping,
+// story linking, the child process and the event sequence around it.
+#include "ChildConversion.h"
+#include "ChildProcess.h"
+#include "PageCollector.h"
+#include "PropertyAdapter.h"
+#include "StoryLinker.h"
+#include "SvgWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace kestrel;
+namespace fs = std::filesystem;
+using librevenge::RVNGPropertyList;
+
+TEST(PropertyAdapter, ReadsEveryValueWithItsUnit) {
+  RVNGPropertyList list;
+  list.insert("svg:x", 1.5);                              // inches
+  list.insert("svg:y", 36.0, librevenge::RVNG_POINT);      // half an inch
+  list.insert("svg:width", 2880.0, librevenge::RVNG_TWIP);  // two inches
+  list.insert("fo:font-size", 10.0 / 72.0);               // libmspub: points / 72 in inches
+  list.insert("librevenge:rotate", -90.0);                // libmspub: degrees tagged as inches
+  list.insert("draw:opacity", 0.5, librevenge::RVNG_PERCENT);
+  list.insert("fo:color", "#FF8000");
+
+  struct Case {
+    double dpi;
+    double x, y, width;
+  };
+  for (const Case c : {Case{96, 144, 48, 192}, Case{120, 180, 60, 240}}) {
+    SCOPED_TRACE(c.dpi);
+    const PropertyAdapter p(list, c.dpi, c.dpi);
+    EXPECT_DOUBLE_EQ(*p.x("svg:x"), c.x);
+    EXPECT_DOUBLE_EQ(*p.y("svg:y"), c.y);
+    EXPECT_DOUBLE_EQ(*p.x("svg:width"), c.width);
+    EXPECT_NEAR(*p.points("fo:font-size"), 10.0, 1e-9);
+    EXPECT_DOUBLE_EQ(*p.degrees("librevenge:rotate"), -90);
+    EXPECT_DOUBLE_EQ(*p.fraction("draw:opacity"), 0.5);
+    EXPECT_EQ(*p.colour("fo:color"), "#ff8000");
+    EXPECT_FALSE(p.x("svg:height").has_value());
+  }
+}
+
+TEST(PictureType, NamesTheTypesThePageModelKnowsAndSniffsTheRest) {
+  struct Case {
+    const char* mime;
+    const char* base64;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"image/png", "", "image/png"},
+      {"image/x-wmf", "", "image/wmf"},
+      {"image/jpg", "", "image/jpeg"},
+      {"image/x-emf", "", "image/emf"},
+      {"", "iVBORw0KGgo=", "image/png"},                 // PNG signature
+      {"application/octet-stream", "183GmgAA", "image/wmf"},  // placeable WMF key
+      {"", "/9j/4AAQ", "image/jpeg"},
+      {"", "R0lGODlh", "image/gif"},
+      {"image/svg+xml", "PHN2Zz4=", "image/svg+xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base64);
+    EXPECT_EQ(pictureType(c.mime, c.base64), c.expected);
+  }
+}
+
+TEST(XmlEscape, EscapesSpecialsAndDropsForbiddenCharacters) {
+  EXPECT_EQ(xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+  EXPECT_EQ(xmlEscape(std::string("x\x01y\x0bz\tq", 8)), "xyz\tq");
+  EXPECT_EQ(xmlEscape("\xE2\x80\xA9"), "\xE2\x80\xA9");  // breaks stay
+}
+
+TextBox frame(const std::string& text, double width, double height) {
+  TextBox box;
+  box.box = {0, 0, width, height};
+  Paragraph p;
+  Span s;
+  s.text = text;
+  s.fontSize = 10;
+  p.spans.push_back(s);
+  box.paragraphs.push_back(p);
+  return box;
+}
+
+Item textItem(TextBox box) {
+  Item item{};
+  item.kind = Item::Kind::Text;
+  item.text = std::move(box);
+  return item;
+}
+
+TEST(StoryLinker, ChainsOverflowingTwinsOnlyAndNeverTables) {
+  const std::string story(2000, 'x');
+  DocumentModel model;
+  model.pages.resize(2);
+  // A story over two pages: 2000 characters do not fit 200 x 300 units.
+  model.pages[0].items.push_back(textItem(frame(story, 200, 300)));
+  model.pages[1].items.push_back(textItem(frame(story, 200, 300)));
+  // A heading repeated on both pages: fits its box.
+  model.pages[0].items.push_back(textItem(frame("Business Name", 200, 40)));
+  model.pages[1].items.push_back(textItem(frame("Business Name", 200, 40)));
+  // A long text that appears once.
+  model.pages[1].items.push_back(textItem(frame(std::string(3000, 'y'), 200, 300)));
+  // Two identical tables.
+  TextBox table = frame(story, 200, 30);
+  table.rows = table.columns = 1;
+  model.pages[0].items.push_back(textItem(table));
+  model.pages[1].items.push_back(textItem(table));
+
+  linkStories(model, 96);
+  EXPECT_EQ(model.pages[0].items[0].text.textId, 1);
+  EXPECT_EQ(model.pages[1].items[0].text.textId, 1);
+  EXPECT_EQ(model.pages[0].items[1].text.textId, 0);
+  EXPECT_EQ(model.pages[1].items[1].text.textId, 0);
+  EXPECT_EQ(model.pages[1].items[2].text.textId, 0);
+  EXPECT_EQ(model.pages[0].items[2].text.textId, 0);
+  EXPECT_EQ(pageTextIds(model.pages[1]), std::set<int>{1});
+}
+
+TEST(StoryLinker, EstimatesHeightFromLinesAndLineBreaks) {
+  // 20 characters of 10 pt at 96 DPI: 20 * 5 pt = 100 pt = 133.3 units wide.
+  const TextBox oneLine = frame(std::string(20, 'a'), 1000, 0);
+  const TextBox twoLines = frame(std::string(20, 'a'), 100, 0);
+  const TextBox broken = frame(std::string("aa") + kLineBreak + "bb", 1000, 0);
+  const double line = 12 * 96.0 / 72.0;
+  EXPECT_NEAR(estimatedTextHeight(oneLine.paragraphs, 1000, 96), line, 1e-6);
+  EXPECT_NEAR(estimatedTextHeight(twoLines.paragraphs, 100, 96), 2 * line, 1e-6);
+  EXPECT_NEAR(estimatedTextHeight(broken.paragraphs, 1000, 96), 2 * line, 1e-6);
+}
+
+TEST(PageCollector, CollectsTextTablesAndPageNumberFields) {
+  PageCollector collector(96, 96);
+  RVNGPropertyList page;
+  page.insert("svg:width", 8.5);
+  page.insert("svg:height", 11.0);
+  collector.startPage(page);
+  RVNGPropertyList box;
+  box.insert("svg:x", 1.0);
+  box.insert("svg:y", 1.0);
+  box.insert("svg:width", 2.0);
+  box.insert("svg:height", 1.0);
+  box.insert("librevenge:rotate", -90.0);
+  collector.startTextObject(box);
+  RVNGPropertyList para;
+  para.insert("fo:text-align", "end");
+  collector.openParagraph(para);
+  RVNGPropertyList span;
+  span.insert("fo:font-size", 12.0 / 72.0);
+  span.insert("fo:font-weight", "bold");
+  span.insert("style:font-name", "Arial");
+  collector.openSpan(span);
+  collector.insertText("Page ");
+  RVNGPropertyList field;
+  field.insert("librevenge:field-type", "text:page-number");
+  collector.insertField(field);
+  collector.insertLineBreak();
+  collector.insertText("two\r");
+  collector.closeSpan();
+  collector.closeParagraph();
+  collector.openParagraph(RVNGPropertyList());
+  collector.insertText("second");
+  collector.closeParagraph();
+  collector.endTextObject();
+  collector.endPage();
+
+  const Page& p = collector.model().pages.at(0);
+  EXPECT_DOUBLE_EQ(p.width, 816);
+  EXPECT_DOUBLE_EQ(p.height, 1056);
+  const std::string svg = writePageSvg(p);
+  EXPECT_NE(svg.find("width=\"816.0000\" height=\"1056.0000\""), std::string::npos);
+  EXPECT_NE(svg.find("<svg:text atIndex=\"0\" transform=\"rotate(90.0000, 192.0000, 144.0000)\">"
+                     "<svg:textObject x=\"96.0000\" y=\"96.0000\" width=\"192.0000\" height=\"96.0000\""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<svg:paragraph align=\"right\"><svg:tspan font-family=\"Arial\" font-size=\"12.0000\" "
+                     "font-weight=\"bold\" fill=\"#000000\">Page </svg:tspan>"),
+            std::string::npos)
+      << svg;
+  // The field is a span of its own; the paragraph's end mark is dropped and
+  // replaced by the paragraph break.
+  EXPECT_NE(svg.find(">#</svg:tspan>"), std::string::npos);
+  EXPECT_NE(svg.find(std::string(">") + kLineBreak + "two" + kParagraphBreak + "</svg:tspan>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find(">second</svg:tspan></svg:paragraph></svg:text>"), std::string::npos);
+}
+
+TEST(PageCollector, PictureFilledFramesBecomePatternPolygons) {
+  PageCollector collector(96, 96);
+  collector.startPage(RVNGPropertyList());
+  RVNGPropertyList style;
+  style.insert("draw:fill", "bitmap");
+  style.insert("draw:fill-image", "iVBORw0KGgo=");
+  style.insert("librevenge:mime-type", "image/png");
+  style.insert("draw:stroke", "none");
+  collector.setStyle(style);
+  RVNGPropertyList polygon;
+  librevenge::RVNGPropertyListVector points;
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}) {
+    RVNGPropertyList point;
+    point.insert("svg:x", x);
+    point.insert("svg:y", y);
+    points.append(point);
+  }
+  polygon.insert("svg:points", points);
+  collector.drawPolygon(polygon);
+  collector.endPage();
+
+  const std::string svg = writePageSvg(collector.model().pages.at(0));
+  EXPECT_NE(svg.find("<svg:defs><svg:pattern id=\"picture1\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("xlink:href=\"data:image/png;base64,iVBORw0KGgo=\""), std::string::npos);
+  EXPECT_NE(svg.find("<svg:polygon style=\"fill: url(#picture1); stroke: none\" points=\"96.0000,96.0000 "
+                     "192.0000,96.0000 192.0000,192.0000 96.0000,192.0000\""),
+            std::string::npos)
+      << svg;
+}
+
+// ---- The child process and the event sequence ------------------------------
+
+class ChildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kestrel-child-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A converter stand-in: a shell script with `body`.
+  std::string script(const std::string& name, const std::string& body) {
+    const fs::path path = dir / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path.string();
+  }
+
+  std::vector<std::vector<int>> run(const std::string& converter, std::chrono::milliseconds limit) {
+    std::vector<std::vector<int>> events;
+    ConvertSettings settings;
+    settings.source = (dir / "in.pub").string();
+    settings.outputBase = (dir / "doc").string();
+    convertInChild(converter, settings, limit,
+                   [&](int code, int v1, int v2) { events.push_back({code, v1, v2}); });
+    return events;
+  }
+
+  fs::path dir;
+};
+
+using Events = std::vector<std::vector<int>>;
+
+TEST_F(ChildTest, RelaysTheChildsEventsOnlyAfterItsVerdict) {
+  const std::string ok = script("ok", "echo 'E 200 65537 0'; echo 'E 201 3 0'; echo 'E 202 0 0'; echo OK");
+  EXPECT_EQ(run(ok, std::chrono::seconds(10)),
+            (Events{{100, 0, 0}, {200, 65537, 0}, {201, 3, 0}, {202, 0, 0}, {101, 0, 0}, {102, 0, 0}}));
+}
+
+TEST_F(ChildTest, EveryFailureEndsCleanlyWithItsReasonAndNoPage) {
+  struct Case {
+    const char* name;
+    const char* body;
+    int reason;
+  };
+  const Case cases[] = {
+      {"reports", "echo 'F 2'", QM_FAIL_NOT_PUBLISHER},
+      {"crashes", "touch \"$2_1.svg\" \"$2_1_4pdf.svg\"; echo 'E 200 65537 0'; kill -SEGV $$",
+       QM_FAIL_DAMAGED},
+      {"hangs", "touch \"$2_1.svg\"; echo 'E 200 65537 0'; exec sleep 30", QM_FAIL_TIME_LIMIT},
+      {"silent", "exit 0", QM_FAIL_DAMAGED},
+      {"fails", "echo OK; exit 3", QM_FAIL_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(script(c.name, c.body), std::chrono::milliseconds(1500)),
+              (Events{{100, 0, 0}, {300, c.reason, 0}, {101, 0, 0}, {102, 0, 0}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(fs::exists(dir / "doc_1.svg"));
+    EXPECT_FALSE(fs::exists(dir / "doc_1_4pdf.svg"));
+  }
+}
+
+TEST_F(ChildTest, AMissingConverterStillEndsTheOpen) {
+  EXPECT_EQ(run((dir / "absent").string(), std::chrono::seconds(5)),
+            (Events{{100, 0, 0}, {300, QM_FAIL_UNKNOWN, 0}, {101, 0, 0}, {102, 0, 0}}));
+}
+
+TEST(ChildProcess, PassesArgumentsVerbatimWithoutAShell) {
+  const ChildResult r =
+      ChildProcess::run({"/bin/echo", "a b", "$(id)", ";", "'q'"}, std::chrono::seconds(5));
+  ASSERT_EQ(r.end, ChildResult::End::Exited);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "a b $(id) ; 'q'\n");
+}
+
+}  // namespace
