@@ -1,0 +1,23 @@
+// Windows metafiles turned into pictures: WMF through libwmf's SVG device, EMF
+// through libemf2svg, both rasterised with librsvg.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace wren {
+
+class Metafile {
+ public:
+  enum class Kind { None, Wmf, Emf };
+
+  // The kind of metafile `head` (the first bytes of a file) starts.
+  static Kind sniff(const QByteArray& head);
+
+  // Renders the metafile at `size`, or at its own size (96 dots per inch)
+  // when `size` is not valid; transparent where nothing is drawn. A null
+  // image when the data is broken or the picture larger than the limits.
+  static QImage render(Kind kind, const QByteArray& data, QSize size = QSize());
+};
+
+}  // namespace wren

@@ -1,0 +1,28 @@
+// Reads picture files by their content, whatever their name says: the raster
+// formats of Qt's image readers (PNG, JPEG, BMP, GIF, TIFF, TGA, ICO, ...) and
+// the Windows metafiles WMF and EMF. Any thread.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace wren {
+
+class PictureReader {
+ public:
+  // The file's true format as an extension (".png", ".jpg", ".wmf", ...), or
+  // nullptr when the file is missing or not a picture this library reads.
+  // The text is static.
+  static const char16_t* formatExtension(const QString& path);
+
+  // The picture, or a null image when the file is missing, unreadable, of an
+  // unknown kind or larger than the limits. A metafile is rendered at
+  // `renderSize` when that is valid, else at its own size; raster pictures
+  // always come at their own size.
+  static QImage read(const QString& path, QSize renderSize = QSize());
+
+  // Raises Qt's allocation limit for image readers to what the limits allow.
+  static void setUpLimits();
+};
+
+}  // namespace wren

@@ -1,0 +1,24 @@
+// Writes pictures as PNG, JPEG, GIF, TIFF or BMP. The target is replaced only
+// when the whole file was written, so a failure leaves it as it was.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace wren {
+
+enum class FileKind { Png, Jpeg, Gif, Tiff, Bmp };
+
+class PictureWriter {
+ public:
+  // The kind that a target's extension names (.png, .jpg, .jpeg, .gif, .tif,
+  // .tiff, .bmp, any case), or nothing.
+  static std::optional<FileKind> kindForPath(const QString& path);
+
+  // JPEG and BMP have no transparency: transparent parts come out white.
+  static bool write(const QImage& image, const QString& path, FileKind kind);
+};
+
+}  // namespace wren
