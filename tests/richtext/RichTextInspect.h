@@ -1,0 +1,62 @@
+// Reading back what a rich-edit item holds, character by character.
+#pragma once
+
+#include "platform/richtext/RichEditItem.h"
+
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+namespace richtext_test {
+
+inline QByteArray readData(const char* name) {
+  QFile file(QStringLiteral(QUILLMARK_TEST_DATA "/") + QString::fromLatin1(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Font and colour of the character at `position`.
+struct CharInfo {
+  richtext::FontSpec font;
+  uint32_t color = 0;
+};
+
+inline CharInfo charAt(richtext::RichEditItem& item, int position) {
+  item.selectRange(position, 1);
+  CharInfo info{item.font(true), item.textColor(true)};
+  item.selectRange(0, 0);
+  return info;
+}
+
+inline int alignmentAt(richtext::RichEditItem& item, int position) {
+  item.selectRange(position, 0);
+  const int code = item.alignment();
+  item.selectRange(0, 0);
+  return code;
+}
+
+// One line per character: the character and its format, for comparisons
+// whose failure message shows where two contents differ.
+inline std::string describe(richtext::RichEditItem& item) {
+  std::string out;
+  const QString text = item.text();
+  for (int i = 0; i < text.size(); ++i) {
+    const CharInfo c = charAt(item, i);
+    out += QStringLiteral("%1 U+%2 %3 %4pt cs%5 %6%7%8%9 #%10 align%11\n")
+               .arg(i)
+               .arg(text[i].unicode(), 4, 16, QChar('0'))
+               .arg(c.font.face)
+               .arg(c.font.sizePoints)
+               .arg(c.font.charset)
+               .arg(c.font.bold ? "B" : "-")
+               .arg(c.font.italic ? "I" : "-")
+               .arg(c.font.underline ? "U" : "-")
+               .arg(c.font.strikeOut ? "S" : "-")
+               .arg(c.color, 6, 16, QChar('0'))
+               .arg(alignmentAt(item, i))
+               .toStdString();
+  }
+  return out;
+}
+
+}  // namespace richtext_test

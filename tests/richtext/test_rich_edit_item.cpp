@@ -1,0 +1,149 @@
+// The rich-edit item: break characters as single offsets, lines and character
+// positions, wrapping, rotation geometry, clipping and input.
+#include "RichTextInspect.h"
+
+#include "platform/richtext/RichEditItem.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using richtext::RichEditItem;
+
+namespace {
+
+struct BreakCase {
+  const char* name;
+  const char16_t* input;
+  const char16_t* text;  // as the item gives it back
+  int lines;
+};
+
+class BreakCharacters : public ::testing::TestWithParam<BreakCase> {};
+
+// Offsets handed to the item stay offsets into its text: every break is one unit.
+TEST_P(BreakCharacters, CountOneUnitAndBreakLines) {
+  RichEditItem item(QRect(0, 0, 400, 300));
+  const QString input = QString::fromUtf16(GetParam().input);
+  item.setText(input);
+  EXPECT_EQ(item.textLength(), input.size());
+  EXPECT_EQ(item.text(), QString::fromUtf16(GetParam().text));
+  ASSERT_EQ(item.lineCount(), GetParam().lines);
+
+  int start = 0;
+  int previousY = -1;
+  for (int i = 0; i < item.lineCount(); ++i) {
+    EXPECT_EQ(item.lineStart(i), start) << "line " << i;
+    const int y = item.positionOfChar(start).y();
+    EXPECT_GT(y, previousY) << "line " << i;
+    previousY = y;
+    start += item.lineLength(i);
+  }
+  EXPECT_EQ(start, item.textLength());
+  // "b" starts the line after the breaks.
+  const int b = int(item.text().indexOf('b'));
+  const int bLine = GetParam().lines - (item.text().endsWith('\n') ? 2 : 1);
+  EXPECT_EQ(item.lineStart(bLine), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BreakCharacters,
+    ::testing::Values(BreakCase{"LineFeed", u"a\nb", u"a\nb", 2},
+                      BreakCase{"CarriageReturn", u"a\rb", u"a\nb", 2},
+                      BreakCase{"ParagraphSeparator", u"a\u2029b", u"a\nb", 2},
+                      BreakCase{"LineSeparator", u"a\u2028b", u"a\u2028b", 2},
+                      BreakCase{"VerticalTab", u"a\vb", u"a\u2028b", 2},
+                      BreakCase{"CrLfIsTwoBreaks", u"a\r\nb", u"a\n\nb", 3},
+                      BreakCase{"TrailingBreak", u"a\nb\n", u"a\nb\n", 3}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+TEST(RichEditItem, WrapsAtTheBoxWidthWithPositionsInsideTheTextArea) {
+  RichEditItem item(QRect(50, 70, 120, 300));
+  item.setText(QStringLiteral("the quick brown fox jumps over the lazy dog again and again"));
+  ASSERT_GT(item.lineCount(), 2);
+  EXPECT_EQ(item.positionOfChar(0), QPoint(0, 0));  // margin 0: the box's corner
+  for (int i = 0; i < item.textLength(); ++i) {
+    const QPoint p = item.positionOfChar(i);
+    EXPECT_GE(p.x(), 0);
+    EXPECT_LT(p.x(), 120) << i;
+  }
+  EXPECT_EQ(item.positionOfChar(-1), QPoint());
+  EXPECT_EQ(item.positionOfChar(item.textLength() + 1), QPoint());
+  EXPECT_EQ(item.lineGap(), 0);
+}
+
+TEST(RichEditItem, TurnsAboutTheBoxCentreAndClipsToTheBox) {
+  QGraphicsScene scene;
+  auto* item = new RichEditItem(QRect(148, 52, 64, 160));
+  scene.addItem(item);
+  item->setText(QString(400, 'x'));
+  for (int degrees : {0, 90, 180, 270, 360}) {
+    ASSERT_TRUE(item->setRotationDegrees(degrees));
+    EXPECT_EQ(item->sceneBoundingRect().toRect(), QRect(148, 52, 64, 160)) << degrees;
+    EXPECT_EQ(item->textAreaWidth(), (degrees == 90 || degrees == 270) ? 160 : 64) << degrees;
+  }
+  EXPECT_FALSE(item->setRotationDegrees(45));
+  EXPECT_EQ(item->rotationDegrees(), 0);
+  // The text is far longer than the box shows; what is drawn stays inside it.
+  EXPECT_GT(item->document()->size().height(), 160);
+  EXPECT_EQ(item->boundingRect().size(), QSizeF(64, 160));
+}
+
+TEST(RichEditItem, FontInTwipsAndEffects) {
+  RichEditItem item(QRect(0, 0, 200, 100));
+  item.setText(QStringLiteral("abcdef"));
+  item.selectRange(2, 2);
+  item.setFont(richtext::FontSpec{"Liberation Serif", 10, 0, true, false, true, false}, true);
+  EXPECT_EQ(item.charHeightTwips(true), 200);
+  const richtext::FontSpec read = item.font(true);
+  EXPECT_EQ(read, (richtext::FontSpec{"Liberation Serif", 10, 0, true, false, true, false}));
+  // The default format is untouched by a selection's font.
+  EXPECT_EQ(item.charHeightTwips(false), 240);
+  EXPECT_EQ(item.font(false).face, "Times New Roman");
+  // A size of 0 points or below (a shrink loop on a tiny box) is laid out at 1 point.
+  item.setFont(richtext::FontSpec{"Liberation Serif", -2, 0}, true);
+  EXPECT_EQ(item.font(true).sizePoints, 1);
+}
+
+TEST(RichEditItem, DisabledIgnoresTypingAndReportsSelectionChanges) {
+  QGraphicsScene scene;
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&scene, &activate);
+  auto* item = new RichEditItem(QRect(0, 0, 200, 100));
+  scene.addItem(item);
+  item->setText(QStringLiteral("abc"));
+  item->setSelectionEvents(true);
+  QSignalSpy carets(item, &RichEditItem::caretMoved);
+  QSignalSpy selections(item, &RichEditItem::selectionChanged);
+
+  auto type = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(&scene, &press);
+  };
+  item->setFocus();
+  item->selectRange(3, 0);
+  type(Qt::Key_X, "x");
+  EXPECT_EQ(item->text(), "abc");
+
+  item->setEditable(true);
+  item->setFocus();
+  type(Qt::Key_X, "x");
+  EXPECT_EQ(item->text(), "abcx");
+  EXPECT_EQ(carets.size(), 2);  // selectRange to 3, typing to 4
+  EXPECT_EQ(carets.last().at(0).toInt(), 4);
+
+  type(Qt::Key_Left, QString(), Qt::ShiftModifier);
+  ASSERT_EQ(selections.size(), 1);
+  EXPECT_EQ(selections.last().at(0).toInt(), 3);
+  EXPECT_EQ(selections.last().at(1).toInt(), 4);
+
+  item->setSelectionEvents(false);
+  item->selectRange(0, 2);
+  EXPECT_EQ(selections.size(), 1);
+}
+
+}  // namespace

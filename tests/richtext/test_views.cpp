@@ -1,0 +1,299 @@
+// The view base and the text block: notifications and their order, geometry,
+// fitting, fonts in twips, editing states, caret and selection reports.
+#include "platform/MessagePort.h"
+#include "platform/MessageReceiver.h"
+#include "platform/Messages.h"
+#include "platform/richtext/RichEditItem.h"
+#include "views/NSRichEdit.h"
+#include "views/NSTextBlockX.h"
+#include "views/NSViewXBase.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace views;
+
+namespace {
+
+// The main window as the views see it: every message, in order.
+struct MainWindow : platform::MessageReceiver {
+  std::vector<std::string> log;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  std::vector<int32_t> selectedWhenNotified;
+  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    auto* view = reinterpret_cast<NSViewXBase*>(lParam);
+    switch (message) {
+      case platform::WM_VIEWX_NOTIFY:
+        log.push_back(reinterpret_cast<const char*>(wParam));
+        selectedWhenNotified.push_back(view->selected);
+        break;
+      case platform::WM_TEXT_CARET:
+        log.push_back("caret");
+        break;
+      case platform::WM_TEXT_SELECTION: {
+        const auto* range = reinterpret_cast<const int32_t*>(wParam);
+        ranges.emplace_back(range[0], range[1]);
+        log.push_back("selection");
+        break;
+      }
+      default:
+        log.push_back("other");
+    }
+    return 0;
+  }
+};
+
+class Views : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_ = std::make_unique<platform::MessagePort>(&main_);
+    platform::MessagePort::setMainWindow(port_.get());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&scene_, &activate);
+  }
+  void TearDown() override { platform::MessagePort::setMainWindow(nullptr); }
+
+  std::unique_ptr<NSTextBlockX> block(const Rect& r, const QString& text = {}) {
+    auto b = std::make_unique<NSTextBlockX>(&scene_, r, true, false);
+    if (!text.isEmpty()) b->edit->setText(text);
+    return b;
+  }
+  void type(const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text);
+    QApplication::sendEvent(&scene_, &press);
+  }
+
+  MainWindow main_;
+  std::unique_ptr<platform::MessagePort> port_;
+  QGraphicsScene scene_;
+};
+
+// A view whose selectionChanged writes into the main window's log.
+struct RecordingView : NSViewXBase {
+  explicit RecordingView(std::vector<std::string>* log) : log(log) {}
+  void selectionChanged(bool on) override { log->push_back(on ? "changed(1)" : "changed(0)"); }
+  std::vector<std::string>* log;
+};
+
+TEST_F(Views, SetSelectedNotifiesAroundSelectionChangedOnlyWhenTheFlagChanges) {
+  RecordingView view(&main_.log);
+  setSelected(&view, true);
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"VIEWXSELECTED", "changed(1)", "VIEWXSELECTEDEND"}));
+  EXPECT_EQ(main_.selectedWhenNotified.front(), 1);  // already set when handled
+
+  main_.log.clear();
+  setSelected(&view, true);
+  EXPECT_TRUE(main_.log.empty());
+
+  setSelected(&view, false);
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"changed(0)"}));
+  EXPECT_EQ(view.selected, 0);
+}
+
+TEST_F(Views, FreshViewAndBlockFields) {
+  NSViewXBase base;
+  EXPECT_EQ(base.selected + base.resizing + base.placementValue + base.rotation, 0);
+  EXPECT_EQ(base.pageNumber + base.objectIndex + base.textId, 0);
+  EXPECT_TRUE(base.className.empty());
+  EXPECT_EQ(base.frame(), Rect{});
+
+  auto b = block({10, 20, 170, 84});
+  EXPECT_EQ(b->className, "NSTextBlockX");
+  EXPECT_EQ(b->parentControl, &scene_);
+  EXPECT_EQ(b->edit->ownerBlock, b.get());
+  EXPECT_EQ(b->frame(), (Rect{10, 20, 170, 84}));
+  EXPECT_EQ(b->contentRect(), (Rect{0, 0, 160, 64}));
+  EXPECT_FALSE(b->edit->windowEnabled());
+  EXPECT_EQ(scene_.items().size(), 1);
+  b.reset();
+  EXPECT_TRUE(scene_.items().isEmpty());
+}
+
+TEST_F(Views, DeselectingATextBlockHidesTheTipAndEndsEditing) {
+  auto b = block({0, 0, 160, 64}, "text");
+  setSelected(b.get(), true);
+  b->beginEditing();
+  EXPECT_EQ(b->editing, 1);
+  b->edit->selectRange(1, 2);
+  main_.log.clear();
+
+  setSelected(b.get(), false);
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"NEEDHIDEMORETEXTTIP"}));
+  EXPECT_EQ(b->editing, 0);
+  EXPECT_FALSE(b->edit->windowEnabled());
+  EXPECT_EQ(b->edit->window->selectionStart(), 0);
+  EXPECT_EQ(b->edit->window->selectionEnd(), 0);
+
+  // Selecting a block that is being edited also ends editing.
+  b->mouseDownWhenSelected(1, 1);  // not selected: nothing
+  EXPECT_EQ(b->editing, 0);
+  setSelected(b.get(), true);
+  b->mouseDownWhenSelected(1, 1);
+  EXPECT_EQ(b->editing, 1);
+  b->selectionChanged(true);
+  EXPECT_EQ(b->editing, 0);
+}
+
+TEST_F(Views, SetFrameSendsPositionThenExactlyOneTipNotification) {
+  struct Case {
+    const char* text;
+    Rect frame;
+    const char* tip;
+  } cases[] = {
+      {"short", {0, 0, 160, 64}, "NEEDHIDEMORETEXTTIP"},
+      {"a much longer text that wraps over many lines in a narrow box", {0, 0, 60, 30},
+       "NEEDSHOWMORETEXTTIP"},
+      {"", {0, 0, 60, 5}, "NEEDHIDEMORETEXTTIP"},  // an empty block always fits
+  };
+  for (const Case& c : cases) {
+    auto b = block({0, 0, 160, 64}, c.text);
+    main_.log.clear();
+    b->setFrame(c.frame, nullptr);
+    EXPECT_EQ(main_.log, (std::vector<std::string>{"VIEWXPOSCHANGING", c.tip})) << c.text;
+    EXPECT_EQ(b->frame(), c.frame);
+  }
+}
+
+TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
+  auto b = block({100, 100, 260, 164}, "rotated text");
+  main_.log.clear();
+  b->rotate(90);
+  EXPECT_EQ(b->rotation, 90);
+  EXPECT_EQ(b->frame(), (Rect{148, 52, 212, 212}));
+  EXPECT_EQ(b->edit->textAreaWidth(), 160);
+  EXPECT_EQ(b->edit->window->sceneBoundingRect().toRect(), QRect(148, 52, 64, 160));
+  EXPECT_EQ(main_.log.front(), "VIEWXPOSCHANGING");
+
+  b->rotate(180);
+  EXPECT_EQ(b->frame(), (Rect{100, 100, 260, 164}));
+  EXPECT_EQ(b->edit->window->rotationDegrees(), 180);
+  EXPECT_EQ(b->edit->window->sceneBoundingRect().toRect(), QRect(100, 100, 160, 64));
+
+  // An angle the edit cannot show still becomes the view's rotation.
+  b->rotate(45);
+  EXPECT_EQ(b->rotation, 45);
+  EXPECT_EQ(b->edit->window->rotationDegrees(), 180);
+}
+
+TEST_F(Views, FontIsSetAndReadInTwips) {
+  auto b = block({0, 0, 160, 64}, "abc");
+  b->edit->selectRange(0, 3);
+  b->edit->setFont(richtext::FontSpec{"Liberation Sans", 10, 0, false, true, false, true}, true);
+  EXPECT_EQ(b->edit->charHeightTwips(true), 200);
+  const richtext::FontSpec f = b->edit->font(true);
+  EXPECT_EQ(f.sizePoints, 10);
+  EXPECT_EQ(f.face, "Liberation Sans");
+  EXPECT_TRUE(f.italic);
+  EXPECT_TRUE(f.strikeOut);
+  EXPECT_FALSE(f.bold);
+
+  // setDefaultFont: face, size and charset of all text; effects stay.
+  b->edit->setDefaultFont();
+  b->edit->selectRange(0, 3);
+  const richtext::FontSpec d = b->edit->font(true);
+  EXPECT_EQ(d.face, "Times New Roman");
+  EXPECT_EQ(d.sizePoints, 12);
+  EXPECT_EQ(d.charset, 1);
+  EXPECT_TRUE(d.italic);
+}
+
+TEST_F(Views, FittingLength) {
+  // A single line taller than the box less its 4-pixel reserve holds nothing.
+  auto tall = block({0, 0, 300, 40}, "Tall");
+  tall->edit->selectRange(0, 4);
+  tall->edit->setFont(richtext::FontSpec{"Liberation Sans", 48, 0}, true);
+  EXPECT_EQ(tall->edit->fittingLength({}), 0);
+
+  // A text that fits entirely: its whole length, for the client area or a given box.
+  auto fits = block({0, 0, 300, 200}, "one line\nand another");
+  EXPECT_EQ(fits->edit->fittingLength({}), fits->edit->textLength());
+  EXPECT_EQ(fits->edit->fittingLength({5, 5, 305, 205}), fits->edit->textLength());
+
+  // A text longer than the box: the cut falls on a line start inside the text.
+  auto longer = block({0, 0, 100, 60}, "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+  const int n = longer->edit->fittingLength({});
+  EXPECT_GT(n, 0);
+  EXPECT_LT(n, longer->edit->textLength());
+  bool atLineStart = false;
+  for (int i = 0; i < longer->edit->lineCount(); ++i) atLineStart |= longer->edit->lineStart(i) == n;
+  EXPECT_TRUE(atLineStart) << n;
+  // The same text fits a taller box whole.
+  EXPECT_EQ(longer->edit->fittingLength({0, 0, 100, 1000}), longer->edit->textLength());
+}
+
+TEST_F(Views, ANewBlockIgnoresTypingUntilEditingBegins) {
+  auto b = block({0, 0, 160, 64}, "abc");
+  b->edit->setFocus();
+  type("x");
+  EXPECT_EQ(b->edit->text(), "abc");
+
+  setSelected(b.get(), true);
+  type("x");
+  EXPECT_EQ(b->edit->text(), "abc");
+
+  main_.log.clear();
+  b->beginEditing();
+  EXPECT_EQ(b->editing, 1);
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"FIRSTRESPONSERCHANGED"}));
+  type("x");
+  EXPECT_EQ(b->edit->text(), "abcx");  // typed at the end: caretToEnd
+
+  setSelected(b.get(), false);
+  type("y");
+  EXPECT_EQ(b->edit->text(), "abcx");
+}
+
+TEST_F(Views, CaretAndSelectionReportsWhenSelectionEventsAreOn) {
+  auto b = block({0, 0, 160, 64}, "hello world");
+  main_.log.clear();
+  b->edit->selectRange(0, 5);
+  EXPECT_TRUE(main_.log.empty());
+
+  setSelectionEvents(b.get(), true);
+  b->edit->selectRange(6, 5);
+  b->edit->caretToEnd();
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"selection", "caret"}));
+  ASSERT_EQ(main_.ranges.size(), 1u);
+  EXPECT_EQ(main_.ranges[0], (std::pair<int32_t, int32_t>{6, 11}));
+
+  setSelectionEvents(b.get(), false);
+  main_.log.clear();
+  b->edit->selectRange(0, 2);
+  EXPECT_TRUE(main_.log.empty());
+}
+
+TEST_F(Views, RtfCopiesContentBetweenBlocks) {
+  auto source = block({0, 0, 160, 64}, "copied text");
+  source->edit->selectRange(0, 6);
+  source->edit->setFont(richtext::FontSpec{"Liberation Serif", 20, 0, true}, true);
+  QByteArray stream("prefix");
+  source->edit->saveRtf(&stream);
+  ASSERT_TRUE(stream.startsWith("prefix{\\rtf1"));
+
+  auto target = block({0, 0, 160, 64});
+  EXPECT_EQ(target->edit->loadRtf(stream.mid(6)), richtext::RtfStatus::Ok);
+  EXPECT_EQ(target->edit->text(), "copied text");
+  target->edit->selectRange(0, 6);
+  EXPECT_TRUE(target->edit->font(true).bold);
+  EXPECT_EQ(target->edit->font(true).sizePoints, 20);
+}
+
+TEST_F(Views, AnEditWithoutWindowDoesNothing) {
+  NSRichEdit edit(nullptr, nullptr);
+  edit.setText("ignored");
+  edit.selectRange(0, 3);
+  EXPECT_EQ(edit.textLength(), 0);
+  EXPECT_TRUE(edit.text().isEmpty());
+  EXPECT_EQ(edit.windowRect(), Rect{});
+  EXPECT_EQ(edit.fittingLength({}), 0);
+  EXPECT_EQ(edit.loadRtf("{\\rtf1 x}"), richtext::RtfStatus::NotRtf);
+}
+
+}  // namespace
