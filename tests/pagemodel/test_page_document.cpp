@@ -23,6 +23,7 @@ struct RunCase {
   std::string fileText;  // between <svg:tspan> and </svg:tspan>
   std::string loaded;    // the span's single text child
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeRuns : public ::testing::TestWithParam<RunCase> {};
 

@@ -98,6 +98,7 @@ struct StyleCase {
   // Attributes reading must have written (name=value), or that must be absent (name=).
   std::vector<std::pair<const char*, const char*>> written;
 };
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class SpanStyles : public ::testing::TestWithParam<StyleCase> {};
 
@@ -209,6 +210,7 @@ struct CoverCase {
   std::vector<Box> boxes;     // in document order; a zero-size box means no svg:textObject
   std::vector<int> kept;      // indexes of the objects left
 };
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class CoveredObjects : public ::testing::TestWithParam<CoverCase> {};
 
