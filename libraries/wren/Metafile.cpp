@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace wren {
 namespace {
@@ -51,6 +52,24 @@ QImage rasterise(const QByteArray& svg, QSize size) {
   return ok ? image : QImage();
 }
 
+qint16 i16(const QByteArray& data, int at) {
+  return qFromLittleEndian<qint16>(data.constData() + at);
+}
+
+// The frame of a placeable WMF in libwmf's drawing units (points from the
+// frame's top left corner), or nothing for a WMF without that header.
+std::optional<wmfD_Rect> placeableFrame(const QByteArray& data) {
+  if (data.size() < 22 || u32(data, 0) != kPlaceableKey) return std::nullopt;
+  const int width = std::abs(i16(data, 10) - i16(data, 6));
+  const int height = std::abs(i16(data, 12) - i16(data, 8));
+  const int unitsPerInch = u16(data, 14);
+  if (width == 0 || height == 0 || unitsPerInch == 0) return std::nullopt;
+  wmfD_Rect frame{};
+  frame.BR.x = float(72.0 * width / unitsPerInch);
+  frame.BR.y = float(72.0 * height / unitsPerInch);
+  return frame;
+}
+
 struct WmfApiDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
@@ -81,7 +100,9 @@ QByteArray wmfToSvg(const QByteArray& data) {
   device->out = wmf_stream_create(api.get(), nullptr);
   if (!device->out) return {};
   device->Description = const_cast<char*>("Quillmark");
-  device->bbox = bbox;
+  // The picture's frame: the placeable header's, so that what is drawn keeps
+  // its place in it; libwmf's own box is only the extent of what is drawn.
+  device->bbox = placeableFrame(data).value_or(bbox);
   device->width = width;
   device->height = height;
   device->flags |= WMF_SVG_INLINE_IMAGES;

@@ -6,14 +6,16 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <stb_image.h>
+
 #include <mutex>
 #include <utility>
 
 namespace wren {
 namespace {
 
-// Metafiles are read whole; larger ones are refused.
-constexpr qint64 kMaxMetafileBytes = 128 * 1024 * 1024;
+// Metafiles and TGA pictures are read whole; larger ones are refused.
+constexpr qint64 kMaxWholeFileBytes = 128 * 1024 * 1024;
 // An icon file holds a few sizes of one picture; more are not looked at.
 constexpr int kMaxIconImages = 64;
 
@@ -25,21 +27,64 @@ QByteArray readHead(const QString& path) {
 
 QByteArray readWhole(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMetafileBytes) return {};
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWholeFileBytes) return {};
   return file.readAll();
 }
 
-// Qt's reader, choosing the format from the content alone.
 void prepare(QImageReader& reader) {
-  reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);  // JPEG orientation as the camera meant it
 }
 
-QImage readRaster(const QString& path) {
+// A TGA header: TGA has no signature, only fields with few valid values.
+bool looksLikeTga(const QByteArray& head) {
+  if (head.size() < 18) return false;
+  const auto byte = [&](int at) { return quint8(head[at]); };
+  const int colourMapType = byte(1), imageType = byte(2), depth = byte(16);
+  const int width = byte(12) | byte(13) << 8, height = byte(14) | byte(15) << 8;
+  const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 ||
+                         imageType == 9 || imageType == 10 || imageType == 11;
+  const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  return colourMapType <= 1 && knownType && knownDepth && width > 0 && height > 0;
+}
+
+// The format that reads the file, chosen from its content alone: Qt's name
+// for it, or "tga". A true-colour TGA header also passes for an icon
+// directory without entries, so such "icons" are taken as TGA.
+QByteArray rasterFormat(const QString& path, const QByteArray& head) {
   QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.canRead() ? reader.format().toLower() : QByteArray();
+  const bool emptyIcon = (format == "ico" || format == "cur") && head.size() >= 6 &&
+                         head[4] == '\0' && head[5] == '\0';
+  if (format.isEmpty() || emptyIcon || format == "tga")
+    return looksLikeTga(head) ? QByteArray("tga") : QByteArray();
+  return format;
+}
+
+// TGA through stb_image: Qt's reader takes only TrueVision 2.0 files without
+// compression, while pictures in documents are often older or RLE-packed.
+QImage readTga(const QString& path) {
+  const QByteArray data = readWhole(path);
+  if (data.isEmpty()) return {};
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(data.constData());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes, int(data.size()), &width, &height, &channels) ||
+      !sizeAllowed(width, height))
+    return {};
+  stbi_uc* pixels = stbi_load_from_memory(bytes, int(data.size()), &width, &height, &channels, 4);
+  if (!pixels) return {};
+  const QImage image =
+      QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888).copy();
+  stbi_image_free(pixels);
+  return image;
+}
+
+QImage readRaster(const QString& path, const QByteArray& format) {
+  if (format.isEmpty()) return {};
+  if (format == "tga") return readTga(path);
+  QImageReader reader(path, format);
   prepare(reader);
-  if (!reader.canRead()) return {};
-  const bool icon = reader.format() == "ico" || reader.format() == "cur";
+  const bool icon = format == "ico" || format == "cur";
   const int count = icon ? qMin(reader.imageCount(), kMaxIconImages) : 1;
   QImage best;
   for (int i = 0; i < count; ++i) {
@@ -93,10 +138,7 @@ const char16_t* PictureReader::formatExtension(const QString& path) {
     case Metafile::Kind::None:
       break;
   }
-  QImageReader reader(path);
-  prepare(reader);
-  if (!reader.canRead()) return nullptr;
-  const QByteArray format = reader.format().toLower();
+  const QByteArray format = rasterFormat(path, head);
   for (const FormatName& name : kFormats)
     if (format == name.qtName) return name.extension;
   return nullptr;
@@ -109,7 +151,7 @@ QImage PictureReader::read(const QString& path, QSize renderSize) {
   if (head.isEmpty()) return {};
   const Metafile::Kind kind = Metafile::sniff(head);
   if (kind != Metafile::Kind::None) return Metafile::render(kind, readWhole(path), renderSize);
-  return readRaster(path);
+  return readRaster(path, rasterFormat(path, head));
 }
 
 }  // namespace wren

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Writes the metafile fixtures of the libwren tests, record by record.
+
+rectangles.wmf and rectangles.emf: a 96 x 48 pixel picture (at 96 dots per
+inch) whose left half is a red rectangle and whose right half holds a blue
+square (from x 60 to 84, y 12 to 36); nothing else is drawn.
+Run from this folder: python3 make_metafiles.py
+"""
+import struct
+
+RED = 0x000000FF   # COLORREF 0x00BBGGRR
+BLUE = 0x00FF0000
+
+
+def wmf_record(function, *words):
+    return struct.pack('<IH', 3 + len(words), function) + struct.pack('<%dh' % len(words), *words)
+
+
+def wmf():
+    # Logical units: 15 a pixel (1440 per inch).
+    u = 15
+    records = b''.join([
+        wmf_record(0x020B, 0, 0),                      # SetWindowOrg y, x
+        wmf_record(0x020C, 48 * u, 96 * u),            # SetWindowExt y, x
+        # CreatePenIndirect: PS_NULL, width 0, colour 0
+        wmf_record(0x02FA, 5, 0, 0, 0, 0),
+        wmf_record(0x012D, 0),                         # SelectObject pen
+        # CreateBrushIndirect: BS_SOLID, red, hatch 0
+        wmf_record(0x02FC, 0, RED & 0xFFFF, RED >> 16, 0),
+        wmf_record(0x012D, 1),                         # SelectObject brush
+        wmf_record(0x041B, 48 * u, 48 * u, 0, 0),      # Rectangle bottom, right, top, left
+        wmf_record(0x02FC, 0, BLUE & 0xFFFF, BLUE >> 16, 0),
+        wmf_record(0x012D, 2),
+        wmf_record(0x041B, 36 * u, 84 * u, 12 * u, 60 * u),
+        wmf_record(0x0000),                            # end of file
+    ])
+    max_record = max(3 + 5, 3 + 4)
+    words = 9 + len(records) // 2
+    header = struct.pack('<HHHIHIH', 1, 9, 0x0300, words, 3, max_record, 0)
+    placeable = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, 96 * u, 48 * u, 1440, 0)
+    checksum = 0
+    for (w,) in struct.iter_unpack('<H', placeable[:20]):
+        checksum ^= w
+    return placeable + struct.pack('<H', checksum) + header + records
+
+
+def emf_record(kind, payload):
+    return struct.pack('<II', kind, 8 + len(payload)) + payload
+
+
+def emf():
+    body = b''.join([
+        # EMR_CREATEBRUSHINDIRECT: handle 1, BS_SOLID, red, hatch 0
+        emf_record(39, struct.pack('<IIII', 1, 0, RED, 0)),
+        emf_record(37, struct.pack('<I', 1)),                    # EMR_SELECTOBJECT brush
+        emf_record(37, struct.pack('<I', 0x80000008)),           # EMR_SELECTOBJECT NULL_PEN
+        emf_record(43, struct.pack('<iiii', 0, 0, 48, 48)),      # EMR_RECTANGLE
+        emf_record(39, struct.pack('<IIII', 2, 0, BLUE, 0)),
+        emf_record(37, struct.pack('<I', 2)),
+        emf_record(43, struct.pack('<iiii', 60, 12, 84, 36)),
+        emf_record(14, struct.pack('<III', 0, 16, 20)),          # EMR_EOF
+    ])
+    records = 1 + 8  # the header and the eight records of the body
+    header_size = 88
+    total = header_size + len(body)
+    # 96 x 48 device pixels; the frame in 0.01 mm at 96 dots per inch.
+    frame = (0, 0, round(96 * 2540 / 96) - 1, round(48 * 2540 / 96) - 1)
+    header = struct.pack('<II4i4iIIIIHHIII2i2i',
+                         1, header_size,
+                         0, 0, 95, 47,          # bounds, inclusive device pixels
+                         *frame,
+                         0x464D4520, 0x10000, total, records, 3, 0, 0, 0, 0,
+                         1024, 768,              # reference device, pixels
+                         271, 203)               # and millimetres (96 dots per inch)
+    assert len(header) == header_size
+    return header + body
+
+
+if __name__ == '__main__':
+    with open('rectangles.wmf', 'wb') as f:
+        f.write(wmf())
+    with open('rectangles.emf', 'wb') as f:
+        f.write(emf())
