@@ -1,5 +1,7 @@
 #include "libraries/wren/GifEncoder.h"
 
+#include "libraries/wren/ImageOps.h"
+
 #include <QHash>
 #include <QIODevice>
 
@@ -12,7 +14,7 @@ namespace wren {
 namespace {
 
 constexpr int kGifMaxSide = 65535;
-constexpr int kOpaqueFrom = 128;  // alpha at or above this is drawn
+constexpr int kPaletteSize = 256;
 
 int writeToDevice(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* device = static_cast<QIODevice*>(gif->UserData);
@@ -21,25 +23,22 @@ int writeToDevice(GifFileType* gif, const GifByteType* bytes, int length) {
 
 struct Indexed {
   std::vector<GifByteType> pixels;
-  std::vector<GifColorType> palette;  // 256 entries
+  std::vector<GifColorType> palette;
 };
 
-// The palette of a picture with few colours, or nothing when it has more
-// than `limit`.
-bool exactPalette(const QImage& argb, int limit, Indexed& out) {
+// The exact palette, or false when the picture has more colours than a GIF holds.
+bool exactPalette(const QImage& rgb, Indexed& out) {
   QHash<QRgb, int> index;
-  const int width = argb.width();
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+  const int width = rgb.width();
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < width; ++x) {
-      if (qAlpha(line[x]) < kOpaqueFrom) continue;
-      const QRgb rgb = line[x] | 0xFF000000u;
-      auto it = index.constFind(rgb);
+      auto it = index.constFind(line[x]);
       if (it == index.constEnd()) {
-        if (index.size() == limit) return false;
-        it = index.insert(rgb, int(index.size()));
-        out.palette[size_t(*it)] = {GifByteType(qRed(rgb)), GifByteType(qGreen(rgb)),
-                                    GifByteType(qBlue(rgb))};
+        if (index.size() == kPaletteSize) return false;
+        it = index.insert(line[x], int(index.size()));
+        out.palette[size_t(*it)] = {GifByteType(qRed(line[x])), GifByteType(qGreen(line[x])),
+                                    GifByteType(qBlue(line[x]))};
       }
       out.pixels[size_t(y) * width + x] = GifByteType(*it);
     }
@@ -47,20 +46,21 @@ bool exactPalette(const QImage& argb, int limit, Indexed& out) {
   return true;
 }
 
-bool quantised(const QImage& argb, int colours, Indexed& out) {
-  const size_t count = size_t(argb.width()) * argb.height();
+// giflib's median-cut quantiser.
+bool quantised(const QImage& rgb, Indexed& out) {
+  const size_t count = size_t(rgb.width()) * rgb.height();
   std::vector<GifByteType> red(count), green(count), blue(count);
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      const size_t i = size_t(y) * argb.width() + x;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      const size_t i = size_t(y) * rgb.width() + x;
       red[i] = GifByteType(qRed(line[x]));
       green[i] = GifByteType(qGreen(line[x]));
       blue[i] = GifByteType(qBlue(line[x]));
     }
   }
-  int size = colours;
-  return GifQuantizeBuffer(unsigned(argb.width()), unsigned(argb.height()), &size, red.data(),
+  int size = kPaletteSize;
+  return GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(),
                            green.data(), blue.data(), out.pixels.data(),
                            out.palette.data()) == GIF_OK;
 }
@@ -73,41 +73,23 @@ struct MapDeleter {
 
 bool GifEncoder::write(const QImage& image, QIODevice& out) {
   if (image.isNull() || image.width() > kGifMaxSide || image.height() > kGifMaxSide) return false;
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  const int width = argb.width(), height = argb.height();
+  const QImage rgb = ImageOps::overWhite(image);
+  if (rgb.isNull()) return false;
+  const int width = rgb.width(), height = rgb.height();
 
-  bool transparent = false;
-  for (int y = 0; y < height && !transparent; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < width && !transparent; ++x) transparent = qAlpha(line[x]) < kOpaqueFrom;
-  }
-  // The last palette entry is kept for the transparent colour.
-  const int colours = transparent ? 255 : 256;
   Indexed indexed;
   indexed.pixels.assign(size_t(width) * height, 0);
-  indexed.palette.assign(256, GifColorType{0, 0, 0});
-  if (!exactPalette(argb, colours, indexed) && !quantised(argb, colours, indexed)) return false;
-  if (transparent) {
-    for (int y = 0; y < height; ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-      for (int x = 0; x < width; ++x)
-        if (qAlpha(line[x]) < kOpaqueFrom) indexed.pixels[size_t(y) * width + x] = 255;
-    }
-  }
+  indexed.palette.assign(kPaletteSize, GifColorType{0, 0, 0});
+  if (!exactPalette(rgb, indexed) && !quantised(rgb, indexed)) return false;
 
-  std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(256, indexed.palette.data()));
+  std::unique_ptr<ColorMapObject, MapDeleter> map(
+      GifMakeMapObject(kPaletteSize, indexed.palette.data()));
   if (!map) return false;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, writeToDevice, &error);
   if (!gif) return false;
-  EGifSetGifVersion(gif, transparent);
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK;
-  if (ok && transparent) {
-    // Graphic control extension: transparent colour flag, no delay, index 255.
-    const GifByteType control[4] = {0x01, 0, 0, 255};
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
-  }
-  ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK &&
+            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
   for (int y = 0; ok && y < height; ++y)
     ok = EGifPutLine(gif, indexed.pixels.data() + size_t(y) * width, width) == GIF_OK;
   // Closing writes the trailer and frees the encoder in every case.

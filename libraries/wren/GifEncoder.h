@@ -1,6 +1,6 @@
 // GIF writing with giflib: the exact palette when the picture has at most 256
-// colours, else giflib's median-cut quantiser; pixels less than half opaque
-// become the transparent colour.
+// colours, else giflib's median-cut quantiser. Transparent parts come out
+// white, as the pictures written here (composed pages) are opaque.
 #pragma once
 
 #include <QImage>

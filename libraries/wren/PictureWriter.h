@@ -17,7 +17,8 @@ class PictureWriter {
   // .tiff, .bmp, any case), or nothing.
   static std::optional<FileKind> kindForPath(const QString& path);
 
-  // JPEG and BMP have no transparency: transparent parts come out white.
+  // JPEG, BMP and GIF are written without transparency: transparent parts
+  // come out white.
   static bool write(const QImage& image, const QString& path, FileKind kind);
 };
 

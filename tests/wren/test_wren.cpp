@@ -545,6 +545,9 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
       write("broken-wmf.pic", readFixture("rectangles.wmf").left(30)),
       write("broken-emf.pic", brokenEmf),
       write("emf-header-only.pic", readFixture("rectangles.emf").left(44)),
+      // PICT: no library here converts it, so it fails like any unknown file.
+      write("picture.pct", QByteArray(512, '\0') + QByteArray::fromHex(
+                                                     "00000000000000100010001102ff0c00")),
   };
   const QString out = path("out.png");
   const QmRect box{0, 0, 10, 10};
