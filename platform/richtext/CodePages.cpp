@@ -116,7 +116,9 @@ bool CodePageCodec::encode(int codePage, QStringView character, QByteArray* out)
   if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return false;
   // Flush any shift state so stateful encodings end cleanly.
   iconv(cd, nullptr, nullptr, &o, &outLeft);
-  out->append(buffer, static_cast<qsizetype>(o - buffer));
+  const QByteArray bytes(buffer, static_cast<qsizetype>(o - buffer));
+  if (decode(codePage, bytes) != character) return false;
+  out->append(bytes);
   return true;
 }
 

@@ -41,7 +41,8 @@ class CodePageCodec {
   QString decode(int codePage, const QByteArray& bytes);
 
   // One UTF-16 character (a code unit, or a surrogate pair) to `codePage`.
-  // Returns false when the code page cannot represent it.
+  // Returns false when the code page cannot represent it, or when its bytes
+  // would not decode back to the same character (best-fit mappings).
   bool encode(int codePage, QStringView character, QByteArray* out);
 
  private:

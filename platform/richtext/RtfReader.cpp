@@ -348,8 +348,14 @@ class Parser {
 
   // --- text and paragraphs
 
-  int codePageFor(int fontNumber) const {
+  // The font a run uses: its own, else the default font (as formatOf does).
+  QHash<int, FontEntry>::const_iterator fontOf(int fontNumber) const {
     auto it = fonts_.find(fontNumber < 0 ? defaultFont_ : fontNumber);
+    return it != fonts_.end() ? it : fonts_.find(defaultFont_);
+  }
+
+  int codePageFor(int fontNumber) const {
+    auto it = fontOf(fontNumber);
     if (it != fonts_.end()) {
       if (it->codePage > 0) return it->codePage;
       if (const int page = codePageOfCharset(it->charset)) return page;
@@ -414,8 +420,7 @@ class Parser {
 
   QTextCharFormat formatOf(const CharState& ch) const {
     QTextCharFormat format;
-    auto it = fonts_.find(ch.font < 0 ? defaultFont_ : ch.font);
-    if (it == fonts_.end()) it = fonts_.find(defaultFont_);
+    auto it = fontOf(ch.font);
     if (it != fonts_.end() && !it->face.isEmpty()) {
       format.setFontFamilies(QStringList{it->face});
       format.setProperty(kCharsetProperty, it->charset);

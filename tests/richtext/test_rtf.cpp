@@ -105,6 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                         e.setText(QString::fromUtf16(u"ab 日本語 é"));
                         format(e, 3, 3, font("IPAGothic", 14, false, false, false, false, 128));
                       }},
+        RoundTripCase{"BestFitMappingsAreNotUsed",
+                      [](RichEditItem& e) {
+                        // iconv's cp932 turns U+00AC into bytes that read back as U+FFE2.
+                        e.setText(QString::fromUtf16(u"¬ ¦ 本"));
+                        format(e, 0, 5, font("IPAGothic", 12, false, false, false, false, 128));
+                      }},
         RoundTripCase{"DefaultFontAndColour",
                       [](RichEditItem& e) {
                         e.setText("all text");
