@@ -101,6 +101,56 @@ void onMxmlError(const char* message) {
 
 mxml_type_t wholeRuns(mxml_node_t*) { return MXML_OPAQUE; }
 
+// Mini-XML decodes entity references in element names, attribute names and
+// declarations but writes them back as they are: a name that its own reader
+// would not take again would make a saved page document unreadable.
+bool readableTagName(const char* name, bool stopAtSpace) {
+  for (const char* c = name; *c; ++c) {
+    if (stopAtSpace && isXmlSpace(*c)) break;
+    if (*c == '&' || *c == '<' || *c == '>') return false;
+    if (static_cast<unsigned char>(*c) < '0' && !std::strchr("!-./", *c)) return false;
+  }
+  return true;
+}
+
+bool readableAttributeName(const char* name) {
+  return name && *name && std::strpbrk(name, "&<>\"'=/ \t\r\n") == nullptr;
+}
+
+// Comments, CDATA sections, declarations and processing instructions are
+// kept as element nodes whose "name" is their whole text, written back as
+// read; comments, CDATA and processing instructions are read verbatim.
+bool isMarkupText(const char* name) { return name[0] == '!' || name[0] == '?'; }
+bool isVerbatimMarkup(const char* name) {
+  return name[0] == '?' || std::strncmp(name, "!--", 3) == 0 ||
+         std::strncmp(name, "![CDATA[", 8) == 0;
+}
+
+bool writableElement(const char* name) {
+  if (!name || !*name) return false;
+  if (!isMarkupText(name)) return readableTagName(name, false);
+  if (isVerbatimMarkup(name)) return true;
+  return readableTagName(name, true) && std::strpbrk(name, "&<>") == nullptr;
+}
+
+// Why the tree is no page document that can be written back, or null.
+const char* unusableTree(Node* tree) {
+  bool hasElement = false;
+  for (Node* node = tree; node; node = mxmlWalkNext(node, tree, MXML_DESCEND)) {
+    if (mxmlGetType(node) != MXML_ELEMENT) continue;
+    const char* element = mxmlGetElement(node);
+    if (!writableElement(element)) return "bad element name";
+    if (isMarkupText(element)) continue;
+    hasElement = true;
+    for (int i = 0, n = mxmlElementGetAttrCount(node); i < n; ++i) {
+      const char* name = nullptr;
+      mxmlElementGetAttrByIndex(node, i, &name);
+      if (!readableAttributeName(name)) return "bad attribute name";
+    }
+  }
+  return hasElement ? nullptr : "the page document holds no element";
+}
+
 }  // namespace
 
 LoadResult parsePageDocument(std::string_view bytes) {
@@ -125,6 +175,11 @@ LoadResult parsePageDocument(std::string_view bytes) {
   if (result.tree && !errors.empty()) {
     // Mini-XML reports some faults (a control character ends the input early)
     // and still hands back what it read so far: that is no whole document.
+    releaseTree(result.tree);
+    result.tree = nullptr;
+  }
+  if (const char* reason = result.tree ? unusableTree(result.tree) : nullptr) {
+    errors = reason;
     releaseTree(result.tree);
     result.tree = nullptr;
   }

@@ -96,6 +96,13 @@ TEST(Loading, DocumentThatCannotBeOpenedOrParsedGivesNoTreeAndAReason) {
       {"unterminated attribute", "<svg:svg width=\"10></svg:svg>"},
       {"two roots", "<a/><b/>"},
       {"NUL byte", std::string("<svg:svg>\0</svg:svg>", 20)},
+      // Names that would be written back unescaped and not load again.
+      {"entity in element name", "<svg:sv&amp;g/>"},
+      {"entity in attribute name", "<svg:svg a&amp;b=\"1\"/>"},
+      {"entity in declaration", "<svg:svg><!DOCTYPE a&lt;b></svg:svg>"},
+      {"entity in declaration name", "<svg:svg><!-&quot;- x --></svg:svg>"},
+      {"character reference in element name", "<svg:s&#35;/>"},
+      {"only a comment", "<!-- page -->"},
   };
   SVGHelper helper;
   for (const Case& c : cases) {
