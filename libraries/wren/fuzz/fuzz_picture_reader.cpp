@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to libwren's picture reader: content sniffing, Qt's
+// raster readers, stb_image for TGA, libwmf and libemf2svg for metafiles. A
+// picture that reads must respect the size limits.
+#include "libraries/wren/PictureLimits.h"
+#include "libraries/wren/PictureReader.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+// The reader takes paths; the fuzzer hands bytes, so they go through a file.
+const QString& scratchPath() {
+  static const QString path = QStringLiteral("/tmp/fuzz_picture_reader_%1.pic").arg(getpid());
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static std::unique_ptr<QGuiApplication> app(new QGuiApplication(*argc, *argv));
+  wren::PictureReader::setUpLimits();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    QFile file(scratchPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+  }
+  wren::PictureReader::formatExtension(scratchPath());
+  const QImage image = wren::PictureReader::read(scratchPath());
+  if (!image.isNull() && !wren::sizeAllowed(image.size())) __builtin_trap();
+  // Metafiles are also drawn at an asked size.
+  wren::PictureReader::read(scratchPath(), QSize(64, 48));
+  return 0;
+}
