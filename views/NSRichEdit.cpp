@@ -48,7 +48,7 @@ void NSRichEdit::createWindow(int left, int top, int right, int bottom, bool vis
 }
 
 void NSRichEdit::destroyWindow() {
-  delete window;  // leaves the scene on its own
+  delete window.data();  // leaves the scene on its own
   window = nullptr;
 }
 

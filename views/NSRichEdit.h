@@ -11,19 +11,17 @@
 // Main thread only.
 #pragma once
 
+#include "platform/richtext/RichEditItem.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/TextFormat.h"
 #include "views/NSViewXBase.h"
 
 #include <QByteArray>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
-
-namespace richtext {
-class RichEditItem;
-}
 
 namespace views {
 
@@ -37,7 +35,9 @@ class NSRichEdit {
   NSRichEdit& operator=(const NSRichEdit&) = delete;
 
   NSTextBlockX* ownerBlock = nullptr;  // cleared by the block before destruction
-  richtext::RichEditItem* window = nullptr;
+  // Owned by the parent scene once added (and by this edit without one);
+  // null again if the scene deletes it first.
+  QPointer<richtext::RichEditItem> window;
   QGraphicsScene* parentControl = nullptr;
 
   // The window at (left, top) sized right - left by bottom - top, in the

@@ -195,10 +195,8 @@ QTextCharFormat RichEditItem::defaultCharFormat() const {
   const QFont f = document()->defaultFont();
   format.setFontFamilies(QStringList{f.family()});
   format.setFontPointSize(f.pointSizeF());
-  format.setProperty(kCharsetProperty, document()->property("qmCharset").isValid()
-                                           ? document()->property("qmCharset").toInt()
-                                           : kDefaultCharset);
-  const QVariant color = document()->property("qmColor");
+  format.setProperty(kCharsetProperty, documentCharset(*document()));
+  const QVariant color = document()->property(kDocumentColor);
   if (color.isValid()) format.setForeground(colorFromRef(color.toUInt()));
   format.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
   format.setFontItalic(f.italic());
@@ -222,7 +220,7 @@ void RichEditItem::setFont(const FontSpec& font, bool selection) {
   f.setUnderline(font.underline);
   f.setStrikeOut(font.strikeOut);
   document()->setDefaultFont(f);
-  document()->setProperty("qmCharset", font.charset);
+  document()->setProperty(kDocumentCharset, font.charset);
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(format);
@@ -234,7 +232,7 @@ void RichEditItem::setFaceSizeCharset(const FontSpec& font) {
   f.setFamilies(QStringList{font.face});
   f.setPointSizeF(font.sizePoints > 0 ? font.sizePoints : 1);
   document()->setDefaultFont(f);
-  document()->setProperty("qmCharset", font.charset);
+  document()->setProperty(kDocumentCharset, font.charset);
   QTextCharFormat format;
   format.setFontFamilies(QStringList{font.face});
   format.setFontPointSize(f.pointSizeF());
@@ -280,7 +278,7 @@ void RichEditItem::setTextColor(uint32_t colorRef, bool selection) {
     setTextCursor(c);
     return;
   }
-  document()->setProperty("qmColor", colorRef);
+  document()->setProperty(kDocumentColor, colorRef);
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(format);

@@ -32,9 +32,7 @@ class Writer {
     const QFont base = doc_.defaultFont();
     defaultFormat_.setFontFamilies(QStringList{base.family()});
     defaultFormat_.setFontPointSize(base.pointSizeF() > 0 ? base.pointSizeF() : 12);
-    defaultFormat_.setProperty(kCharsetProperty, doc_.property("qmCharset").isValid()
-                                                     ? doc_.property("qmCharset").toInt()
-                                                     : kDefaultCharset);
+    defaultFormat_.setProperty(kCharsetProperty, documentCharset(doc_));
     fontIndex(defaultFormat_);
     collectTables();
 

@@ -1,8 +1,15 @@
 #include "platform/richtext/TextFormat.h"
 
+#include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 namespace richtext {
+
+int documentCharset(const QObject& document) {
+  const QVariant value = document.property(kDocumentCharset);
+  return value.isValid() ? value.toInt() : 1;
+}
 
 Qt::Alignment qtAlignment(int code) {
   switch (code) {

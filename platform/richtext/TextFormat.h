@@ -38,6 +38,12 @@ struct FontSpec {
 // character format because QFont has no such notion.
 inline constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
 
+// The default format's charset and colour, kept on the QTextDocument (as
+// dynamic properties) because QTextDocument's default font carries neither.
+inline constexpr char kDocumentCharset[] = "quillmarkDefaultCharset";
+inline constexpr char kDocumentColor[] = "quillmarkDefaultColor";
+int documentCharset(const QObject& document);  // DEFAULT_CHARSET when unset
+
 // 0x00BBGGRR <-> QColor.
 inline QColor colorFromRef(uint32_t ref) {
   return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff));

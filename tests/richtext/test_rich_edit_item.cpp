@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -91,6 +93,46 @@ TEST(RichEditItem, TurnsAboutTheBoxCentreAndClipsToTheBox) {
   // The text is far longer than the box shows; what is drawn stays inside it.
   EXPECT_GT(item->document()->size().height(), 160);
   EXPECT_EQ(item->boundingRect().size(), QSizeF(64, 160));
+}
+
+// Renders the scene and returns the bounding rectangle of the dark pixels.
+QRect inkOf(QGraphicsScene& scene) {
+  QImage image(300, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  scene.render(&painter, QRectF(0, 0, 300, 300), QRectF(0, 0, 300, 300));
+  painter.end();
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+TEST(RichEditItem, DrawsInsideItsBoxAtEveryAngleWithTheSameLookWhenDisabled) {
+  const QRect box(100, 40, 60, 120);
+  for (int degrees : {0, 90, 180, 270}) {
+    QGraphicsScene scene;
+    auto* item = new RichEditItem(box);
+    scene.addItem(item);
+    item->setText(QStringLiteral("W ").repeated(60));
+    item->setRotationDegrees(degrees);
+    const QRect ink = inkOf(scene);
+    ASSERT_FALSE(ink.isEmpty()) << degrees;
+    EXPECT_TRUE(box.contains(ink)) << degrees << ": ink " << ink.x() << "," << ink.y() << " "
+                                   << ink.width() << "x" << ink.height();
+    // Text runs along the turned width: wide ink upright, tall ink turned.
+    if (degrees % 180 == 0) EXPECT_GT(ink.width(), 40) << degrees;
+    else EXPECT_GT(ink.height(), 100) << degrees;
+
+    item->setEditable(true);
+    const QRect enabledInk = inkOf(scene);
+    item->setEditable(false);
+    EXPECT_EQ(inkOf(scene), enabledInk) << degrees;
+    // With the selection hidden the item draws the document itself: same ink.
+    item->setSelectionShown(false);
+    EXPECT_EQ(inkOf(scene), enabledInk) << degrees;
+  }
 }
 
 TEST(RichEditItem, FontInTwipsAndEffects) {

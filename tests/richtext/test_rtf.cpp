@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"ShiftJisDocument", R"({\rtf1\ansi\ansicpg932 \'82\'a0X})", u"あX"},
         CodePageCase{"FontCpgOverridesCharset",
                      R"({\rtf1{\fonttbl{\f1\fcharset0\cpg1253 Greek;}}\f1 \'e1})", u"α"},
+        CodePageCase{"UnknownFontUsesTheDefaultFontsCodePage",
+                     R"({\rtf1\ansi\deff0{\fonttbl{\f0\fcharset128 A;}}\f5 \'82\'a0})", u"あ"},
         CodePageCase{"GreekCharset", R"({\rtf1{\fonttbl{\f0\fcharset161 Arial;}}\f0\'e1\'e2})", u"αβ"},
         CodePageCase{"UnicodeWithFallbacks", R"({\rtf1\uc2\u26085\'93\'fa!\uc0\u8364 x})", u"日!€x"},
         CodePageCase{"NegativeUnicode", R"({\rtf1\u-10179?\u-8704?})", u"\U0001F600"},

@@ -161,6 +161,27 @@ TEST_F(Views, SetFrameSendsPositionThenExactlyOneTipNotification) {
   }
 }
 
+TEST_F(Views, MoveToAndSetVisibleDoNotNotify) {
+  auto b = block({0, 0, 160, 64}, "text");
+  main_.log.clear();
+  b->moveTo({5, 6, 105, 56});
+  EXPECT_EQ(b->frame(), (Rect{5, 6, 105, 56}));
+  b->setVisible(false);
+  EXPECT_FALSE(b->edit->windowVisible());
+  b->setVisible(true);
+  EXPECT_TRUE(b->edit->windowVisible());
+  EXPECT_TRUE(main_.log.empty());
+}
+
+TEST_F(Views, ABlockOutlivingItsSceneIsSafe) {
+  auto scene = std::make_unique<QGraphicsScene>();
+  auto b = std::make_unique<NSTextBlockX>(scene.get(), Rect{0, 0, 100, 50}, true, false);
+  scene.reset();  // deletes the edit window with the scene's items
+  EXPECT_EQ(b->edit->window, nullptr);
+  EXPECT_EQ(b->frame(), Rect{});
+  b.reset();
+}
+
 TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
   auto b = block({100, 100, 260, 164}, "rotated text");
   main_.log.clear();
