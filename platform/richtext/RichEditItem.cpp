@@ -162,6 +162,7 @@ void RichEditItem::setText(const QString& text) {
   const QTextCharFormat format = defaultCharFormat();
   c.setBlockCharFormat(format);
   c.insertText(toDocumentText(text), format);
+  document()->clearUndoRedoStacks();  // nothing before a replaced text can be undone
   c.setPosition(0);
   setTextCursor(c);
   reportSelection();
@@ -388,6 +389,7 @@ QByteArray RichEditItem::saveRtf() const { return writeRtf(*document()); }
 
 RtfStatus RichEditItem::loadRtf(const QByteArray& rtf) {
   const RtfStatus status = readRtf(rtf, document());
+  if (status != RtfStatus::NotRtf) document()->clearUndoRedoStacks();
   setTextCursor(QTextCursor(document()));
   reportSelection();
   return status;
