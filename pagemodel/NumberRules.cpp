@@ -52,6 +52,13 @@ int roundBoxValue(double value) { return truncateClamped(value + 0.500001); }
 int roundPolygonCoordinate(double value) { return truncateClamped(value + 0.50001); }
 int roundFontSize(double size) { return truncateClamped(size + 0.500001); }
 
+int addClamped(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
 int readInteger(const char* text) {
   if (!text) return 0;
   const char* end = text + std::strlen(text);

@@ -20,6 +20,10 @@ int roundPolygonCoordinate(double value);
 // Font sizes handed to the layout and the views: trunc(size + 0.500001).
 int roundFontSize(double size);
 
+// a + b, held at the int range instead of overflowing (right = left + width
+// of a box with absurd values).
+int addClamped(int a, int b);
+
 // Integer attributes (textid, atIndex, rownum, colnum): the leading decimal
 // integer of `text`, 0 when there is none. Null gives 0.
 int readInteger(const char* text);

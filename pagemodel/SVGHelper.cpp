@@ -122,10 +122,10 @@ Box SVGHelper::readBox(Node* element) {
   box.top = roundBoxValue(readDecimal(y));
   const char* width = attribute(element, svg::kWidth);
   if (!width) return box;
-  box.right = box.left + roundBoxValue(readDecimal(width));
+  box.right = addClamped(box.left, roundBoxValue(readDecimal(width)));
   const char* height = attribute(element, svg::kHeight);
   if (!height) return box;
-  box.bottom = box.top + roundBoxValue(readDecimal(height));
+  box.bottom = addClamped(box.top, roundBoxValue(readDecimal(height)));
   return box;
 }
 

@@ -225,6 +225,8 @@ TEST(NumberRules, ReadBoxStopsAtTheFirstMissingAttribute) {
       {"x=\"10\" width=\"30\" height=\"40\"", {10, 0, 0, 0}},
       {"x=\"10\" y=\"20\" height=\"40\"", {10, 20, 0, 0}},
       {"x=\"10\" y=\"20\" width=\"30\"", {10, 20, 40, 0}},
+      // Absurd sizes stay at the int range instead of wrapping round; -5 rounds to -4.
+      {"x=\"11\" y=\"-5\" width=\"1e300\" height=\"-1e300\"", {11, -4, INT_MAX, INT_MIN}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
