@@ -244,30 +244,25 @@ void RichEditItem::setFaceSizeCharset(const FontSpec& font) {
   c.mergeBlockCharFormat(format);
 }
 
-FontSpec RichEditItem::font(bool selection) const {
+QTextCharFormat RichEditItem::formatOf(bool selection) const {
   QTextCharFormat format = defaultCharFormat();
-  if (selection) {
-    const QTextCursor c = textCursor();
-    if (c.hasSelection()) {
-      QTextCursor probe(document());
-      probe.setPosition(c.selectionStart() + 1);
-      format.merge(probe.charFormat());
-    } else {
-      format.merge(c.charFormat());
-    }
+  if (!selection) return format;
+  const QTextCursor c = textCursor();
+  if (c.hasSelection()) {
+    // The first selected character (a cursor's format is the one before it).
+    QTextCursor probe(document());
+    probe.setPosition(c.selectionStart() + 1);
+    format.merge(probe.charFormat());
+  } else {
+    format.merge(c.charFormat());
   }
-  return fontSpecOf(format);
+  return format;
 }
 
+FontSpec RichEditItem::font(bool selection) const { return fontSpecOf(formatOf(selection)); }
+
 int RichEditItem::charHeightTwips(bool selection) const {
-  QTextCharFormat format = defaultCharFormat();
-  if (selection) {
-    const QTextCursor c = textCursor();
-    QTextCursor probe(document());
-    probe.setPosition(c.hasSelection() ? c.selectionStart() + 1 : c.position());
-    format.merge(c.hasSelection() ? probe.charFormat() : c.charFormat());
-  }
-  return int(format.fontPointSize() * kTwipsPerPoint + 0.5);
+  return int(formatOf(selection).fontPointSize() * kTwipsPerPoint + 0.5);
 }
 
 void RichEditItem::setTextColor(uint32_t colorRef, bool selection) {
@@ -287,13 +282,7 @@ void RichEditItem::setTextColor(uint32_t colorRef, bool selection) {
 }
 
 uint32_t RichEditItem::textColor(bool selection) const {
-  QTextCharFormat format = defaultCharFormat();
-  if (selection) {
-    const QTextCursor c = textCursor();
-    QTextCursor probe(document());
-    probe.setPosition(c.hasSelection() ? c.selectionStart() + 1 : c.position());
-    format.merge(c.hasSelection() ? probe.charFormat() : c.charFormat());
-  }
+  const QTextCharFormat format = formatOf(selection);
   return format.hasProperty(QTextFormat::ForegroundBrush) ? refFromColor(format.foreground().color())
                                                           : 0;
 }

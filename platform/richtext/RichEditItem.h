@@ -108,6 +108,7 @@ class RichEditItem : public QGraphicsTextItem {
   void relayout();
   void reportSelection();
   QTextCharFormat defaultCharFormat() const;
+  QTextCharFormat formatOf(bool selection) const;
 
   QRect box_;
   int rotation_ = 0;
