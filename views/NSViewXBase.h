@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QGraphicsScene;
 
@@ -75,6 +77,10 @@ class NSViewXBase {
   Rect exportRect;
   QGraphicsScene* parentControl = nullptr;  // the page panel
 };
+
+// A page's views in creation order; the list owns them until they are handed
+// to their page record.
+using ViewList = std::vector<std::unique_ptr<NSViewXBase>>;
 
 // The only way to change `selected` with notifications: "VIEWXSELECTED"
 // (with `selected` already set), `selectionChanged`, "VIEWXSELECTEDEND" for a
