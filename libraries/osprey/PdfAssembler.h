@@ -1,0 +1,23 @@
+// Writes the output file: each page of the foreground PDF with its background
+// page placed underneath, scaled to the page. The file appears at the target
+// only when it is complete (written beside it under another name, then
+// renamed); on failure the target is left as it was. Throws nothing.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace osprey {
+
+class BackgroundPages;
+
+class PdfAssembler {
+ public:
+  // `backgroundOfPage`: per foreground page, its index in `backgrounds`, or
+  // -1 for a blank page. The counts must agree.
+  static bool write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
+                    BackgroundPages& backgrounds, const QString& target);
+};
+
+}  // namespace osprey

@@ -1,0 +1,37 @@
+// Draws a text block's rich text onto a PDF page the way the picture export
+// draws it onto a canvas, so that both exports agree with each other.
+//
+// The rectangle is where the turned text lands, in page points. The text is
+// turned clockwise by the angle about the rectangle's centre; at 90 and 270
+// degrees it is laid out as wide as the rectangle is high. Lines break as on
+// the screen: the text is laid out in screen pixels (the resolution the
+// views use) and drawn scaled to points. It is clipped to the rectangle; text
+// without a colour of its own is black. Main thread (the document belongs to
+// it); the caller's document is not changed.
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+class QTextDocument;
+
+namespace osprey {
+
+class FallbackFonts;
+
+class RichTextPainter {
+ public:
+  // `pixelsPerInch`: the resolution the text is laid out at (the screen's).
+  explicit RichTextPainter(qreal pixelsPerInch);
+
+  // The primary screen's logical resolution, 96 without a screen.
+  static qreal screenPixelsPerInch();
+
+  bool draw(QPainter& painter, const QTextDocument& document, const QRectF& rect, int degrees,
+            FallbackFonts& fallback) const;
+
+ private:
+  qreal pixelsPerPoint_;
+};
+
+}  // namespace osprey

@@ -1,0 +1,660 @@
+#include "engines/EntryTable.h"
+#include "platform/richtext/RichEditItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using engines::EntryTable;
+using engines::Library;
+namespace osprey = engines::osprey;
+
+const char16_t* u16(const QString& text) {
+  return text.isNull() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// The fallback table the export hands over.
+const QString kFallbackNames[] = {"Times New Roman", "Arial", "Meiryo UI", "Arial Unicode MS",
+                                  "Lucida Sans Unicode"};
+struct FallbackTable {
+  FallbackTable() {
+    for (const QString& name : kFallbackNames) pointers.push_back(u16(name));
+  }
+  std::vector<const char16_t*> pointers;
+};
+
+// A text block's rich text, formatted as the views format it.
+struct TextBlock {
+  TextBlock(const QString& text, const QString& face, int points, uint32_t colorRef = 0)
+      : item(QRect(0, 0, 200, 100)) {
+    item.setText(text);
+    item.setFont(richtext::FontSpec{face, points}, false);
+    if (colorRef) item.setTextColor(colorRef, false);
+  }
+  QmEditWindow window() { return item.document(); }
+  richtext::RichEditItem item;
+};
+
+int32_t begin(const QString& path) { return engines::call(osprey::pdfBegin, u16(path)).value_or(-1); }
+int32_t addPage(const QString& background, QmSize size) {
+  return engines::call(osprey::pdfAddPage, u16(background), &size).value_or(-1);
+}
+int32_t drawText(QmEditWindow edit, QmRect rect, int degrees = 0) {
+  static const FallbackTable table;
+  return engines::call(osprey::pdfDrawText, edit, &rect, degrees, table.pointers.data(), 5)
+      .value_or(-1);
+}
+int32_t drawImage(const QString& jpeg, const QString& mask, QmRect rect) {
+  return engines::call(osprey::pdfDrawImage, u16(jpeg), u16(mask), &rect).value_or(-1);
+}
+int32_t endPage() { return engines::call(osprey::pdfEndPage).value_or(-1); }
+int32_t end() { return engines::call(osprey::pdfEnd).value_or(-1); }
+
+// ---- reading the output back with poppler-utils -------------------------
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  const bool finished = process.waitForFinished(60000);
+  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+      << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+      << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(R"(Pages:\s+(\d+))").match(run("pdfinfo", {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF pageSize(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  const QRegularExpressionMatch m = QRegularExpression(R"(size:\s+([\d.]+) x ([\d.]+) pts)")
+                                        .match(run("pdfinfo", {"-f", n, "-l", n, pdf}));
+  return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QString pageText(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  return run("pdftotext", {"-f", n, "-l", n, "-enc", "UTF-8", pdf, "-"});
+}
+
+struct Font {
+  QString name;
+  bool embedded;
+};
+std::vector<Font> fonts(const QString& pdf) {
+  std::vector<Font> result;
+  const QStringList lines = run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+  // name, type (may hold blanks), encoding, emb, sub, uni, object number, generation
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(' ', Qt::SkipEmptyParts);
+    if (cells.size() < 7) continue;
+    result.push_back({cells.first(), cells[cells.size() - 5] == "yes"});
+  }
+  return result;
+}
+bool hasFont(const std::vector<Font>& list, const QString& part) {
+  for (const Font& f : list)
+    if (f.name.contains(part)) return true;
+  return false;
+}
+
+// `pdfimages -list` rows of one page: the image kinds ("image", "smask", "stencil").
+QStringList imageKinds(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  QStringList kinds;
+  const QStringList lines =
+      run("pdfimages", {"-list", "-f", n, "-l", n, pdf}).split('\n', Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(' ', Qt::SkipEmptyParts);
+    if (cells.size() > 2) kinds.append(cells[2]);
+  }
+  return kinds;
+}
+
+// The page rendered at 72 dots per inch: one pixel per point.
+QImage render(const QString& pdf, int page, const QString& prefix) {
+  const QString n = QString::number(page);
+  run("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", n, "-l", n, pdf, prefix});
+  return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QRgb pixel, QColor expected, int tolerance = 40) {
+  return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
+         std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
+         std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+std::string describe(QRgb p) {
+  return QStringLiteral("rgb(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)).toStdString();
+}
+
+// Dark pixels of a rendered page: their extent and how many lie outside `inside`.
+struct Ink {
+  QRect extent;
+  int outside = 0;
+  int red = 0;  // of them, clearly red
+};
+Ink inkOf(const QImage& image, const QRect& inside) {
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qGray(p) >= 160 && !(qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110)) continue;
+      ink.extent |= QRect(x, y, 1, 1);
+      if (!inside.contains(x, y)) ++ink.outside;
+      if (qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110) ++ink.red;
+    }
+  return ink;
+}
+
+QRect toQRect(const QmRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+class OspreyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm", "pdfimages"})
+      if (QStandardPaths::findExecutable(tool).isEmpty())
+        GTEST_SKIP() << tool << " is missing: install poppler-utils (scripts/setup-deps)";
+    // The library's temporary files go to a folder of their own, so that the
+    // tests can see that none is left behind.
+    oldTmp_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir().mkpath(tmp()));
+    qputenv("TMPDIR", QFile::encodeName(tmp()));
+    if (!EntryTable::instance().isLoaded(Library::Osprey)) {
+      QString error;
+      ASSERT_TRUE(EntryTable::instance().load(Library::Osprey, QUILLMARK_BIN_DIR, &error))
+          << error.toStdString();
+    }
+    end();  // whatever an earlier failed test left open
+  }
+  void TearDown() override {
+    end();
+    if (oldTmp_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTmp_);
+  }
+
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QString tmp() const { return dir.filePath("tmp"); }
+  QStringList leftInTmp() const { return QDir(tmp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+  // A one-page PDF of `size` points drawn by cairo as libfinch draws pages:
+  // a blue rectangle and, when given, `words` as text, in its own units.
+  QString background(const QString& name, QSizeF size, QRectF blue, const char* words = nullptr,
+                     QPointF wordsAt = {}, double wordsSize = 0, QColor fill = Qt::white) {
+    const QString file = path(name);
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create(QFile::encodeName(file).constData(), size.width(), size.height());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, fill.redF(), fill.greenF(), fill.blueF());
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, blue.x(), blue.y(), blue.width(), blue.height());
+    cairo_fill(cr);
+    if (words) {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_set_font_size(cr, wordsSize);
+      cairo_move_to(cr, wordsAt.x(), wordsAt.y());
+      cairo_show_text(cr, words);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    return file;
+  }
+
+  QString writeImage(const QString& name, const QImage& image, const char* format) {
+    const QString file = path(name);
+    EXPECT_TRUE(image.save(file, format, 100)) << name.toStdString();
+    return file;
+  }
+
+  QTemporaryDir dir;
+  QByteArray oldTmp_;
+};
+
+// ---- pages -----------------------------------------------------------------
+
+TEST_F(OspreyTest, PagesHaveTheirSizesBlankOrOverTheirBackgroundKeptAsVectors) {
+  // The background page is twice the size of the page it goes under: it is
+  // scaled to the page, its rectangle lands at half its coordinates.
+  const QString bg = background("bg.pdf", {1224, 1584}, {200, 200, 200, 200},
+                                "Background words", {200, 1000}, 40);
+  const QString out = path("pages.pdf");
+  struct Case {
+    QString background;
+    QmSize size;
+  };
+  const Case cases[] = {{{}, {612, 792}}, {bg, {612, 792}}, {{}, {792, 612}}, {{}, {100, 50}}};
+  ASSERT_EQ(begin(out), 1);
+  for (const Case& c : cases) {
+    ASSERT_EQ(addPage(c.background, c.size), 1);
+    ASSERT_EQ(endPage(), 1);
+  }
+  ASSERT_EQ(end(), 1);
+
+  ASSERT_EQ(pageCount(out), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(pageSize(out, i + 1), QSizeF(cases[i].size.width, cases[i].size.height))
+        << "page " << i + 1;
+
+  EXPECT_TRUE(pageText(out, 1).trimmed().isEmpty());
+  EXPECT_TRUE(pageText(out, 2).contains("Background words")) << pageText(out, 2).toStdString();
+  EXPECT_TRUE(hasFont(fonts(out), "DejaVuSans"));
+  EXPECT_TRUE(imageKinds(out, 2).isEmpty()) << "the background was turned into a picture";
+
+  const QImage blank = render(out, 1, path("blank"));
+  ASSERT_FALSE(blank.isNull());
+  EXPECT_EQ(inkOf(blank, QRect()).extent, QRect()) << "a blank page shows something";
+
+  const QImage page = render(out, 2, path("page2"));
+  ASSERT_EQ(page.size(), QSize(612, 792));
+  for (const auto& [point, colour] : std::vector<std::pair<QPoint, QColor>>{
+           {{150, 150}, Qt::blue}, {{103, 103}, Qt::blue}, {{196, 196}, Qt::blue},
+           {{96, 150}, Qt::white}, {{204, 150}, Qt::white}, {{400, 400}, Qt::white}}) {
+    EXPECT_TRUE(near(page.pixel(point), colour))
+        << point.x() << "," << point.y() << ": " << describe(page.pixel(point));
+  }
+  EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+}
+
+// ---- text ------------------------------------------------------------------
+
+TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize) {
+  TextBlock words(QStringLiteral("Quillmark writes real text\nSecond paragraph follows"),
+                  "Liberation Serif", 14, 0x0000ff /* red */);
+  TextBlock capital(QStringLiteral("H"), "Liberation Serif", 36);
+  const QmRect wordsBox{72, 72, 372, 172}, capitalBox{72, 300, 172, 400};
+  const QString out = path("text.pdf");
+  ASSERT_EQ(begin(out), 1);
+  ASSERT_EQ(addPage({}, {612, 792}), 1);
+  ASSERT_EQ(drawText(words.window(), wordsBox), 1);
+  ASSERT_EQ(drawText(capital.window(), capitalBox), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(end(), 1);
+
+  const QString text = pageText(out, 1);
+  const qsizetype first = text.indexOf("Quillmark writes real text");
+  const qsizetype second = text.indexOf("Second paragraph follows");
+  EXPECT_GE(first, 0) << text.toStdString();
+  EXPECT_GT(second, first) << text.toStdString();
+
+  const std::vector<Font> used = fonts(out);
+  ASSERT_FALSE(used.empty());
+  EXPECT_TRUE(hasFont(used, "LiberationSerif"));
+  for (const Font& f : used) EXPECT_TRUE(f.embedded) << f.name.toStdString();
+  EXPECT_TRUE(imageKinds(out, 1).isEmpty()) << "text was drawn as a picture";
+
+  const QImage page = render(out, 1, path("text"));
+  const Ink ink = inkOf(page.copy(0, 0, 612, 250), toQRect(wordsBox));
+  EXPECT_EQ(ink.outside, 0);
+  EXPECT_GT(ink.red, 50) << "the text's own colour is lost";
+  // Two lines of 14-point text from the top of the box.
+  EXPECT_LT(ink.extent.bottom(), 72 + 40) << ink.extent.bottom();
+
+  // A 36-point capital H of Liberation Serif is 0.66 em high: 24 points.
+  QImage lower = page.copy(0, 250, 612, 542);
+  const Ink h = inkOf(lower, toQRect(capitalBox).translated(0, -250));
+  EXPECT_EQ(h.outside, 0);
+  EXPECT_NEAR(h.extent.height(), 24, 2) << "the font size is not in points";
+}
+
+TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleTurnedClockwise) {
+  TextBlock block(QStringLiteral("Quillmark text"), "DejaVu Sans", 12);
+  struct Case {
+    int degrees;
+    QmRect rect;
+    bool wide;  // the ink is wider than high
+  };
+  const Case cases[] = {
+      {0, {20, 30, 180, 70}, true},   {90, {80, 20, 120, 180}, false},
+      {180, {20, 30, 180, 70}, true}, {270, {80, 20, 120, 180}, false},
+      // A block turned by 90 on the screen, exported as 270 into its swapped box.
+      {270, {175, 26, 225, 224}, false},
+  };
+  const QString out = path("turned.pdf");
+  ASSERT_EQ(begin(out), 1);
+  for (const Case& c : cases) {
+    ASSERT_EQ(addPage({}, {250, 250}), 1);
+    ASSERT_EQ(drawText(block.window(), c.rect, c.degrees), 1);
+    ASSERT_EQ(endPage(), 1);
+  }
+  ASSERT_EQ(end(), 1);
+
+  int page = 0;
+  for (const Case& c : cases) {
+    ++page;
+    SCOPED_TRACE(testing::Message() << "page " << page << ", " << c.degrees << " degrees");
+    EXPECT_TRUE(pageText(out, page).contains("Quillmark")) << pageText(out, page).toStdString();
+    const QRect rect = toQRect(c.rect);
+    const Ink ink = inkOf(render(out, page, path(QString("turned%1").arg(page))), rect);
+    ASSERT_FALSE(ink.extent.isEmpty()) << "no text drawn";
+    EXPECT_EQ(ink.outside, 0);
+    EXPECT_EQ(ink.extent.width() > ink.extent.height(), c.wide)
+        << ink.extent.width() << " x " << ink.extent.height();
+    // One line from the top of the upright box: turned clockwise by 90 its
+    // top edge is on the right, by 270 on the left, by 180 at the bottom.
+    const QPoint centre = ink.extent.center(), middle = rect.center();
+    switch (c.degrees) {
+      case 0: EXPECT_LT(centre.y(), middle.y()); break;
+      case 90: EXPECT_GT(centre.x(), middle.x()); break;
+      case 180: EXPECT_GT(centre.y(), middle.y()); break;
+      case 270: EXPECT_LT(centre.x(), middle.x()); break;
+    }
+  }
+}
+
+TEST_F(OspreyTest, CharactersTheFontLacksAreDrawnWithTheFirstTableFamilyThatHasThem) {
+  const bool japanese = QFontDatabase::families().contains("IPAPGothic");
+  struct Case {
+    const char* what;
+    QString text;
+    bool needsJapanese;
+    QStringList expected;    // embedded font names that must be there
+    QStringList unexpected;  // and must not
+  };
+  // Liberation Serif has neither Armenian nor kana, kanji or the snowman. The
+  // table's first family with Armenian is the stand-in for "Arial Unicode MS"
+  // (DejaVu Sans); with kanji, and with the snowman, the stand-in for
+  // "Meiryo UI", which comes before DejaVu Sans although DejaVu Sans has a
+  // snowman too.
+  const Case cases[] = {
+      {"Armenian", QString::fromUtf8("Latin \xd4\xb2\xd5\xa1\xd6\x80\xd5\xa5\xd6\x82"), false,
+       {"LiberationSerif", "DejaVuSans"}, {}},
+      {"Japanese", QString::fromUtf8("Latin \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"), true,
+       {"LiberationSerif", "IPAPGothic"}, {}},
+      {"snowman", QString::fromUtf8("Latin \xe2\x98\x83"), true, {"LiberationSerif", "IPAPGothic"},
+       {"DejaVu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsJapanese && !japanese) {
+      std::cout << "[  SKIPPED ] " << c.what
+                << ": no Japanese font (fonts-ipafont-gothic) is installed\n";
+      continue;
+    }
+    TextBlock block(c.text, "Liberation Serif", 16);
+    const QString out = path(QString("fallback-%1.pdf").arg(c.what));
+    ASSERT_EQ(begin(out), 1);
+    ASSERT_EQ(addPage({}, {300, 100}), 1);
+    ASSERT_EQ(drawText(block.window(), {10, 10, 290, 90}), 1);
+    ASSERT_EQ(endPage(), 1);
+    ASSERT_EQ(end(), 1);
+
+    EXPECT_EQ(pageText(out, 1).trimmed(), c.text);
+    const std::vector<Font> used = fonts(out);
+    QStringList names;
+    for (const Font& f : used) {
+      names.append(f.name);
+      EXPECT_TRUE(f.embedded) << f.name.toStdString();
+    }
+    for (const QString& name : c.expected)
+      EXPECT_TRUE(hasFont(used, name)) << name.toStdString() << " not in " << names.join(' ').toStdString();
+    for (const QString& name : c.unexpected)
+      EXPECT_FALSE(hasFont(used, name)) << name.toStdString() << " in " << names.join(' ').toStdString();
+  }
+  if (!japanese) GTEST_SKIP() << "Japanese cases skipped: fonts-ipafont-gothic is not installed";
+}
+
+// ---- pictures ----------------------------------------------------------------
+
+TEST_F(OspreyTest, PicturesKeepTheirColoursAndTheMaskShowsTheBackgroundThrough) {
+  // 40 x 20: red left half, blue right half.
+  QImage colours(40, 20, QImage::Format_RGB32);
+  colours.fill(Qt::blue);
+  QPainter(&colours).fillRect(0, 0, 20, 20, Qt::red);
+  const QString jpeg = writeImage("picture.jpg", colours, "JPG");
+  // The mask: black (transparent) left half; white right half, except the
+  // bottom quarter, half transparent.
+  QImage mask(40, 20, QImage::Format_Grayscale8);
+  mask.fill(Qt::white);
+  {
+    QPainter p(&mask);
+    p.fillRect(0, 0, 20, 20, Qt::black);
+    p.fillRect(20, 15, 20, 5, QColor(128, 128, 128));
+  }
+  const QString png = writeImage("mask.png", mask, "PNG");
+  const QString green = background("green.pdf", {200, 200}, {}, nullptr, {}, 0, Qt::green);
+
+  const QmRect box{20, 40, 180, 120};  // 4 points per picture pixel
+  const QString out = path("pictures.pdf");
+  ASSERT_EQ(begin(out), 1);
+  ASSERT_EQ(addPage({}, {200, 200}), 1);
+  ASSERT_EQ(drawImage(jpeg, {}, box), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(addPage(green, {200, 200}), 1);
+  ASSERT_EQ(drawImage(jpeg, png, box), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(end(), 1);
+
+  EXPECT_EQ(imageKinds(out, 1), QStringList{"image"});
+  EXPECT_TRUE(imageKinds(out, 2).contains("smask")) << imageKinds(out, 2).join(' ').toStdString();
+
+  struct Probe {
+    int page;
+    QPoint at;
+    QColor expected;
+  };
+  const QColor blueOverGreen(0, 128, 128);
+  const Probe probes[] = {
+      {1, {50, 60}, Qt::red},    {1, {150, 60}, Qt::blue},  {1, {100, 20}, Qt::white},
+      {1, {100, 150}, Qt::white}, {2, {50, 60}, Qt::green},  {2, {150, 60}, Qt::blue},
+      {2, {150, 115}, blueOverGreen}, {2, {100, 20}, Qt::green},
+  };
+  const QImage pages[] = {render(out, 1, path("pictures1")), render(out, 2, path("pictures2"))};
+  for (const Probe& p : probes) {
+    const QRgb pixel = pages[p.page - 1].pixel(p.at);
+    EXPECT_TRUE(near(pixel, p.expected, 48))
+        << "page " << p.page << " at " << p.at.x() << "," << p.at.y() << ": " << describe(pixel);
+  }
+}
+
+// ---- order, threads and failures ---------------------------------------------
+
+// The export's threads: pages from a worker, drawing on the main thread while
+// the worker waits.
+TEST_F(OspreyTest, PagesFromAWorkerAndDrawingFromTheMainThread) {
+  TextBlock block(QStringLiteral("Drawn on the main thread"), "Liberation Sans", 12);
+  const QString out = path("threads.pdf");
+  std::promise<int32_t> pageAdded;
+  std::promise<void> drawn;
+  std::future<void> drawnFuture = drawn.get_future();
+  int32_t endPageResult = -1, endResult = -1;
+  std::thread worker([&] {
+    pageAdded.set_value(begin(out) == 1 ? addPage({}, {612, 792}) : 0);
+    drawnFuture.wait();
+    endPageResult = endPage();
+    endResult = end();
+  });
+  const int32_t added = pageAdded.get_future().get();
+  const int32_t text = added == 1 ? drawText(block.window(), {72, 72, 400, 120}) : 0;
+  drawn.set_value();
+  worker.join();
+  ASSERT_EQ(added, 1);
+  EXPECT_EQ(text, 1);
+  EXPECT_EQ(endPageResult, 1);
+  ASSERT_EQ(endResult, 1);
+  EXPECT_TRUE(pageText(out, 1).contains("Drawn on the main thread"));
+  EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+}
+
+TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
+  const QString good = background("good.pdf", {612, 792}, {10, 10, 20, 20});
+  QFile validFile(good);
+  ASSERT_TRUE(validFile.open(QIODevice::ReadOnly));
+  const QByteArray valid = validFile.readAll();
+  const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path(name);
+  };
+  const QString notPdf = writeFile("text.pdf", "this is not a PDF file\n");
+  const QString emptyFile = writeFile("empty.pdf", {});
+  const QString truncated = writeFile("truncated.pdf", valid.left(40));
+  const QString jpeg = writeImage("pixel.jpg", QImage(4, 4, QImage::Format_RGB32), "JPG");
+  const QString brokenMask = writeFile("mask.png", "\x89PNG\r\n\x1a\n broken");
+  TextBlock block(QStringLiteral("words"), "Liberation Serif", 12);
+  const QString out = path("out.pdf");
+  const QmSize letter{612, 792};
+
+  struct Case {
+    const char* what;
+    std::function<void()> calls;
+    int pages;  // of the output; 0: there is none
+  };
+  const Case cases[] = {
+      {"no pdfBegin",
+       [&] {
+         EXPECT_EQ(addPage({}, letter), 0);
+         EXPECT_EQ(drawText(block.window(), {0, 0, 10, 10}), 0);
+         EXPECT_EQ(drawImage(jpeg, {}, {0, 0, 10, 10}), 0);
+         EXPECT_EQ(endPage(), 0);
+         EXPECT_EQ(end(), 0);
+       },
+       0},
+      {"unusable output paths",
+       [&] {
+         EXPECT_EQ(engines::call(osprey::pdfBegin, nullptr).value_or(-1), 0);
+         EXPECT_EQ(begin(QString("")), 0);
+         EXPECT_EQ(begin(path("missing/out.pdf")), 0);
+         EXPECT_EQ(begin(dir.path()), 0);
+         EXPECT_EQ(addPage({}, letter), 0);
+         EXPECT_EQ(end(), 0);
+       },
+       0},
+      {"no page added", [&] { EXPECT_EQ(begin(out), 1); EXPECT_EQ(end(), 0); }, 0},
+      {"missing and broken backgrounds, then a blank page",
+       [&] {
+         EXPECT_EQ(begin(out), 1);
+         for (const QString& bg : {path("missing.pdf"), notPdf, emptyFile, truncated, dir.path()})
+           EXPECT_EQ(addPage(bg, letter), 0) << bg.toStdString();
+         EXPECT_EQ(drawImage(jpeg, {}, {0, 0, 10, 10}), 0);  // no current page
+         EXPECT_EQ(endPage(), 0);
+         EXPECT_EQ(addPage({}, letter), 1);
+         EXPECT_EQ(endPage(), 1);
+         EXPECT_EQ(end(), 1);
+       },
+       1},
+      {"sizes that are no sizes",
+       [&] {
+         EXPECT_EQ(begin(out), 1);
+         EXPECT_EQ(engines::call(osprey::pdfAddPage, nullptr, nullptr).value_or(-1), 0);
+         EXPECT_EQ(addPage({}, {0, 792}), 0);
+         EXPECT_EQ(addPage({}, {612, -1}), 0);
+         EXPECT_EQ(end(), 0);
+       },
+       0},
+      {"a page added twice, drawing after its end",
+       [&] {
+         EXPECT_EQ(begin(out), 1);
+         EXPECT_EQ(addPage(good, letter), 1);
+         EXPECT_EQ(addPage({}, letter), 0);
+         EXPECT_EQ(endPage(), 1);
+         EXPECT_EQ(endPage(), 0);
+         EXPECT_EQ(drawText(block.window(), {0, 0, 100, 100}), 0);
+         EXPECT_EQ(end(), 1);
+       },
+       1},
+      {"a second output while one is open",
+       [&] {
+         EXPECT_EQ(begin(out), 1);
+         EXPECT_EQ(begin(path("second.pdf")), 0);
+         EXPECT_EQ(addPage({}, letter), 1);
+         EXPECT_EQ(end(), 1);  // ends the open page too
+         EXPECT_FALSE(QFile::exists(path("second.pdf")));
+       },
+       1},
+      {"drawing what cannot be drawn",
+       [&] {
+         EXPECT_EQ(begin(out), 1);
+         EXPECT_EQ(addPage({}, letter), 1);
+         EXPECT_EQ(drawImage(path("missing.jpg"), {}, {0, 0, 10, 10}), 0);
+         EXPECT_EQ(drawImage(jpeg, brokenMask, {0, 0, 10, 10}), 0);
+         EXPECT_EQ(drawImage(jpeg, {}, {10, 10, 0, 0}), 0);
+         EXPECT_EQ(drawImage(jpeg, {}, {INT32_MIN, 0, INT32_MAX, 10}), 0);
+         EXPECT_EQ(drawText(nullptr, {0, 0, 10, 10}), 0);
+         EXPECT_EQ(drawText(block.window(), {10, 10, 10, 50}), 0);
+         EXPECT_EQ(engines::call(osprey::pdfDrawText, block.window(), nullptr, 0, nullptr, 0)
+                       .value_or(-1), 0);
+         // No table: the text is still drawn.
+         QmRect rect{0, 0, 100, 100};
+         EXPECT_EQ(engines::call(osprey::pdfDrawText, block.window(), &rect, 0, nullptr, 0)
+                       .value_or(-1), 1);
+         EXPECT_EQ(endPage(), 1);
+         EXPECT_EQ(end(), 1);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(out);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    c.calls();
+    EXPECT_EQ(QFile::exists(out), c.pages > 0);
+    if (c.pages > 0) EXPECT_EQ(pageCount(out), c.pages);
+    QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    after.removeAll("out.pdf");
+    EXPECT_EQ(after, before) << "files left beside the output";
+    EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
+    // The library is ready for the next output.
+    EXPECT_EQ(begin(path("next.pdf")), 1);
+    EXPECT_EQ(end(), 0);
+  }
+}
+
+TEST_F(OspreyTest, AnExistingTargetIsReplacedOnlyByACompleteOutput) {
+  const QString out = path("existing.pdf");
+  {
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old content");
+  }
+  const QString broken = path("broken.pdf");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\nbroken");
+  }
+  // Failed: nothing written over the old file.
+  ASSERT_EQ(begin(out), 1);
+  EXPECT_EQ(addPage(broken, {612, 792}), 0);
+  EXPECT_EQ(end(), 0);
+  QFile old(out);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("old content"));
+  old.close();
+
+  ASSERT_EQ(begin(out), 1);
+  ASSERT_EQ(addPage({}, {612, 792}), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(end(), 1);
+  EXPECT_EQ(pageCount(out), 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"broken.pdf", "existing.pdf"}));
+}
+
+}  // namespace
