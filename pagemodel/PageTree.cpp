@@ -273,4 +273,25 @@ void deleteNode(Node* node) {
   if (node) mxmlDelete(node);
 }
 
+Node* copyElement(Node* element) {
+  if (!element || mxmlGetType(element) != MXML_ELEMENT) return nullptr;
+  Node* copy = mxmlNewElement(MXML_NO_PARENT, mxmlGetElement(element));
+  for (int i = 0, n = mxmlElementGetAttrCount(element); i < n; ++i) {
+    const char* name = nullptr;
+    const char* value = mxmlElementGetAttrByIndex(element, i, &name);
+    if (name) mxmlElementSetAttr(copy, name, value);
+  }
+  if (const char* text = textOf(firstTextChild(element))) mxmlNewOpaque(copy, text);
+  return copy;
+}
+
+void insertAfter(Node* sibling, Node* node) {
+  Node* parent = parentOf(sibling);
+  if (parent && node) mxmlAdd(parent, MXML_ADD_AFTER, sibling, node);
+}
+
+Node* parentOf(Node* node) { return node ? mxmlGetParent(node) : nullptr; }
+Node* nextSibling(Node* node) { return node ? mxmlGetNextSibling(node) : nullptr; }
+Node* previousSibling(Node* node) { return node ? mxmlGetPrevSibling(node) : nullptr; }
+
 }  // namespace pagemodel

@@ -71,4 +71,13 @@ void addAfter(Node* parent, Node* after, Node* node);
 // Deletes `node` with its subtree from its tree.
 void deleteNode(Node* node);
 
+// A new element, in no tree, with the name and attributes (same order) of
+// `element` and, when it has one, a copy of its first text child.
+Node* copyElement(Node* element);
+// Inserts `node` right after `sibling`, under the same parent.
+void insertAfter(Node* sibling, Node* node);
+Node* parentOf(Node* node);
+Node* nextSibling(Node* node);
+Node* previousSibling(Node* node);
+
 }  // namespace pagemodel

@@ -76,7 +76,7 @@ uint32_t readColour(const char* fill) {
 
 }  // namespace
 
-SVGHelper::SVGHelper() = default;
+SVGHelper::SVGHelper(QGraphicsScene* parentWindow) : parentWindow_(parentWindow) {}
 
 SVGHelper::~SVGHelper() {
   releasePage();

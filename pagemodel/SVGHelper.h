@@ -1,6 +1,9 @@
 // The page model's hold on one page document: loads it into a Mini-XML
 // element tree, reads its text objects into paragraph and span records,
-// unescapes span texts, drops covered text objects and saves the tree back.
+// unescapes span texts, drops covered text objects, lays text out on a
+// hidden measuring view and writes that layout back, lays out tables,
+// distributes connected text over its frames, and runs the two page passes
+// (buildPage, stripPage) and the cross-page text pass (linkPagesText).
 //
 // One SVGHelper belongs to the document controller and is reused for every
 // page; it holds at most one page document at a time. Main thread only; the
@@ -11,19 +14,40 @@
 #include "pagemodel/NSObject.h"
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/PageTree.h"
+#include "pagemodel/SVGConnectedtextObject.h"
+#include "pagemodel/SVGLineRange.h"
 #include "pagemodel/SVGParagraph.h"
+#include "pagemodel/SVGTextView.h"
+#include "views/NSViewXBase.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class QGraphicsScene;
+
+namespace views {
+class NSRichEdit;
+class NSTextBlockX;
+}  // namespace views
+
 namespace pagemodel {
+
+// Which side of a cut position a span keeps (connected text across pages).
+enum class CutMode { Before, After };
+
+// True when `text` holds nothing but breaks (line feed, carriage return and
+// the paragraph and line separators): such text objects and cells get no
+// text block.
+bool holdsOnlyBreaks(const QString& text);
 
 class SVGHelper : public NSObject {
  public:
-  SVGHelper();
+  // `parentWindow`: where measuring views are created (may be null).
+  explicit SVGHelper(QGraphicsScene* parentWindow = nullptr);
   ~SVGHelper();
   SVGHelper(const SVGHelper&) = delete;
   SVGHelper& operator=(const SVGHelper&) = delete;
@@ -87,14 +111,154 @@ class SVGHelper : public NSObject {
 
   // The paragraphs of the text object read last.
   const std::vector<std::unique_ptr<SVGParagraph>>& paragraphs() const { return paragraphs_; }
+  std::vector<std::unique_ptr<SVGParagraph>>& paragraphs() { return paragraphs_; }
+
+  // --- Page passes -----------------------------------------------------
+
+  // Turns the page document at `pagePath` into the page's editable objects:
+  // unescapes span texts, distributes connected text on the page (chains of
+  // two or more frames are appended to `chains`), drops covered text
+  // objects, lays out every text object and table (text blocks appended to
+  // `views`), makes image objects of its pictures (files in `workFolder`),
+  // and saves the rewritten document. Returns the page size, 0 x 0 when the
+  // document cannot be loaded (nothing is created then). The tree stays
+  // loaded until releasePage.
+  PageSize buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
+                     views::ViewList& views, ChainList& chains, QGraphicsScene* parentWindow);
+
+  // Removes from the page document at `pagePath` what became editable: the
+  // program's own lines (pub-owner exactly "vorlune"), every text object and
+  // every collected picture; saves and releases it. A document that cannot
+  // be loaded is left as it is.
+  void stripPage(const QString& pagePath);
+
+  // Distributes the stories that run across pages: `textIds`, `flags` and
+  // `pageNumbers` (1-based) are the engine's text-link entries (only flag 0
+  // counts); `pagePaths` are the existing page documents in page order. Each
+  // page after the first of a story starts where the previous page stopped;
+  // pages after the one where the story ended lose their frames of it.
+  void linkPagesText(const std::vector<int>& textIds, const std::vector<int>& flags,
+                     const std::vector<int>& pageNumbers, const QStringList& pagePaths);
+
+  // --- Layout written back ---------------------------------------------
+
+  // Replaces the measuring view by a new hidden one at `box` holding `text`.
+  void openMeasuringView(const Box& box, const QString& text);
+  SVGTextView* measuringView() const { return view_.get(); }
+
+  // Applies the paragraph alignments and span fonts of paragraph
+  // `paragraph` (-1: all) to `target`, range by range; on a text block
+  // (`textBlock`) also span colours and underlines.
+  void applyFormats(views::NSRichEdit& target, bool textBlock, int paragraph);
+
+  // Whether the text of `target` fits the height of `box`: the position
+  // where a break appended to the text would start is at most the height.
+  static bool textFits(const views::NSRichEdit& target, const Box& box);
+
+  // Lowers every span of `paragraph` (-1: all) by one point, writes the new
+  // size into the span element and re-applies the formats, until the text
+  // fits `box` or 12 reductions were made. Answers the reductions made.
+  int shrinkToFit(views::NSRichEdit& target, bool textBlock, int paragraph, const Box& box);
+
+  // Measures the lines of the measuring view (metrics array, line gap);
+  // answers the line count.
+  int measureLines();
+  // Rebuilds the line ranges from the metrics of the last measureLines.
+  void buildLineRanges();
+  const std::vector<SVGLineRange>& lineRanges() const { return lineRanges_; }
+  const std::vector<SVGLineMetrics>& lineMetrics() const { return lineMetrics_; }
+  int lineCount() const { return lineCount_; }
+  int lineGap() const { return lineGap_; }
+
+  // Splits every span of `paragraph` that crosses a line end into one span
+  // per line piece (the elements are copied right after the original).
+  void splitSpansAtLines(SVGParagraph& paragraph);
+  // Writes each span's share of the measuring view's text into its element.
+  void writeSpanTexts(const SVGParagraph& paragraph);
+  // The box of the characters (start, length) in the measuring view's text
+  // area; all 0 when no single line holds them.
+  Box spanBox(int start, int length) const;
+  // Writes x and y of every span (the middle of its line piece, in page
+  // units). In page-number mode a span whose text is exactly "#" near the
+  // top of the page (see the source) becomes `pageNumber`.
+  void writeSpanPositions(const SVGParagraph& paragraph, bool pageNumberMode, int pageWidth,
+                          int pageNumber);
+  // Applies textarea-vertical-align of `textObject` to the spans of all
+  // paragraphs and to `block` (may be null).
+  void alignVertically(Node* textObject, views::NSTextBlockX* block);
+  // Replaces the svg:textObject and svg:paragraph elements of `textElement`
+  // by the spans' elements, so that plain SVG renderers show the layout.
+  void flattenTextObject(Node* textElement, Node* textObject);
+
+  // The rotation of a text object from its transform "rotate(a ...)": 0 to
+  // 359, turned to the nearest quarter (see the source); 0 without one.
+  static int readRotation(const char* transform);
+
+  // Lays out one ordinary text object, creating its text block.
+  void layoutTextObject(Node* textElement, int pageNumber, int pageWidth, views::ViewList& views,
+                        QGraphicsScene* parentWindow);
+
+  // --- Tables ----------------------------------------------------------
+
+  // Reads rownum and colnum; true when both are above 0 (a table).
+  bool readTableSize(Node* textObject);
+  int tableRows() const { return tableRows_; }
+  int tableColumns() const { return tableColumns_; }
+  // The box of cell (row, column) of a table box with rows x columns cells:
+  // one unit before each cell is left free for the grid line.
+  static Box cellBox(const Box& table, int rows, int columns, int row, int column);
+  // Lays out a table text object cell by cell, one text block per cell with text.
+  void layoutTable(Node* textElement, int pageNumber, views::ViewList& views,
+                   QGraphicsScene* parentWindow);
+
+  // --- Connected text --------------------------------------------------
+
+  // Finds the chains of `tree` (text objects sharing a textid; `filter` "0"
+  // for every id, else only that id) and flows every chain of two or more
+  // frames. With `consumed` (cross-page mode) it receives the characters the
+  // frames used and every frame is marked needCheckConnection "no"; without
+  // it (page mode) marked frames stay alone and the last frame takes the
+  // rest. In page mode with filter "0" the chains are appended to `report`
+  // (may be null). True when some chain had two or more frames.
+  bool collectChains(Node* tree, const QString& filter, int* consumed, ChainList* report);
+  // Distributes the story over the frames of `chain` (sorted by left edge).
+  void flowChain(SVGConnectedtextObject& chain, int* consumed);
+  // Keeps of the text object read last only the characters [start, start +
+  // length) of its full text `fullText`.
+  void trimToRange(int start, int length, const QString& fullText);
+  // Characters of story `id` that fit on the page at `pagePath` (its end cut
+  // off and saved), or -1; `ended` is set when the whole rest fits there.
+  int measureFrameFit(const QString& pagePath, int id, bool& ended);
+  // The span of the text object read last that holds `position` (see the
+  // source for the edges), or null.
+  SVGTspan* spanAt(int position, CutMode mode);
+  // Cuts the text object at `position` in `span`: Before keeps what comes
+  // before it, After what comes from it on.
+  void cutSpanAt(SVGTspan& span, int position, CutMode mode);
 
  private:
   void clearParagraphs();
+  // Characters of the measured lines that fit the measuring view's height.
+  int fittingCharacters() const;
+  // flowChain that also answers whether the story ended in these frames.
+  bool flowChainFrames(SVGConnectedtextObject& chain, int* consumed);
+  // collectChains that also answers whether some flowed chain ended there.
+  bool collectAndFlow(Node* tree, const QString& filter, int* consumed, ChainList* report,
+                      bool* ended);
+  SVGParagraph* paragraphOf(const SVGTspan& span);
 
   Node* tree_ = nullptr;
+  std::unique_ptr<SVGTextView> view_;
+  QGraphicsScene* parentWindow_ = nullptr;
+  std::vector<std::unique_ptr<SVGParagraph>> paragraphs_;
+  std::vector<SVGLineRange> lineRanges_;
+  int tableRows_ = 0;
+  int tableColumns_ = 0;
+  std::vector<SVGLineMetrics> lineMetrics_;
+  int lineCount_ = 0;
+  int lineGap_ = 0;
   QString path_;
   QString failure_;
-  std::vector<std::unique_ptr<SVGParagraph>> paragraphs_;
 };
 
 }  // namespace pagemodel

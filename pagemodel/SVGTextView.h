@@ -1,0 +1,41 @@
+// The page model's measuring view: a hidden rich edit of the text blocks'
+// kind at a text object's box, holding the text to lay out. The layout steps
+// read lines and character positions from it exactly as a text block would
+// show them. Main thread only.
+#pragma once
+
+#include "pagemodel/PageGeometry.h"
+#include "views/NSRichEdit.h"
+
+#include <QString>
+
+class QGraphicsScene;
+
+namespace pagemodel {
+
+class SVGTextView {
+ public:
+  // Creates the hidden view under `parent` (may be null) at `box` and gives it `text`.
+  SVGTextView(QGraphicsScene* parent, const Box& box, const QString& text);
+  ~SVGTextView();  // destroys the view
+  SVGTextView(const SVGTextView&) = delete;
+  SVGTextView& operator=(const SVGTextView&) = delete;
+
+  views::NSRichEdit& edit() { return edit_; }
+  const views::NSRichEdit& edit() const { return edit_; }
+
+  // The view's box in its parent's coordinates (page units).
+  Box box() const;
+
+  // The text from `start` for `length` units, with paragraph breaks as page
+  // documents hold them (U+2029) rather than as the view reports them.
+  QString textRange(int start, int length) const;
+
+  // Deletes the first `count` characters.
+  void removeLeading(int count);
+
+ private:
+  views::NSRichEdit edit_;
+};
+
+}  // namespace pagemodel
