@@ -1,0 +1,106 @@
+#include "views/NSImageViewX.h"
+
+#include "views/NSResizer.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace views {
+
+namespace {
+
+int truncated(qreal value) { return static_cast<int>(std::trunc(value)); }
+
+}  // namespace
+
+NSImageViewX::NSImageViewX(int tag, QGraphicsItem* parent) : QGraphicsObject(parent), tag_(tag) {
+  setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+NSImageViewX::~NSImageViewX() = default;
+
+void NSImageViewX::setBounds(const Rect& bounds) {
+  if (bounds.width() != bounds_.width() || bounds.height() != bounds_.height()) prepareGeometryChange();
+  bounds_ = bounds;
+  setPos(bounds.left, bounds.top);
+  update();
+}
+
+void NSImageViewX::setPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+QRectF NSImageViewX::boundingRect() const {
+  return QRectF(0, 0, bounds_.width(), bounds_.height()).normalized();
+}
+
+void NSImageViewX::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const QRectF target = boundingRect();
+  if (picture_.isNull() || target.isEmpty()) return;
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter->drawImage(target, picture_);
+}
+
+void NSImageViewX::mousePressed(int x, int y) {
+  pressed = 1;
+  dragStartX = x;
+  dragStartY = y;
+  if (tag_ != kPictureTag || !ownerView) return;
+  if (!ownerView->selected)
+    views::setSelected(ownerView, true);
+  else
+    ownerView->mouseDownWhenSelected(x, y);
+}
+
+void NSImageViewX::mouseMoved(int x, int y) {
+  if (!pressed || !ownerView) return;
+  const int dx = x - dragStartX;
+  const int dy = y - dragStartY;
+  if (tag_ == kPictureTag) {
+    if (!ownerView->selected) return;
+    Rect f = ownerView->frame();
+    f.left += dx;
+    f.right += dx;
+    f.top += dy;
+    f.bottom += dy;
+    if (ownerView->resizer) ownerView->resizer->showHandles(false);
+    ownerView->setFrame(f, nullptr);
+    return;
+  }
+  ownerView->resizing = 1;
+  if (ownerView->resizer) ownerView->resizer->resizeByHandle(ownerView, this, dx, dy);
+}
+
+void NSImageViewX::mouseReleased(int, int) {
+  if (ownerView) {
+    ownerView->resizing = 0;
+    if (NSResizer* frame = ownerView->resizer) {
+      frame->layout();
+      frame->showHandles(true);
+    }
+  }
+  pressed = 0;
+}
+
+void NSImageViewX::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  event->accept();  // this control grabs the mouse until the release
+  mousePressed(truncated(event->pos().x()), truncated(event->pos().y()));
+}
+
+void NSImageViewX::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  mouseMoved(truncated(event->pos().x()), truncated(event->pos().y()));
+}
+
+void NSImageViewX::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  mouseReleased(truncated(event->pos().x()), truncated(event->pos().y()));
+}
+
+}  // namespace views
