@@ -2,8 +2,10 @@
 // draws it onto a canvas, so that both exports agree with each other.
 //
 // The rectangle is where the turned text lands, in page points. The text is
-// turned clockwise by the angle about the rectangle's centre; at 90 and 270
-// degrees it is laid out as wide as the rectangle is high. Lines break as on
+// turned counterclockwise by the angle about the rectangle's centre (the
+// export hands over 360 minus the view's clockwise rotation, so the page
+// shows the block as the screen does); at 90 and 270 degrees it is laid out
+// as wide as the rectangle is high. Lines break as on
 // the screen: the text is laid out in screen pixels (the resolution the
 // views use) and drawn scaled to points. It is clipped to the rectangle; text
 // without a colour of its own is black. Main thread (the document belongs to

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -322,10 +323,44 @@ TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize)
   EXPECT_NEAR(h.extent.height(), 24, 2) << "the font size is not in points";
 }
 
-TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleTurnedClockwise) {
+// The export draws the block's box converted to points; the lines break where
+// the view breaks them on the screen.
+TEST_F(OspreyTest, LinesBreakWhereTheViewBreaksThem) {
+  TextBlock block(QStringLiteral("The quick brown fox jumps over the lazy dog, then runs along "
+                                 "the river bank until the sun goes down behind the hills."),
+                  "Liberation Serif", 12);
+  const QRect box(0, 0, 200, 300);  // view pixels
+  block.item.setBox(box);
+  ASSERT_GT(block.item.lineCount(), 2);
+  QStringList viewLines;
+  for (int i = 0; i < block.item.lineCount(); ++i)
+    viewLines.append(
+        block.item.text().mid(block.item.lineStart(i), block.item.lineLength(i)).trimmed());
+
+  const double dpi = 96;  // the offscreen platform's
+  const QmRect rect{36, 36, 36 + int(box.width() * 72 / dpi), 36 + int(box.height() * 72 / dpi)};
+  const QString out = path("lines.pdf");
+  ASSERT_EQ(begin(out), 1);
+  ASSERT_EQ(addPage({}, {400, 400}), 1);
+  ASSERT_EQ(drawText(block.window(), rect), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(end(), 1);
+
+  QStringList pdfLines = pageText(out, 1).split('\n', Qt::SkipEmptyParts);
+  for (QString& line : pdfLines) line = line.trimmed();
+  pdfLines.removeAll(QString());
+  pdfLines.removeAll(QStringLiteral("\f"));
+  EXPECT_EQ(pdfLines, viewLines) << pdfLines.join('|').toStdString() << "\n vs "
+                                 << viewLines.join('|').toStdString();
+}
+
+// The export hands over 360 minus the view's rotation (clockwise on the
+// screen), so the library turns counterclockwise by the angle: the page shows
+// a turned block as the screen shows it.
+TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
   TextBlock block(QStringLiteral("Quillmark text"), "DejaVu Sans", 12);
   struct Case {
-    int degrees;
+    int degrees;  // handed to the library
     QmRect rect;
     bool wide;  // the ink is wider than high
   };
@@ -336,9 +371,25 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleTurnedClockwise) {
       {270, {175, 26, 225, 224}, false},
   };
   const QString out = path("turned.pdf");
+  std::vector<QImage> screens;
   ASSERT_EQ(begin(out), 1);
   for (const Case& c : cases) {
     ASSERT_EQ(addPage({}, {250, 250}), 1);
+    // The view, turned as the library is asked to turn it, on a screen of
+    // the page's size.
+    const QRect rect = toQRect(c.rect);
+    block.item.setBox(rect);
+    block.item.setRotationDegrees((360 - c.degrees) % 360);
+    QGraphicsScene scene(0, 0, 250, 250);
+    scene.addItem(&block.item);
+    QImage screen(250, 250, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+      QPainter painter(&screen);
+      scene.render(&painter, QRectF(0, 0, 250, 250), QRectF(0, 0, 250, 250));
+    }
+    scene.removeItem(&block.item);
+    screens.push_back(screen);
     ASSERT_EQ(drawText(block.window(), c.rect, c.degrees), 1);
     ASSERT_EQ(endPage(), 1);
   }
@@ -355,14 +406,27 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleTurnedClockwise) {
     EXPECT_EQ(ink.outside, 0);
     EXPECT_EQ(ink.extent.width() > ink.extent.height(), c.wide)
         << ink.extent.width() << " x " << ink.extent.height();
-    // One line from the top of the upright box: turned clockwise by 90 its
-    // top edge is on the right, by 270 on the left, by 180 at the bottom.
+    // One line from the top of the upright box: turned counterclockwise by 90
+    // its top edge is on the left, by 270 on the right, by 180 at the bottom.
     const QPoint centre = ink.extent.center(), middle = rect.center();
+    const QPoint onScreen = inkOf(screens[size_t(page - 1)], rect).extent.center();
     switch (c.degrees) {
-      case 0: EXPECT_LT(centre.y(), middle.y()); break;
-      case 90: EXPECT_GT(centre.x(), middle.x()); break;
-      case 180: EXPECT_GT(centre.y(), middle.y()); break;
-      case 270: EXPECT_LT(centre.x(), middle.x()); break;
+      case 0:
+        EXPECT_LT(centre.y(), middle.y());
+        EXPECT_LT(onScreen.y(), middle.y());
+        break;
+      case 90:
+        EXPECT_LT(centre.x(), middle.x());
+        EXPECT_LT(onScreen.x(), middle.x());
+        break;
+      case 180:
+        EXPECT_GT(centre.y(), middle.y());
+        EXPECT_GT(onScreen.y(), middle.y());
+        break;
+      case 270:
+        EXPECT_GT(centre.x(), middle.x());
+        EXPECT_GT(onScreen.x(), middle.x());
+        break;
     }
   }
 }
