@@ -43,7 +43,7 @@ bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, con
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   painter.translate(rect.center());
-  painter.rotate(-angle);  // y points down: a negative angle turns counterclockwise
+  painter.rotate(angle);  // y points down: a positive angle turns clockwise
   painter.translate(-box.width() / 2, -box.height() / 2);
   painter.setClipRect(QRectF(QPointF(0, 0), box), Qt::IntersectClip);
   painter.scale(1 / pixelsPerPoint_, 1 / pixelsPerPoint_);

@@ -69,7 +69,10 @@ void RichEditItem::relayout() {
   setTextWidth(std::max<qreal>(w, 0));
   // The upright text area is turned about its centre, which sits on the box centre.
   setTransformOriginPoint(w / 2, h / 2);
-  QGraphicsItem::setRotation(rotation_);
+  // The edit's angle turns the text counterclockwise. A box the page document
+  // turns clockwise by r is given the angle 360 - r when it is placed, so its
+  // text lines up with the frame the page background draws around it.
+  QGraphicsItem::setRotation(-rotation_);
   setPos(box_.left() + box_.width() / 2.0 - w / 2, box_.top() + box_.height() / 2.0 - h / 2);
   update();
 }

@@ -354,9 +354,9 @@ TEST_F(OspreyTest, LinesBreakWhereTheViewBreaksThem) {
                                  << viewLines.join('|').toStdString();
 }
 
-// The export hands over 360 minus the view's rotation (clockwise on the
-// screen), so the library turns counterclockwise by the angle: the page shows
-// a turned block as the screen shows it.
+// The export hands over 360 minus the view's rotation (counterclockwise on the
+// screen), so the library turns clockwise by the angle: the page shows a
+// turned block as the screen shows it.
 TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
   TextBlock block(QStringLiteral("Quillmark text"), "DejaVu Sans", 12);
   struct Case {
@@ -406,8 +406,8 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
     EXPECT_EQ(ink.outside, 0);
     EXPECT_EQ(ink.extent.width() > ink.extent.height(), c.wide)
         << ink.extent.width() << " x " << ink.extent.height();
-    // One line from the top of the upright box: turned counterclockwise by 90
-    // its top edge is on the left, by 270 on the right, by 180 at the bottom.
+    // One line from the top of the upright box: turned clockwise by 90 its
+    // top edge is on the right, by 270 on the left, by 180 at the bottom.
     const QPoint centre = ink.extent.center(), middle = rect.center();
     const QPoint onScreen = inkOf(screens[size_t(page - 1)], rect).extent.center();
     switch (c.degrees) {
@@ -416,16 +416,16 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
         EXPECT_LT(onScreen.y(), middle.y());
         break;
       case 90:
-        EXPECT_LT(centre.x(), middle.x());
-        EXPECT_LT(onScreen.x(), middle.x());
+        EXPECT_GT(centre.x(), middle.x());
+        EXPECT_GT(onScreen.x(), middle.x());
         break;
       case 180:
         EXPECT_GT(centre.y(), middle.y());
         EXPECT_GT(onScreen.y(), middle.y());
         break;
       case 270:
-        EXPECT_GT(centre.x(), middle.x());
-        EXPECT_GT(onScreen.x(), middle.x());
+        EXPECT_LT(centre.x(), middle.x());
+        EXPECT_LT(onScreen.x(), middle.x());
         break;
     }
   }

@@ -90,6 +90,14 @@ TEST(RichEditItem, TurnsAboutTheBoxCentreAndClipsToTheBox) {
   }
   EXPECT_FALSE(item->setRotationDegrees(45));
   EXPECT_EQ(item->rotationDegrees(), 0);
+
+  // The angle turns counterclockwise: the upright text area's top-left corner
+  // lands at the bottom left of the box for 90, at the top right for 270.
+  item->setRotationDegrees(90);
+  EXPECT_EQ(item->mapToScene(QPointF(0, 0)).toPoint(), QPoint(148, 212));
+  item->setRotationDegrees(270);
+  EXPECT_EQ(item->mapToScene(QPointF(0, 0)).toPoint(), QPoint(212, 52));
+  item->setRotationDegrees(0);
   // The text is far longer than the box shows; what is drawn stays inside it.
   EXPECT_GT(item->document()->size().height(), 160);
   EXPECT_EQ(item->boundingRect().size(), QSizeF(64, 160));
