@@ -157,8 +157,12 @@ class SVGHelper : public NSObject {
 
   // Lowers every span of `paragraph` (-1: all) by one point, writes the new
   // size into the span element and re-applies the formats, until the text
-  // fits `box` or 12 reductions were made. Answers the reductions made.
-  int shrinkToFit(views::NSRichEdit& target, bool textBlock, int paragraph, const Box& box);
+  // fits `box` or `allowance` reductions were made. Answers the reductions
+  // made. The text block and the measuring view of one object share the 12
+  // reductions: the second starts from the sizes the first left.
+  int shrinkToFit(views::NSRichEdit& target, bool textBlock, int paragraph, const Box& box,
+                  int allowance = kMaxReductions);
+  static constexpr int kMaxReductions = 12;
 
   // Measures the lines of the measuring view (metrics array, line gap);
   // answers the line count.

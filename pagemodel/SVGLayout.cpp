@@ -20,7 +20,6 @@ namespace pagemodel {
 
 namespace {
 
-constexpr int kMaxReductions = 12;
 constexpr int kPageNumberReach = 60;  // page units from the line middle
 
 views::Rect rectOf(const Box& box) { return {box.left, box.top, box.right, box.bottom}; }
@@ -87,10 +86,11 @@ bool SVGHelper::textFits(const views::NSRichEdit& target, const Box& box) {
   return y <= box.bottom - box.top;
 }
 
-int SVGHelper::shrinkToFit(views::NSRichEdit& target, bool textBlock, int paragraph, const Box& box) {
+int SVGHelper::shrinkToFit(views::NSRichEdit& target, bool textBlock, int paragraph, const Box& box,
+                           int allowance) {
   int reductions = 0;
   while (!textFits(target, box)) {
-    if (reductions == kMaxReductions) break;
+    if (reductions >= allowance) break;
     ++reductions;
     for (size_t p = 0; p < paragraphs_.size(); ++p) {
       if (paragraph >= 0 && static_cast<int>(p) != paragraph) continue;
@@ -305,13 +305,15 @@ void SVGHelper::layoutTextObject(Node* textElement, int pageNumber, int pageWidt
   if (const char* id = attribute(textObject, svg::kTextId)) block->textId = readInteger(id);
   block->edit->setText(plain);
   applyFormats(*block->edit, true, -1);
-  shrinkToFit(*block->edit, true, -1, box);
+  const int reductions = shrinkToFit(*block->edit, true, -1, box);
   views::NSTextBlockX* shown = block.get();
   views.push_back(std::move(block));
 
   openMeasuringView(box, plain);
   applyFormats(view_->edit(), false, -1);
-  shrinkToFit(view_->edit(), false, -1, box);
+  // The sizes are already those of the text block: the measuring view only
+  // shrinks further within what is left of the 12 reductions.
+  shrinkToFit(view_->edit(), false, -1, box, kMaxReductions - reductions);
   measureLines();
   buildLineRanges();
   for (auto& paragraph : paragraphs_) splitSpansAtLines(*paragraph);

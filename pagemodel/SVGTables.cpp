@@ -46,7 +46,7 @@ void SVGHelper::layoutTable(Node* textElement, int pageNumber, views::ViewList& 
       cell.start = 0;
 
       applyFormats(view_->edit(), false, index);
-      shrinkToFit(view_->edit(), false, index, cellArea);
+      const int reductions = shrinkToFit(view_->edit(), false, index, cellArea);
       measureLines();
       buildLineRanges();
       splitSpansAtLines(cell);
@@ -60,7 +60,7 @@ void SVGHelper::layoutTable(Node* textElement, int pageNumber, views::ViewList& 
       if (atIndex) block->objectIndex = readInteger(atIndex);
       block->edit->setText(text);
       applyFormats(*block->edit, true, index);
-      shrinkToFit(*block->edit, true, index, cellArea);
+      shrinkToFit(*block->edit, true, index, cellArea, kMaxReductions - reductions);
       views.push_back(std::move(block));
     }
   }
