@@ -13,6 +13,14 @@ namespace {
 
 int truncated(qreal value) { return static_cast<int>(std::trunc(value)); }
 
+// The event's point relative to the control where the control is now: the
+// control may have moved since the event was made (it follows the view
+// during a drag), and the event's own local point can be stale.
+QPoint localPoint(const QGraphicsItem* item, const QGraphicsSceneMouseEvent* event) {
+  const QPointF local = item->mapFromScene(event->scenePos());
+  return QPoint(truncated(local.x()), truncated(local.y()));
+}
+
 }  // namespace
 
 NSImageViewX::NSImageViewX(int tag, QGraphicsItem* parent) : QGraphicsObject(parent), tag_(tag) {
@@ -91,16 +99,19 @@ void NSImageViewX::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     return;
   }
   event->accept();  // this control grabs the mouse until the release
-  mousePressed(truncated(event->pos().x()), truncated(event->pos().y()));
+  const QPoint p = localPoint(this, event);
+  mousePressed(p.x(), p.y());
 }
 
 void NSImageViewX::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-  mouseMoved(truncated(event->pos().x()), truncated(event->pos().y()));
+  const QPoint p = localPoint(this, event);
+  mouseMoved(p.x(), p.y());
 }
 
 void NSImageViewX::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  mouseReleased(truncated(event->pos().x()), truncated(event->pos().y()));
+  const QPoint p = localPoint(this, event);
+  mouseReleased(p.x(), p.y());
 }
 
 }  // namespace views

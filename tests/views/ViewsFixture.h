@@ -1,0 +1,86 @@
+// Shared set-up of the view tests: a page scene, a main window that logs the
+// notifications it receives, a work folder, libwren in the operation table,
+// and small pictures written on the fly.
+#pragma once
+
+#include "engines/EntryTable.h"
+#include "platform/MessagePort.h"
+#include "platform/MessageReceiver.h"
+#include "platform/Messages.h"
+#include "views/NSViewXBase.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace views_test {
+
+struct MainWindow : platform::MessageReceiver {
+  std::vector<std::string> log;
+  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t) override {
+    if (message == platform::WM_VIEWX_NOTIFY) log.push_back(reinterpret_cast<const char*>(wParam));
+    return 0;
+  }
+};
+
+class ViewsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_ = std::make_unique<platform::MessagePort>(&main_);
+    platform::MessagePort::setMainWindow(port_.get());
+    ASSERT_TRUE(work_.isValid());
+    QString error;
+    ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
+        << error.toStdString();
+  }
+  void TearDown() override { platform::MessagePort::setMainWindow(nullptr); }
+
+  QString workFolder() const { return work_.path() + QLatin1Char('/'); }
+
+  // A picture whose left half is red and right half blue, saved as `name`
+  // in the work folder in the format its extension names.
+  QString twoColourPicture(const QString& name, int width, int height) const {
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, width / 2, height, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
+    painter.end();
+    const QString path = workFolder() + name;
+    EXPECT_TRUE(picture.save(path));
+    return path;
+  }
+
+  // Presses, moves and releases the left button at scene points, as the
+  // page panel delivers them.
+  void mouse(QEvent::Type type, QPointF scenePos) {
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(scenePos);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    event.setButtonDownScenePos(Qt::LeftButton, pressAt_);
+    if (type == QEvent::GraphicsSceneMousePress) pressAt_ = scenePos;
+    QApplication::sendEvent(&scene_, &event);
+  }
+  void drag(QPointF from, QPointF to) {
+    mouse(QEvent::GraphicsSceneMousePress, from);
+    mouse(QEvent::GraphicsSceneMouseMove, to);
+    mouse(QEvent::GraphicsSceneMouseRelease, to);
+  }
+
+  MainWindow main_;
+  std::unique_ptr<platform::MessagePort> port_;
+  QGraphicsScene scene_;
+  QTemporaryDir work_;
+  QPointF pressAt_;
+};
+
+}  // namespace views_test
