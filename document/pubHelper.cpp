@@ -1,6 +1,7 @@
 #include "document/pubHelper.h"
 
 #include "engines/EntryTable.h"
+#include "pagemodel/SVGHelper.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
@@ -92,6 +93,7 @@ OpenStart pubHelper::openDocument(const QString& path) {
   platform::removeFolder(folder);
   platform::ensureFolder(folder);
   workFolder_ = folder;
+  pages_.setWorkFolder(folder);
 
   filled.notifyWindow = &pubHelper::notifyWindow;
   filled.escapeText = &pubHelper::escapeText;

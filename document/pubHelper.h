@@ -9,15 +9,26 @@
 // main window, which then builds the pages.
 #pragma once
 
+#include "document/PDFPageThumbnail.h"
 #include "engines/records.h"
+#include "pagemodel/PageGeometry.h"
+#include "pagemodel/SVGConnectedtextObject.h"
+#include "views/NSViewXBase.h"
 
+#include <QImage>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
+class QGraphicsPixmapItem;
 class QGraphicsScene;
+
+namespace pagemodel {
+class SVGHelper;
+}
 
 namespace platform {
 class MessagePort;
@@ -74,6 +85,54 @@ class pubHelper {
   const std::vector<int>& linkPageNumbers() const { return linkPageNumbers_; }
   const std::vector<int>& linkFlags() const { return linkFlags_; }
 
+  // --- Pages (main thread) ---------------------------------------------
+
+  // On OS_DONE: runs the page passes over the page documents, renders the
+  // thumbnails, page pictures and PDF backgrounds, and makes the page
+  // records with their views. Afterwards no page document is left in the
+  // work folder and pageCount() is the number of page documents found.
+  void buildPages();
+  // Drops every page with its files and views and deletes the work folder.
+  // Does nothing when no document is open.
+  void closeDocument();
+
+  PDFPageThumbnail& pageList() { return pages_; }
+  const PDFPageThumbnail& pageList() const { return pages_; }
+  // Per page index, as the page passes measured it (built documents).
+  const std::vector<pagemodel::PageSize>& pageSizes() const { return pageSizes_; }
+
+  // Page commands; each answers the index the shell then selects.
+  // A blank page after the current one, of its size (612 x 792 without one).
+  int insertPage();
+  int deletePage();  // the current page; -1 when none is left
+  int movePageDown();
+  int movePageUp();
+
+  // Showing page `index`: the framed page picture at (0, 0) of the page
+  // panel, then its views (the previous page's are hidden).
+  void showPagePicture(int index);
+  void showPageObjects(int index);
+  // The picture shown by showPagePicture (null before).
+  QImage shownPagePicture() const;
+
+  // The view the user works on (the main window's current view). Cleared
+  // when it is destroyed with its page.
+  views::NSViewXBase* currentView() const { return currentView_; }
+  void setCurrentView(views::NSViewXBase* view) { currentView_ = view; }
+
+  // --- The current page's views (nothing without a current page) -----
+
+  // The first view whose frame holds (x, y), edges included.
+  views::NSViewXBase* viewAt(int x, int y) const;
+  // Takes `view` out of the current page's list without destroying it;
+  // the caller owns it afterwards (null when it is not there).
+  std::unique_ptr<views::NSViewXBase> removeView(views::NSViewXBase* view);
+  // Refreshes every other text block whose frame, grown by the selection
+  // frame's margin, meets `view`'s frame grown the same (touching counts).
+  void repaintNeighbours(views::NSViewXBase* view);
+  void repaintNeighbours(const views::Rect& rect);
+  void refreshTextBlocks();
+
   // Why the last open produced no pages, empty when nothing went wrong.
   QString openFailure() const { return openFailure_; }
 
@@ -89,6 +148,12 @@ class pubHelper {
   void runOpen();
   void openPackage();
   void setFailure(const QString& reason);
+  // Page building, the last part: stacking, page records and their views.
+  void placePageObjects();
+  // The record of Publisher page `pageNumber` at `index`, when its three
+  // files exist (null otherwise); its thumbnail file is deleted.
+  ImageObject* insertPublisherPage(int index, int pageNumber);
+  void forgetCurrentViewIn(const ImageObject* page);
 
   platform::MessagePort& mainWindow_;
   QString workFolder_;
@@ -103,6 +168,17 @@ class pubHelper {
   int exportFirst_ = 0;
   int exportCount_ = 0;
   QString openFailure_;
+
+  // Pages. The page model helper is made anew by every Publisher build.
+  std::unique_ptr<pagemodel::SVGHelper> svgHelper_;
+  PDFPageThumbnail pages_;
+  std::vector<pagemodel::PageSize> pageSizes_;
+  std::vector<views::ViewList> pageViews_;          // during buildPages only
+  std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
+  std::vector<int> builtPageNumbers_;               // page number of each view list
+  views::NSViewXBase* currentView_ = nullptr;
+  QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
+  double stackTop_ = 0;                              // z of the view raised last
 
   std::thread worker_;
   std::atomic<bool> workerRunning_{false};

@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "shell/InfoCommand.h"
+
 #include <QTextStream>
 
 namespace shell {
@@ -7,12 +9,14 @@ namespace shell {
 QString usageText() {
   return QStringLiteral(
       "Usage: quillmark [FILE]\n"
+      "       quillmark --info FILE\n"
       "       quillmark --version\n"
       "       quillmark --help\n"
       "\n"
       "Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).\n"
       "\n"
       "  FILE        the document to open in the window\n"
+      "  --info FILE print the pages of FILE and their objects as JSON\n"
       "  --version   print the version and exit\n"
       "  --help      print this text and exit\n");
 }
@@ -35,7 +39,18 @@ CommandLine parseArguments(const QStringList& arguments) {
       return command;
     }
   }
-  for (const QString& argument : arguments) {
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QLatin1String("--info")) {
+      if (i + 1 >= arguments.size()) {
+        command.action = CommandLine::Action::Error;
+        command.error = QStringLiteral("--info needs a file");
+        return command;
+      }
+      command.action = CommandLine::Action::Info;
+      command.file = arguments[++i];
+      continue;
+    }
     if (argument.startsWith(QLatin1Char('-'))) {
       command.action = CommandLine::Action::Error;
       command.error = QStringLiteral("unknown option %1").arg(argument);
@@ -60,6 +75,8 @@ int runCommandLine(const CommandLine& command) {
     case CommandLine::Action::Error:
       err << "quillmark: " << command.error << "\n\n" << usageText();
       return 2;
+    case CommandLine::Action::Info:
+      return runInfo(command.file);
     case CommandLine::Action::Window:
       err << "quillmark: the window is not part of this build yet; see --help" << Qt::endl;
       return 2;

@@ -1,5 +1,6 @@
 // The command line:
 //   quillmark [FILE]                    the window, optionally opening FILE
+//   quillmark --info FILE               pages and their objects as JSON
 //   quillmark --version | --help
 #pragma once
 
@@ -9,7 +10,7 @@
 namespace shell {
 
 struct CommandLine {
-  enum class Action { Window, Version, Help, Error };
+  enum class Action { Window, Info, Version, Help, Error };
   Action action = Action::Window;
   QString file;   // the document to open
   QString error;  // for Action::Error

@@ -9,10 +9,17 @@
 
 namespace shell {
 
-HeadlessDriver::HeadlessDriver(bool progress)
-    : port_(this), controller_(port_, request_), progress_(progress) {}
+HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
+    : port_(this), controller_(port_, request_, &pagePanel_), progress_(progress), stage_(stage) {
+  // Building pages asks the main window about fonts and reports view events.
+  if (stage_ == OpenStage::Pages && !platform::MessagePort::mainWindow())
+    platform::MessagePort::setMainWindow(&port_);
+}
 
-HeadlessDriver::~HeadlessDriver() { controller_.waitForOpenWorker(); }
+HeadlessDriver::~HeadlessDriver() {
+  controller_.waitForOpenWorker();
+  if (platform::MessagePort::mainWindow() == &port_) platform::MessagePort::setMainWindow(nullptr);
+}
 
 HeadlessDriver::OpenOutcome HeadlessDriver::openAndWait(const QString& path) {
   statuses_.clear();
@@ -67,10 +74,13 @@ intptr_t HeadlessDriver::onFontLookup(intptr_t lParam) {
 
 void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
   statuses_.emplace_back(code, value);
-  if (!progress_) return;
   QTextStream err(stderr);
-  if (code == OS_PAGE)
+  if (progress_ && code == OS_PAGE)
     err << "Reading page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+  if (code == OS_DONE && stage_ == OpenStage::Pages) {
+    if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
+    controller_.buildPages();
+  }
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 #include "platform/MessageReceiver.h"
 #include "shell/FontLookup.h"
 
+#include <QGraphicsScene>
 #include <QString>
 
 #include <functional>
@@ -22,8 +23,12 @@ namespace shell {
 
 class HeadlessDriver : public platform::MessageReceiver {
  public:
+  // How far an open goes: the engine's page documents only, or on to the
+  // built pages (buildPages on OS_DONE, as the main window does).
+  enum class OpenStage { PageDocuments, Pages };
+
   // Main thread, after the QApplication exists.
-  explicit HeadlessDriver(bool progress = false);
+  explicit HeadlessDriver(bool progress = false, OpenStage stage = OpenStage::PageDocuments);
   ~HeadlessDriver() override;
 
   struct OpenOutcome {
@@ -38,6 +43,7 @@ class HeadlessDriver : public platform::MessageReceiver {
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   document::pubHelper& controller() { return controller_; }
+  QGraphicsScene& pagePanel() { return pagePanel_; }
   platform::MessagePort& port() { return port_; }
 
   // (code, value) of every WM_OPEN_STATUS since the last open began.
@@ -55,8 +61,10 @@ class HeadlessDriver : public platform::MessageReceiver {
 
   platform::MessagePort port_;
   EngineRequest request_{};
+  QGraphicsScene pagePanel_;  // outlives the controller and its views
   document::pubHelper controller_;
   bool progress_;
+  OpenStage stage_;
   std::vector<std::pair<int, intptr_t>> statuses_;
   std::function<void(uint32_t, uintptr_t, intptr_t)> observer_;
   std::optional<FontLookup> fonts_;

@@ -1,0 +1,58 @@
+// A page record: what one page of the open document is made of once it is
+// built. Its background as a framed picture for the page panel and as files
+// for output, its thumbnail, its size in page pixels and the editable views
+// laid over it. Main thread only.
+//
+// Page units are screen pixels. The page picture carries a grey frame of
+// kPageMargin pixels on every side, so a page point (x, y) is shown at
+// (x + 10, y + 10) on the page panel.
+#pragma once
+
+#include "views/NSViewXBase.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+namespace document {
+
+inline constexpr int kPageMargin = 10;
+inline constexpr uint32_t kPageMarginColour = 0xD9D9D9;  // 0x00BBGGRR, RGB 217, 217, 217
+
+class ImageObject {
+ public:
+  // Makes the record from its files (the thumbnail file is read, not
+  // owned). A page image that cannot be framed leaves the page picture null
+  // and the page size 0 x 0; a thumbnail that cannot be scaled leaves the
+  // thumbnail null. The record is usable either way.
+  ImageObject(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
+              int thumbnailWidth, int thumbnailHeight, int blank);
+  // Deletes the PDF and page image files (when they exist) and destroys the
+  // views, which remove their own files and items.
+  ~ImageObject();
+  ImageObject(const ImageObject&) = delete;
+  ImageObject& operator=(const ImageObject&) = delete;
+
+  // Fields, in order.
+  QImage thumbnail;    // thumbnailWidth x thumbnailHeight
+  QImage pagePicture;  // the page image framed by the margin
+  QString pdfPath;     // empty for a blank page
+  QString pageImagePath;
+  int32_t blank = 0;  // 1 for a page the user inserted
+  int32_t thumbnailWidth = 0;
+  int32_t thumbnailHeight = 0;
+  int32_t pageWidth = 0;  // page picture size less the margins
+  int32_t pageHeight = 0;
+  views::ViewList views;  // in stacking order, the last on top
+};
+
+// Page pixels to points: trunc(v * 72 / dpi); with 72 dpi nothing changes.
+int pixelsToPoints(int pixels, int dpi);
+
+// A rectangle in points, converted by its left/top edge and its
+// width/height separately: left' = trunc(left * 72 / dpiX),
+// right' = left' + trunc((right - left) * 72 / dpiX), and so for y.
+views::Rect rectToPoints(const views::Rect& rect, int dpiX, int dpiY);
+
+}  // namespace document

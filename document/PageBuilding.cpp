@@ -1,0 +1,190 @@
+// The second half of a Publisher open (the page passes, the rendering of
+// thumbnails, page pictures and PDF backgrounds, the page records and their
+// views) and the closing of a document.
+#include "document/PageRendering.h"
+#include "document/pubHelper.h"
+
+#include "pagemodel/SVGHelper.h"
+#include "platform/Folders.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsPixmapItem>
+#include <QPixmap>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+namespace document {
+
+namespace {
+
+void removeIfExists(const QString& path) {
+  if (QFile::exists(path)) QFile::remove(path);
+}
+
+// The item that carries a view on the page panel: the container of an image
+// object, the edit window of a text block.
+QGraphicsItem* panelItem(views::NSViewXBase* view) {
+  if (view->className == "NSTextBlockX") {
+    auto* block = static_cast<views::NSTextBlockX*>(view);
+    return block->edit ? block->edit->window.data() : nullptr;
+  }
+  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
+  return nullptr;
+}
+
+int textLength(views::NSViewXBase* view) {
+  auto* block = static_cast<views::NSTextBlockX*>(view);
+  return block->edit ? block->edit->textLength() : 0;
+}
+
+}  // namespace
+
+void pubHelper::buildPages() {
+  // Made here, on the main thread, since it creates and deletes items of the
+  // page panel.
+  svgHelper_ = std::make_unique<pagemodel::SVGHelper>(pagePanel_);
+
+  const int engineCount = pageCount_;
+  QStringList paths;
+  for (int n = 1; n <= engineCount; ++n)
+    if (QFile::exists(pageDocumentPath(n))) paths << pageDocumentPath(n);
+  if (!paths.isEmpty())
+    svgHelper_->linkPagesText(linkTextIds_, linkFlags_, linkPageNumbers_, paths);
+
+  pageSizes_.assign(static_cast<size_t>(std::max(engineCount, 0)), {});
+  pageViews_.clear();
+  pageChains_.clear();
+  builtPageNumbers_.clear();
+
+  for (int i = 0; i < engineCount; ++i) {
+    const QString page = pageDocumentPath(i + 1);
+    if (!QFile::exists(page)) continue;
+    views::ViewList pageViews;
+    pagemodel::ChainList chains;
+    pageSizes_[static_cast<size_t>(i)] =
+        svgHelper_->buildPage(page, workFolder_, i + 1, pageViews, chains, pagePanel_);
+    pageViews_.push_back(std::move(pageViews));
+    pageChains_.push_back(std::move(chains));
+    builtPageNumbers_.push_back(i + 1);
+    svgHelper_->releasePage();
+  }
+  pageCount_ = static_cast<int>(builtPageNumbers_.size());
+
+  // The rendering passes go over every page the engine reported: a missing
+  // page leaves the count smaller but must not cost the pages after it.
+  for (int n = 1; n <= engineCount; ++n) {
+    const QString page = pageDocumentPath(n);
+    if (!QFile::exists(page)) continue;
+    const QString thumbnail = page + QStringLiteral(".thumb.png");
+    removeIfExists(thumbnail);
+    renderPageToPng(page, thumbnail);
+  }
+
+  for (int n = 1; n <= engineCount; ++n) {
+    if (QFile::exists(pageDocumentPath(n))) {
+      svgHelper_->stripPage(pageDocumentPath(n));
+      svgHelper_->releasePage();
+    }
+    if (QFile::exists(pagePdfDocumentPath(n))) {
+      svgHelper_->stripPage(pagePdfDocumentPath(n));
+      svgHelper_->releasePage();
+    }
+  }
+
+  for (int n = 1; n <= engineCount; ++n) {
+    const QString page = pageDocumentPath(n);
+    if (QFile::exists(page)) {
+      const QString background = page + QStringLiteral(".page.png");
+      removeIfExists(background);
+      renderPageToPng(page, background);
+      QFile::remove(page);
+    }
+    const QString pdfPage = pagePdfDocumentPath(n);
+    if (QFile::exists(pdfPage)) {
+      const QString background = pdfPage + QStringLiteral(".pdf");
+      removeIfExists(background);
+      renderPageToPdf(pdfPage, background);
+      QFile::remove(pdfPage);
+    }
+  }
+
+  for (pagemodel::ChainList& chains : pageChains_)
+    for (auto& chain : chains)
+      std::stable_sort(chain->frames.begin(), chain->frames.end(),
+                       [](const auto& a, const auto& b) { return a->box.left < b->box.left; });
+
+  placePageObjects();
+
+  pageViews_.clear();
+  pageChains_.clear();
+  // The size table follows the pages that were built.
+  std::vector<pagemodel::PageSize> built;
+  for (int n : builtPageNumbers_) built.push_back(pageSizes_[static_cast<size_t>(n - 1)]);
+  pageSizes_ = std::move(built);
+  builtPageNumbers_.clear();
+}
+
+ImageObject* pubHelper::insertPublisherPage(int index, int pageNumber) {
+  const QString pdf = pagePdfDocumentPath(pageNumber) + QStringLiteral(".pdf");
+  const QString image = pageDocumentPath(pageNumber) + QStringLiteral(".page.png");
+  const QString thumbnail = pageDocumentPath(pageNumber) + QStringLiteral(".thumb.png");
+  if (!QFile::exists(pdf) || !QFile::exists(image) || !QFile::exists(thumbnail)) return nullptr;
+  ImageObject* record = pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, 0));
+  QFile::remove(thumbnail);
+  return record;
+}
+
+void pubHelper::placePageObjects() {
+  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
+  currentView_ = nullptr;
+
+  // Stacking: by stacking index, each view raised above all before it.
+  for (views::ViewList& list : pageViews_) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a->objectIndex < b->objectIndex;
+    });
+    for (const auto& view : list)
+      if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
+  }
+
+  // Page records in page order, each with its views moved onto the framed
+  // page picture. A page whose files are not all there gets no record and
+  // its views are destroyed.
+  for (size_t k = 0; k < pageViews_.size(); ++k) {
+    const int pageNumber = builtPageNumbers_[k];
+    ImageObject* record = insertPublisherPage(pages_.count(), pageNumber);
+    views::ViewList& list = pageViews_[k];
+    for (auto& view : list) {
+      if (!record) break;
+      if (view->className == "NSTextBlockX" && textLength(view.get()) < 1) continue;
+      const views::Rect f = view->frame();
+      view->moveTo({f.left + kPageMargin, f.top + kPageMargin, f.right + kPageMargin,
+                    f.bottom + kPageMargin});
+      record->views.push_back(std::move(view));
+    }
+    list.clear();  // destroys what was not attached
+  }
+}
+
+void pubHelper::closeDocument() {
+  if (workFolder_.isEmpty() && pages_.count() == 0) return;
+  waitForOpenWorker();  // the engine must not be writing into the folder
+  currentView_ = nullptr;
+  while (pages_.count() > 0) pages_.deletePage(0);
+  pages_.setCurrentPage(-1);
+  if (pagePicture_) pagePicture_->setPixmap(QPixmap());
+
+  pageCount_ = 0;
+  pageSizes_.clear();
+  cursor_ = -1;
+
+  if (!workFolder_.isEmpty()) platform::removeFolder(workFolder_);
+  workFolder_.clear();
+}
+
+}  // namespace document

@@ -1,0 +1,291 @@
+// Page records (framed page picture, thumbnail, files, point conversion) and
+// the page list with its thumbnail model: insert, blank pages, delete, move.
+#include "PageFiles.h"
+
+#include "document/ImageObject.h"
+#include "document/PDFPageThumbnail.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using document::ImageObject;
+using document::PDFPageThumbnail;
+using document::ThumbnailModel;
+using document_test::PageFolder;
+
+// A view that records what the page list does to it.
+struct ProbeView : views::NSViewXBase {
+  explicit ProbeView(int* destroyed = nullptr) : destroyed(destroyed) { className = "Probe"; }
+  ~ProbeView() override {
+    if (destroyed) ++*destroyed;
+  }
+  void setVisible(bool on) override { visible = on; }
+  int* destroyed;
+  bool visible = true;
+};
+
+class PageRecords : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(document_test::loadPictureLibraries()); }
+  PageFolder dir;
+};
+
+TEST_F(PageRecords, FramedPictureAndThumbnailFromTheFiles) {
+  const QString image = dir.picture("p.page.png", 612, 792, Qt::red);
+  const QString thumb = dir.picture("p.thumb.png", 300, 400, Qt::blue);
+  const QString pdf = dir.pdf("p.pdf");
+  ImageObject record(pdf, image, thumb, 72, 96, 0);
+
+  ASSERT_EQ(record.pagePicture.size(), QSize(632, 812));
+  EXPECT_EQ(record.pageWidth, 612);
+  EXPECT_EQ(record.pageHeight, 792);
+  // The grey frame is 10 pixels wide on every side; the page starts inside it.
+  for (const QPoint p : {QPoint(0, 0), QPoint(9, 400), QPoint(631, 811), QPoint(300, 802)})
+    EXPECT_EQ(record.pagePicture.pixelColor(p), QColor(217, 217, 217)) << p.x() << "," << p.y();
+  for (const QPoint p : {QPoint(10, 10), QPoint(621, 801)})
+    EXPECT_EQ(record.pagePicture.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+
+  ASSERT_EQ(record.thumbnail.size(), QSize(72, 96));
+  EXPECT_EQ(record.thumbnail.pixelColor(36, 48), QColor(Qt::blue));
+  // Only the three files are left: the scratch pictures are gone.
+  EXPECT_EQ(dir.files(), (QStringList{"p.page.png", "p.pdf", "p.thumb.png"}));
+}
+
+TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
+  const QString image = dir.picture("p.page.png", 40, 30, Qt::white);
+  const QString thumb = dir.picture("p.thumb.png", 40, 30, Qt::white);
+  const QString pdf = dir.pdf("p.pdf");
+  int destroyed = 0;
+  {
+    ImageObject record(pdf, image, thumb, 72, 96, 0);
+    record.views.push_back(std::make_unique<ProbeView>(&destroyed));
+    record.views.push_back(std::make_unique<ProbeView>(&destroyed));
+  }
+  EXPECT_EQ(destroyed, 2);
+  // The thumbnail file is not the record's: it stays.
+  EXPECT_EQ(dir.files(), (QStringList{"p.thumb.png"}));
+}
+
+TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
+  auto record = std::make_unique<ImageObject>(dir.path("no.pdf"), dir.path("no.png"),
+                                              dir.path("no.thumb.png"), 72, 96, 0);
+  EXPECT_TRUE(record->pagePicture.isNull());
+  EXPECT_TRUE(record->thumbnail.isNull());
+  EXPECT_EQ(record->pageWidth, 0);
+  EXPECT_EQ(record->pageHeight, 0);
+  record.reset();  // nothing to delete: no failure
+  EXPECT_TRUE(dir.files().isEmpty());
+
+  // Made from files that are removed before the record goes.
+  const QString image = dir.picture("q.page.png", 20, 20, Qt::white);
+  const QString pdf = dir.pdf("q.pdf");
+  record = std::make_unique<ImageObject>(pdf, image, image, 72, 96, 0);
+  QFile::remove(image);
+  QFile::remove(pdf);
+  record.reset();
+  EXPECT_TRUE(dir.files().isEmpty());
+}
+
+TEST(PointConversion, TruncatesPerAxisAndLeaves72Alone) {
+  struct Case {
+    int pixels, dpi, points;
+  };
+  const Case lengths[] = {
+      {816, 96, 612}, {1056, 96, 792}, {10, 96, 7}, {100, 96, 75}, {1, 96, 0},
+      {-10, 96, -7},  // toward zero
+      {816, 72, 816}, {3, 72, 3},     {300, 120, 180}, {301, 120, 180},
+  };
+  for (const Case& c : lengths)
+    EXPECT_EQ(document::pixelsToPoints(c.pixels, c.dpi), c.points) << c.pixels << " at " << c.dpi;
+
+  // Left by itself, right as left plus the converted width: 10..110 -> 7..82,
+  // not trunc(110 * 0.75) = 82 by chance but 7 + 75.
+  EXPECT_EQ(document::rectToPoints({10, 10, 110, 110}, 96, 96), (views::Rect{7, 7, 82, 82}));
+  EXPECT_EQ(document::rectToPoints({11, 0, 13, 0}, 96, 96), (views::Rect{8, 0, 9, 0}));
+  EXPECT_EQ(document::rectToPoints({10, 20, 110, 60}, 72, 144), (views::Rect{10, 10, 110, 30}));
+}
+
+// ---- The page list -------------------------------------------------------
+
+class PageList : public PageRecords {
+ protected:
+  // Inserts a page whose thumbnail has a colour of its own; `tag` names it.
+  int insert(int index, const QString& tag) {
+    const int hue = (tags.size() * 47) % 360;
+    const QColor colour = QColor::fromHsv(hue, 255, 255);
+    tags << tag;
+    colours.push_back(colour);
+    const QString image = dir.picture(tag + ".page.png", 60, 80, colour);
+    const QString thumb = dir.picture(tag + ".thumb.png", 60, 80, colour);
+    return list().insertPageRecord(index, dir.pdf(tag + ".pdf"), image, thumb, 0);
+  }
+  void fill(int count) {
+    for (int i = 0; i < count; ++i) insert(-1, QString::number(i + 1));
+  }
+
+  // Page order by tag, and the model in step: item k captioned k + 1, showing
+  // image k, in slot k; the image k is the thumbnail of page k.
+  void expectPages(const QStringList& order) {
+    ASSERT_EQ(list().count(), order.size());
+    const ThumbnailModel& model = list().thumbnails();
+    ASSERT_EQ(model.itemCount(), order.size());
+    ASSERT_EQ(model.imageCount(), order.size());
+    for (int k = 0; k < order.size(); ++k) {
+      SCOPED_TRACE("page index " + std::to_string(k));
+      EXPECT_EQ(QFileInfo(list().page(k)->pageImagePath).fileName(), order[k] + ".page.png");
+      EXPECT_EQ(model.item(k).caption, QString::number(k + 1));
+      EXPECT_EQ(model.item(k).imageIndex, k);
+      EXPECT_EQ(model.item(k).position, ThumbnailModel::slotPosition(k));
+      const QColor expected = colours[static_cast<size_t>(tags.indexOf(order[k]))];
+      EXPECT_EQ(model.image(k).pixelColor(36, 48).rgb(), expected.rgb());
+      EXPECT_EQ(model.data(model.index(k), Qt::DisplayRole).toString(), QString::number(k + 1));
+    }
+  }
+
+  std::unique_ptr<PDFPageThumbnail> listHolder = std::make_unique<PDFPageThumbnail>();
+  PDFPageThumbnail& list() { return *listHolder; }
+  QStringList tags;
+  std::vector<QColor> colours;
+};
+
+TEST_F(PageList, InsertingIntoAnEmptyListGivesIndexZeroAndTheImageSize) {
+  EXPECT_EQ(list().currentPage(), -1);
+  EXPECT_EQ(insert(-1, "a"), 0);
+  EXPECT_EQ(list().currentPage(), 0);
+  EXPECT_EQ(list().thumbnails().imageSize(), QSize(72, 96));
+  EXPECT_EQ(list().page(0)->thumbnailWidth, 72);
+  expectPages({"a"});
+}
+
+TEST_F(PageList, InsertingAfterTheCurrentPageRenumbersTheItemsThatFollow) {
+  fill(5);
+  expectPages({"1", "2", "3", "4", "5"});
+  list().setCurrentPage(1);  // page 2 of 5
+  int inserted = 0;
+  QObject::connect(&list().thumbnails(), &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) { inserted += 1 + last - first; });
+  EXPECT_EQ(insert(-1, "new"), 2);
+  EXPECT_EQ(list().currentPage(), 2);
+  EXPECT_EQ(inserted, 1);
+  // The pages formerly 3, 4 and 5 are captioned 4, 5 and 6.
+  expectPages({"1", "2", "new", "3", "4", "5"});
+
+  EXPECT_EQ(insert(0, "first"), 0);
+  expectPages({"first", "1", "2", "new", "3", "4", "5"});
+}
+
+TEST_F(PageList, DeletingAnswersThePageToShowNext) {
+  struct Case {
+    int pages, index, next;
+    QStringList left;
+  };
+  const Case cases[] = {
+      {4, 3, 2, {"1", "2", "3"}},  // the last page: the one before it
+      {4, 1, 1, {"1", "3", "4"}},  // pages 3 and 4 become 2 and 3
+      {4, 0, 0, {"2", "3", "4"}},
+      {1, 0, -1, {}},              // the only page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("delete index " + std::to_string(c.index) + " of " + std::to_string(c.pages));
+    listHolder = std::make_unique<PDFPageThumbnail>();
+    tags.clear();
+    colours.clear();
+    fill(c.pages);
+    list().setCurrentPage(c.index);
+    EXPECT_EQ(list().deletePage(-1), c.next);
+    EXPECT_EQ(list().currentPage(), c.next);
+    expectPages(c.left);
+  }
+}
+
+TEST_F(PageList, DeletingTakesTheRecordsFilesAndLeavesOthers) {
+  fill(3);
+  EXPECT_EQ(list().deletePage(1), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir.path("2.page.png")));
+  EXPECT_FALSE(QFileInfo::exists(dir.path("2.pdf")));
+  EXPECT_TRUE(QFileInfo::exists(dir.path("1.page.png")));
+  EXPECT_TRUE(QFileInfo::exists(dir.path("3.pdf")));
+  // Out of range: nothing changes.
+  EXPECT_EQ(list().deletePage(7), 1);
+  expectPages({"1", "3"});
+}
+
+TEST_F(PageList, MovingSwapsRecordsImagesAndItems) {
+  fill(3);
+  list().setCurrentPage(0);
+  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Down), 1);
+  EXPECT_EQ(list().currentPage(), 0);  // the shell selects the answer
+  expectPages({"2", "1", "3"});
+
+  list().setCurrentPage(2);
+  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Up), 1);
+  expectPages({"2", "3", "1"});
+
+  // No neighbour that way: nothing moves.
+  list().setCurrentPage(0);
+  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Up), 0);
+  list().setCurrentPage(2);
+  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Down), 2);
+  expectPages({"2", "3", "1"});
+}
+
+TEST_F(PageList, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
+  list().setWorkFolder(dir.folder());
+  fill(1);
+  int destroyed = 0;
+  auto* probe = new ProbeView(&destroyed);
+  list().page(0)->views.emplace_back(probe);
+
+  EXPECT_EQ(list().insertBlankPage(-1, 612, 792), 1);
+  EXPECT_FALSE(probe->visible);  // the page that was shown is hidden
+  const ImageObject* blank = list().page(1);
+  EXPECT_EQ(blank->blank, 1);
+  EXPECT_TRUE(blank->pdfPath.isEmpty());
+  EXPECT_EQ(blank->pageImagePath, dir.path("blank.png"));
+  EXPECT_EQ(blank->pageWidth, 612);
+  EXPECT_EQ(blank->pageHeight, 792);
+  EXPECT_EQ(blank->pagePicture.pixelColor(306, 396), QColor(Qt::white));
+  EXPECT_EQ(list().thumbnails().image(1).pixelColor(36, 48), QColor(Qt::white));
+  EXPECT_EQ(list().thumbnails().item(1).caption, "2");
+
+  EXPECT_EQ(list().deletePage(1), 0);
+  EXPECT_FALSE(QFileInfo::exists(dir.path("blank.png")));
+  EXPECT_EQ(list().insertBlankPage(-1, 100, 50), 1);  // written anew
+  EXPECT_TRUE(QFileInfo::exists(dir.path("blank.png")));
+  EXPECT_EQ(list().page(1)->pageWidth, 100);
+  EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(PageList, ABlankImageThatCannotBeWrittenChangesNothing) {
+  fill(2);
+  list().setCurrentPage(1);
+  list().setWorkFolder(dir.path("missing-folder/"));
+  EXPECT_EQ(list().insertBlankPage(-1, 612, 792), 1);
+  expectPages({"1", "2"});
+}
+
+TEST_F(PageList, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
+  const QString image = dir.picture("x.page.png", 20, 20, Qt::white);
+  EXPECT_EQ(list().insertPageRecord(-1, QString(), image, dir.path("gone.png"), 0), 0);
+  ASSERT_EQ(list().thumbnails().imageCount(), 1);
+  EXPECT_EQ(list().thumbnails().image(0).size(), QSize(72, 96));
+  EXPECT_TRUE(list().page(0)->thumbnail.isNull());
+}
+
+TEST_F(PageList, RemovingAllPagesDestroysEveryRecord) {
+  fill(3);
+  int destroyed = 0;
+  for (int i = 0; i < 3; ++i) list().page(i)->views.push_back(std::make_unique<ProbeView>(&destroyed));
+  list().removeAllPages();
+  EXPECT_EQ(list().count(), 0);
+  EXPECT_EQ(list().currentPage(), -1);
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_FALSE(QFileInfo::exists(dir.path("1.pdf")));
+}
+
+}  // namespace
