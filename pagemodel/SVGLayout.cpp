@@ -122,17 +122,22 @@ int SVGHelper::measureLines() {
   const int lines = edit.lineCount();
   lineGap_ = edit.lineGap();
   lineMetrics_.resize(static_cast<size_t>(lines));
-  int start = 0;
+  int start = 0;      // as the metrics count: the text without the appended break
+  int viewStart = 0;  // in the view's text, which holds it
   int previousY = 0;
   for (int i = 0; i < lines; ++i) {
     SVGLineMetrics& line = lineMetrics_[static_cast<size_t>(i)];
+    const int viewLength = edit.lineLength(i);
     line.line = i;
     line.start = start;
-    line.length = std::min(edit.lineLength(i), kMaxLineLength);
-    const int y = i == 0 ? 0 : edit.positionOfChar(start).y();
+    // The appended break belongs to the last line of the text; the metrics
+    // describe the text without it.
+    line.length = std::clamp(std::min(viewLength, kMaxLineLength), 0, length - start);
+    const int y = i == 0 ? 0 : edit.positionOfChar(viewStart).y();
     if (i >= 1) lineMetrics_[static_cast<size_t>(i - 1)].height = y - previousY - lineGap_;
     previousY = y;
     start += line.length;
+    viewStart += viewLength;
   }
 
   edit.selectRange(length, 1);
