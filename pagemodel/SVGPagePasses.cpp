@@ -2,6 +2,7 @@
 // (editable objects made, text layout written back) and stripPage (what
 // became editable removed, for the page background).
 #include "pagemodel/NumberRules.h"
+#include "pagemodel/PagePictures.h"
 #include "pagemodel/SVGHelper.h"
 #include "pagemodel/Vocabulary.h"
 
@@ -11,7 +12,6 @@ namespace pagemodel {
 
 PageSize SVGHelper::buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
                               views::ViewList& views, ChainList& chains, QGraphicsScene* parentWindow) {
-  (void)workFolder;
   if (!loadPage(pagePath)) return {};
   const PageSize size = pageSize();
   unescapeSpanTexts();
@@ -25,6 +25,7 @@ PageSize SVGHelper::buildPage(const QString& pagePath, const QString& workFolder
       layoutTextObject(text, pageNumber, size.width, views, parentWindow);
     text = findElementAfter(text, tree_, svg::kText);
   }
+  buildPagePictures(tree_, workFolder, pageNumber, views, parentWindow);
 
   savePage();
   return size;
@@ -43,6 +44,7 @@ void SVGHelper::stripPage(const QString& pagePath) {
     deleteNode(text);
     text = next;
   }
+  stripPagePictures(tree_);
   savePage();
   releasePage();
 }
