@@ -119,6 +119,9 @@ class pubHelper {
   // when it is destroyed with its page.
   views::NSViewXBase* currentView() const { return currentView_; }
   void setCurrentView(views::NSViewXBase* view) { currentView_ = view; }
+  // The main window's selection frame, hidden when another page is shown
+  // (may stay null); its margin widens the neighbourhood of a view.
+  void setSelectionFrame(views::NSResizer* frame) { selectionFrame_ = frame; }
 
   // --- The current page's views (nothing without a current page) -----
 
@@ -177,6 +180,7 @@ class pubHelper {
   std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
   std::vector<int> builtPageNumbers_;               // page number of each view list
   views::NSViewXBase* currentView_ = nullptr;
+  views::NSResizer* selectionFrame_ = nullptr;
   QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
   double stackTop_ = 0;                              // z of the view raised last
 

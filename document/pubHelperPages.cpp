@@ -2,6 +2,7 @@
 // on the current page's views.
 #include "document/pubHelper.h"
 
+#include "views/NSResizer.h"
 #include "views/NSTextBlockX.h"
 
 #include <QGraphicsPixmapItem>
@@ -15,8 +16,9 @@ namespace document {
 
 namespace {
 
-// The selection frame's handles lie this far outside the frame of its view.
-constexpr int kSelectionFrameMargin = 8;
+// The selection frame's outer margin: its handles lie this far outside the
+// frame of its view.
+constexpr int kSelectionFrameMargin = views::NSResizer::kHandleSize;
 
 constexpr int kDefaultPageWidth = 612;
 constexpr int kDefaultPageHeight = 792;
@@ -92,6 +94,7 @@ void pubHelper::showPageObjects(int index) {
 
   if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
   currentView_ = nullptr;
+  if (selectionFrame_) selectionFrame_->showHandles(false);
 
   if (pages_.currentPage() != index)
     if (ImageObject* previous = pages_.current())

@@ -1,0 +1,173 @@
+// The controller's page commands, the showing of a page, and the operations
+// on the current page's views: hit test, removal, neighbours, refresh.
+#include "PageFiles.h"
+
+#include "document/pubHelper.h"
+#include "platform/MessagePort.h"
+#include "views/NSTextBlockX.h"
+
+#include <QGraphicsScene>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using document::pubHelper;
+
+// A view of a given kind at a fixed frame that counts refreshes.
+struct ProbeView : views::NSViewXBase {
+  ProbeView(const char* kind, const views::Rect& f) : box(f) { className = kind; }
+  views::Rect frame() const override { return box; }
+  void refresh() override { ++refreshes; }
+  void setVisible(bool on) override { visible = on; }
+  views::Rect box;
+  int refreshes = 0;
+  bool visible = false;
+};
+
+class Receiver : public platform::MessageReceiver {
+ public:
+  intptr_t handleMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
+};
+
+class CurrentPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(document_test::loadPictureLibraries());
+    controller.pageList().setWorkFolder(dir.folder());
+  }
+
+  // Appends a page of width x height and makes it current.
+  int addPage(int width = 300, int height = 200) {
+    const QString tag = QString::number(controller.pageList().count() + 1);
+    return controller.pageList().insertPageRecord(
+        controller.pageList().count(), dir.pdf(tag + ".pdf"),
+        dir.picture(tag + ".page.png", width, height, Qt::white),
+        dir.picture(tag + ".thumb.png", width, height, Qt::white), 0);
+  }
+  ProbeView* addView(int page, const char* kind, const views::Rect& frame) {
+    auto* view = new ProbeView(kind, frame);
+    controller.pageList().page(page)->views.emplace_back(view);
+    return view;
+  }
+
+  document_test::PageFolder dir;
+  Receiver receiver;
+  platform::MessagePort port{&receiver};
+  EngineRequest request{};
+  QGraphicsScene panel;
+  pubHelper controller{port, request, &panel};
+};
+
+TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
+  EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no current page
+  addPage();
+  ProbeView* a = addView(0, "NSImageX", {10, 10, 50, 40});
+  ProbeView* b = addView(0, "NSTextBlockX", {30, 20, 90, 60});
+  struct Case {
+    int x, y;
+    views::NSViewXBase* found;
+  };
+  const Case cases[] = {
+      {50, 40, a},   // the right and bottom edges belong to the view
+      {10, 10, a},   {51, 40, b}, {40, 30, a},  // overlap: the first in list order
+      {90, 60, b},   {91, 60, nullptr}, {9, 10, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(controller.viewAt(c.x, c.y), c.found) << c.x << "," << c.y;
+}
+
+TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
+  addPage();
+  ProbeView* a = addView(0, "NSImageX", {0, 0, 5, 5});
+  ProbeView* b = addView(0, "NSImageX", {0, 0, 5, 5});
+  std::unique_ptr<views::NSViewXBase> taken = controller.removeView(a);
+  EXPECT_EQ(taken.get(), a);
+  ASSERT_EQ(controller.pageList().page(0)->views.size(), 1u);
+  EXPECT_EQ(controller.pageList().page(0)->views[0].get(), b);
+  EXPECT_EQ(controller.removeView(a), nullptr);  // not in the list any more
+}
+
+TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
+  addPage();
+  ProbeView* centre = addView(0, "NSTextBlockX", {100, 100, 200, 200});
+  // Both frames grow by 8: 200 + 8 meets 216 - 8.
+  ProbeView* touching = addView(0, "NSTextBlockX", {216, 100, 300, 200});
+  ProbeView* apart = addView(0, "NSTextBlockX", {217, 100, 300, 200});
+  ProbeView* above = addView(0, "NSTextBlockX", {150, 20, 180, 84});
+  ProbeView* picture = addView(0, "NSImageX", {120, 120, 130, 130});
+
+  controller.repaintNeighbours(centre);
+  EXPECT_EQ(centre->refreshes, 0);
+  EXPECT_EQ(touching->refreshes, 1);
+  EXPECT_EQ(apart->refreshes, 0);
+  EXPECT_EQ(above->refreshes, 1);
+  EXPECT_EQ(picture->refreshes, 0);  // only text blocks
+
+  controller.repaintNeighbours(views::Rect{100, 100, 200, 200});
+  EXPECT_EQ(centre->refreshes, 1);  // a rectangle has no view to leave out
+  EXPECT_EQ(touching->refreshes, 2);
+  EXPECT_EQ(apart->refreshes, 0);
+
+  controller.refreshTextBlocks();
+  EXPECT_EQ(apart->refreshes, 1);
+  EXPECT_EQ(picture->refreshes, 0);
+}
+
+TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViewsAndThePicture) {
+  addPage(300, 200);
+  addPage(120, 80);
+  ProbeView* first = addView(0, "NSImageX", {0, 0, 5, 5});
+  ProbeView* second = addView(1, "NSImageX", {0, 0, 5, 5});
+
+  controller.showPagePicture(0);
+  controller.showPageObjects(0);
+  EXPECT_EQ(controller.shownPagePicture().size(), QSize(320, 220));
+  EXPECT_EQ(controller.pageList().currentPage(), 0);
+  EXPECT_EQ(controller.cursor(), 0);
+  EXPECT_TRUE(first->visible);
+  EXPECT_FALSE(second->visible);
+
+  controller.showPagePicture(1);
+  controller.showPageObjects(1);
+  EXPECT_EQ(controller.shownPagePicture().size(), QSize(140, 100));
+  EXPECT_EQ(controller.cursor(), 1);
+  EXPECT_FALSE(first->visible);
+  EXPECT_TRUE(second->visible);
+  EXPECT_EQ(second->refreshes, 1);
+}
+
+TEST_F(CurrentPage, ShowingAPageDeselectsTheCurrentView) {
+  addPage();
+  views::NSTextBlockX block(&panel, {10, 10, 100, 50}, true, false);
+  block.selected = 1;
+  controller.setCurrentView(&block);
+  controller.showPageObjects(0);
+  EXPECT_EQ(block.selected, 0);
+  EXPECT_EQ(controller.currentView(), nullptr);
+}
+
+TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
+  // Without a page the blank page is 612 x 792.
+  EXPECT_EQ(controller.insertPage(), 0);
+  EXPECT_EQ(controller.pageCount(), 1);
+  EXPECT_EQ(controller.pageList().page(0)->pageWidth, 612);
+  EXPECT_EQ(controller.pageList().page(0)->pageHeight, 792);
+
+  addPage(300, 200);
+  controller.pageList().setCurrentPage(1);
+  EXPECT_EQ(controller.insertPage(), 2);  // the size of the current page
+  EXPECT_EQ(controller.pageList().page(2)->pageWidth, 300);
+  EXPECT_EQ(controller.pageCount(), 2);  // the added record is not a command
+
+  EXPECT_EQ(controller.movePageUp(), 1);
+  controller.pageList().setCurrentPage(1);
+  EXPECT_EQ(controller.movePageDown(), 2);
+
+  ProbeView* doomed = addView(1, "NSImageX", {0, 0, 5, 5});
+  controller.setCurrentView(doomed);
+  EXPECT_EQ(controller.deletePage(), 1);
+  EXPECT_EQ(controller.pageCount(), 1);
+  EXPECT_EQ(controller.currentView(), nullptr);  // it went with its page
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Page building and closing over a scripted engine that writes small page
+// documents, with the real picture and SVG libraries; and the name fix-up
+// after the SVG library.
+#include "PageFiles.h"
+
+#include "document/PageRendering.h"
+#include "document/pubHelper.h"
+#include "platform/Messages.h"
+#include "shell/HeadlessDriver.h"
+#include "views/NSTextBlockX.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int page(int n, int count) { return (n << 16) | count; }
+
+// A page of width x height with a red rectangle at (0, 0, 40, 40) and one
+// text object at (100, 20, 300, 80) holding `text`.
+QByteArray pageDocument(int width, int height, const QString& text) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+             "viewBox=\"0 0 %1 %2\">"
+             "<svg:rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#ff0000\"/>"
+             "<svg:text atIndex=\"1\"><svg:textObject x=\"100\" y=\"20\" width=\"200\" "
+             "height=\"60\" textarea-vertical-align=\"top\"/><svg:paragraph align=\"left\">"
+             "<svg:tspan font-family=\"DejaVu Sans\" font-size=\"28\" fill=\"#000000\">%3"
+             "</svg:tspan></svg:paragraph></svg:text></svg:svg>\n")
+      .arg(width)
+      .arg(height)
+      .arg(text)
+      .toUtf8();
+}
+
+void write(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(content);
+}
+
+class PageBuilding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(appData.isValid());
+    qputenv("APPDATA", appData.path().toUtf8());
+    auto& table = engines::EntryTable::instance();
+    table.unloadAll();
+    QString error;
+    ASSERT_TRUE(table.load(engines::Library::Kestrel, FAKE_ENGINE_DIR, &error)) << error.toStdString();
+    ASSERT_TRUE(document_test::loadPictureLibraries());
+  }
+  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+
+  // A script for the engine: begin, the given pages of `count`, done.
+  QString script(const QString& name, int count, std::initializer_list<int> pages) {
+    QString lines = QStringLiteral("100\n");
+    for (int n : pages) lines += QStringLiteral("200 %1\n202\n").arg(page(n, count));
+    lines += QStringLiteral("101\n102\n");
+    const QString path = docs.filePath(name);
+    write(path, lines.toUtf8());
+    return path;
+  }
+
+  // Replaces the engine's empty page documents by real ones before the
+  // pages are built (OS_PAGES_DONE comes before OS_DONE).
+  void writePagesOnPagesDone(shell::HeadlessDriver& driver, int count) {
+    driver.setObserver([&driver, count](uint32_t message, uintptr_t code, intptr_t) {
+      if (message != platform::WM_OPEN_STATUS || code != OS_PAGES_DONE) return;
+      for (int n = 1; n <= count; ++n) {
+        const QString text = QStringLiteral("Page %1").arg(n);
+        for (const QString& path : {driver.controller().pageDocumentPath(n),
+                                    driver.controller().pagePdfDocumentPath(n)})
+          if (QFileInfo::exists(path)) write(path, pageDocument(400 + n, 300, text));
+      }
+    });
+  }
+
+  QTemporaryDir appData;
+  QTemporaryDir docs;
+};
+
+QString viewText(const views::NSViewXBase& view) {
+  if (view.className != "NSTextBlockX") return {};
+  const auto& block = static_cast<const views::NSTextBlockX&>(view);
+  return block.edit ? block.edit->text() : QString();
+}
+
+TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  writePagesOnPagesDone(driver, 2);
+  const auto outcome = driver.openAndWait(script("Two.pub", 2, {1, 2}));
+  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+
+  document::pubHelper& controller = driver.controller();
+  EXPECT_EQ(controller.pageCount(), 2);
+  ASSERT_EQ(controller.pageList().count(), 2);
+  EXPECT_EQ(controller.pageList().thumbnails().itemCount(), 2);
+  ASSERT_EQ(controller.pageSizes().size(), 2u);
+  const QString folder = controller.workFolder();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    const document::ImageObject* record = controller.pageList().page(i);
+    EXPECT_EQ(record->pageWidth, 401 + i);
+    EXPECT_EQ(record->pageHeight, 300);
+    EXPECT_EQ(controller.pageSizes()[static_cast<size_t>(i)].width, 401 + i);
+    EXPECT_EQ(record->pagePicture.size(), QSize(421 + i, 320));
+    EXPECT_EQ(record->thumbnail.size(), QSize(72, 96));
+    EXPECT_EQ(record->pdfPath, controller.pagePdfDocumentPath(i + 1) + ".pdf");
+    EXPECT_EQ(record->pageImagePath, controller.pageDocumentPath(i + 1) + ".page.png");
+    EXPECT_TRUE(QFileInfo::exists(record->pdfPath));
+    EXPECT_TRUE(QFileInfo::exists(record->pageImagePath));
+
+    // The background keeps the drawing but not the text, which is a view now,
+    // moved onto the framed picture.
+    EXPECT_EQ(record->pagePicture.pixelColor(20, 20), QColor(255, 0, 0));
+    bool textPixels = false;
+    for (int y = 30; y < 90 && !textPixels; ++y)
+      for (int x = 110; x < 310 && !textPixels; ++x)
+        textPixels = record->pagePicture.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_FALSE(textPixels) << "text left in the page background";
+    ASSERT_EQ(record->views.size(), 1u);
+    EXPECT_EQ(viewText(*record->views[0]), QStringLiteral("Page %1").arg(i + 1));
+    const views::Rect frame = record->views[0]->frame();
+    EXPECT_EQ(frame.left, 110);
+    EXPECT_EQ(frame.top, 30);
+  }
+  // No page document, no thumbnail file is left: only the records' files.
+  QStringList left = QDir(folder).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"Two_1.svg.page.png", "Two_1_4pdf.svg.pdf", "Two_2.svg.page.png",
+                               "Two_2_4pdf.svg.pdf"}));
+
+  controller.closeDocument();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_EQ(controller.pageCount(), 0);
+  EXPECT_EQ(controller.cursor(), -1);
+  EXPECT_EQ(controller.pageList().count(), 0);
+  EXPECT_EQ(controller.pageList().currentPage(), -1);
+  EXPECT_EQ(controller.pageList().thumbnails().itemCount(), 0);
+  EXPECT_TRUE(controller.pageSizes().empty());
+}
+
+TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  writePagesOnPagesDone(driver, 3);
+  // The engine reports three pages but writes no documents for page 2.
+  const auto outcome = driver.openAndWait(script("Gap.pub", 3, {1, 3}));
+  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  document::pubHelper& controller = driver.controller();
+  EXPECT_EQ(controller.pageCount(), 2);
+  ASSERT_EQ(controller.pageList().count(), 2);
+  // Page 3 follows page 1, with its own size and text.
+  EXPECT_EQ(controller.pageList().page(1)->pageWidth, 403);
+  ASSERT_EQ(controller.pageList().page(1)->views.size(), 1u);
+  EXPECT_EQ(viewText(*controller.pageList().page(1)->views[0]), "Page 3");
+  ASSERT_EQ(controller.pageSizes().size(), 2u);
+  EXPECT_EQ(controller.pageSizes()[1].width, 403);
+}
+
+TEST_F(PageBuilding, APageThatCannotBeRenderedGetsNoRecordAndItsViewsGo) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  engines::EntryTable::instance().setReporter([](const QString&) {});
+  // Without the SVG library nothing is rendered: no page has its three files.
+  engines::EntryTable::instance().unloadAll();
+  QString error;
+  ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR, &error));
+  writePagesOnPagesDone(driver, 1);
+  driver.openAndWait(script("Bare.pub", 1, {1}));
+  engines::EntryTable::instance().setReporter({});
+  EXPECT_EQ(driver.controller().pageList().count(), 0);
+  // The text block is gone; only the page model's hidden measuring view may
+  // stay on the panel until the next build.
+  EXPECT_LE(driver.pagePanel().items().size(), 1) << "views left on the page panel";
+  driver.controller().closeDocument();
+}
+
+TEST_F(PageBuilding, TheSameFileOpensTwiceInARow) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  writePagesOnPagesDone(driver, 2);
+  const QString doc = script("Again.pub", 2, {1, 2});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("open " + std::to_string(round + 1));
+    driver.controller().closeDocument();
+    const auto outcome = driver.openAndWait(doc);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_EQ(driver.controller().pageList().count(), 2);
+    EXPECT_EQ(viewText(*driver.controller().pageList().page(1)->views.at(0)), "Page 2");
+  }
+  driver.controller().closeDocument();
+}
+
+TEST(FixUpAnsiName, MovesTheFileFromItsCodePageName) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("Caf\u00e9.png"));
+  // What a library reading the UTF-8 bytes as Latin-1 would have created.
+  const QString ansiName = QString::fromLatin1(target.toUtf8());
+  ASSERT_NE(ansiName, target);
+  write(ansiName, "png");
+  const auto latin1 = [](const QByteArray& name) { return QString::fromLatin1(name); };
+  EXPECT_TRUE(document::fixUpAnsiName(target, latin1));
+  EXPECT_TRUE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(ansiName));
+
+  // Nothing under the other name, or names that read the same: no move.
+  EXPECT_FALSE(document::fixUpAnsiName(target, latin1));
+  const QString plain = dir.filePath("plain.png");
+  write(plain, "png");
+  EXPECT_FALSE(document::fixUpAnsiName(plain, latin1));
+  EXPECT_TRUE(QFileInfo::exists(plain));
+}
+
+}  // namespace
