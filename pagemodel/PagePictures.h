@@ -66,8 +66,9 @@ std::pair<int, int> dataUriPrefix(Node* image);
 // four of them.
 Box polygonBox(Node* polygon);
 
-// Base64 (RFC 4648 alphabet) to bytes; up to two trailing '=' are dropped.
-// Empty for empty input or any character outside the alphabet.
+// Base64 (RFC 4648 alphabet) to bytes with Boost's archive iterators; up to
+// two trailing '=' are dropped first (a '=' left inside reads as zero bits).
+// Empty for empty input or any other character outside the alphabet.
 std::vector<unsigned char> decodeBase64(std::string_view text);
 
 // The pictures step of building a page: every picture whose data decodes and
