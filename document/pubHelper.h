@@ -52,7 +52,8 @@ QString documentBaseName(const QString& path);
 class pubHelper {
  public:
   // `mainWindow` receives the open statuses; `request` is the main window's
-  // record, reused by every open; `pagePanel` parents the page views.
+  // record, reused by every open; `pagePanel` parents the page views and the
+  // page picture, and must outlive the controller.
   pubHelper(platform::MessagePort& mainWindow, EngineRequest& request,
             QGraphicsScene* pagePanel = nullptr);
   ~pubHelper();  // waits for a running open worker
@@ -119,8 +120,8 @@ class pubHelper {
   // when it is destroyed with its page.
   views::NSViewXBase* currentView() const { return currentView_; }
   void setCurrentView(views::NSViewXBase* view) { currentView_ = view; }
-  // The main window's selection frame, hidden when another page is shown
-  // (may stay null); its margin widens the neighbourhood of a view.
+  // The main window's selection frame, hidden when a page is shown (may
+  // stay null).
   void setSelectionFrame(views::NSResizer* frame) { selectionFrame_ = frame; }
 
   // --- The current page's views (nothing without a current page) -----

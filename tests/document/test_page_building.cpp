@@ -19,21 +19,32 @@ namespace {
 
 constexpr int page(int n, int count) { return (n << 16) | count; }
 
-// A page of width x height with a red rectangle at (0, 0, 40, 40) and one
-// text object at (100, 20, 300, 80) holding `text`.
-QByteArray pageDocument(int width, int height, const QString& text) {
+// A text object with stacking index `index` at (x, y), 200 x 60, holding `text`.
+QString textObject(int index, int x, int y, const QString& text) {
+  return QStringLiteral(
+             "<svg:text atIndex=\"%1\"><svg:textObject x=\"%2\" y=\"%3\" width=\"200\" "
+             "height=\"60\" textarea-vertical-align=\"top\"/><svg:paragraph align=\"left\">"
+             "<svg:tspan font-family=\"DejaVu Sans\" font-size=\"28\" fill=\"#000000\">%4"
+             "</svg:tspan></svg:paragraph></svg:text>")
+      .arg(index)
+      .arg(x)
+      .arg(y)
+      .arg(text);
+}
+
+// A page of width x height with a red rectangle at (0, 0, 40, 40) and the
+// given text objects (by default one at (100, 20, 300, 80) holding `text`).
+QByteArray pageDocument(int width, int height, const QString& text, QString objects = {}) {
+  if (objects.isEmpty()) objects = textObject(1, 100, 20, text);
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
              "viewBox=\"0 0 %1 %2\">"
-             "<svg:rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#ff0000\"/>"
-             "<svg:text atIndex=\"1\"><svg:textObject x=\"100\" y=\"20\" width=\"200\" "
-             "height=\"60\" textarea-vertical-align=\"top\"/><svg:paragraph align=\"left\">"
-             "<svg:tspan font-family=\"DejaVu Sans\" font-size=\"28\" fill=\"#000000\">%3"
-             "</svg:tspan></svg:paragraph></svg:text></svg:svg>\n")
+             "<svg:rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#ff0000\"/>%3"
+             "</svg:svg>\n")
       .arg(width)
       .arg(height)
-      .arg(text)
+      .arg(objects)
       .toUtf8();
 }
 
@@ -68,14 +79,14 @@ class PageBuilding : public ::testing::Test {
 
   // Replaces the engine's empty page documents by real ones before the
   // pages are built (OS_PAGES_DONE comes before OS_DONE).
-  void writePagesOnPagesDone(shell::HeadlessDriver& driver, int count) {
-    driver.setObserver([&driver, count](uint32_t message, uintptr_t code, intptr_t) {
+  void writePagesOnPagesDone(shell::HeadlessDriver& driver, int count, const QString& objects = {}) {
+    driver.setObserver([&driver, count, objects](uint32_t message, uintptr_t code, intptr_t) {
       if (message != platform::WM_OPEN_STATUS || code != OS_PAGES_DONE) return;
       for (int n = 1; n <= count; ++n) {
         const QString text = QStringLiteral("Page %1").arg(n);
         for (const QString& path : {driver.controller().pageDocumentPath(n),
                                     driver.controller().pagePdfDocumentPath(n)})
-          if (QFileInfo::exists(path)) write(path, pageDocument(400 + n, 300, text));
+          if (QFileInfo::exists(path)) write(path, pageDocument(400 + n, 300, text, objects));
       }
     });
   }
@@ -143,6 +154,30 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   EXPECT_EQ(controller.pageList().currentPage(), -1);
   EXPECT_EQ(controller.pageList().thumbnails().itemCount(), 0);
   EXPECT_TRUE(controller.pageSizes().empty());
+}
+
+TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  // Document order differs from stacking order.
+  writePagesOnPagesDone(driver, 1,
+                        textObject(7, 10, 200, "Top") + textObject(2, 250, 200, "Bottom") +
+                            textObject(5, 250, 100, "Middle"));
+  const auto outcome = driver.openAndWait(script("Stack.pub", 1, {1}));
+  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  const document::ImageObject* record = driver.controller().pageList().page(0);
+  ASSERT_EQ(record->views.size(), 3u);
+  QStringList texts;
+  for (const auto& view : record->views) texts << viewText(*view);
+  EXPECT_EQ(texts, (QStringList{"Bottom", "Middle", "Top"}));
+  // Each view's item lies above the one before it on the page panel.
+  double below = -1e300;
+  for (const auto& view : record->views) {
+    const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+    ASSERT_TRUE(block.edit && block.edit->window);
+    EXPECT_GT(block.edit->window->zValue(), below);
+    below = block.edit->window->zValue();
+  }
+  driver.controller().closeDocument();
 }
 
 TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
