@@ -183,7 +183,8 @@ class SVGHelper : public NSObject {
   // area; all 0 when no single line holds them.
   Box spanBox(int start, int length) const;
   // Writes x and y of every span (the middle of its line piece, in page
-  // units). In page-number mode a span whose text is exactly "#" near the
+  // units), and for plain SVG renderers dy to the line's baseline and the
+  // font size in points as a style. In page-number mode a span whose text is exactly "#" near the
   // top of the page (see the source) becomes `pageNumber`.
   void writeSpanPositions(const SVGParagraph& paragraph, bool pageNumberMode, int pageWidth,
                           int pageNumber);
@@ -211,7 +212,8 @@ class SVGHelper : public NSObject {
   // The box of cell (row, column) of a table box with rows x columns cells:
   // one unit before each cell is left free for the grid line.
   static Box cellBox(const Box& table, int rows, int columns, int row, int column);
-  // Lays out a table text object cell by cell, one text block per cell with text.
+  // Lays out a table text object cell by cell, one text block per cell with
+  // text, and flattens it (paragraphs beyond the last cell are dropped).
   void layoutTable(Node* textElement, int pageNumber, views::ViewList& views,
                    QGraphicsScene* parentWindow);
 
@@ -242,6 +244,9 @@ class SVGHelper : public NSObject {
 
  private:
   void clearParagraphs();
+  // dy (from the middle of the line to its baseline) and the size in points
+  // as a style, for renderers that read the page document as plain SVG.
+  void writeRendererHints(const SVGTspan& span, int y);
   // Characters of the measured lines that fit the measuring view's height.
   int fittingCharacters() const;
   // flowChain that also answers whether the story ended in these frames.

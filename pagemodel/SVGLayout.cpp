@@ -230,6 +230,7 @@ void SVGHelper::writeSpanPositions(const SVGParagraph& paragraph, bool pageNumbe
     const int y = view.top + b.top + (b.bottom - b.top) / 2;
     setAttribute(span.element, svg::kX, formatPosition(x));
     setAttribute(span.element, svg::kY, formatPosition(y));
+    writeRendererHints(span, y);
     if (!pageNumberMode) continue;
     // A "#" field shows the page number when its line lies near the page top.
     const int d = b.bottom - y;
@@ -238,6 +239,17 @@ void SVGHelper::writeSpanPositions(const SVGParagraph& paragraph, bool pageNumbe
         (d <= kPageNumberReach || pageWidth - d <= kPageNumberReach))
       setText(text, formatInteger(pageNumber));
   }
+}
+
+void SVGHelper::writeRendererHints(const SVGTspan& span, int y) {
+  // y is the middle of the span's line; a plain SVG renderer puts text on
+  // its baseline at y + dy.
+  const double baseline = view_->box().top + view_->baselineOf(span.start);
+  setAttribute(span.element, svg::kDy, formatPosition(baseline - y));
+  // font-size holds points, which SVG reads as user units (pixels): the
+  // style gives renderers the size the views show (no font below 1 point).
+  setAttribute(span.element, svg::kStyle,
+               "font-size:" + formatInteger(std::max(roundFontSize(span.fontSize), 1)) + "pt");
 }
 
 void SVGHelper::alignVertically(Node* textObject, views::NSTextBlockX* block) {

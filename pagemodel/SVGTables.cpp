@@ -1,5 +1,7 @@
 // Tables: one text object whose paragraphs are its cells, row by row; each
 // cell with text is laid out in its own box and gets its own text block.
+// The cells' spans are then flattened (without vertical alignment) so that
+// plain SVG renderers show them.
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/SVGHelper.h"
 #include "pagemodel/Vocabulary.h"
@@ -35,7 +37,7 @@ void SVGHelper::layoutTable(Node* textElement, int pageNumber, views::ViewList& 
   for (int r = 0; r < tableRows_; ++r) {
     for (int c = 0; c < tableColumns_; ++c) {
       const int index = r * tableColumns_ + c;
-      if (index >= count) return;
+      if (index >= count) break;
       SVGParagraph& cell = *paragraphs_[static_cast<size_t>(index)];
       const QString text = plain.mid(cell.start, cell.length);
       if (holdsOnlyBreaks(text)) continue;
@@ -64,6 +66,16 @@ void SVGHelper::layoutTable(Node* textElement, int pageNumber, views::ViewList& 
       views.push_back(std::move(block));
     }
   }
+
+  // Plain SVG renderers show no text inside svg:paragraph elements: the
+  // laid-out cells are flattened like ordinary text objects. Paragraphs
+  // beyond the last cell were not laid out and have no place to be shown.
+  const size_t cells = static_cast<size_t>(tableRows_) * static_cast<size_t>(tableColumns_);
+  while (paragraphs_.size() > cells) {
+    deleteNode(paragraphs_.back()->element);
+    paragraphs_.pop_back();
+  }
+  flattenTextObject(textElement, textObject);
 }
 
 }  // namespace pagemodel

@@ -1,6 +1,11 @@
 #include "pagemodel/SVGTextView.h"
 
+#include "platform/richtext/RichEditItem.h"
 #include "platform/richtext/TextFormat.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace pagemodel {
 
@@ -23,6 +28,19 @@ QString SVGTextView::textRange(int start, int length) const {
   // U+2029, and a run starting with a line feed would lose it on loading.
   part.replace(QChar(richtext::kParagraphBreak), QChar(QChar::ParagraphSeparator));
   return part;
+}
+
+double SVGTextView::baselineOf(int position) const {
+  const richtext::RichEditItem* item = edit_.window.data();
+  if (!item || position < 0 || position > edit_.textLength()) return 0;
+  QTextDocument* document = item->document();
+  (void)document->size();  // finishes the layout
+  const QTextBlock block = document->findBlock(position);
+  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+  if (!layout) return 0;
+  const QTextLine line = layout->lineForTextPosition(position - block.position());
+  if (!line.isValid()) return 0;
+  return layout->position().y() + line.y() + line.ascent();
 }
 
 void SVGTextView::removeLeading(int count) {

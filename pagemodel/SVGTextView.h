@@ -31,6 +31,10 @@ class SVGTextView {
   // documents hold them (U+2029) rather than as the view reports them.
   QString textRange(int start, int length) const;
 
+  // The baseline of the line holding the character at `position`, from the
+  // top of the text area (what a plain SVG renderer places text on).
+  double baselineOf(int position) const;
+
   // Deletes the first `count` characters.
   void removeLeading(int count);
 

@@ -19,6 +19,7 @@ inline constexpr const char* kImage = "svg:image";
 // Attributes.
 inline constexpr const char* kX = "x";
 inline constexpr const char* kY = "y";
+inline constexpr const char* kDy = "dy";
 inline constexpr const char* kWidth = "width";
 inline constexpr const char* kHeight = "height";
 inline constexpr const char* kAtIndex = "atIndex";

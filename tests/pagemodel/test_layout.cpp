@@ -228,19 +228,24 @@ TEST(Tables, EachCellWithTextGetsItsBlockAndItsOwnShrinking) {
     EXPECT_EQ(view->textId, 0);
   }
 
-  // The table stays structured; only the first cell was shrunk.
+  // Flattened for plain renderers; only the first cell was shrunk; the
+  // paragraph beyond the table is gone.
+  ASSERT_EQ(page.spans.size(), 1u);
+  std::vector<std::string> texts;
+  for (const SavedSpan& s : page.spans[0]) {
+    if (s.text.empty()) continue;
+    texts.push_back(s.text);
+    EXPECT_EQ(s.fontSize, texts.size() <= 3 ? "9.0000" : "12") << s.text;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{std::string("Big") + kLineEnd, std::string("text") + kLineEnd,
+                                              "here", kParagraphEnd, "C", "D"}));
   Node* text = firstElement(page.helper.tree(), svg::kText);
-  EXPECT_NE(firstElement(text, svg::kTextObject), nullptr);
-  const auto paragraphs = elements(text, svg::kParagraph);
-  ASSERT_EQ(paragraphs.size(), 5u);
-  for (Node* s : elements(paragraphs[0], svg::kTspan)) EXPECT_STREQ(attribute(s, "font-size"), "9.0000");
-  for (size_t p = 1; p < 5; ++p)
-    for (Node* s : elements(paragraphs[p], svg::kTspan)) EXPECT_STREQ(attribute(s, "font-size"), "12");
-  // Laid-out cells have positions inside their cell; the extra paragraph none.
-  Node* c = firstElement(paragraphs[3], svg::kTspan);
-  EXPECT_EQ(std::stod(attribute(c, "x")), cell11.left);
-  EXPECT_GT(std::stod(attribute(c, "y")), cell11.top);
-  EXPECT_EQ(attribute(firstElement(paragraphs[4], svg::kTspan), "x"), nullptr);
+  EXPECT_EQ(firstElement(text, svg::kTextObject), nullptr);
+  EXPECT_EQ(firstElement(text, svg::kParagraph), nullptr);
+  // Laid-out cells have positions inside their cell.
+  const SavedSpan& d = page.spans[0].back();
+  EXPECT_EQ(d.x, cell11.left);
+  EXPECT_GT(d.y, cell11.top);
 }
 
 TEST(Tables, AZeroColumnCountMakesAnOrdinaryTextObject) {
