@@ -207,6 +207,21 @@ TEST(ConnectedText, TwoFramesOfAStoryOnOnePageShareItsPartAcrossPages) {
   EXPECT_TRUE(chains.empty());
 }
 
+// When the frames of one page together hold the rest of the story, the story
+// ends there: the later pages lose their frames instead of showing it again.
+TEST(ConnectedText, AStoryThatEndsInTheFramesOfAPageEndsThere) {
+  FontAnswers fonts;
+  const std::string story = storyLines(6);
+  PageSet pages({frame(2, 10, 10, 2.5, story),
+                 frame(2, 10, 10, 2.5, story) + frame(2, 300, 10, 4, story),
+                 frame(2, 10, 10, 9, story)});
+  SVGHelper helper;
+  helper.linkPagesText({2, 2, 2}, {0, 0, 0}, {1, 2, 3}, pages.paths);
+  EXPECT_EQ(pages.frameTexts(1, 2), std::vector<std::string>{expectedLines(0, 2)});
+  EXPECT_EQ(pages.frameTexts(2, 2), (std::vector<std::string>{expectedLines(2, 2), expectedLines(4, 2)}));
+  EXPECT_TRUE(pages.frameTexts(3, 2).empty());
+}
+
 TEST(ConnectedText, FlaggedEntriesAndSingleMemberStoriesChangeNothing) {
   FontAnswers fonts;
   const std::string story = storyLines(6);
