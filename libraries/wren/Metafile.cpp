@@ -70,6 +70,14 @@ std::optional<wmfD_Rect> placeableFrame(const QByteArray& data) {
   return frame;
 }
 
+// libwmf's SVG device writes the bitmaps of a WMF as <image xlink:href=...>
+// without declaring the xlink prefix, which librsvg refuses to parse.
+void declareXlink(QByteArray& svg) {
+  if (svg.isEmpty() || svg.contains("xmlns:xlink")) return;
+  const qsizetype root = svg.indexOf("<svg");
+  if (root >= 0) svg.insert(root + 4, " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+}
+
 struct WmfApiDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
@@ -113,6 +121,7 @@ QByteArray wmfToSvg(const QByteArray& data) {
   QByteArray svg;
   if (played == wmf_E_None && text) svg = QByteArray(text, qsizetype(length));
   if (text) wmf_free(api.get(), text);
+  declareXlink(svg);
   return svg;
 }
 
