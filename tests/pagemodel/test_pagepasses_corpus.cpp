@@ -21,6 +21,9 @@
 using namespace pagemodel;
 using namespace pagemodel::testing;
 
+// Corpus paths read as paths in test listings.
+void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
 namespace {
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
