@@ -11,9 +11,8 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <set>
 
 namespace pagemodel {
