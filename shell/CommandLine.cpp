@@ -10,6 +10,7 @@ QString usageText() {
   return QStringLiteral(
       "Usage: quillmark [FILE]\n"
       "       quillmark --info FILE\n"
+      "       quillmark --convert FILE --to OUT [--pages FROM-TO]\n"
       "       quillmark --version\n"
       "       quillmark --help\n"
       "\n"
@@ -17,6 +18,11 @@ QString usageText() {
       "\n"
       "  FILE        the document to open in the window\n"
       "  --info FILE print the pages of FILE and their objects as JSON\n"
+      "  --convert FILE --to OUT\n"
+      "              write FILE to OUT; the kind of output follows OUT's extension:\n"
+      "              .folx .pdf .docx .pptx .png .jpg .gif .tiff .bmp\n"
+      "  --pages FROM-TO\n"
+      "              with --convert: only these pages (1-based, e.g. 2-4, 3, 2-)\n"
       "  --version   print the version and exit\n"
       "  --help      print this text and exit\n");
 }
@@ -26,6 +32,15 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   return parseArguments(arguments);
 }
+
+namespace {
+CommandLine usageError(const QString& message) {
+  CommandLine command;
+  command.action = CommandLine::Action::Error;
+  command.error = message;
+  return command;
+}
+}  // namespace
 
 CommandLine parseArguments(const QStringList& arguments) {
   CommandLine command;
@@ -51,6 +66,20 @@ CommandLine parseArguments(const QStringList& arguments) {
       command.file = arguments[++i];
       continue;
     }
+    if (argument == QLatin1String("--convert") || argument == QLatin1String("--to") ||
+        argument == QLatin1String("--pages")) {
+      if (i + 1 >= arguments.size()) return usageError(QStringLiteral("%1 needs a value").arg(argument));
+      const QString value = arguments[++i];
+      if (argument == QLatin1String("--convert")) {
+        command.action = CommandLine::Action::Convert;
+        command.convert.file = value;
+      } else if (argument == QLatin1String("--to")) {
+        command.convert.output = value;
+      } else if (!parsePageRange(value, &command.convert.firstPage, &command.convert.lastPage)) {
+        return usageError(QStringLiteral("--pages takes FROM-TO, such as 2-4, not %1").arg(value));
+      }
+      continue;
+    }
     if (argument.startsWith(QLatin1Char('-'))) {
       command.action = CommandLine::Action::Error;
       command.error = QStringLiteral("unknown option %1").arg(argument);
@@ -59,6 +88,10 @@ CommandLine parseArguments(const QStringList& arguments) {
     // Only the first file is opened; further ones are ignored.
     if (command.file.isEmpty()) command.file = argument;
   }
+  if (command.action == CommandLine::Action::Convert && command.convert.output.isEmpty())
+    return usageError(QStringLiteral("--convert needs --to OUT"));
+  if (command.action != CommandLine::Action::Convert && !command.convert.output.isEmpty())
+    return usageError(QStringLiteral("--to goes with --convert"));
   return command;
 }
 
@@ -77,6 +110,8 @@ int runCommandLine(const CommandLine& command) {
       return 2;
     case CommandLine::Action::Info:
       return runInfo(command.file);
+    case CommandLine::Action::Convert:
+      return runConvert(command.convert);
     case CommandLine::Action::Window:
       err << "quillmark: the window is not part of this build yet; see --help" << Qt::endl;
       return 2;

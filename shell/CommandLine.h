@@ -1,8 +1,11 @@
 // The command line:
 //   quillmark [FILE]                    the window, optionally opening FILE
 //   quillmark --info FILE               pages and their objects as JSON
+//   quillmark --convert FILE --to OUT [--pages FROM-TO]
 //   quillmark --version | --help
 #pragma once
+
+#include "shell/ConvertCommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +13,11 @@
 namespace shell {
 
 struct CommandLine {
-  enum class Action { Window, Info, Version, Help, Error };
+  enum class Action { Window, Info, Convert, Version, Help, Error };
   Action action = Action::Window;
   QString file;   // the document to open
   QString error;  // for Action::Error
+  ConvertRequest convert;  // for Action::Convert
 
   bool headless() const { return action != Action::Window; }
   bool needsApplication() const {

@@ -2,11 +2,10 @@
 
 #include "document/pubHelper.h"
 #include "shell/HeadlessDriver.h"
-#include "shell/Startup.h"
+#include "shell/HeadlessOpen.h"
 #include "views/NSImageX.h"
 #include "views/NSTextBlockX.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,40 +53,15 @@ QJsonObject documentInfo(const QString& file, const document::pubHelper& control
 }
 
 int runInfo(const QString& file) {
-  QTextStream err(stderr);
-  const QFileInfo source(file);
-  if (!source.exists()) {
-    err << "Cannot open " << file << ": the file does not exist." << Qt::endl;
-    return 1;
-  }
-  if (!source.isFile() || !source.isReadable()) {
-    err << "Cannot open " << file << ": "
-        << (source.isDir() ? "it is a folder" : "the file cannot be read") << "." << Qt::endl;
-    return 1;
-  }
-
-  const StartupResult startup = startApplication();
-  if (!startup.missingLibraries.isEmpty())
-    err << "quillmark: not loaded: " << startup.missingLibraries.join(QStringLiteral(", "))
-        << Qt::endl;
-
   HeadlessDriver driver(true, HeadlessDriver::OpenStage::Pages);
-  const HeadlessDriver::OpenOutcome outcome = driver.openAndWait(source.absoluteFilePath());
-  document::pubHelper& controller = driver.controller();
-  int status = 0;
-  if (!outcome.ok) {
-    err << outcome.error << Qt::endl;
-    status = 1;
-  } else if (controller.pageList().count() != controller.pageCount()) {
-    err << "Cannot open " << file << ": only " << controller.pageList().count() << " of "
-        << controller.pageCount() << " pages could be rendered." << Qt::endl;
-    status = 1;
-  } else {
+  const bool opened = openForCommand(file, driver);
+  if (opened) {
     QTextStream out(stdout);
-    out << QJsonDocument(documentInfo(file, controller)).toJson(QJsonDocument::Compact) << Qt::endl;
+    out << QJsonDocument(documentInfo(file, driver.controller())).toJson(QJsonDocument::Compact)
+        << Qt::endl;
   }
-  controller.closeDocument();
-  return status;
+  driver.controller().closeDocument();
+  return opened ? 0 : 1;
 }
 
 }  // namespace shell

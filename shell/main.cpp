@@ -2,6 +2,10 @@
 #include "shell/CommandLine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
   const shell::CommandLine command = shell::parseCommandLine(argc, argv);
@@ -11,6 +15,14 @@ int main(int argc, char* argv[]) {
   // Headless runs need no display; the offscreen platform still gives fonts.
   if (command.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a session (a script, a service) there is no runtime folder: make
+  // the private one Qt would fall back to, so that it need not warn about it.
+  if (command.headless() && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(getuid());
+    if (QDir().mkpath(runtime) &&
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmark"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));

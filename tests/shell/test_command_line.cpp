@@ -28,4 +28,40 @@ TEST(CommandLine, ParsesActionsAndTheFirstFile) {
   EXPECT_TRUE(shell::parseArguments({"--frobnicate"}).error.contains("--frobnicate"));
 }
 
+TEST(CommandLine, ConvertTakesItsOutputAndPageRange) {
+  const shell::CommandLine command =
+      shell::parseArguments({"--convert", "a.pub", "--to", "out.PNG", "--pages", "2-4"});
+  EXPECT_EQ(command.action, Action::Convert);
+  EXPECT_EQ(command.convert.file, "a.pub");
+  EXPECT_EQ(command.convert.output, "out.PNG");
+  EXPECT_EQ(command.convert.firstPage, 2);
+  EXPECT_EQ(command.convert.lastPage, 4);
+
+  for (const QStringList& wrong : {QStringList{"--convert", "a.pub"},
+                                   QStringList{"--convert"},
+                                   QStringList{"--to", "b.pdf"},
+                                   QStringList{"--convert", "a.pub", "--to", "b.pdf", "--pages", "4-2"},
+                                   QStringList{"--convert", "a.pub", "--to", "b.pdf", "--pages", "x"}})
+    EXPECT_EQ(shell::parseArguments(wrong).action, Action::Error) << wrong.join(' ').toStdString();
+}
+
+TEST(CommandLine, PageRanges) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int first, last;
+  };
+  const Case cases[] = {{"2-4", true, 2, 4}, {"3", true, 3, 3}, {"2-", true, 2, 0},
+                        {"1-1", true, 1, 1}, {"0-2", false, 0, 0}, {"5-3", false, 0, 0},
+                        {"-3", false, 0, 0}, {"a-b", false, 0, 0}, {"", false, 0, 0}};
+  for (const Case& c : cases) {
+    int first = -1, last = -1;
+    EXPECT_EQ(shell::parsePageRange(c.text, &first, &last), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(first, c.first) << c.text;
+      EXPECT_EQ(last, c.last) << c.text;
+    }
+  }
+}
+
 }  // namespace
