@@ -78,13 +78,7 @@ void NSImageX::rotate(int degrees) {
     return;
   }
 
-  const Rect f = frame();
-  const int w = f.width();
-  const int h = f.height();
-  const int shift = w / 2 - h / 2;
-  const int left = f.left + shift;
-  const int top = f.top - shift;
-  setFrame(Rect{left, top, left + h, top + w}, nullptr);
+  setFrame(turnedAboutCentre(frame()), nullptr);
 
   if (imageControl) imageControl->setPicture(QImage(rotatedPath));
   QFile::remove(rotatedPath);

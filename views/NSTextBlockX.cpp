@@ -55,13 +55,7 @@ void NSTextBlockX::mouseDownWhenSelected(int, int) {
 
 void NSTextBlockX::rotate(int degrees) {
   rotation = degrees;
-  const Rect f = frame();
-  const int w = f.width();
-  const int h = f.height();
-  const int shift = w / 2 - h / 2;
-  const int left = f.left + shift;
-  const int top = f.top - shift;
-  setFrame(Rect{left, top, left + h, top + w}, nullptr);
+  setFrame(turnedAboutCentre(frame()), nullptr);
   edit->setRotation(degrees);
 }
 

@@ -7,6 +7,13 @@ namespace views {
 
 NSViewXBase::~NSViewXBase() = default;
 
+Rect turnedAboutCentre(const Rect& f) {
+  const int shift = f.width() / 2 - f.height() / 2;
+  const int left = f.left + shift;
+  const int top = f.top - shift;
+  return Rect{left, top, left + f.height(), top + f.width()};
+}
+
 void setSelected(NSViewXBase* view, bool flag) {
   if (!view) return;
   const int32_t value = flag ? 1 : 0;

@@ -78,6 +78,9 @@ class NSViewXBase {
   QGraphicsScene* parentControl = nullptr;  // the page panel
 };
 
+// `frame` turned by a quarter about its centre: width and height swap.
+Rect turnedAboutCentre(const Rect& frame);
+
 // A page's views in creation order; the list owns them until they are handed
 // to their page record.
 using ViewList = std::vector<std::unique_ptr<NSViewXBase>>;
