@@ -25,4 +25,13 @@ enum Message : uint32_t {
   WM_OFFICE_PROGRESS = 2024,    // wParam: report code 2..7; lParam: data
 };
 
+// WParam codes of WM_EXPORT_STATUS and WM_OFFICE_STATUS.
+enum ExportStatus : uint32_t {
+  EX_BEGIN = 300,         // lParam: the output path when printing, else 0
+  EX_PROGRESS = 301,      // lParam: (done << 16) | total
+  EX_END = 302,           // lParam: (first << 16) | end when printing, else 0
+  EX_PAGE_OBJECTS = 303,  // lParam: the page record (ImageObject*) to draw into the PDF page
+  EX_COMPOSE_PAGE = 305,  // lParam: the page record to compose into the current output file
+};
+
 }  // namespace platform
