@@ -10,6 +10,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -70,12 +71,139 @@ std::optional<wmfD_Rect> placeableFrame(const QByteArray& data) {
   return frame;
 }
 
+// Units of the WMF mapping modes in libwmf's drawing units (points).
+std::optional<double> pointsPerUnit(int mapMode) {
+  switch (mapMode) {
+    case 1: return 1.0;                  // MM_TEXT: libwmf takes a unit for a point
+    case 2: return 72.0 * 0.1 / 25.4;    // MM_LOMETRIC
+    case 3: return 72.0 * 0.01 / 25.4;   // MM_HIMETRIC
+    case 4: return 0.72;                 // MM_LOENGLISH
+    case 5: return 0.072;                // MM_HIENGLISH
+    case 6: return 0.05;                 // MM_TWIPS
+    default: return std::nullopt;
+  }
+}
+
+// Pixels for a size in libwmf's drawing units, as wmf_display_size counts
+// them for a WMF without the placeable header: 72 units an inch for a small
+// picture, 1440 for a large one.
+QSize displaySize(double width, double height) {
+  const double unitsPerInch = width * height < 1024.0 * 1024.0 ? 72 : 1440;
+  return QSize(std::max(1, int(width * kDotsPerInch / unitsPerInch)),
+               std::max(1, int(height * kDotsPerInch / unitsPerInch)));
+}
+
+// The frame of a WMF without the placeable header: its window as the mapping
+// records before the first drawing set it, in libwmf's drawing units, and its
+// display size. Only a WMF that maps its window onto a viewport (an isotropic
+// or anisotropic mode, at any point) makes its window the picture's frame; in
+// the other modes Windows draws without regard to the window extent, and the
+// picture is what is drawn. libwmf maps a logical point p to (p - window
+// origin) * scale - viewport origin, the scale being the mapping mode's unit,
+// or viewport extent / window extent in the (an)isotropic modes, where the
+// viewport is 1024 x 1024 until a record sets it.
+struct WindowFrame {
+  wmfD_Rect bbox{};
+  QSize size;
+};
+std::optional<WindowFrame> windowFrame(const QByteArray& data) {
+  constexpr int kHeaderBytes = 18;
+  if (data.size() < kHeaderBytes || u32(data, 0) == kPlaceableKey || u16(data, 2) != 9)
+    return std::nullopt;
+  int mapMode = 1;  // MM_TEXT, where libwmf starts such a file
+  double viewOrgX = 0, viewOrgY = 0;
+  std::optional<QPointF> viewExtent, extent;
+  bool settled = false, scaled = false;
+  // Each record: its size in 16-bit words, its function, then parameters;
+  // those of the window and viewport records are y, then x.
+  for (qsizetype at = kHeaderBytes; at + 6 <= data.size();) {
+    const quint32 words = u32(data, int(at));
+    const quint16 function = u16(data, int(at) + 4);
+    if (words < 3 || function == 0 || words > quint64(data.size() - at) / 2) break;
+    const bool hasPoint = words >= 5;
+    const QPointF point = hasPoint ? QPointF(i16(data, int(at) + 8), i16(data, int(at) + 6))
+                                   : QPointF();
+    if (function == 0x0103 && words >= 4) {  // SETMAPMODE
+      const int mode = u16(data, int(at) + 6);
+      scaled = scaled || mode == 7 || mode == 8;
+      if (!settled) mapMode = mode;
+    }
+    at += qsizetype(words) * 2;
+    if (settled) continue;
+    bool mapping = true;
+    switch (function) {
+      case 0x0103:  // SETMAPMODE, read above
+        break;
+      case 0x020C:  // SETWINDOWEXT
+        if (hasPoint) extent = point;
+        break;
+      case 0x020D:  // SETVIEWPORTORG
+        if (hasPoint) viewOrgX = point.x(), viewOrgY = point.y();
+        break;
+      case 0x020E:  // SETVIEWPORTEXT
+        if (hasPoint) viewExtent = point;
+        break;
+      case 0x020B:  // SETWINDOWORG: the origin maps to the frame's corner
+      case 0x0626:  // ESCAPE: comments
+        break;
+      default:
+        mapping = false;
+    }
+    settled = !mapping && extent.has_value();  // the first drawing sees this window
+  }
+  if (!scaled || !extent || extent->x() == 0 || extent->y() == 0) return std::nullopt;
+
+  double scaleX = 0, scaleY = 0;
+  QPointF drawn;  // the frame's size for the display size
+  if (mapMode == 7 || mapMode == 8) {  // MM_ISOTROPIC, MM_ANISOTROPIC
+    const QPointF view = viewExtent.value_or(QPointF(1024, 1024));
+    if (view.x() == 0 || view.y() == 0) return std::nullopt;
+    scaleX = view.x() / extent->x();
+    scaleY = view.y() / extent->y();
+    // libwmf's default viewport says nothing of the picture's proportions.
+    drawn = viewExtent ? view : *extent;
+  } else {
+    const std::optional<double> unit = pointsPerUnit(mapMode);
+    if (!unit) return std::nullopt;
+    scaleX = scaleY = *unit;
+    drawn = *extent * *unit;
+  }
+  // The window's corners: its origin, then origin + extent; with a fixed
+  // unit libwmf turns the scale round for a negative extent.
+  const double x0 = -viewOrgX * scaleX, y0 = -viewOrgY * scaleY;
+  const bool fixedUnit = mapMode < 7;
+  const double x1 = x0 + (fixedUnit ? std::abs(extent->x()) : extent->x()) * scaleX;
+  const double y1 = y0 + (fixedUnit ? std::abs(extent->y()) : extent->y()) * scaleY;
+  WindowFrame frame;
+  frame.bbox.TL = {float(std::min(x0, x1)), float(std::min(y0, y1))};
+  frame.bbox.BR = {float(std::max(x0, x1)), float(std::max(y0, y1))};
+  frame.size = displaySize(std::abs(drawn.x()), std::abs(drawn.y()));
+  return frame;
+}
+
 // libwmf's SVG device writes the bitmaps of a WMF as <image xlink:href=...>
 // without declaring the xlink prefix, which librsvg refuses to parse.
 void declareXlink(QByteArray& svg) {
   if (svg.isEmpty() || svg.contains("xmlns:xlink")) return;
   const qsizetype root = svg.indexOf("<svg");
   if (root >= 0) svg.insert(root + 4, " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+}
+
+// libwmf's SVG device places a bitmap twice: by the x, y, width and height of
+// its <image> and again by a transform that scales and moves it as well, so
+// a bitmap not at the origin lands outside the picture. The attributes alone
+// are the place; the bitmap is stretched to them, as the WMF stretches it.
+void placeImagesOnce(QByteArray& svg) {
+  static const QByteArray kImage = "<image ", kTransform = "transform=\"", kHref = "xlink:href=";
+  for (qsizetype at = svg.indexOf(kImage); at >= 0; at = svg.indexOf(kImage, at + 1)) {
+    const qsizetype href = svg.indexOf(kHref, at);
+    const qsizetype transform = svg.indexOf(kTransform, at);
+    if (href < 0) break;
+    if (transform < 0 || transform > href) continue;
+    const qsizetype end = svg.indexOf('"', transform + kTransform.size());
+    if (end < 0 || end > href) continue;
+    svg.replace(transform, end + 1 - transform, "preserveAspectRatio=\"none\"");
+  }
 }
 
 struct WmfApiDeleter {
@@ -99,18 +227,25 @@ QByteArray wmfToSvg(const QByteArray& data) {
     return {};
   wmfD_Rect bbox{};
   if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) return {};
+  // The picture's frame: the placeable header's, or the window the records
+  // set, so that what is drawn keeps its place in it; libwmf's own box is only
+  // the extent of what is drawn, kept for a WMF that sets no window.
+  const std::optional<WindowFrame> window = windowFrame(data);
   unsigned int width = 0, height = 0;
-  if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None ||
-      !sizeAllowed(width, height))
+  if (window) {
+    width = unsigned(window->size.width());
+    height = unsigned(window->size.height());
+  } else if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) !=
+             wmf_E_None) {
     return {};
+  }
+  if (!sizeAllowed(width, height)) return {};
 
   wmf_svg_t* device = WMF_SVG_GetData(api.get());
   device->out = wmf_stream_create(api.get(), nullptr);
   if (!device->out) return {};
   device->Description = const_cast<char*>("Quillmark");
-  // The picture's frame: the placeable header's, so that what is drawn keeps
-  // its place in it; libwmf's own box is only the extent of what is drawn.
-  device->bbox = placeableFrame(data).value_or(bbox);
+  device->bbox = window ? window->bbox : placeableFrame(data).value_or(bbox);
   device->width = width;
   device->height = height;
   device->flags |= WMF_SVG_INLINE_IMAGES;
@@ -122,6 +257,7 @@ QByteArray wmfToSvg(const QByteArray& data) {
   if (played == wmf_E_None && text) svg = QByteArray(text, qsizetype(length));
   if (text) wmf_free(api.get(), text);
   declareXlink(svg);
+  placeImagesOnce(svg);
   return svg;
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -341,9 +342,9 @@ TEST_F(BuildPictures, AWorkFolderThatCannotBeWrittenSkipsThePicture) {
 
 namespace fs = std::filesystem;
 
-// Raster pictures have their own size; a metafile is drawn at the extent of
-// what it draws (libwmf's scan of a WMF without a frame of its own), so its
-// drawing reaches all four edges of the PNG.
+// Raster pictures have their own size; a metafile is drawn at its own frame,
+// or at the extent of what it draws (libwmf's scan of a WMF without a frame),
+// when its drawing reaches all four edges of the PNG.
 QSize rasterSize(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
@@ -416,12 +417,25 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
         const QSize raster =
             rasterSize(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
         if (record.kind == kImageWmf || record.kind == kImageEmf) {
+          // Sized by what it draws, the drawing reaches all four edges;
+          // sized by a frame of its own (placeable header, or the window it
+          // maps onto a viewport), the picture has the proportions of the
+          // frame on the page, within rounding.
           const QRect drawn = drawnBox(png);
           const int slackX = png.width() / 50 + 1, slackY = png.height() / 50 + 1;
-          EXPECT_LE(drawn.left(), slackX) << picture;
-          EXPECT_LE(drawn.top(), slackY) << picture;
-          EXPECT_GE(drawn.right(), png.width() - 1 - slackX) << picture;
-          EXPECT_GE(drawn.bottom(), png.height() - 1 - slackY) << picture;
+          const bool reachesEdges = drawn.left() <= slackX && drawn.top() <= slackY &&
+                                    drawn.right() >= png.width() - 1 - slackX &&
+                                    drawn.bottom() >= png.height() - 1 - slackY;
+          const double frameRatio = double(box.right - box.left) / (box.bottom - box.top);
+          const double lowest = double(png.width() - 1) / (png.height() + 1);
+          const double highest = double(png.width() + 1) / std::max(1, png.height() - 1);
+          const bool framed = frameRatio * 1.02 >= lowest && frameRatio <= highest * 1.02;
+          EXPECT_FALSE(drawn.isEmpty()) << picture;
+          EXPECT_TRUE(reachesEdges || framed)
+              << picture << ": " << png.width() << " x " << png.height() << ", drawn from ("
+              << drawn.left() << ", " << drawn.top() << ") to (" << drawn.right() << ", "
+              << drawn.bottom() << ") for a frame of " << box.right - box.left << " x "
+              << box.bottom - box.top;
         } else {
           EXPECT_EQ(png.size(), raster) << picture;
         }

@@ -218,6 +218,12 @@ TEST_F(WrenTest, ReadsEveryFormatByContent) {
       {"gif", gif(), {2, 1}, 0, 0, {{{0, 0}, red}, {{1, 0}, blue}}, ".gif"},
       {"wmf", readFixture("rectangles.wmf"), {96, 48}, 1, 8, metafileProbes, ".wmf"},
       {"emf", readFixture("rectangles.emf"), {96, 48}, 1, 8, metafileProbes, ".emf"},
+      // No placeable header: the window (200 x 100 units) is the frame, not
+      // what is drawn; the bitmap sits where it is stretched to.
+      {"wmf window", readFixture("framed.wmf"), {266, 133}, 1, 8,
+       {{{30, 30}, red}, {{166, 83}, blue}, {{240, 20}, clear}, {{100, 115}, clear},
+        {{230, 120}, clear}, {{120, 40}, clear}},
+       ".wmf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

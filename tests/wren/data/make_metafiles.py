@@ -4,6 +4,11 @@
 rectangles.wmf and rectangles.emf: a 96 x 48 pixel picture (at 96 dots per
 inch) whose left half is a red rectangle and whose right half holds a blue
 square (from x 60 to 84, y 12 to 36); nothing else is drawn.
+
+framed.wmf: a WMF without the placeable header whose anisotropic window,
+200 x 100 units, is larger than what it draws: a red square over the top
+left quarter (0 to 50 each way) and a blue 2 x 1 bitmap stretched over
+x 100 to 150, y 50 to 75. At 96 dots per inch that is 266 x 133 pixels.
 Run from this folder: python3 make_metafiles.py
 """
 import struct
@@ -44,6 +49,33 @@ def wmf():
     return placeable + struct.pack('<H', checksum) + header + records
 
 
+def framed_wmf():
+    # StretchDIB of a 2 x 1, 24-bit bitmap: two blue pixels, rows padded to 4 bytes.
+    info = struct.pack('<IiiHHIIiiII', 40, 2, 1, 1, 24, 0, 8, 0, 0, 0, 0)
+    pixels = bytes([0xFF, 0, 0, 0xFF, 0, 0, 0, 0])
+    stretch = struct.pack('<IHHHHhhhhhhhh', 3 + 11 + (len(info) + len(pixels)) // 2, 0x0F43,
+                          0x0020, 0x00CC,          # SRCCOPY
+                          0,                       # DIB_RGB_COLORS
+                          1, 2, 0, 0,              # source height, width, y, x
+                          25, 50, 50, 100)         # destination height, width, y, x
+    stretch += info + pixels
+    records = b''.join([
+        wmf_record(0x020B, 0, 0),                      # SetWindowOrg y, x
+        wmf_record(0x020C, 100, 200),                  # SetWindowExt y, x
+        wmf_record(0x0103, 8),                         # SetMapMode MM_ANISOTROPIC
+        wmf_record(0x02FA, 5, 0, 0, 0, 0),             # CreatePenIndirect: PS_NULL
+        wmf_record(0x012D, 0),
+        wmf_record(0x02FC, 0, RED & 0xFFFF, RED >> 16, 0),
+        wmf_record(0x012D, 1),
+        wmf_record(0x041B, 50, 50, 0, 0),              # Rectangle bottom, right, top, left
+        stretch,
+        wmf_record(0x0000),
+    ])
+    max_record = len(stretch) // 2
+    words = 9 + len(records) // 2
+    return struct.pack('<HHHIHIH', 1, 9, 0x0300, words, 2, max_record, 0) + records
+
+
 def emf_record(kind, payload):
     return struct.pack('<II', kind, 8 + len(payload)) + payload
 
@@ -79,5 +111,7 @@ def emf():
 if __name__ == '__main__':
     with open('rectangles.wmf', 'wb') as f:
         f.write(wmf())
+    with open('framed.wmf', 'wb') as f:
+        f.write(framed_wmf())
     with open('rectangles.emf', 'wb') as f:
         f.write(emf())
