@@ -1,0 +1,183 @@
+#include "package/ObjectsFile.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace package {
+
+namespace {
+
+constexpr int kMaxKindLength = 31;  // read into a zero-filled 32-byte buffer
+// A table length beyond this is not a length a page can have.
+constexpr float kMaxTableLength = 1.0e6f;
+
+template <typename T>
+void append(QByteArray& out, T value) {
+  char bytes[sizeof(T)];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, sizeof(T));
+}
+
+void appendCounted16(QByteArray& out, const QByteArray& text) {
+  append<int16_t>(out, static_cast<int16_t>(text.size()));
+  out.append(text);
+}
+
+void appendRectAndRotation(QByteArray& out, const ObjectRecord& record) {
+  append<int32_t>(out, record.rect.x);
+  append<int32_t>(out, record.rect.y);
+  append<int32_t>(out, record.rect.width);
+  append<int32_t>(out, record.rect.height);
+  append<int16_t>(out, record.rotation);
+}
+
+// Reads little-endian values from a byte array, never past its end: a read
+// that does not fit fails and leaves the position where it was.
+class Cursor {
+ public:
+  explicit Cursor(const QByteArray& bytes) : bytes_(bytes) {}
+
+  qsizetype left() const { return bytes_.size() - pos_; }
+
+  template <typename T>
+  bool read(T* value) {
+    if (left() < static_cast<qsizetype>(sizeof(T))) return false;
+    *value = qFromLittleEndian<T>(bytes_.constData() + pos_);
+    pos_ += static_cast<qsizetype>(sizeof(T));
+    return true;
+  }
+
+  bool readBytes(qint64 count, QByteArray* out) {
+    if (count < 0 || count > left()) return false;
+    *out = bytes_.mid(pos_, static_cast<qsizetype>(count));
+    pos_ += static_cast<qsizetype>(count);
+    return true;
+  }
+
+  bool skip(qint64 count) {
+    if (count < 0 || count > left()) return false;
+    pos_ += static_cast<qsizetype>(count);
+    return true;
+  }
+
+ private:
+  const QByteArray& bytes_;
+  qsizetype pos_ = 0;
+};
+
+bool readRect(Cursor& in, PointRect* rect) {
+  return in.read(&rect->x) && in.read(&rect->y) && in.read(&rect->width) && in.read(&rect->height);
+}
+
+bool readCounted32(Cursor& in, QByteArray* out) {
+  uint32_t size = 0;
+  return in.read(&size) && in.readBytes(size, out);
+}
+
+bool readLengths(Cursor& in, int count, std::vector<float>* out) {
+  if (static_cast<qint64>(count) * 4 > in.left()) return false;
+  out->resize(static_cast<size_t>(count));
+  for (float& value : *out) {
+    if (!in.read(&value)) return false;
+    if (!std::isfinite(value) || std::fabs(value) > kMaxTableLength) return false;
+  }
+  return true;
+}
+
+bool readTable(Cursor& in, ObjectRecord* record) {
+  int16_t rows = 0;
+  int16_t columns = 0;
+  if (!in.read(&rows) || !in.read(&columns) || rows < 0 || columns < 0) return false;
+  if (!readLengths(in, rows, &record->rowHeights)) return false;
+  if (!readLengths(in, columns, &record->columnWidths)) return false;
+  const qint64 cellCount = static_cast<qint64>(rows) * columns;
+  if (cellCount * 4 > in.left()) return false;  // every cell has at least its size
+  record->cells.resize(static_cast<size_t>(cellCount));
+  for (QByteArray& cell : record->cells)
+    if (!readCounted32(in, &cell)) return false;
+  return true;
+}
+
+}  // namespace
+
+QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
+  QByteArray out;
+  out.append(kObjectsMagic, kObjectsMagicLength);
+  appendCounted16(out, QByteArray(kObjectsHeaderText));
+  const size_t count = std::min<size_t>(records.size(), std::numeric_limits<int16_t>::max());
+  append<int16_t>(out, static_cast<int16_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    const ObjectRecord& record = records[i];
+    switch (record.kind) {
+      case ObjectRecord::Kind::Image:
+        appendCounted16(out, QByteArrayLiteral("ImageX"));
+        break;
+      case ObjectRecord::Kind::TextBlock:
+        appendCounted16(out, QByteArrayLiteral("TextBlockX"));
+        break;
+      case ObjectRecord::Kind::Table:
+        continue;  // not a kind this application writes
+    }
+    appendRectAndRotation(out, record);
+    append<uint32_t>(out, static_cast<uint32_t>(record.content.size()));
+    out.append(record.content);
+  }
+  out.append(kObjectsMagic, kObjectsMagicLength);
+  return out;
+}
+
+DecodedObjects decodeObjects(const QByteArray& bytes) {
+  DecodedObjects decoded;
+  if (!bytes.startsWith(QByteArray(kObjectsMagic, kObjectsMagicLength))) return decoded;
+  decoded.magicOk = true;
+  Cursor in(bytes);
+  int16_t headerLength = 0;
+  int16_t count = 0;
+  if (!in.skip(kObjectsMagicLength) || !in.read(&headerLength) || !in.skip(headerLength) ||
+      !in.read(&count)) {
+    decoded.damaged = true;
+    return decoded;
+  }
+
+  for (int16_t r = 0; r < count; ++r) {
+    int16_t kindLength = 0;
+    QByteArray kind;
+    if (!in.read(&kindLength) || kindLength < 0 || kindLength > kMaxKindLength ||
+        !in.readBytes(kindLength, &kind)) {
+      decoded.damaged = true;
+      break;
+    }
+    // Compared as zero-terminated text, as the kind buffer is.
+    kind = QByteArray(kind.constData(), static_cast<qsizetype>(qstrnlen(kind.constData(), kind.size())));
+
+    ObjectRecord record;
+    bool ok = false;
+    if (kind == "ImageX" || kind == "TextBlockX") {
+      record.kind = kind == "ImageX" ? ObjectRecord::Kind::Image : ObjectRecord::Kind::TextBlock;
+      ok = readRect(in, &record.rect) && in.read(&record.rotation) && readCounted32(in, &record.content);
+    } else if (kind == "TableViewX") {
+      record.kind = ObjectRecord::Kind::Table;
+      ok = readRect(in, &record.rect) && readTable(in, &record);
+    }
+    if (!ok) {
+      decoded.damaged = true;
+      break;
+    }
+    decoded.records.push_back(std::move(record));
+  }
+  return decoded;
+}
+
+std::optional<QByteArray> headerText(const QByteArray& start, int limit) {
+  if (!start.startsWith(QByteArray(kObjectsMagic, kObjectsMagicLength))) return std::nullopt;
+  Cursor in(start);
+  int16_t length = 0;
+  if (!in.skip(kObjectsMagicLength) || !in.read(&length) || length <= 0) return std::nullopt;
+  return start.mid(kObjectsMagicLength + 2, std::min<int>(std::min<int>(length, limit),
+                                                          static_cast<int>(in.left())));
+}
+
+}  // namespace package

@@ -1,0 +1,69 @@
+// The byte format of a page's "objects.dat": magic "zefolx", a 16-bit header
+// text length and the header text, a 16-bit record count, the records, and
+// the magic again. Numbers are little-endian. Each record is its kind name
+// ("ImageX", "TextBlockX", "TableViewX") with a 16-bit length, a rectangle
+// in points (x, y, width, height as 32-bit values), then by kind: rotation
+// (16-bit) and a 32-bit counted picture file or RTF text; or, for a table,
+// rows and columns (16-bit), row heights and column widths (32-bit floats)
+// and the cells' counted RTF texts row by row.
+//
+// Encoding and decoding only: no views, no files. Any thread.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace package {
+
+inline constexpr char kObjectsMagic[] = "zefolx";
+inline constexpr int kObjectsMagicLength = 6;
+inline constexpr char kObjectsHeaderText[] =
+    "Quillmark for Win - Saved FOLX Document by Vorlune Software Co., Ltd";
+
+// A rectangle in points, relative to the page's top-left corner.
+struct PointRect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  friend bool operator==(const PointRect&, const PointRect&) = default;
+};
+
+struct ObjectRecord {
+  enum class Kind { Image, TextBlock, Table };
+  Kind kind = Kind::TextBlock;
+  PointRect rect;
+  int16_t rotation = 0;  // images and text blocks
+  QByteArray content;    // the picture file or the RTF; empty for an empty text block
+  // Tables only: lengths in pixels, cells row by row.
+  std::vector<float> rowHeights;
+  std::vector<float> columnWidths;
+  std::vector<QByteArray> cells;
+};
+
+// The whole file for `records` (images and text blocks; tables are never
+// written), with the header text of this application. A file without
+// records is 84 bytes. At most 32767 records fit the count.
+QByteArray encodeObjects(const std::vector<ObjectRecord>& records);
+
+struct DecodedObjects {
+  bool magicOk = false;  // the file starts with "zefolx"
+  // Every record read whole, in file order, up to the first damaged or
+  // unknown one (where reading stops: records carry no length to skip by).
+  std::vector<ObjectRecord> records;
+  bool damaged = false;  // reading stopped before the record count was reached
+};
+
+// Reads `bytes` without ever leaving them: every length and count is checked
+// against what is left, kind names longer than 31 bytes and table lengths
+// that are not finite numbers of reasonable size count as damage.
+DecodedObjects decodeObjects(const QByteArray& bytes);
+
+// The header text of a file that starts with the magic and a header length
+// above 0: at most `limit` bytes of it (fewer when the file is shorter).
+std::optional<QByteArray> headerText(const QByteArray& start, int limit = 259);
+
+}  // namespace package

@@ -1,0 +1,52 @@
+// The ZIP layer of the package: a writer that stores files deflated under
+// backslash-separated, UTF-8 entry names (general-purpose flag bit 11 set on
+// every entry), and an extractor that never writes outside its target
+// folder. Built on minizip from zlib. Any thread; one archive per object.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace package {
+
+class ZipWriter {
+ public:
+  ZipWriter();
+  ~ZipWriter();  // closes an archive still open (its result is lost)
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // Creates (or truncates) the archive at `path`.
+  bool open(const QString& path);
+  // Adds the file at `filePath` as entry `entryName` (method 8, flag bit 11).
+  // False when the file cannot be read or the entry cannot be written.
+  bool addFile(const QString& entryName, const QString& filePath);
+  // Writes the central directory. False when anything written so far failed.
+  bool close();
+
+ private:
+  void* zip_ = nullptr;
+  bool failed_ = false;
+};
+
+struct ExtractResult {
+  bool opened = false;   // the archive could be opened as a ZIP file
+  bool complete = false; // every entry was read whole with a matching CRC
+  int extracted = 0;     // files written
+  int refused = 0;       // entries whose names would leave the folder
+};
+
+// Extracts every entry of `archivePath` below `folder`, creating the
+// sub-folders its backslash- (or slash-) separated names give. An entry
+// whose name is absolute, has a drive letter or a ".." component is refused
+// and skipped. Extraction stops at the first entry that cannot be read;
+// the file it was writing is removed.
+ExtractResult extractArchive(const QString& archivePath, const QString& folder);
+
+// The path below `folder` where the entry `entryName` belongs, or an empty
+// text when the name is refused (see extractArchive). A name ending with a
+// separator names a folder.
+QString entryTargetPath(const QString& folder, const QString& entryName);
+
+}  // namespace package
