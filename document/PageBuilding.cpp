@@ -1,6 +1,7 @@
 // The second half of a Publisher open (the page passes, the rendering of
 // thumbnails, page pictures and PDF backgrounds, the page records and their
 // views) and the closing of a document.
+#include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "document/pubHelper.h"
 
@@ -140,28 +141,37 @@ ImageObject* pubHelper::insertPublisherPage(int index, int pageNumber) {
 }
 
 void pubHelper::placePageObjects() {
+  for (size_t i = 0; i < pageChains_.size() && i < pageViews_.size(); ++i)
+    completeChainFrames(pageViews_[i], pageChains_[i], builtPageNumbers_[i], pagePanel_);
+
   if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
   currentView_ = nullptr;
 
   // Stacking: by stacking index, each view raised above all before it.
   for (views::ViewList& list : pageViews_) {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-      return a->objectIndex < b->objectIndex;
-    });
+    sortByStacking(list);
     for (const auto& view : list)
       if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
   }
+
+  for (views::ViewList& list : pageViews_) wrapPageObjects(list, pagePanel_);
 
   // Page records in page order, each with its views moved onto the framed
   // page picture. A page whose files are not all there gets no record and
   // its views are destroyed.
   for (size_t k = 0; k < pageViews_.size(); ++k) {
     const int pageNumber = builtPageNumbers_[k];
+    const int pageHeight = pageSizes_[static_cast<size_t>(pageNumber - 1)].height;
     ImageObject* record = insertPublisherPage(pages_.count(), pageNumber);
     views::ViewList& list = pageViews_[k];
     for (auto& view : list) {
       if (!record) break;
-      if (view->className == "NSTextBlockX" && textLength(view.get()) < 1) continue;
+      if (auto* block = view->className == "NSTextBlockX" ? static_cast<views::NSTextBlockX*>(view.get())
+                                                          : nullptr) {
+        if (textLength(block) < 1) continue;
+        fillPageNumber(*block, pageNumber, pageHeight);
+      }
+      if (view->rotation != 0) view->rotate(360 - view->rotation);
       const views::Rect f = view->frame();
       view->moveTo({f.left + kPageMargin, f.top + kPageMargin, f.right + kPageMargin,
                     f.bottom + kPageMargin});

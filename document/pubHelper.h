@@ -10,9 +10,11 @@
 #pragma once
 
 #include "document/PDFPageThumbnail.h"
+#include "document/PrintPipeline.h"
 #include "engines/records.h"
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/SVGConnectedtextObject.h"
+#include "views/NSTextBlockX.h"
 #include "views/NSViewXBase.h"
 
 #include <QImage>
@@ -32,6 +34,10 @@ class SVGHelper;
 
 namespace platform {
 class MessagePort;
+}
+
+namespace views {
+class NSImageX;
 }
 
 namespace document {
@@ -140,6 +146,32 @@ class pubHelper {
   // Why the last open produced no pages, empty when nothing went wrong.
   QString openFailure() const { return openFailure_; }
 
+  // --- Printing and picture export (main thread) ----------------------
+
+  // Starts the page-image worker and returns at once (false when one runs
+  // or the range is not in the document). (0, 0): every page into pictures
+  // named from `output`; otherwise the print files of pages first (index)
+  // to first + count - 1.
+  bool exportPageImages(const QString& output, int first, int count);
+  // The same with the mode given: a picture export of a part of the pages.
+  bool exportPageImages(const QString& output, int first, int count, PageImageMode mode);
+  PageImageWorker& pageImageWorker() { return pageImages_; }
+  // On EX_COMPOSE_PAGE: `page` into the page list's current output file;
+  // nonzero when it was written.
+  int composePageImage(const ImageObject* page);
+  // Recomposes the thumbnails of the pages the user inserted, with their
+  // views; answers the current page.
+  int refreshBlankThumbnails();
+
+  // --- Added objects (the current page; null without one) -------------
+
+  // A 160 x 64 text block centred on (x, y) of the page panel, selected,
+  // with the selection frame on it.
+  views::NSTextBlockX* addTextBlock(int x, int y);
+  // The picture in `path` centred on (x, y) (see views::newPictureView);
+  // null when it cannot be read.
+  views::NSImageX* addImage(const QString& path, int x, int y);
+
   QString exportPath() const { return exportPath_; }
   int exportFirstPage() const { return exportFirst_; }
   int exportPageCount() const { return exportCount_; }
@@ -184,6 +216,11 @@ class pubHelper {
   views::NSResizer* selectionFrame_ = nullptr;
   QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
   double stackTop_ = 0;                              // z of the view raised last
+
+  // Draws rotated text upright for the page compositor; made on first use.
+  std::unique_ptr<views::NSTextBlockX> scratchBlock_;
+  // Declared after the pages: destroyed (and waited for) before them.
+  PageImageWorker pageImages_{mainWindow_, pages_.outputPath};
 
   std::thread worker_;
   std::atomic<bool> workerRunning_{false};

@@ -3,6 +3,7 @@
 #include "document/pubHelper.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
+#include "shell/ImageExportCommand.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,6 +33,8 @@ ConvertTarget convertTargetFor(const QString& output) {
   // Each kind of output registers its writer here.
   static const Entry targets[] = {
       {"", nullptr},
+      {"png", writePageImages}, {"jpg", writePageImages}, {"gif", writePageImages},
+      {"tiff", writePageImages}, {"bmp", writePageImages},
   };
   for (const Entry& entry : targets)
     if (entry.target && suffix == QLatin1String(entry.suffix)) return entry.target;

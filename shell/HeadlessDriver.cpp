@@ -57,6 +57,9 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
     case platform::WM_OPEN_STATUS:
       onOpenStatus(static_cast<int>(wParam), lParam);
       break;
+    case platform::WM_EXPORT_STATUS:
+      onExportStatus(static_cast<int>(wParam), lParam);
+      break;
     case platform::WM_FONT_LOOKUP:
       result = onFontLookup(lParam);
       break;
@@ -80,6 +83,29 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
   if (code == OS_DONE && stage_ == OpenStage::Pages) {
     if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
     controller_.buildPages();
+  }
+}
+
+void HeadlessDriver::onExportStatus(int code, intptr_t value) {
+  QTextStream err(stderr);
+  switch (code) {
+    case platform::EX_COMPOSE_PAGE:
+      if (value) controller_.composePageImage(reinterpret_cast<const document::ImageObject*>(value));
+      break;
+    case platform::EX_END:
+      // A print ends by sending the composed pages to the printer, when there is one.
+      if (value && printer_)
+        document::printPageImages(*printer_, controller_.pageList().workFolder(), static_cast<int>(value >> 16),
+                                  static_cast<int>(value & 0xFFFF));
+      break;
+    case platform::EX_BEGIN:
+      if (progress_) err << (value ? "Printing" : "Building") << Qt::endl;
+      break;
+    case platform::EX_PROGRESS:
+      if (progress_) err << "Writing page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+      break;
+    default:
+      break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/FontLookup.h"
 
 #include <QGraphicsScene>
+#include <QPrinter>
 #include <QString>
 
 #include <functional>
@@ -49,6 +50,9 @@ class HeadlessDriver : public platform::MessageReceiver {
   // (code, value) of every WM_OPEN_STATUS since the last open began.
   const std::vector<std::pair<int, intptr_t>>& openStatuses() const { return statuses_; }
 
+  // The printer a print job goes to (none: the print files are left).
+  void setPrinter(QPrinter* printer) { printer_ = printer; }
+
   // Called for every message after the driver's own handling (tests).
   void setObserver(std::function<void(uint32_t, uintptr_t, intptr_t)> observer) {
     observer_ = std::move(observer);
@@ -56,6 +60,8 @@ class HeadlessDriver : public platform::MessageReceiver {
 
  private:
   void onOpenStatus(int code, intptr_t value);
+  // WM_EXPORT_STATUS: composes a page, prints; progress when asked.
+  void onExportStatus(int code, intptr_t value);
   // WM_FONT_LOOKUP, answered from the installed families (read once).
   intptr_t onFontLookup(intptr_t lParam);
 
@@ -68,6 +74,7 @@ class HeadlessDriver : public platform::MessageReceiver {
   std::vector<std::pair<int, intptr_t>> statuses_;
   std::function<void(uint32_t, uintptr_t, intptr_t)> observer_;
   std::optional<FontLookup> fonts_;
+  QPrinter* printer_ = nullptr;
 };
 
 }  // namespace shell

@@ -1,0 +1,75 @@
+// The steps that turn a page's views, as the page passes made them, into
+// what the user edits: the missing last frames of connected text, text
+// flowing around objects that lie inside a text box, page-number fields.
+// The controller runs them in order over each page's view list (see
+// pubHelper::placePageObjects). Rectangles are page pixels until the views
+// are moved onto the framed page picture. Main thread only.
+#pragma once
+
+#include "pagemodel/SVGConnectedtextObject.h"
+#include "views/NSViewXBase.h"
+
+#include <cstddef>
+
+class QGraphicsScene;
+
+namespace views {
+class NSTextBlockX;
+}
+
+namespace document {
+
+// A view's box: its contentRect moved by the top-left corner of its frame.
+views::Rect viewBox(const views::NSViewXBase& view);
+
+// For each chain whose last (rightmost) frame has no text block of the
+// chain's text id at exactly that box in `list`, appends an empty, hidden
+// text block there, so that overflow can flow into it.
+void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chains, int pageNumber,
+                         QGraphicsScene* panel);
+
+// Sorts by stacking index, ascending; equal indexes keep their order.
+void sortByStacking(views::ViewList& list);
+
+// Lets text flow around objects: every image object at a position above 0,
+// then every text block at a position above 0, is wrapped by the text
+// blocks before it.
+void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel);
+
+// For each text block before the view at `position` whose box, widened by
+// 2 pixels left and right, holds that view's box (edges included), splits
+// the block around it. The blocks that replace a split block are not tested
+// again.
+void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel);
+
+// Splits the text block at `position` around `around` into up to four
+// blocks (above, right, left, below; regions of 10 pixels or less in either
+// direction are left out), each taking the text that fits it in reading
+// order, the last one the rest. The new blocks follow the split block, which
+// is then destroyed. Returns the number of blocks made; with none made, a
+// block of connected text hands its whole text on and disappears.
+int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& around,
+                   QGraphicsScene* panel);
+
+// Hands the text of `source` from `start` on to the next frames of its
+// story in `list` (text blocks of the same text id further right, in list
+// order), each frame keeping what fits and passing the rest on. Formats
+// travel with the text, which goes in front of the frame's own text.
+// `source` keeps its text when `truncate` is false, but is then destroyed
+// if anything moved. Nothing happens when `source` is not in the list.
+void flowChainOverflow(views::ViewList& list, views::NSTextBlockX* source, int start, bool truncate);
+
+// Moves (copies, formats included) the text of `from` from `start` on to
+// the front of `to`.
+void copyRichTextTail(const views::NSTextBlockX& from, int start, views::NSTextBlockX& to);
+
+// A text block of at most 3 characters holding "#", whose frame ends at
+// most 60 pixels below the page top or lies at most 60 pixels above the
+// page bottom.
+bool isPageNumberField(const views::NSTextBlockX& block, int pageHeight);
+
+// Page-number fields show `pageNumber`; a text of 6 to 8 characters
+// beginning with "Page #" becomes "Page <pageNumber>".
+void fillPageNumber(views::NSTextBlockX& block, int pageNumber, int pageHeight);
+
+}  // namespace document

@@ -1,0 +1,217 @@
+#include "document/PrintPipeline.h"
+
+#include "document/PagePlacement.h"
+#include "engines/EntryTable.h"
+#include "platform/FileManager.h"
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/ScreenDpi.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include <chrono>
+#include <string>
+
+namespace document {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr auto kSettle = std::chrono::milliseconds(200);
+
+views::Rect offPanel(const views::Rect& r) {
+  return {r.left - kPageMargin, r.top - kPageMargin, r.right - kPageMargin, r.bottom - kPageMargin};
+}
+
+QmRect qmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+void drawPicture(QmCanvas canvas, const views::NSImageX& image, const views::Rect& box,
+                 const QString& workFolder) {
+  if (!image.imageControl) return;
+  const QString temporary =
+      workFolder + views::NSImageX::uniqueToken(&image) + QStringLiteral("_temp.png");
+  QFile::remove(temporary);
+  image.imageControl->picture().save(temporary, "PNG");
+  if (!QFileInfo::exists(temporary)) return;
+  const std::u16string path = temporary.toStdU16String();
+  const QmRect rect = qmRect(box);
+  engines::call(engines::wren::canvasDrawImage, canvas, path.c_str(), &rect);
+  QFile::remove(temporary);
+}
+
+void drawText(QmCanvas canvas, const views::NSTextBlockX& block, const views::Rect& box,
+              std::unique_ptr<views::NSTextBlockX>& scratch) {
+  if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
+  const QmRect rect{box.left + 1, box.top, box.right - 1, box.bottom};
+  if (block.rotation == 0) {
+    engines::call(engines::wren::canvasDrawText, canvas,
+                  static_cast<QmEditWindow>(block.edit->window->document()), &rect, 0);
+    return;
+  }
+  // The block's own edit is turned; its text is drawn upright from a copy.
+  if (!scratch) {
+    scratch = std::make_unique<views::NSTextBlockX>(block.parentControl, block.frame(),
+                                                    /*visible=*/false, /*focus=*/false);
+  } else {
+    scratch->moveTo(block.frame());
+  }
+  QByteArray content;
+  block.edit->saveRtf(&content);
+  if (content.isEmpty()) return;
+  scratch->edit->loadRtf(content);
+  scratch->edit->setRotation(0);
+  if (!scratch->edit->window) return;
+  engines::call(engines::wren::canvasDrawText, canvas,
+                static_cast<QmEditWindow>(scratch->edit->window->document()), &rect,
+                360 - block.rotation);
+}
+
+}  // namespace
+
+QString printOutputPath(const QString& workFolder) { return workFolder + QStringLiteral("Print.png"); }
+
+QString printPageFile(const QString& workFolder, int pageCount, int pageNumber) {
+  if (pageCount == 1) return printOutputPath(workFolder);
+  return workFolder + QStringLiteral("Print_%1.png").arg(pageNumber);
+}
+
+QString pageImageFile(const QString& output, int total, int pageNumber) {
+  if (total == 1) return output;
+  const QFileInfo info(output);
+  QString folder = info.path();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  const QString suffix = info.suffix();
+  return folder + info.completeBaseName() + QLatin1Char('_') + QString::number(pageNumber) +
+         (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+bool composePage(const ImageObject& page, const QString& file, const QString& workFolder,
+                 std::unique_ptr<views::NSTextBlockX>& scratch) {
+  const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
+  const std::u16string background = page.pageImagePath.toStdU16String();
+  const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
+                                    png ? 1 : 0, page.pageWidth, page.pageHeight, kWhite);
+  if (!canvas || !*canvas) return false;
+
+  for (const auto& view : page.views) {
+    const views::Rect box = offPanel(viewBox(*view));
+    if (view->className == "NSImageX")
+      drawPicture(*canvas, static_cast<const views::NSImageX&>(*view), box, workFolder);
+    else if (view->className == "NSTextBlockX")
+      drawText(*canvas, static_cast<const views::NSTextBlockX&>(*view), box, scratch);
+  }
+  const std::u16string target = file.toStdU16String();
+  const auto saved = engines::call(engines::wren::canvasSave, *canvas, target.c_str());
+  return saved && *saved != 0;
+}
+
+int printPageImages(QPrinter& printer, const QString& workFolder, int first, int end) {
+  const int pageCount = end - first;
+  QPainter painter;
+  int printed = 0;
+  for (int index = end - 1; index >= first; --index) {
+    const QString file = printPageFile(workFolder, pageCount, index + 1);
+    if (!QFileInfo::exists(file)) continue;
+    const QImage image(file, "PNG");
+    if (image.isNull()) {
+      QFile::remove(file);
+      continue;
+    }
+    if (printed == 0) {
+      printer.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+      if (!painter.begin(&printer)) return 0;
+    } else {
+      printer.newPage();
+    }
+    // The picture's pixels are screen pixels.
+    const double scale = static_cast<double>(printer.logicalDpiX()) / platform::screenDpiX();
+    const int w = static_cast<int>(image.width() * scale);
+    const int h = static_cast<int>(image.height() * scale);
+    const int pageWidth = printer.width();
+    const int pageHeight = printer.height();
+    if (pageWidth < w || pageHeight < h)
+      painter.drawImage(QRect(0, 0, pageWidth, pageHeight), image);
+    else
+      painter.drawImage(QRect((pageWidth - w) / 2, (pageHeight - h) / 2, w, h), image);
+    ++printed;
+    QFile::remove(file);
+  }
+  if (printed > 0) painter.end();
+  return printed;
+}
+
+PageImageWorker::PageImageWorker(platform::MessagePort& mainWindow, QString& outputName)
+    : mainWindow_(mainWindow), outputName_(outputName) {}
+
+PageImageWorker::~PageImageWorker() { wait(); }
+
+bool PageImageWorker::start(Job job) {
+  if (running_.load()) return false;
+  if (thread_.joinable()) thread_.join();
+  lastWritten_.clear();
+  written_ = 0;
+  running_.store(true, std::memory_order_release);
+  thread_ = std::thread([this, job = std::move(job)] {
+    run(job);
+    running_.store(false, std::memory_order_release);
+  });
+  return true;
+}
+
+void PageImageWorker::wait() {
+  if (!thread_.joinable()) return;
+  // The worker may be waiting for the main thread to handle a message it sent.
+  while (running_.load(std::memory_order_acquire)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (running_.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  thread_.join();
+}
+
+void PageImageWorker::run(const Job& job) {
+  const bool print = job.mode == PageImageMode::Print;
+  const int total = static_cast<int>(job.pages.size());
+  // The output path travels as the address of UTF-16 text valid for the call.
+  const std::u16string output = job.output.toStdU16String();
+  mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_BEGIN,
+                   print ? reinterpret_cast<intptr_t>(output.c_str()) : 0);
+  std::this_thread::sleep_for(kSettle);
+
+  QString last;
+  int written = 0;
+  for (int k = 0; k < total; ++k) {
+    const int pageNumber = job.first + k + 1;
+    const QString file = pageImageFile(job.output, total, pageNumber);
+    QFile::remove(file);
+    outputName_ = file;
+    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_COMPOSE_PAGE,
+                     reinterpret_cast<intptr_t>(job.pages[static_cast<size_t>(k)]));
+    if (QFileInfo::exists(file)) {
+      last = file;
+      ++written;
+    }
+    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_PROGRESS,
+                     (static_cast<intptr_t>(k + 1) << 16) | total);
+  }
+  lastWritten_ = last;
+  written_ = written;
+  std::this_thread::sleep_for(kSettle);
+
+  if (print) {
+    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_END,
+                     (static_cast<intptr_t>(job.first) << 16) | (job.first + total));
+  } else {
+    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_END, 0);
+    if (reveal_ && !last.isEmpty() && QFileInfo::exists(last)) platform::showInFileManager(last);
+  }
+}
+
+}  // namespace document

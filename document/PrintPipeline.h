@@ -1,0 +1,108 @@
+// Printing and the export to picture files: a worker walks a range of pages
+// and has the main thread compose each one (its background with its
+// pictures and text drawn over it) into a picture file; when printing, the
+// main window then sends those files to the printer.
+//
+// The worker reports through WM_EXPORT_STATUS, sent and waited for:
+// EX_BEGIN, then per page EX_COMPOSE_PAGE (lParam: the ImageObject*) and
+// EX_PROGRESS ((done << 16) | total), then EX_END ((first << 16) | end when
+// printing, else 0).
+#pragma once
+
+#include "document/ImageObject.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QPrinter;
+
+namespace platform {
+class MessagePort;
+}
+
+namespace views {
+class NSTextBlockX;
+}
+
+namespace document {
+
+class PDFPageThumbnail;
+
+enum class PageImageMode { Print, Images };
+
+// "Print.png" in `workFolder`: the output of a print.
+QString printOutputPath(const QString& workFolder);
+// The file page `pageNumber` (from 1) is printed from: "Print.png" when the
+// range holds one page, else "Print_<pageNumber>.png".
+QString printPageFile(const QString& workFolder, int pageCount, int pageNumber);
+// The file page `pageNumber` of a run of `total` pages is written to:
+// `output` itself for one page, else its folder + base name + "_<pageNumber>"
+// + its extension.
+QString pageImageFile(const QString& output, int total, int pageNumber);
+
+// Composes `page` into `file`: its page image (white for a blank page), then
+// its views in stacking order, pictures and text at their page positions.
+// PNG or, by extension, JPEG, GIF, TIFF or BMP. `workFolder` takes the
+// temporary picture files; `scratch` is the hidden text block rotated text
+// is drawn through (made on first use). False when nothing was written.
+bool composePage(const ImageObject& page, const QString& file, const QString& workFolder,
+                 std::unique_ptr<views::NSTextBlockX>& scratch);
+
+// Prints the print files of the pages first..end-1 (page indexes) from the
+// highest page down, each on its own printer page, and deletes them. The job
+// is landscape when the first picture is wider than high; each picture is
+// scaled from its own resolution to the printer's and centred, or stretched
+// over the page when it does not fit. Returns the number of pages printed;
+// no job is begun without a file to print.
+int printPageImages(QPrinter& printer, const QString& workFolder, int first, int end);
+
+// The page-image worker: one run per export.
+class PageImageWorker {
+ public:
+  struct Job {
+    QString output;       // the output path (Print.png in the work folder when printing)
+    PageImageMode mode = PageImageMode::Images;
+    int first = 0;        // page index
+    int count = 0;
+    std::vector<ImageObject*> pages;  // the page list's records, first..first+count-1
+  };
+
+  // `outputName` is where each page's file name is put before EX_COMPOSE_PAGE
+  // (the page list's current output file); read by the main thread only while
+  // the worker waits.
+  PageImageWorker(platform::MessagePort& mainWindow, QString& outputName);
+  ~PageImageWorker();  // waits for a run
+  PageImageWorker(const PageImageWorker&) = delete;
+  PageImageWorker& operator=(const PageImageWorker&) = delete;
+
+  // Main thread: starts a run and returns at once; false while one runs.
+  bool start(Job job);
+  // Main thread: handles the messages of a run until it has ended.
+  void wait();
+  bool running() const { return running_.load(); }
+  // The last file written by the last run (empty when none).
+  QString lastFileWritten() const { return lastWritten_; }
+  // How many of the last run's pages left a file.
+  int filesWritten() const { return written_; }
+
+  // Shows the written file in the file manager after a picture export; off
+  // for headless runs.
+  void setRevealResult(bool on) { reveal_ = on; }
+
+ private:
+  void run(const Job& job);
+
+  platform::MessagePort& mainWindow_;
+  QString& outputName_;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  QString lastWritten_;
+  int written_ = 0;
+  bool reveal_ = false;
+};
+
+}  // namespace document

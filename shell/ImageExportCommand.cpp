@@ -1,0 +1,42 @@
+#include "shell/ImageExportCommand.h"
+
+#include "document/pubHelper.h"
+#include "shell/HeadlessDriver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace shell {
+
+int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
+  QTextStream err(stderr);
+  document::pubHelper& controller = driver.controller();
+  const int pages = controller.pageList().count();
+  const int first = request.firstPage - 1;
+  const int end = request.lastPage == 0 ? pages : std::min(request.lastPage, pages);
+  const int count = end - first;
+  const QFileInfo output(request.output);
+  if (!QDir(output.absolutePath()).exists()) {
+    err << "quillmark: cannot write " << request.output << ": the folder " << output.absolutePath()
+        << " does not exist." << Qt::endl;
+    return 1;
+  }
+  if (count < 1 || !controller.exportPageImages(output.absoluteFilePath(), first, count,
+                                                document::PageImageMode::Images)) {
+    err << "quillmark: cannot write the pages of " << request.file << "." << Qt::endl;
+    return 1;
+  }
+  document::PageImageWorker& worker = controller.pageImageWorker();
+  worker.wait();
+  if (worker.filesWritten() != count) {
+    err << "quillmark: " << worker.filesWritten() << " of " << count << " pages were written to "
+        << request.output << "." << Qt::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace shell

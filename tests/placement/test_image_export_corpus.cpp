@@ -1,0 +1,109 @@
+// Picture export of every corpus file the engine reads, through the real
+// libraries: one picture per page, of the page size, with the text drawn
+// where the text blocks lie.
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "shell/HeadlessDriver.h"
+#include "views/NSTextBlockX.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
+
+QStringList corpusFiles() {
+  QStringList files;
+  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
+  }
+  files.sort();
+  return files;
+}
+
+// Pixels of `composed` inside `box` that differ clearly from `background`.
+int changedPixels(const QImage& composed, const QImage& background, const QRect& box) {
+  int changed = 0;
+  const QRect inside = box.intersected(composed.rect()).intersected(background.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor a = composed.pixelColor(x, y);
+      const QColor b = background.pixelColor(x, y);
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+        ++changed;
+    }
+  return changed;
+}
+
+class ImageExportCorpus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo(kCorpus).isDir())
+      GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
+    ASSERT_TRUE(appData.isValid() && out.isValid());
+    qputenv("APPDATA", appData.path().toUtf8());
+    auto& table = engines::EntryTable::instance();
+    table.unloadAll();
+    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    for (auto library : {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch})
+      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+  }
+  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  QTemporaryDir appData;
+  QTemporaryDir out;
+};
+
+TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  document::pubHelper& controller = driver.controller();
+  int exported = 0;
+  int index = 0;
+  for (const QString& file : corpusFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    const auto outcome = driver.openAndWait(file);
+    if (!outcome.ok) {
+      controller.closeDocument();
+      continue;
+    }
+    const int pages = controller.pageList().count();
+    const QString output = out.path() + QStringLiteral("/doc%1.png").arg(++index);
+    ASSERT_TRUE(controller.exportPageImages(output, 0, 0));
+    controller.pageImageWorker().wait();
+    EXPECT_EQ(controller.pageImageWorker().filesWritten(), pages);
+
+    for (int i = 0; i < pages; ++i) {
+      SCOPED_TRACE("page " + std::to_string(i + 1));
+      const document::ImageObject* record = controller.pageList().page(i);
+      const QString name = pages == 1 ? output : out.path() + QStringLiteral("/doc%1_%2.png").arg(index).arg(i + 1);
+      const QImage composed(name);
+      ASSERT_FALSE(composed.isNull()) << name.toStdString();
+      EXPECT_EQ(composed.size(), QSize(record->pageWidth, record->pageHeight));
+      const QImage background(record->pageImagePath);
+      ASSERT_EQ(background.size(), composed.size());
+
+      // Every text block with visible text shows it over the background.
+      for (const auto& view : record->views) {
+        if (view->className != "NSTextBlockX") continue;
+        const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+        if (block.edit->text().trimmed().size() < 3) continue;
+        const views::Rect f = view->frame();
+        const QRect box(f.left - 10, f.top - 10, f.width(), f.height());
+        if (!box.intersects(composed.rect())) continue;
+        EXPECT_GT(changedPixels(composed, background, box), 0)
+            << "no text drawn for \"" << block.edit->text().left(40).toStdString() << "\"";
+      }
+    }
+    ++exported;
+    controller.closeDocument();
+  }
+  EXPECT_GE(exported, 15);
+}
+
+}  // namespace
