@@ -5,6 +5,7 @@
 #include "document/PageRendering.h"
 #include "document/pubHelper.h"
 
+#include "package/FOLXHelper.h"
 #include "pagemodel/SVGHelper.h"
 #include "platform/Folders.h"
 #include "views/NSImageX.h"
@@ -188,6 +189,7 @@ void pubHelper::closeDocument() {
   while (pages_.count() > 0) pages_.deletePage(0);
   pages_.setCurrentPage(-1);
   if (pagePicture_) pagePicture_->setPixmap(QPixmap());
+  if (folx_) folx_->removePackageFolder();
 
   pageCount_ = 0;
   pageSizes_.clear();

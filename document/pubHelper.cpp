@@ -1,6 +1,7 @@
 #include "document/pubHelper.h"
 
 #include "engines/EntryTable.h"
+#include "package/FOLXHelper.h"
 #include "pagemodel/SVGHelper.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
@@ -142,16 +143,6 @@ void pubHelper::runOpen() {
           engines::kestrel::engineSetResolution.library, engines::kestrel::engineSetResolution.ordinal)))
     setResolution(platform::screenDpiX(), platform::screenDpiY());
   engines::call(engines::kestrel::engineConvert, &request_);
-}
-
-void pubHelper::openPackage() {
-  // Packages are unpacked by the package helper; without one the open ends
-  // with no pages, as for a package that is not valid.
-  cursor_ = 0;
-  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
-  setFailure(QStringLiteral("opening .folx packages is not available in this version"));
-  mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
-  mainWindow_.post(WM_OPEN_STATUS, OS_FOLX_DONE, 0);
 }
 
 void pubHelper::setFailure(const QString& reason) { openFailure_ = reason; }

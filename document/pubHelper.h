@@ -36,6 +36,10 @@ namespace platform {
 class MessagePort;
 }
 
+namespace package {
+class FOLXHelper;
+}
+
 namespace views {
 class NSImageX;
 }
@@ -143,6 +147,24 @@ class pubHelper {
   void repaintNeighbours(const views::Rect& rect);
   void refreshTextBlocks();
 
+  // --- Packages (main thread) ----------------------------------------
+
+  // On OS_FOLX_PAGE while the package open waits: the page record of page
+  // `pageIndex` from its files in the work folder, then its views from the
+  // package's objects.dat.
+  void loadPackagePage(int pageIndex);
+  // On OS_FOLX_DONE: turns the package's views as they were saved, moves
+  // them onto the framed page pictures and hands them to their pages.
+  void finishPackagePages();
+
+  struct SaveOutcome {
+    bool saved = false;
+    QString error;  // for the user, when not saved
+  };
+  // Writes the open document to the package `path`. A failed save leaves
+  // any file at `path` as it was.
+  SaveOutcome saveDocument(const QString& path);
+
   // Why the last open produced no pages, empty when nothing went wrong.
   QString openFailure() const { return openFailure_; }
 
@@ -183,6 +205,8 @@ class pubHelper {
  private:
   void runOpen();
   void openPackage();
+  // The package helper, made anew when the work folder changed.
+  package::FOLXHelper& packageHelper();
   void setFailure(const QString& reason);
   // Page building, the last part: stacking, page records and their views.
   void placePageObjects();
@@ -221,6 +245,11 @@ class pubHelper {
   std::unique_ptr<views::NSTextBlockX> scratchBlock_;
   // Declared after the pages: destroyed (and waited for) before them.
   PageImageWorker pageImages_{mainWindow_, pages_.outputPath};
+
+  // The package helper of the current work folder; made by the first
+  // package open or save.
+  std::unique_ptr<package::FOLXHelper> folx_;
+  bool madeOnWindows_ = false;
 
   std::thread worker_;
   std::atomic<bool> workerRunning_{false};

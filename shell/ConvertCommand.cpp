@@ -1,6 +1,7 @@
 #include "shell/ConvertCommand.h"
 
 #include "document/pubHelper.h"
+#include "shell/FolxCommand.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 #include "shell/ImageExportCommand.h"
@@ -33,6 +34,7 @@ ConvertTarget convertTargetFor(const QString& output) {
   // Each kind of output registers its writer here.
   static const Entry targets[] = {
       {"", nullptr},
+      {"folx", writeFolx},
       {"png", writePageImages}, {"jpg", writePageImages}, {"gif", writePageImages},
       {"tiff", writePageImages}, {"bmp", writePageImages},
   };

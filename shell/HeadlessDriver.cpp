@@ -80,6 +80,9 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
   QTextStream err(stderr);
   if (progress_ && code == OS_PAGE)
     err << "Reading page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+  // A package's pages are made while its open runs, whatever the stage.
+  if (code == OS_FOLX_PAGE) controller_.loadPackagePage(static_cast<int>(value));
+  if (code == OS_FOLX_DONE) controller_.finishPackagePages();
   if (code == OS_DONE && stage_ == OpenStage::Pages) {
     if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
     controller_.buildPages();

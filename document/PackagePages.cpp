@@ -1,0 +1,201 @@
+// The document controller's side of the FOLX package: the package open (on
+// the open worker, with each page handed to the main thread), the views of
+// the opened pages, and the save.
+#include "document/pubHelper.h"
+
+#include "engines/EntryTable.h"
+#include "package/FOLXHelper.h"
+#include "platform/FileManager.h"
+#include "platform/Folders.h"
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/ScreenDpi.h"
+#include "platform/Text.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsItem>
+
+namespace document {
+
+namespace {
+
+using platform::WM_OPEN_STATUS;
+
+constexpr int kPointsPerInch = 72;
+
+intptr_t pagePair(int cursor, int count) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(cursor + 1) << 16) | static_cast<uint32_t>(count));
+}
+
+// The page's files in the work folder, named by the page number.
+QString pageFile(const QString& workFolder, int pageIndex, const char* name) {
+  return workFolder + QString::number(pageIndex + 1) + QLatin1Char('-') + QLatin1String(name);
+}
+
+void moveInto(const QString& from, const QString& to) {
+  QFile::remove(to);
+  if (!QFile::rename(from, to) && QFile::copy(from, to)) QFile::remove(from);
+}
+
+QGraphicsItem* panelItem(views::NSViewXBase* view) {
+  if (view->className == "NSTextBlockX") {
+    auto* block = static_cast<views::NSTextBlockX*>(view);
+    return block->edit ? block->edit->window.data() : nullptr;
+  }
+  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
+  return nullptr;
+}
+
+views::Rect shifted(const views::Rect& r, int by) {
+  return {r.left + by, r.top + by, r.right + by, r.bottom + by};
+}
+
+// The rectangle a view is saved with: its frame, unturned for a quarter
+// turn, less the frame around the page picture.
+views::Rect exportRectOf(const views::NSViewXBase& view) {
+  views::Rect frame = view.frame();
+  if (view.rotation == 90 || view.rotation == 270) frame = views::turnedAboutCentre(frame);
+  return shifted(frame, -kPageMargin);
+}
+
+}  // namespace
+
+package::FOLXHelper& pubHelper::packageHelper() {
+  // The helper's folders live in the work folder, which every open makes
+  // anew.
+  if (!folx_ || folx_->workFolder() != platform::withTrailingSlash(workFolder_))
+    folx_ = std::make_unique<package::FOLXHelper>(workFolder_);
+  return *folx_;
+}
+
+void pubHelper::openPackage() {
+  cursor_ = 0;
+  openFailure_.clear();
+  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
+  linkTextIds_.clear();
+  linkPageNumbers_.clear();
+  linkFlags_.clear();
+
+  package::FOLXHelper& folx = packageHelper();
+  madeOnWindows_ = false;
+  const int count = folx.openPackage(sourcePath(), madeOnWindows_);
+  pageCount_ = count;
+  if (count > 0) pageSizes_.assign(static_cast<size_t>(count), {});
+  else setFailure(QStringLiteral("it is not a complete Quillmark package"));
+  // Empty since the last build; views are only ever destroyed on the main thread.
+  pageViews_.clear();
+  builtPageNumbers_.clear();
+
+  const int dpiX = platform::screenDpiX();
+  const int dpiY = platform::screenDpiY();
+  for (int i = 0; i < count; ++i) {
+    cursor_ = i;
+    mainWindow_.send(WM_OPEN_STATUS, OS_PAGE, pagePair(i, count));
+    moveInto(folx.backgroundPdfPath(i), pageFile(workFolder_, i, "background.pdf"));
+    // Packages written elsewhere hold page pictures at 72 dpi.
+    if (!madeOnWindows_ && (dpiX != kPointsPerInch || dpiY != kPointsPerInch) &&
+        QFile::exists(folx.backgroundJpegPath(i))) {
+      const std::u16string picture = platform::toUtf16(folx.backgroundJpegPath(i));
+      engines::call(engines::wren::imgScaleInPlace, picture.c_str(),
+                    dpiX == kPointsPerInch ? 1.0 : dpiX / double(kPointsPerInch),
+                    dpiY == kPointsPerInch ? 1.0 : dpiY / double(kPointsPerInch), 0);
+    }
+    moveInto(folx.backgroundJpegPath(i), pageFile(workFolder_, i, "background.jpg"));
+    moveInto(folx.thumbnailPath(i), pageFile(workFolder_, i, "thumbnail.png"));
+    mainWindow_.send(WM_OPEN_STATUS, OS_FOLX_PAGE, i);
+    mainWindow_.send(WM_OPEN_STATUS, OS_PAGE_DONE, pagePair(cursor_, count));
+  }
+
+  folx.clearPackageFolder();
+  mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
+  mainWindow_.post(WM_OPEN_STATUS, OS_FOLX_DONE, 0);
+}
+
+void pubHelper::loadPackagePage(int pageIndex) {
+  if (pageIndex < 0 || pageIndex >= pageCount_) return;
+  const QString pdf = pageFile(workFolder_, pageIndex, "background.pdf");
+  const QString image = pageFile(workFolder_, pageIndex, "background.jpg");
+  const QString thumbnail = pageFile(workFolder_, pageIndex, "thumbnail.png");
+  int recordIndex = -1;
+  if (QFile::exists(pdf) && QFile::exists(image) && QFile::exists(thumbnail)) {
+    recordIndex = pages_.insertPageRecord(pages_.count(), pdf, image, thumbnail, 0);
+    const ImageObject* record = pages_.page(recordIndex);
+    pageSizes_[static_cast<size_t>(pageIndex)] = {record->pageWidth, record->pageHeight};
+    QFile::remove(thumbnail);  // read into the record
+  }
+
+  views::ViewList list;
+  if (folx_) folx_->loadPageObjects(pagePanel_, pageIndex, list);
+  pageViews_.push_back(std::move(list));
+  builtPageNumbers_.push_back(recordIndex + 1);  // 0: no record for this page
+}
+
+void pubHelper::finishPackagePages() {
+  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
+  currentView_ = nullptr;
+
+  for (size_t k = 0; k < pageViews_.size(); ++k) {
+    ImageObject* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;
+    for (auto& view : pageViews_[k]) {
+      if (!record) break;  // the rest of the list goes with it
+      if (view->rotation != 0) view->rotate(view->rotation);  // as it was saved
+      if (k == 0) view->setVisible(true);
+      view->moveTo(shifted(view->frame(), kPageMargin));
+      if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
+      record->views.push_back(std::move(view));
+    }
+  }
+  pageViews_.clear();
+  builtPageNumbers_.clear();
+}
+
+pubHelper::SaveOutcome pubHelper::saveDocument(const QString& path) {
+  const int count = pages_.count();
+  if (count == 0) return {false, QStringLiteral("No document is open.")};
+  package::FOLXHelper& folx = packageHelper();
+  const auto failed = [&](const QString& reason) {
+    package::resetFolder(folx.packageFolder());
+    return SaveOutcome{false, QStringLiteral("Cannot save %1: %2.").arg(path, reason)};
+  };
+  if (package::FOLXHelper::documentName(path).isEmpty())
+    return failed(QStringLiteral("the file name gives no document name"));
+  if (!folx.preparePackage(path, count))
+    return failed(QStringLiteral("the package folders could not be made"));
+
+  for (int i = 0; i < count; ++i) {
+    const ImageObject* page = pages_.page(i);
+    const QString number = QString::number(i + 1);
+    if (!folx.saveThumbnail(i, page->thumbnail))
+      return failed(QStringLiteral("the thumbnail of page %1 could not be written").arg(number));
+    if (!folx.copyBackgroundPdf(i, page->pdfPath))
+      return failed(QStringLiteral("page %1 has no PDF background").arg(number));
+
+    const QString jpeg = page->pageImagePath + QStringLiteral(".jpg");
+    QFile::remove(jpeg);
+    const std::u16string from = platform::toUtf16(page->pageImagePath);
+    const std::u16string to = platform::toUtf16(jpeg);
+    const auto converted = engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
+    bool copied = false;
+    if (converted && *converted != 0 && QFile::exists(jpeg)) {
+      copied = folx.copyBackgroundJpeg(i, jpeg);
+      QFile::remove(jpeg);
+    } else {
+      QFile::remove(jpeg);
+      copied = folx.copyBackgroundJpeg(i, page->pageImagePath);
+    }
+    if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
+
+    for (const auto& view : page->views) view->exportRect = exportRectOf(*view);
+    if (!folx.writePageObjects(i, page->views))
+      return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
+  }
+
+  if (!folx.packPackage()) return {false, QStringLiteral("Cannot save %1: the package could not be written.").arg(path)};
+  platform::showInFileManager(path);
+  return {true, {}};
+}
+
+}  // namespace document

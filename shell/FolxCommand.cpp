@@ -1,0 +1,28 @@
+#include "shell/FolxCommand.h"
+
+#include "document/pubHelper.h"
+#include "shell/HeadlessDriver.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace shell {
+
+int writeFolx(HeadlessDriver& driver, const ConvertRequest& request) {
+  QTextStream err(stderr);
+  if (request.firstPage != 1 || request.lastPage != 0) {
+    err << "quillmark: a package holds every page of the document; --pages does not apply to "
+        << request.output << "." << Qt::endl;
+    return 2;
+  }
+  const QString output = QFileInfo(request.output).absoluteFilePath();
+  err << "Saving " << driver.controller().pageCount() << " pages to " << output << Qt::endl;
+  const document::pubHelper::SaveOutcome outcome = driver.controller().saveDocument(output);
+  if (!outcome.saved) {
+    err << outcome.error << Qt::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,429 @@
+// Whole saves and opens through the controller and the real libraries:
+// every corpus file the engine reads survives .pub -> .folx -> open, the
+// command line writes and reads packages, and damaged packages open without
+// harm.
+#include "ObjectsBytes.h"
+
+#include "package/ZipArchive.h"
+
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "platform/ScreenDpi.h"
+#include "shell/HeadlessDriver.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <minizip/unzip.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
+constexpr int kMargin = document::kPageMargin;
+
+QStringList corpusFiles() {
+  QStringList files;
+  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
+  }
+  files.sort();
+  return files;
+}
+
+// A text block's content as runs of text with their formats.
+QString formattedRuns(const views::NSTextBlockX& block) {
+  QString out;
+  if (!block.edit || !block.edit->window) return out;
+  const QTextDocument* doc = block.edit->window->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    out += QStringLiteral("[align %1]").arg(int(b.blockFormat().alignment()));
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat f = fragment.charFormat();
+      out += QStringLiteral("{%1|%2|%3|%4%5%6|%7}")
+                 .arg(fragment.text(), f.fontFamilies().toStringList().join(QLatin1Char(',')))
+                 .arg(f.fontPointSize())
+                 .arg(f.fontWeight() >= QFont::Bold ? "B" : "-", f.fontItalic() ? "I" : "-",
+                      f.fontUnderline() ? "U" : "-")
+                 .arg(f.foreground().color().name());
+    }
+  }
+  return out;
+}
+
+struct ViewInfo {
+  std::string kind;
+  views::Rect frame;  // page pixels
+  int rotation = 0;
+  QString text;
+  QString runs;
+  QSize picture;
+};
+
+struct PageInfo {
+  QSize size;
+  QImage picture;
+  std::vector<ViewInfo> views;
+};
+
+std::vector<PageInfo> pagesOf(const document::pubHelper& controller) {
+  std::vector<PageInfo> pages;
+  for (int i = 0; i < controller.pageList().count(); ++i) {
+    const document::ImageObject* record = controller.pageList().page(i);
+    PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture, {}};
+    for (const auto& view : record->views) {
+      ViewInfo info;
+      info.kind = view->className;
+      const views::Rect f = view->frame();
+      info.frame = {f.left - kMargin, f.top - kMargin, f.right - kMargin, f.bottom - kMargin};
+      info.rotation = view->rotation;
+      if (view->className == "NSTextBlockX") {
+        const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+        info.text = block.edit ? block.edit->text() : QString();
+        info.runs = formattedRuns(block);
+      } else {
+        info.picture = QImageReader(static_cast<const views::NSImageX&>(*view).imagePath).size();
+      }
+      page.views.push_back(info);
+    }
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+// The mean difference of two pictures of one size, per channel, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row);
+      const QRgb q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * x.width() * x.height());
+}
+
+struct Entry {
+  std::string name;
+  unsigned long flag = 0;
+  unsigned long method = 0;
+};
+
+std::vector<Entry> entriesOf(const QString& archive) {
+  std::vector<Entry> entries;
+  unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
+  if (!zip) return entries;
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char name[512] = {};
+    unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+    entries.push_back({name, info.flag, info.compression_method});
+  }
+  unzClose(zip);
+  return entries;
+}
+
+int unzipTest(const QString& archive, QString* output) {
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  if (unzip.isEmpty()) return -1;
+  QProcess test;
+  test.start(unzip, {QStringLiteral("-t"), archive});
+  test.waitForFinished(60000);
+  *output = QString::fromLocal8Bit(test.readAll());
+  return test.exitCode();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class FolxOpenSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(appData.isValid());
+    ASSERT_TRUE(outDir.isValid());
+    qputenv("APPDATA", appData.path().toUtf8());
+    platform::setScreenDpi(96, 96);
+    auto& table = engines::EntryTable::instance();
+    table.unloadAll();
+    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    for (auto library : {engines::Library::Wren, engines::Library::Finch})
+      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+  }
+  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+
+  void requireCorpus() {
+    if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
+    ASSERT_TRUE(engines::EntryTable::instance().isLoaded(engines::Library::Kestrel));
+  }
+
+  QString out(const QString& name) const { return outDir.path() + QLatin1Char('/') + name; }
+
+  // Every file below the test's folders and the system's temporary folder
+  // that was not there before: nothing may appear outside the work folder.
+  QTemporaryDir appData;
+  QTemporaryDir outDir;
+};
+
+TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
+  requireCorpus();
+  if (IsSkipped()) return;
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  document::pubHelper& controller = driver.controller();
+  int roundTrips = 0;
+  for (const QString& file : corpusFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    if (!driver.openAndWait(file).ok) {
+      controller.closeDocument();
+      continue;  // a file the engine does not read
+    }
+    const std::vector<PageInfo> before = pagesOf(controller);
+    const QString package = out(QFileInfo(file).completeBaseName() + QStringLiteral(".folx"));
+    const auto saved = controller.saveDocument(package);
+    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+    controller.closeDocument();
+
+    // The archive: four entries per page, named with backslashes, deflated,
+    // UTF-8 flagged, and whole by unzip's own test.
+    const auto entries = entriesOf(package);
+    ASSERT_EQ(entries.size(), before.size() * 4);
+    const std::string top = QFileInfo(file).completeBaseName().toStdString();
+    for (size_t k = 0; k < entries.size(); ++k) {
+      static const char* const files[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
+      EXPECT_EQ(entries[k].name, top + "\\Page " + std::to_string(k / 4 + 1) + "\\" + files[k % 4]);
+      EXPECT_TRUE(entries[k].flag & (1u << 11));
+      EXPECT_EQ(entries[k].method, 8u);
+    }
+    QString unzipOutput;
+    const int unzipStatus = unzipTest(package, &unzipOutput);
+    if (unzipStatus >= 0) EXPECT_EQ(unzipStatus, 0) << unzipOutput.toStdString();
+
+    const auto reopened = driver.openAndWait(package);
+    ASSERT_TRUE(reopened.ok) << reopened.error.toStdString();
+    const std::vector<PageInfo> after = pagesOf(controller);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t p = 0; p < before.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      EXPECT_EQ(after[p].size, before[p].size);
+      ASSERT_EQ(after[p].picture.size(), before[p].picture.size());
+      EXPECT_LT(meanDifference(after[p].picture, before[p].picture), 4.0);
+      ASSERT_EQ(after[p].views.size(), before[p].views.size());
+      for (size_t v = 0; v < before[p].views.size(); ++v) {
+        SCOPED_TRACE("view " + std::to_string(v));
+        const ViewInfo& a = after[p].views[v];
+        const ViewInfo& b = before[p].views[v];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.rotation, b.rotation);
+        // Points are whole numbers: each edge may come back up to 2 pixels
+        // short, and a quarter-turned frame is turned twice about a centre
+        // taken in whole pixels.
+        const int slack = (b.rotation == 90 || b.rotation == 270) ? 3 : 2;
+        for (auto [x, y] : {std::pair{a.frame.left, b.frame.left}, {a.frame.top, b.frame.top},
+                            {a.frame.right, b.frame.right}, {a.frame.bottom, b.frame.bottom}})
+          EXPECT_LE(std::abs(x - y), slack) << x << " vs " << y;
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.runs, b.runs);
+        if (b.kind == "NSImageX") {
+          EXPECT_TRUE(a.picture.isValid());
+          EXPECT_LE(a.picture.width(), b.picture.width());
+        }
+      }
+    }
+    controller.closeDocument();
+    ++roundTrips;
+  }
+  EXPECT_GE(roundTrips, 15);
+}
+
+TEST_F(FolxOpenSave, TheCommandLineWritesAPackageAndReadsIt) {
+  requireCorpus();
+  if (IsSkipped()) return;
+  const QString quillmark = QStringLiteral(QUILLMARK_BIN_DIR "/quillmark");
+  const QString source = kCorpus + QStringLiteral("/8.5/pub98t1.pub");
+  const QString package = out(QStringLiteral("pub98t1.folx"));
+  const auto run = [&](const QStringList& arguments, QByteArray* output) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("APPDATA"), appData.path());
+    process.setProcessEnvironment(env);
+    process.start(quillmark, arguments);
+    process.waitForFinished(180000);
+    if (output) *output = process.readAllStandardOutput();
+    return process.exitCode();
+  };
+  ASSERT_EQ(run({QStringLiteral("--convert"), source, QStringLiteral("--to"), package}, nullptr), 0);
+  ASSERT_TRUE(QFileInfo(package).isFile());
+  // --info reads the package as it reads the document it came from.
+  QByteArray sourceInfo;
+  QByteArray packageInfo;
+  ASSERT_EQ(run({QStringLiteral("--info"), source}, &sourceInfo), 0);
+  ASSERT_EQ(run({QStringLiteral("--info"), package}, &packageInfo), 0);
+  const QJsonObject before = QJsonDocument::fromJson(sourceInfo).object();
+  const QJsonObject after = QJsonDocument::fromJson(packageInfo).object();
+  EXPECT_EQ(after.value(QStringLiteral("pageCount")).toInt(), 3);
+  const QJsonArray beforePages = before.value(QStringLiteral("pages")).toArray();
+  const QJsonArray afterPages = after.value(QStringLiteral("pages")).toArray();
+  ASSERT_EQ(afterPages.size(), beforePages.size());
+  int viewCount = 0;
+  for (qsizetype p = 0; p < beforePages.size(); ++p) {
+    const QJsonArray a = afterPages.at(p).toObject().value(QStringLiteral("views")).toArray();
+    const QJsonArray b = beforePages.at(p).toObject().value(QStringLiteral("views")).toArray();
+    ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
+    for (qsizetype v = 0; v < a.size(); ++v) {
+      EXPECT_EQ(a.at(v).toObject().value(QStringLiteral("kind")), b.at(v).toObject().value(QStringLiteral("kind")));
+      EXPECT_EQ(a.at(v).toObject().value(QStringLiteral("text")), b.at(v).toObject().value(QStringLiteral("text")));
+    }
+    viewCount += static_cast<int>(a.size());
+  }
+  EXPECT_GT(viewCount, 0);
+  // A package into a package; a range does not apply.
+  EXPECT_EQ(run({QStringLiteral("--convert"), package, QStringLiteral("--to"), out(QStringLiteral("again.folx"))}, nullptr), 0);
+  EXPECT_EQ(entriesOf(out(QStringLiteral("again.folx"))).size(), 12u);
+  EXPECT_NE(run({QStringLiteral("--convert"), source, QStringLiteral("--to"), out(QStringLiteral("part.folx")),
+                 QStringLiteral("--pages"), QStringLiteral("1-2")}, nullptr), 0);
+  EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("part.folx"))));
+}
+
+// Packages made here from small files: a page picture, a thumbnail, a PDF
+// that is only read as a file, and objects.dat as each case gives it.
+class DamagedPackages : public FolxOpenSave {
+ protected:
+  void SetUp() override {
+    FolxOpenSave::SetUp();
+    QImage page(120, 90, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QBuffer buffer(&jpeg);
+    page.save(&buffer, "JPG");
+    QBuffer thumb(&png);
+    page.scaled(72, 96).save(&thumb, "PNG");
+  }
+
+  std::vector<std::pair<QString, QByteArray>> pages(int count, const QByteArray& objects = {}) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (int n = 1; n <= count; ++n) {
+      const QString folder = QStringLiteral("doc\\Page %1\\").arg(n);
+      entries.push_back({folder + QStringLiteral("thumbnail.png"), png});
+      entries.push_back({folder + QStringLiteral("background.pdf"), "%PDF-1.4"});
+      entries.push_back({folder + QStringLiteral("background.jpg"), jpeg});
+      if (!objects.isEmpty()) entries.push_back({folder + QStringLiteral("objects.dat"), objects});
+    }
+    return entries;
+  }
+
+  QString packageOf(const std::vector<std::pair<QString, QByteArray>>& entries) {
+    const QString file = out(QStringLiteral("doc.folx"));
+    package::ZipWriter writer;
+    EXPECT_TRUE(writer.open(file));
+    int n = 0;
+    for (const auto& [name, content] : entries) {
+      const QString source = out(QStringLiteral("src/%1").arg(++n));
+      writeFile(source, content);
+      EXPECT_TRUE(writer.addFile(name, source));
+    }
+    EXPECT_TRUE(writer.close());
+    return file;
+  }
+
+  QByteArray jpeg;
+  QByteArray png;
+};
+
+TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
+  const QByteArray text = package_test::ObjectsBytes()
+                             .header(2, "Win")  // one record of two: the second is missing
+                             .text(10, 10, 100, 30, "{\\rtf1 Hello}")
+                             .bytes();
+  const auto cut = [](std::vector<std::pair<QString, QByteArray>> entries, size_t index) {
+    entries.erase(entries.begin() + static_cast<long>(index));
+    return entries;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QString, QByteArray>> entries;
+    int pages;
+    int views;  // on page 1
+    int width;  // a package not made on Windows has 72-dpi pictures, scaled to 96 dpi
+    bool truncate = false;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a sound package with one text block per page", pages(2, text), 2, 1, 120});
+  cases.push_back({"page 2 lacks background.jpg", cut(pages(2), 5), 0, 0, 0});
+  cases.push_back({"a zip-slip entry", [&] {
+                     auto e = pages(1);
+                     e.push_back({QStringLiteral("..\\..\\..\\..\\slipped.txt"), "evil"});
+                     e.push_back({QStringLiteral("/tmp/slipped-abs.txt"), "evil"});
+                     return e;
+                   }(), 1, 0, 160});
+  cases.push_back({"objects.dat cut in its record", pages(1, text.left(text.size() - 5)), 1, 0, 120});
+  cases.push_back({"a huge record count", pages(1, QByteArrayLiteral("zefolx\x00\x00\xff\x7f") + text.mid(13)), 1, 1, 160});
+  cases.push_back({"a truncated archive", pages(2, text), 0, 0, 0, true});
+
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = packageOf(c.entries);
+    if (c.truncate) {
+      QFile f(file);
+      ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    const auto outcome = driver.openAndWait(file);
+    const QString folder = driver.controller().workFolder();
+    EXPECT_EQ(outcome.ok, c.pages > 0) << outcome.error.toStdString();
+    EXPECT_EQ(driver.controller().pageList().count(), c.pages);
+    const auto received = [&](int code) {
+      for (const auto& status : driver.openStatuses())
+        if (status.first == code) return true;
+      return false;
+    };
+    EXPECT_TRUE(received(OS_PAGES_DONE));
+    EXPECT_TRUE(received(OS_FOLX_DONE));
+    if (c.pages > 0) {
+      const auto& page = *driver.controller().pageList().page(0);
+      EXPECT_EQ(page.pageWidth, c.width);
+      ASSERT_EQ(static_cast<int>(page.views.size()), c.views);
+      if (c.views > 0)
+        EXPECT_EQ(static_cast<const views::NSTextBlockX&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
+      // The unpacked files were all taken over.
+      QDirIterator left(folder + QStringLiteral("folx"), QDir::Files, QDirIterator::Subdirectories);
+      EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+    }
+    driver.controller().closeDocument();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+  }
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/slipped-abs.txt")));
+  for (const QString& folder : {appData.path(), outDir.path()}) {
+    QDirIterator below(folder, {QStringLiteral("slipped*")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(below.hasNext()) << below.next().toStdString();
+    QDirIterator beside(folder + QStringLiteral("/.."), {QStringLiteral("slipped*")}, QDir::Files);
+    EXPECT_FALSE(beside.hasNext()) << beside.next().toStdString();
+  }
+}
+
+}  // namespace
