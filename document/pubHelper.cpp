@@ -55,7 +55,10 @@ pubHelper::pubHelper(platform::MessagePort& mainWindow, EngineRequest& request,
                      QGraphicsScene* pagePanel)
     : mainWindow_(mainWindow), request_(request), pagePanel_(pagePanel) {}
 
-pubHelper::~pubHelper() { waitForOpenWorker(); }
+pubHelper::~pubHelper() {
+  waitForOpenWorker();
+  conversion_.waitForWorker();
+}
 
 void pubHelper::waitForOpenWorker() {
   if (!worker_.joinable()) return;

@@ -9,6 +9,7 @@
 // main window, which then builds the pages.
 #pragma once
 
+#include "document/ConversionPipeline.h"
 #include "document/PDFPageThumbnail.h"
 #include "document/PrintPipeline.h"
 #include "engines/records.h"
@@ -168,6 +169,9 @@ class pubHelper {
   // Why the last open produced no pages, empty when nothing went wrong.
   QString openFailure() const { return openFailure_; }
 
+  // The PDF export over the page list (exportPdf, drawPageObjects).
+  ConversionPipeline& conversion() { return conversion_; }
+
   // --- Printing and picture export (main thread) ----------------------
 
   // Starts the page-image worker and returns at once (false when one runs
@@ -253,6 +257,7 @@ class pubHelper {
 
   std::thread worker_;
   std::atomic<bool> workerRunning_{false};
+  ConversionPipeline conversion_{mainWindow_, pages_};  // goes first: its worker uses the pages
 };
 
 }  // namespace document

@@ -5,6 +5,7 @@
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 #include "shell/ImageExportCommand.h"
+#include "shell/PdfCommand.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@ ConvertTarget convertTargetFor(const QString& output) {
   static const Entry targets[] = {
       {"", nullptr},
       {"folx", writeFolx},
+      {"pdf", writePdf},
       {"png", writePageImages}, {"jpg", writePageImages}, {"gif", writePageImages},
       {"tiff", writePageImages}, {"bmp", writePageImages},
   };

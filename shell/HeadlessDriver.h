@@ -60,7 +60,8 @@ class HeadlessDriver : public platform::MessageReceiver {
 
  private:
   void onOpenStatus(int code, intptr_t value);
-  // WM_EXPORT_STATUS: composes a page, prints; progress when asked.
+  // WM_EXPORT_STATUS: composes a page, draws a PDF page's objects, prints;
+  // progress when asked.
   void onExportStatus(int code, intptr_t value);
   // WM_FONT_LOOKUP, answered from the installed families (read once).
   intptr_t onFontLookup(intptr_t lParam);

@@ -1,0 +1,198 @@
+#include "document/ConversionPipeline.h"
+
+#include "document/PDFPageThumbnail.h"
+#include "engines/EntryTable.h"
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/ScreenDpi.h"
+#include "views/NSImageViewX.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+
+namespace document {
+
+namespace {
+
+namespace osprey = engines::osprey;
+namespace wren = engines::wren;
+
+const char16_t* u16(const QString& text) {
+  return text.isNull() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+QmRect toQmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The view's box on the page: its content rectangle moved by its frame's
+// top-left corner, then taken back from the framed page picture to page
+// pixels (all four edges less the margin).
+views::Rect pageBox(const views::NSViewXBase& view) {
+  const views::Rect frame = view.frame();
+  const views::Rect content = view.contentRect();
+  return {frame.left + content.left - kPageMargin, frame.top + content.top - kPageMargin,
+          frame.left + content.right - kPageMargin, frame.top + content.bottom - kPageMargin};
+}
+
+}  // namespace
+
+QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY) {
+  return {pixelsToPoints(width, dpiX), pixelsToPoints(height, dpiY)};
+}
+
+PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY) {
+  PdfTextPlacement placement;
+  const views::Rect inner{box.left + 1, box.top, box.right - 1, box.bottom};
+  placement.textBox = rectToPoints(inner, dpiX, dpiY);
+  placement.upright = placement.textBox;
+  if (rotation == 90 || rotation == 270) {
+    views::Rect& r = placement.upright;
+    const int width = r.width();
+    const int height = r.height();
+    const int d = (height - width) / 2;
+    r.left -= d;
+    r.top += d;
+    r.right = r.left + height;
+    r.bottom = r.top + width;
+  }
+  placement.degrees = rotation == 0 ? 0 : 360 - rotation;
+  return placement;
+}
+
+const char16_t* const* pdfFallbackFamilies() {
+  static const char16_t* const families[kPdfFallbackFamilyCount] = {
+      u"Times New Roman", u"Arial", u"Meiryo UI", u"Arial Unicode MS", u"Lucida Sans Unicode"};
+  return families;
+}
+
+ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PDFPageThumbnail& pages)
+    : mainWindow_(mainWindow), pages_(pages) {}
+
+ConversionPipeline::~ConversionPipeline() { waitForWorker(); }
+
+void ConversionPipeline::waitForWorker() {
+  if (!worker_.joinable()) return;
+  // The worker may be waiting for the main thread to handle a status it
+  // sent: keep handling them until it has ended.
+  while (running_.load(std::memory_order_acquire)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (running_.load(std::memory_order_acquire))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker_.join();
+}
+
+bool ConversionPipeline::exportPdf(const QString& target, int first, int count) {
+  if (running()) return false;
+  waitForWorker();  // a worker that has ended still has to be joined
+
+  target_ = target;
+  written_.store(false, std::memory_order_release);
+  // What the worker reads of the page list is taken here, on the main
+  // thread; the page records themselves are only handed back to it.
+  jobs_.clear();
+  const int total = pages_.count();
+  const int from = std::max(first, 0);
+  const int to = count < 0 ? total : std::min(total, from + count);
+  for (int i = from; i < to; ++i) {
+    const ImageObject* record = pages_.page(i);
+    jobs_.push_back({record, record->blank ? QString() : record->pdfPath, record->pageWidth,
+                     record->pageHeight});
+  }
+  dpiX_ = platform::screenDpiX();
+  dpiY_ = platform::screenDpiY();
+
+  running_.store(true, std::memory_order_release);
+  worker_ = std::thread([this] {
+    const bool written = buildPdf(target_, platform::WM_EXPORT_STATUS);
+    written_.store(written, std::memory_order_release);
+    if (written && revealer_ && QFileInfo::exists(target_)) revealer_(target_);
+    running_.store(false, std::memory_order_release);
+  });
+  return true;
+}
+
+bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {
+  if (engines::call(osprey::pdfBegin, u16(pdfPath)).value_or(0) == 0) return false;
+  mainWindow_.send(message, platform::EX_BEGIN, 0);
+
+  const int total = static_cast<int>(jobs_.size());
+  int added = 0;
+  for (int i = 0; i < total; ++i) {
+    const PageJob& job = jobs_[static_cast<size_t>(i)];
+    const QmSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
+    const QString background = job.backgroundPdf;
+    if (engines::call(osprey::pdfAddPage, u16(background), &size).value_or(0) != 0) {
+      ++added;
+      mainWindow_.send(message, platform::EX_PAGE_OBJECTS, reinterpret_cast<intptr_t>(job.record));
+      engines::call(osprey::pdfEndPage);
+    }
+    mainWindow_.send(message, platform::EX_PROGRESS, ((i + 1) << 16) | total);
+  }
+
+  const bool ended = engines::call(osprey::pdfEnd).value_or(0) != 0;
+  mainWindow_.send(message, platform::EX_END, 0);
+  return ended && added > 0;
+}
+
+void ConversionPipeline::drawPageObjects(const ImageObject& page) {
+  for (const auto& view : page.views) {
+    if (!view) continue;
+    const views::Rect box = pageBox(*view);
+    if (view->className == "NSImageX")
+      drawPicture(*view, box);
+    else if (view->className == "NSTextBlockX")
+      drawText(*view, box);
+  }
+}
+
+void ConversionPipeline::drawPicture(const views::NSViewXBase& view, const views::Rect& box) {
+  const auto& image = static_cast<const views::NSImageX&>(view);
+  const QString file = pages_.workFolder() + views::NSImageX::uniqueToken(&view) +
+                       QStringLiteral("_temp.png");
+  QFile::remove(file);
+  const QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
+  if (picture.isNull() || !picture.save(file, "PNG") || !QFileInfo::exists(file)) return;
+
+  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height())
+    engines::call(wren::imgShrinkInPlace, u16(file), 2 * box.width(), 2 * box.height());
+  const QmRect points = toQmRect(rectToPoints(box, dpiX_, dpiY_));
+  const QString jpeg = file + QStringLiteral(".jpg");
+  const QString mask = file + QStringLiteral(".png");
+
+  const char16_t* ext = engines::call(wren::imgFormatExt, u16(file)).value_or(nullptr);
+  const bool png = ext && QString::fromUtf16(ext).compare(QStringLiteral(".png"), Qt::CaseInsensitive) == 0;
+  int32_t alpha = 0;
+  if (png) engines::call(wren::imgHasAlpha, u16(file), &alpha);
+  if (png && alpha) {
+    // Colours as JPEG, transparency as a PNG mask; a picture that cannot be
+    // split is left out.
+    if (engines::call(wren::imgSplitAlpha, u16(file), u16(jpeg), u16(mask)).value_or(0) != 0)
+      engines::call(osprey::pdfDrawImage, u16(jpeg), u16(mask), &points);
+    QFile::remove(jpeg);
+    QFile::remove(mask);
+  } else if (engines::call(wren::imgToJpeg, u16(file), u16(jpeg), 0, 0).value_or(0) != 0 &&
+             QFileInfo::exists(jpeg)) {
+    engines::call(osprey::pdfDrawImage, u16(jpeg), nullptr, &points);
+    QFile::remove(jpeg);
+  }
+  QFile::remove(file);
+}
+
+void ConversionPipeline::drawText(const views::NSViewXBase& view, const views::Rect& box) {
+  const auto& block = static_cast<const views::NSTextBlockX&>(view);
+  if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
+  const PdfTextPlacement placement = pdfTextPlacement(box, block.rotation, dpiX_, dpiY_);
+  // The PDF library lays turned text out across the rectangle it lands in
+  // (as the picture export's canvas does), so it gets the text box itself:
+  // the upright box turned about its centre.
+  const QmRect rect = toQmRect(placement.textBox);
+  engines::call(osprey::pdfDrawText, static_cast<QmEditWindow>(block.edit->window->document()),
+                &rect, placement.degrees, pdfFallbackFamilies(), kPdfFallbackFamilyCount);
+}
+
+}  // namespace document

@@ -1,0 +1,118 @@
+// The PDF export: a worker writes the PDF page by page through the PDF
+// library (each page over its background PDF, or blank), and for every page
+// it adds asks the main window, by a sent status message, to draw that
+// page's pictures and text blocks onto it (drawPageObjects, main thread,
+// while the worker waits).
+//
+// Statuses go to the main window as the status message given to buildPdf
+// (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PAGE_OBJECTS (the
+// ImageObject*) for every page added, EX_PROGRESS ((done << 16) | total)
+// for every page, EX_END (0).
+#pragma once
+
+#include "document/ImageObject.h"
+#include "engines/records.h"
+#include "views/NSViewXBase.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace platform {
+class MessagePort;
+}
+
+namespace document {
+
+class PDFPageThumbnail;
+
+// A page of width x height page pixels in points: trunc(v * 72 / dpi) per
+// axis, pixels kept as they are at 72 dpi.
+QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY);
+
+// Where pdfDrawText puts a text block whose box (page pixels) is `box` and
+// whose view is turned by `rotation` degrees.
+struct PdfTextPlacement {
+  // The text box in points: the box less one pixel on the left and on the
+  // right, converted by left edge and width (top edge and height).
+  views::Rect textBox;
+  // The upright box the text is laid out in before it is turned about its
+  // centre: the text box with width and height exchanged about its centre
+  // at 90 and 270 degrees, the text box itself otherwise.
+  views::Rect upright;
+  int degrees = 0;  // 0 unturned, else 360 - rotation (clockwise)
+};
+PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY);
+
+// The five families pdfDrawText falls back on, in order.
+const char16_t* const* pdfFallbackFamilies();
+inline constexpr int kPdfFallbackFamilyCount = 5;
+
+class ConversionPipeline {
+ public:
+  // `mainWindow` receives the statuses; `pages` is the document's page list.
+  // Both outlive the pipeline.
+  ConversionPipeline(platform::MessagePort& mainWindow, PDFPageThumbnail& pages);
+  ~ConversionPipeline();  // waits for a running worker
+  ConversionPipeline(const ConversionPipeline&) = delete;
+  ConversionPipeline& operator=(const ConversionPipeline&) = delete;
+
+  // Main thread. Stores the target and starts the PDF worker over the pages
+  // first to first + count - 1 (count below 0: to the last page); returns at
+  // once. False, with nothing started, while a worker runs.
+  bool exportPdf(const QString& target, int first = 0, int count = -1);
+
+  // Main thread: waits until the worker has ended, handling the messages
+  // it sends meanwhile. Before the page list changes and on destruction.
+  void waitForWorker();
+  bool running() const { return running_.load(std::memory_order_acquire); }
+
+  // The target of the running (or last) export.
+  QString target() const { return target_; }
+  // Whether the last export wrote its target (the PDF library opened the
+  // output, took at least one page and completed the file).
+  bool lastExportWritten() const { return written_.load(std::memory_order_acquire); }
+
+  // Main thread, on EX_PAGE_OBJECTS: draws `page`'s views in list order onto
+  // the PDF page being written: pictures as JPEG (with a PNG mask when they
+  // have transparency), text blocks with text as real text. Views of other
+  // kinds, empty text blocks and pictures that cannot be saved are left out.
+  void drawPageObjects(const ImageObject& page);
+
+  // Called on the worker once the target exists after a PDF export, to show
+  // it to the user (the window shows it in the file manager; headless runs
+  // set nothing).
+  void setRevealer(std::function<void(const QString& path)> revealer) {
+    revealer_ = std::move(revealer);
+  }
+
+ private:
+  struct PageJob {
+    const ImageObject* record;
+    QString backgroundPdf;  // empty for a blank page
+    int width;
+    int height;
+  };
+
+  // On the worker: the whole PDF at `pdfPath`, statuses sent as `message`.
+  bool buildPdf(const QString& pdfPath, uint32_t message);
+  void drawPicture(const views::NSViewXBase& view, const views::Rect& box);
+  void drawText(const views::NSViewXBase& view, const views::Rect& box);
+
+  platform::MessagePort& mainWindow_;
+  PDFPageThumbnail& pages_;
+  QString target_;
+  std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
+  int dpiX_ = 96;
+  int dpiY_ = 96;
+  std::function<void(const QString&)> revealer_;
+  std::thread worker_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> written_{false};
+};
+
+}  // namespace document

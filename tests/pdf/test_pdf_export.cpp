@@ -1,0 +1,315 @@
+// The PDF export over the real PDF and picture libraries: page sizes in
+// points, the placement of text boxes, the statuses the worker sends, pages
+// over a background PDF and blank pages, pictures with and without
+// transparency, turned text, and the written pages against the screen.
+#include "PdfProbe.h"
+
+#include "document/ConversionPipeline.h"
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "platform/Messages.h"
+#include "platform/ScreenDpi.h"
+#include "shell/HeadlessDriver.h"
+#include "views/NSImageX.h"
+#include "views/NSTextBlockX.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using document::pageSizeInPoints;
+using document::pdfTextPlacement;
+using views::Rect;
+
+TEST(PdfGeometry, PageSizesAreTruncatedPointsPerAxis) {
+  struct Case {
+    int width, height, dpiX, dpiY;
+    QmSize points;
+  };
+  const Case cases[] = {
+      {816, 1056, 96, 96, {612, 792}},   // Letter at 96 dpi
+      {817, 1057, 96, 96, {612, 792}},   // 612.75 x 792.75: truncated
+      {612, 792, 72, 72, {612, 792}},    // pixels are points at 72 dpi
+      {1000, 700, 120, 96, {600, 525}},  // each axis with its own resolution
+      {0, 0, 96, 96, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.dpiX << "/" << c.dpiY);
+    const QmSize size = pageSizeInPoints(c.width, c.height, c.dpiX, c.dpiY);
+    EXPECT_EQ(size.width, c.points.width);
+    EXPECT_EQ(size.height, c.points.height);
+  }
+}
+
+TEST(PdfGeometry, TextBoxesLoseAPixelEachSideAndTurnedBoxesSwapAboutTheirCentre) {
+  struct Case {
+    Rect box;  // page pixels
+    int rotation, dpi;
+    Rect textBox, upright;
+    int degrees;
+  };
+  const Case cases[] = {
+      // At 72 dpi a block turned by 90 lands in its text box, laid out
+      // upright in the box swapped about the centre, turned by 270.
+      {{100, 100, 300, 150}, 90, 72, {101, 100, 299, 150}, {175, 26, 225, 224}, 270},
+      {{100, 100, 300, 150}, 270, 72, {101, 100, 299, 150}, {175, 26, 225, 224}, 90},
+      {{100, 100, 300, 150}, 180, 72, {101, 100, 299, 150}, {101, 100, 299, 150}, 180},
+      {{100, 100, 300, 150}, 0, 72, {101, 100, 299, 150}, {101, 100, 299, 150}, 0},
+      // At 96 dpi: left 11 -> 8, width 98 -> 73; top 20 -> 15, height 40 -> 30.
+      {{10, 20, 110, 60}, 0, 96, {8, 15, 81, 45}, {8, 15, 81, 45}, 0},
+      // An odd difference: d = (30 - 73) / 2 = -21 (toward zero).
+      {{10, 20, 110, 60}, 90, 96, {8, 15, 81, 45}, {29, -6, 59, 67}, 270},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " at " << c.dpi << " dpi");
+    const auto placement = pdfTextPlacement(c.box, c.rotation, c.dpi, c.dpi);
+    EXPECT_EQ(placement.textBox, c.textBox);
+    EXPECT_EQ(placement.upright, c.upright);
+    EXPECT_EQ(placement.degrees, c.degrees);
+  }
+}
+
+// ---- the export over the real libraries ----------------------------------
+
+class PdfExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform::setScreenDpi(96, 96);
+    auto& table = engines::EntryTable::instance();
+    table.unloadAll();
+    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    for (auto library : {engines::Library::Osprey, engines::Library::Wren})
+      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    work = dir.path() + "/work/";
+    QDir().mkpath(work);
+    pages().setWorkFolder(work);
+    driver.setObserver([this](uint32_t message, uintptr_t code, intptr_t value) {
+      if (message == platform::WM_EXPORT_STATUS) statuses.emplace_back(int(code), value);
+    });
+  }
+  void TearDown() override {
+    driver.controller().conversion().waitForWorker();
+    pages().removeAllPages();
+    engines::EntryTable::instance().unloadAll();
+  }
+
+  document::PDFPageThumbnail& pages() { return driver.controller().pageList(); }
+  QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+  // A text block at `r` (page pixels) on `page`, shown on the panel.
+  views::NSTextBlockX* addText(document::ImageObject* page, Rect r, const QString& text,
+                               int points = 16) {
+    auto block = std::make_unique<views::NSTextBlockX>(
+        &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true, false);
+    block->edit->setText(text);
+    block->edit->setFont(richtext::FontSpec{"Liberation Sans", points}, false);
+    auto* raw = block.get();
+    page->views.push_back(std::move(block));
+    return raw;
+  }
+
+  // A picture view at `r` (page pixels) showing `picture`.
+  void addPicture(document::ImageObject* page, Rect r, const QImage& picture, const QString& name) {
+    const QString file = work + name;
+    ASSERT_TRUE(picture.save(file));
+    auto view = std::make_unique<views::NSImageX>(
+        &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true);
+    view->setPicture(file, picture);
+    page->views.push_back(std::move(view));
+  }
+
+  // A page record over a background of width x height pixels whose PDF
+  // carries `words` in its top-left corner.
+  document::ImageObject* addBackgroundPage(int width, int height, const QString& words) {
+    const QString pdf = work + "bg.pdf", png = work + "bg.png";
+    {
+      QPdfWriter writer(pdf);
+      writer.setResolution(72);
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      writer.setPageSize(QPageSize(QSizeF(width * 0.75, height * 0.75), QPageSize::Point));
+      QPainter painter(&writer);
+      painter.setFont(QFont("Liberation Sans", 14));
+      painter.drawText(QPointF(10, 30), words);
+      painter.fillRect(QRectF(0, height * 0.75 - 40, width * 0.75, 40), QColor(40, 80, 160));
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.fillRect(QRect(0, height - 53, width, 53), QColor(40, 80, 160));
+    }
+    EXPECT_TRUE(image.save(png));
+    const int index = pages().insertPageRecord(pages().count(), pdf, png, QString(), 0);
+    return pages().page(index);
+  }
+
+  // Exports every page to `target` and waits for the worker.
+  bool exportAll(const QString& target) {
+    statuses.clear();
+    document::ConversionPipeline& pdf = driver.controller().conversion();
+    if (!pdf.exportPdf(target)) return false;
+    pdf.waitForWorker();
+    return pdf.lastExportWritten();
+  }
+
+  // What the page panel shows of page `index`: its picture and its views,
+  // without the frame.
+  QImage screen(int index) {
+    driver.controller().showPagePicture(index);
+    driver.controller().showPageObjects(index);
+    const document::ImageObject* page = pages().page(index);
+    QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    driver.pagePanel().render(&painter, QRectF(image.rect()),
+                              QRectF(10, 10, page->pageWidth, page->pageHeight));
+    return image;
+  }
+
+  QTemporaryDir dir;
+  QString work;
+  shell::HeadlessDriver driver;
+  std::vector<std::pair<int, intptr_t>> statuses;
+};
+
+TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder) {
+  const int blank = pages().insertBlankPage(0, 816, 1056);
+  ASSERT_EQ(blank, 0);
+  addText(pages().page(0), {100, 100, 500, 160}, "Blank page heading");
+  document::ImageObject* second = addBackgroundPage(400, 300, "Background words");
+  ASSERT_EQ(second->pageWidth, 400);
+  addText(second, {50, 100, 350, 150}, "Drawn over the background");
+  addText(second, {50, 160, 350, 200}, "");  // empty: nothing to draw
+
+  const QString out = path("two.pdf");
+  ASSERT_TRUE(exportAll(out));
+
+  const std::vector<QSize> sizes = pdf_test::pageSizes(out);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0], QSize(612, 792));
+  EXPECT_EQ(sizes[1], QSize(300, 225));
+
+  EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 1)), "Blankpageheading");
+  const QString text2 = pdf_test::packed(pdf_test::pageText(out, 2));
+  EXPECT_TRUE(text2.contains("Backgroundwords")) << text2.toStdString();
+  EXPECT_EQ(text2.count("Drawnoverthebackground"), 1) << text2.toStdString();
+
+  using S = std::pair<int, intptr_t>;
+  const auto record = [this](int i) { return reinterpret_cast<intptr_t>(pages().page(i)); };
+  const std::vector<S> expected = {
+      {platform::EX_BEGIN, 0},
+      {platform::EX_PAGE_OBJECTS, record(0)}, {platform::EX_PROGRESS, (1 << 16) | 2},
+      {platform::EX_PAGE_OBJECTS, record(1)}, {platform::EX_PROGRESS, (2 << 16) | 2},
+      {platform::EX_END, 0}};
+  EXPECT_EQ(statuses, expected);
+}
+
+TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
+  pages().insertBlankPage(0, 400, 300);
+  document::ImageObject* page = pages().page(0);
+  QImage photo(120, 90, QImage::Format_RGB32);
+  photo.fill(QColor(200, 30, 30));
+  addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg");
+  QImage cutout(60, 60, QImage::Format_ARGB32);
+  cutout.fill(Qt::transparent);
+  {
+    QPainter painter(&cutout);
+    painter.setBrush(QColor(20, 160, 20));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRect(0, 0, 60, 60));
+  }
+  addPicture(page, {200, 20, 260, 80}, cutout, "cutout.png");
+  // Much larger than its box: shrunk to twice the box first.
+  QImage large(800, 600, QImage::Format_RGB32);
+  large.fill(QColor(30, 30, 200));
+  addPicture(page, {20, 150, 120, 225}, large, "large.png");
+
+  const QString out = path("pictures.pdf");
+  ASSERT_TRUE(exportAll(out));
+
+  std::vector<QSize> plain, masked, masks;
+  for (const auto& image : pdf_test::images(out)) {
+    EXPECT_EQ(image.page, 1);
+    if (image.type == "smask" || image.type == "mask") masks.emplace_back(image.width, image.height);
+    else if (image.type == "image") plain.emplace_back(image.width, image.height);
+  }
+  EXPECT_EQ(plain.size(), 3u);
+  ASSERT_EQ(masks.size(), 1u) << pdf_test::run("pdfimages", {"-list", out}).toStdString();
+  EXPECT_EQ(masks[0], QSize(60, 60));
+  EXPECT_NE(std::find(plain.begin(), plain.end(), QSize(200, 150)), plain.end())
+      << "the large picture is shrunk to twice its box";
+
+  // The pictures sit where the screen shows them; the cutout's corners stay white.
+  const QImage rendered = pdf_test::render(out, 1, 96, path("pictures"));
+  EXPECT_EQ(qRed(rendered.pixel(80, 65)) > 150 && qGreen(rendered.pixel(80, 65)) < 80, true);
+  EXPECT_GT(qGreen(rendered.pixel(230, 50)), 120);
+  EXPECT_EQ(qGray(rendered.pixel(202, 22)), 255) << "masked corner";
+  EXPECT_GT(qBlue(rendered.pixel(70, 190)), 150);
+  const auto d = pdf_test::compare(rendered, screen(0));
+  EXPECT_LT(d.farShare, 0.01);
+
+  // The temporary files are gone.
+  const QStringList left = QDir(work).entryList({"*_temp*"}, QDir::Files);
+  EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+TEST_F(PdfExport, ATurnedBlockLandsWhereTheScreenShowsIt) {
+  pages().insertBlankPage(0, 400, 400);
+  document::ImageObject* page = pages().page(0);
+  views::NSTextBlockX* block = addText(page, {100, 150, 300, 190}, "Turned words", 20);
+  block->rotate(90);  // the frame is now 40 x 200, the text runs upwards
+  ASSERT_EQ(block->frame().width(), 40);
+
+  const QString out = path("turned.pdf");
+  ASSERT_TRUE(exportAll(out));
+  EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 1)), "Turnedwords");
+
+  const QRect area(90, 60, 220, 280);
+  const QRect written = pdf_test::ink(pdf_test::render(out, 1, 96, path("turned")), area);
+  const QRect shown = pdf_test::ink(screen(0), area);
+  ASSERT_FALSE(written.isEmpty());
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_GT(written.height(), 2 * written.width()) << "the line runs up the page";
+  EXPECT_NEAR(written.center().x(), shown.center().x(), 4);
+  EXPECT_NEAR(written.center().y(), shown.center().y(), 4);
+  EXPECT_NEAR(written.height(), shown.height(), 6);
+}
+
+TEST_F(PdfExport, ARangeOfPagesWritesOnlyThosePages) {
+  for (int i = 0; i < 3; ++i) {
+    pages().insertBlankPage(i, 400 + 40 * i, 300);
+    addText(pages().page(i), {20, 20, 300, 60}, QString("Page number %1").arg(i + 1));
+  }
+  const QString out = path("range.pdf");
+  document::ConversionPipeline& pdf = driver.controller().conversion();
+  ASSERT_TRUE(pdf.exportPdf(out, 1, 2));
+  pdf.waitForWorker();
+  ASSERT_TRUE(pdf.lastExportWritten());
+  EXPECT_EQ(pdf_test::pageSizes(out), (std::vector<QSize>{{330, 225}, {360, 225}}));
+  EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 1)), "Pagenumber2");
+  EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 2)), "Pagenumber3");
+}
+
+TEST_F(PdfExport, ATargetThatCannotBeWrittenEndsSilentlyWithoutOutput) {
+  pages().insertBlankPage(0, 400, 300);
+  const QString out = path("missing-folder/out.pdf");
+  EXPECT_FALSE(exportAll(out));
+  EXPECT_TRUE(statuses.empty()) << "no status when the PDF cannot be begun";
+  EXPECT_FALSE(QFileInfo::exists(out));
+  // The pipeline is free for the next export.
+  EXPECT_TRUE(exportAll(path("after.pdf")));
+  EXPECT_EQ(pdf_test::pageSizes(path("after.pdf")).size(), 1u);
+}
+
+}  // namespace
