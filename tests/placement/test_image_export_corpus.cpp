@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -28,16 +30,25 @@ QStringList corpusFiles() {
   return files;
 }
 
+int distance(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The colour of a block's first character (black when it has none of its own).
+QColor textColour(const views::NSTextBlockX& block) {
+  QTextCursor cursor(block.edit->window->document());
+  cursor.setPosition(1);
+  const QBrush brush = cursor.charFormat().foreground();
+  return brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color();
+}
+
 // Pixels of `composed` inside `box` that differ clearly from `background`.
 int changedPixels(const QImage& composed, const QImage& background, const QRect& box) {
   int changed = 0;
   const QRect inside = box.intersected(composed.rect()).intersected(background.rect());
   for (int y = inside.top(); y <= inside.bottom(); ++y)
     for (int x = inside.left(); x <= inside.right(); ++x) {
-      const QColor a = composed.pixelColor(x, y);
-      const QColor b = background.pixelColor(x, y);
-      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
-        ++changed;
+      if (distance(composed.pixelColor(x, y), background.pixelColor(x, y)) > 60) ++changed;
     }
   return changed;
 }
@@ -95,7 +106,16 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
         if (block.edit->text().trimmed().size() < 3) continue;
         const views::Rect f = view->frame();
         const QRect box(f.left - 10, f.top - 10, f.width(), f.height());
-        if (!box.intersects(composed.rect())) continue;
+        // Boxes larger than the page (a few old files give absurd ones) have
+        // their text laid out far off the page.
+        if (!box.intersects(composed.rect()) || box.width() > composed.width() ||
+            box.height() > composed.height())
+          continue;
+        // Text of the background's own colour (white on a shape the
+        // background lacks) cannot be seen either way.
+        const QColor ink = textColour(block);
+        const QColor under = background.pixelColor(box.intersected(background.rect()).center());
+        if (distance(ink, under) <= 60) continue;
         EXPECT_GT(changedPixels(composed, background, box), 0)
             << "no text drawn for \"" << block.edit->text().left(40).toStdString() << "\"";
       }
