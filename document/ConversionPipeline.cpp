@@ -2,6 +2,7 @@
 
 #include "document/PDFPageThumbnail.h"
 #include "engines/EntryTable.h"
+#include "platform/FileManager.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
@@ -110,7 +111,7 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
   worker_ = std::thread([this] {
     const bool written = buildPdf(target_, platform::WM_EXPORT_STATUS);
     written_.store(written, std::memory_order_release);
-    if (written && revealer_ && QFileInfo::exists(target_)) revealer_(target_);
+    if (reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
     running_.store(false, std::memory_order_release);
   });
   return true;

@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -83,12 +82,9 @@ class ConversionPipeline {
   // kinds, empty text blocks and pictures that cannot be saved are left out.
   void drawPageObjects(const ImageObject& page);
 
-  // Called on the worker once the target exists after a PDF export, to show
-  // it to the user (the window shows it in the file manager; headless runs
-  // set nothing).
-  void setRevealer(std::function<void(const QString& path)> revealer) {
-    revealer_ = std::move(revealer);
-  }
+  // Shows the written PDF in the file manager after an export; off for
+  // headless runs.
+  void setRevealResult(bool on) { reveal_ = on; }
 
  private:
   struct PageJob {
@@ -109,7 +105,7 @@ class ConversionPipeline {
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
   int dpiX_ = 96;
   int dpiY_ = 96;
-  std::function<void(const QString&)> revealer_;
+  bool reveal_ = false;
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> written_{false};

@@ -1,11 +1,12 @@
 // Every corpus file the engine reads, exported to PDF through the controller
 // and the real libraries: the page count and sizes, each text block's text
-// once and in order, and the pages rendered against what the page panel
-// shows (the page picture with its pictures and text blocks); and the
-// command line's .pdf target.
+// once and in order, and the pages rendered against the picture export of
+// the same pages and against what the page panel shows; and the command
+// line's .pdf target.
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
+#include "document/PrintPipeline.h"
 #include "document/pubHelper.h"
 #include "engines/EntryTable.h"
 #include "platform/ScreenDpi.h"
@@ -111,6 +112,10 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
     ++converted;
 
     const int count = controller.pageList().count();
+    // The picture export of the same pages, for the looks.
+    const QString pictures = dir.path() + "/" + QFileInfo(file).completeBaseName() + ".png";
+    ASSERT_TRUE(controller.exportPageImages(pictures, 0, 0));
+    controller.pageImageWorker().wait();
     const std::vector<QSize> sizes = pdf_test::pageSizes(out);
     ASSERT_EQ(int(sizes.size()), count);
     for (int i = 0; i < count; ++i) {
@@ -136,14 +141,28 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
       EXPECT_EQ(at, written.size()) << "left over: " << written.mid(at).toStdString();
 
       const QImage rendered = pdf_test::render(out, i + 1, 96, dir.path() + "/page");
-      const auto d = pdf_test::compare(rendered, screen(driver, i));
-      // Anti-aliasing, a glyph moved by a pixel and line weights that the
-      // SVG library draws a little heavier in PDF than in pictures stay below
-      // these; a picture or a block missing or misplaced does not.
-      EXPECT_LT(d.mean, 6.0);
-      EXPECT_LT(d.farShare, 0.04);
-      std::cout << "  " << QFileInfo(file).fileName().toStdString() << " page " << i + 1
-                << ": mean " << d.mean << ", far " << d.farShare << "\n";
+      // Against the picture export of the page and against the page panel.
+      // Anti-aliasing and a glyph moved by a pixel stay below these; a
+      // picture or a block missing or misplaced does not. The page panel
+      // draws the frame of a large picture a little lighter than both
+      // exports, hence its wider margin.
+      const QImage exported =
+          QImage(document::pageImageFile(pictures, count, i + 1)).convertToFormat(QImage::Format_RGB32);
+      ASSERT_FALSE(exported.isNull());
+      struct Reference {
+        const char* what;
+        QImage image;
+        double mean, far;
+      };
+      for (const Reference& ref : {Reference{"picture export", exported, 4.0, 0.01},
+                                   Reference{"page panel", screen(driver, i), 6.0, 0.04}}) {
+        const auto d = pdf_test::compare(rendered, ref.image);
+        EXPECT_LT(d.mean, ref.mean) << ref.what;
+        EXPECT_LT(d.farShare, ref.far) << ref.what;
+        std::cout << "  " << QFileInfo(file).fileName().toStdString() << " page " << i + 1
+                  << " against the " << ref.what << ": mean " << d.mean << ", far " << d.farShare
+                  << "\n";
+      }
     }
     controller.closeDocument();
   }

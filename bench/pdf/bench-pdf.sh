@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Wall time and peak memory of `quillmark --convert FILE --to OUT.pdf` on every
+# corpus file, side by side in the same run with LibreOffice's own
+# Publisher import (`soffice --headless --convert-to pdf`) when it is
+# installed. One warm-up run per program and file, then the best of RUNS
+# runs, each under /usr/bin/time -v.
+#
+#   bench/pdf/bench-pdf.sh [BUILD_DIR] [CORPUS_DIR] [RUNS]
+#
+# Prints per file: pages, wall time (seconds) and peak resident memory (MiB)
+# of each program, with its exit status; then the medians of the files both
+# converted and the largest peak.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+corpus="${2:-$root/../shared/corpus}"
+runs="${3:-3}"
+bin="$build/bin/quillmark"
+[ -x "$bin" ] || { echo "build quillmark first (cmake --build $build --target quillmark kestrel kestrel-convert wren finch osprey)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time (package time) is missing" >&2; exit 2; }
+[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
+soffice="$(command -v soffice || true)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export APPDATA="$work/appdata" QT_QPA_PLATFORM=offscreen
+# LibreOffice keeps its profile here, made during the first warm-up.
+lo_profile="file://$work/lo-profile"
+
+# best_of NAME CMD...: runs CMD `runs` times under /usr/bin/time -v and sets
+# best_wall (s), best_rss (KiB) and status of the fastest run.
+best_of() {
+  best_wall=""
+  best_rss=0
+  status=0
+  for ((i = 0; i < runs; i++)); do
+    local s=0
+    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || s=$?
+    local wall rss
+    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+             n = split($2, p, ":"); t = 0; for (k = 1; k <= n; k++) t = t * 60 + p[k]; print t }' "$work/time.txt")
+    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
+      best_wall=$wall
+      best_rss=$rss
+      status=$s
+    fi
+  done
+}
+
+pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}' || true; }
+mib() { awk -v k="$1" 'BEGIN{printf "%.1f", k / 1024}'; }
+
+printf '%-46s | %5s %8s %8s %4s | %5s %8s %8s %4s\n' file pages wall_s peakMiB rc \
+  pages wall_s peakMiB rc
+printf '%-46s | %-28s | %-28s\n' "" "quillmark" "LibreOffice"
+: >"$work/q.txt"
+: >"$work/lo.txt"
+max_rss=0
+while IFS= read -r -d '' file; do
+  name="${file#"$corpus"/}"
+  out="$work/q.pdf"
+  rm -f "$out"
+  "$bin" --convert "$file" --to "$out" >/dev/null 2>&1 || true   # warm-up: page cache, fonts
+  best_of "$bin" --convert "$file" --to "$out"
+  q_wall=$best_wall q_rss=$best_rss q_status=$status
+  q_pages=$([ -f "$out" ] && pages_of "$out" || echo -)
+  max_rss=$(awk -v a="$max_rss" -v b="$q_rss" 'BEGIN{print (b > a) ? b : a}')
+
+  lo_cols="$(printf '%5s %8s %8s %4s' - - - -)"
+  if [ -n "$soffice" ]; then
+    lo_dir="$work/lo"
+    rm -rf "$lo_dir"
+    mkdir -p "$lo_dir"
+    "$soffice" -env:UserInstallation="$lo_profile" --headless --convert-to pdf --outdir "$lo_dir" "$file" >/dev/null 2>&1 || true
+    best_of "$soffice" -env:UserInstallation="$lo_profile" --headless --convert-to pdf --outdir "$lo_dir" "$file"
+    lo_pdf="$lo_dir/$(basename "${file%.*}").pdf"
+    lo_pages=$([ -f "$lo_pdf" ] && pages_of "$lo_pdf" || echo -)
+    [ -f "$lo_pdf" ] || status=1   # soffice exits 0 even when it wrote nothing
+    lo_cols="$(printf '%5s %8.2f %8s %4s' "${lo_pages:--}" "$best_wall" "$(mib "$best_rss")" "$status")"
+    if [ "$q_status" -eq 0 ] && [ "$status" -eq 0 ]; then
+      echo "$q_wall" >>"$work/q.txt"
+      echo "$best_wall" >>"$work/lo.txt"
+    fi
+  elif [ "$q_status" -eq 0 ]; then
+    echo "$q_wall" >>"$work/q.txt"
+  fi
+  printf '%-46s | %5s %8.2f %8s %4s | %s\n' "$name" "${q_pages:--}" "$q_wall" "$(mib "$q_rss")" \
+    "$q_status" "$lo_cols"
+done < <(find "$corpus" -type f -iname '*.pub' -print0 | sort -z)
+
+median() { sort -g "$1" | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+echo
+echo "files converted by both: $(wc -l <"$work/q.txt")"
+echo "median wall, quillmark:   $(median "$work/q.txt") s"
+[ -n "$soffice" ] && echo "median wall, LibreOffice: $(median "$work/lo.txt") s"
+echo "largest peak, quillmark:  $(mib "$max_rss") MiB"
