@@ -8,8 +8,9 @@
 #   bench/pdf/bench-pdf.sh [BUILD_DIR] [CORPUS_DIR] [RUNS]
 #
 # Prints per file: pages, wall time (seconds) and peak resident memory (MiB)
-# of each program, with its exit status; then the medians of the files both
-# converted and the largest peak.
+# of each program, with its exit status (1 for LibreOffice when it wrote no
+# PDF, since soffice exits 0 even then); then the medians per program, the
+# medians over the files both converted, and quillmark's largest peak.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -57,6 +58,8 @@ printf '%-46s | %5s %8s %8s %4s | %5s %8s %8s %4s\n' file pages wall_s peakMiB r
 printf '%-46s | %-28s | %-28s\n' "" "quillmark" "LibreOffice"
 : >"$work/q.txt"
 : >"$work/lo.txt"
+: >"$work/q-all.txt"
+: >"$work/lo-all.txt"
 max_rss=0
 while IFS= read -r -d '' file; do
   name="${file#"$corpus"/}"
@@ -79,20 +82,24 @@ while IFS= read -r -d '' file; do
     lo_pages=$([ -f "$lo_pdf" ] && pages_of "$lo_pdf" || echo -)
     [ -f "$lo_pdf" ] || status=1   # soffice exits 0 even when it wrote nothing
     lo_cols="$(printf '%5s %8.2f %8s %4s' "${lo_pages:--}" "$best_wall" "$(mib "$best_rss")" "$status")"
+    [ "$status" -eq 0 ] && echo "$best_wall" >>"$work/lo-all.txt"
     if [ "$q_status" -eq 0 ] && [ "$status" -eq 0 ]; then
       echo "$q_wall" >>"$work/q.txt"
       echo "$best_wall" >>"$work/lo.txt"
     fi
-  elif [ "$q_status" -eq 0 ]; then
-    echo "$q_wall" >>"$work/q.txt"
   fi
+  [ "$q_status" -eq 0 ] && echo "$q_wall" >>"$work/q-all.txt"
   printf '%-46s | %5s %8.2f %8s %4s | %s\n' "$name" "${q_pages:--}" "$q_wall" "$(mib "$q_rss")" \
     "$q_status" "$lo_cols"
 done < <(find "$corpus" -type f -iname '*.pub' -print0 | sort -z)
 
 median() { sort -g "$1" | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 echo
-echo "files converted by both: $(wc -l <"$work/q.txt")"
-echo "median wall, quillmark:   $(median "$work/q.txt") s"
-[ -n "$soffice" ] && echo "median wall, LibreOffice: $(median "$work/lo.txt") s"
-echo "largest peak, quillmark:  $(mib "$max_rss") MiB"
+echo "quillmark:   $(wc -l <"$work/q-all.txt") files converted, median wall $(median "$work/q-all.txt") s, largest peak $(mib "$max_rss") MiB"
+if [ -n "$soffice" ]; then
+  echo "LibreOffice: $(wc -l <"$work/lo-all.txt") files converted, median wall $(median "$work/lo-all.txt") s"
+  echo "both:        $(wc -l <"$work/q.txt") files, median wall quillmark $(median "$work/q.txt") s, LibreOffice $(median "$work/lo.txt") s"
+  [ -s "$work/lo-all.txt" ] || echo "LibreOffice converted nothing: its Publisher import comes with Draw (package libreoffice-draw-nogui)."
+else
+  echo "LibreOffice (soffice) is not installed: no comparison."
+fi
