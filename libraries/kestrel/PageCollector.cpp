@@ -1,5 +1,6 @@
 #include "PageCollector.h"
 
+#include "Arrowheads.h"
 #include "PropertyAdapter.h"
 
 #include <algorithm>
@@ -358,11 +359,57 @@ void PageCollector::drawPolygon(const RVNGPropertyList& props) {
 void PageCollector::drawPolyline(const RVNGPropertyList& props) {
   Item& item = addItem(Item::Kind::Polyline, props);
   item.points = readPoints(props, dpiX_, dpiY_);
-  if (item.style.fill == ShapeStyle::Fill::Picture) item.kind = Item::Kind::Polygon;
+  if (item.style.fill == ShapeStyle::Fill::Picture) {
+    item.kind = Item::Kind::Polygon;
+    return;
+  }
+  const std::vector<Point> points = item.points;
+  addArrowheads(props, points);
 }
 
 void PageCollector::drawPath(const RVNGPropertyList& props) {
-  addItem(Item::Kind::Path, props).pathData = readPathData(props, dpiX_, dpiY_);
+  Item& item = addItem(Item::Kind::Path, props);
+  item.pathData = readPathData(props, dpiX_, dpiY_);
+  const std::vector<Point> points = pathPoints(item.pathData);
+  addArrowheads(props, points);
+}
+
+void PageCollector::addArrowheads(const RVNGPropertyList& props, const std::vector<Point>& points) {
+  std::vector<Item>* list = currentList();
+  if (!list || list->empty() || points.size() < 2) return;
+  const Item& line = list->back();
+  if (!line.style.stroke) return;
+  const RVNGPropertyList merged = mergedStyle(style_, props);
+  const PropertyAdapter p(merged, dpiX_, dpiY_);
+  const auto differs = [](const Point& a, const Point& b) { return a.x != b.x || a.y != b.y; };
+  std::vector<Item> heads;
+  for (const bool start : {true, false}) {
+    const std::optional<Marker> marker = readMarker(p, start, line.style.strokeWidth);
+    if (!marker) continue;
+    // The tip is the line's end; the direction comes from the nearest point
+    // that is not the end itself.
+    const Point tip = start ? points.front() : points.back();
+    const Point* from = nullptr;
+    if (start) {
+      auto it = std::find_if(points.begin() + 1, points.end(), [&](const Point& q) { return differs(q, tip); });
+      if (it != points.end()) from = &*it;
+    } else {
+      auto it = std::find_if(points.rbegin() + 1, points.rend(), [&](const Point& q) { return differs(q, tip); });
+      if (it != points.rend()) from = &*it;
+    }
+    if (!from) continue;
+    Item head{};
+    head.kind = Item::Kind::Path;
+    head.pathData = placeMarker(*marker, *from, tip);
+    if (head.pathData.empty()) continue;
+    head.style.fill = ShapeStyle::Fill::Solid;
+    head.style.fillColour = line.style.strokeColour;
+    head.style.fillOpacity = line.style.strokeOpacity;
+    head.style.stroke = false;
+    head.stackIndex = line.stackIndex;
+    heads.push_back(std::move(head));
+  }
+  for (Item& head : heads) list->push_back(std::move(head));
 }
 
 void PageCollector::drawConnector(const RVNGPropertyList& props) {
@@ -374,6 +421,8 @@ void PageCollector::drawConnector(const RVNGPropertyList& props) {
   Item& item = addItem(Item::Kind::Line, props);
   item.points = {{p.x("svg:x1").value_or(0), p.y("svg:y1").value_or(0)},
                  {p.x("svg:x2").value_or(0), p.y("svg:y2").value_or(0)}};
+  const std::vector<Point> points = item.points;
+  addArrowheads(props, points);
 }
 
 void PageCollector::drawGraphicObject(const RVNGPropertyList& props) {
@@ -414,14 +463,23 @@ void PageCollector::startTableObject(const RVNGPropertyList& props) {
   cellUsed_.clear();
   tableRowsHeight_ = 0;
   tableColumns_ = 0;
-  if (const RVNGPropertyListVector* columns = props.child("librevenge:table-columns"))
+  tableColumnWidths_.clear();
+  tableRowHeights_.clear();
+  tableCells_.clear();
+  if (const RVNGPropertyListVector* columns = props.child("librevenge:table-columns")) {
     tableColumns_ = static_cast<int>(columns->count());
+    for (unsigned long i = 0; i < columns->count(); ++i)
+      tableColumnWidths_.push_back(
+          PropertyAdapter((*columns)[i], dpiX_, dpiY_).x("style:column-width").value_or(0));
+  }
 }
 
 void PageCollector::openTableRow(const RVNGPropertyList& props) {
   if (!inTable_) return;
   const PropertyAdapter p(props, dpiX_, dpiY_);
-  tableRowsHeight_ += p.y("librevenge:row-height").value_or(0);
+  const double height = p.y("librevenge:row-height").value_or(0);
+  tableRowsHeight_ += height;
+  tableRowHeights_.push_back(height);
   cells_.emplace_back();
   cellUsed_.emplace_back();
 }
@@ -434,6 +492,13 @@ void PageCollector::openTableCell(const RVNGPropertyList& props) {
   const int span = std::max(1, p.integer("table:number-columns-spanned").value_or(1));
   tableColumns_ = std::max(tableColumns_, cellColumn_ + span);
   cellParagraphs_.clear();
+  CellFrame frame;
+  frame.row = cellRow_;
+  frame.column = cellColumn_;
+  frame.columns = span;
+  frame.rows = std::max(1, p.integer("table:number-rows-spanned").value_or(1));
+  readCellBorders(p, frame);
+  if (frame.left || frame.top || frame.right || frame.bottom) tableCells_.push_back(std::move(frame));
 }
 
 void PageCollector::closeTableCell() {
@@ -469,10 +534,34 @@ void PageCollector::endTableObject() {
     for (Paragraph& cell : row) text_.paragraphs.push_back(std::move(cell));
   }
   if (text_.box.height <= 0) text_.box.height = tableRowsHeight_;
+  // The grid for the borders: columns without a width share what the
+  // table's width leaves, rows without a height share its height.
+  const auto share = [](std::vector<double>& sizes, int count, double total) {
+    sizes.resize(std::max<size_t>(sizes.size(), std::max(count, 0)), 0);
+    double known = 0;
+    int unknown = 0;
+    for (double size : sizes) size > 0 ? known += size : ++unknown;
+    if (unknown == 0) return;
+    const double each = std::max(total - known, 0.0) / unknown;
+    for (double& size : sizes)
+      if (size <= 0) size = each;
+  };
+  share(tableColumnWidths_, tableColumns_, text_.box.width);
+  share(tableRowHeights_, text_.rows, text_.box.height);
+  std::vector<Item> borders =
+      tableBorderLines({text_.box.x, text_.box.y}, tableColumnWidths_, tableRowHeights_, tableCells_);
   Item& item = addItem(Item::Kind::Text, RVNGPropertyList());
   item.text = std::move(text_);
+  const int stackIndex = item.stackIndex;
   text_ = TextBox{};
   cells_.clear();
+  tableCells_.clear();
+  // Borders sit over the table, outside its text object.
+  if (std::vector<Item>* list = currentList())
+    for (Item& line : borders) {
+      line.stackIndex = stackIndex;
+      list->push_back(std::move(line));
+    }
 }
 
 Paragraph* PageCollector::currentParagraph() {

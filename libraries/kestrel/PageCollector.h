@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PageModel.h"
+#include "TableBorders.h"
 
 #include <librevenge/librevenge.h>
 
@@ -73,6 +74,8 @@ class PageCollector : public librevenge::RVNGDrawingInterface {
   Item& addItem(Item::Kind kind, const librevenge::RVNGPropertyList& props);
   void appendText(const char* utf8);
   Paragraph* currentParagraph();
+  // Filled arrowheads after the line just added, from the markers in force.
+  void addArrowheads(const librevenge::RVNGPropertyList& props, const std::vector<Point>& points);
 
   double dpiX_, dpiY_;
   DocumentModel model_;
@@ -93,6 +96,8 @@ class PageCollector : public librevenge::RVNGDrawingInterface {
   std::vector<Paragraph> cellParagraphs_;
   double tableRowsHeight_ = 0;
   int tableColumns_ = 0;
+  std::vector<double> tableColumnWidths_, tableRowHeights_;
+  std::vector<CellFrame> tableCells_;  // for the borders
   int nextStackIndex_ = 0;
 };
 

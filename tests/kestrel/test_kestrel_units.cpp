@@ -1,11 +1,13 @@
 // The engine's parts on small inputs: unit reading, picture types, escaping,
 // story linking, the child process and the event sequence around it.
 #include "ChildConversion.h"
+#include "Arrowheads.h"
 #include "ChildProcess.h"
 #include "PageCollector.h"
 #include "PropertyAdapter.h"
 #include "StoryLinker.h"
 #include "SvgWriter.h"
+#include "TableBorders.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,214 @@ TEST(PageCollector, PictureFilledFramesBecomePatternPolygons) {
                      "192.0000,96.0000 192.0000,192.0000 96.0000,192.0000\""),
             std::string::npos)
       << svg;
+}
+
+RVNGPropertyList pointList(const std::vector<std::pair<double, double>>& inches) {
+  RVNGPropertyList props;
+  librevenge::RVNGPropertyListVector points;
+  for (const auto& [x, y] : inches) {
+    RVNGPropertyList point;
+    point.insert("svg:x", x);
+    point.insert("svg:y", y);
+    points.append(point);
+  }
+  props.insert("svg:points", points);
+  return props;
+}
+
+void expectPoints(const std::vector<Point>& actual, const std::vector<Point>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3) << "point " << i;
+    EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3) << "point " << i;
+  }
+}
+
+TEST(KestrelArrowheads, PointAlongTheLineWithTheirTipOnItsEnd) {
+  // A 20 x 30 triangle with its tip at the top middle, 0.2in wide: at 96 dpi
+  // it is 19.2 wide and 28.8 long.
+  struct Case {
+    const char* name;
+    bool polyline;
+    std::vector<std::pair<double, double>> line;  // inches
+    const char* which;                            // marker-start or marker-end
+    bool centred;
+    std::vector<Point> head;  // page units; empty: no arrowhead
+    bool stroked = true;
+  };
+  const Case cases[] = {
+      {"end of a line to the right", false, {{0, 0}, {1, 0}}, "draw:marker-end", false,
+       {{96, 0}, {67.2, -9.6}, {67.2, 9.6}}},
+      {"start of a line downwards", false, {{1, 1}, {1, 2}}, "draw:marker-start", false,
+       {{96, 96}, {86.4, 124.8}, {105.6, 124.8}}},
+      {"centred on the end", false, {{0, 0}, {1, 0}}, "draw:marker-end", true,
+       {{110.4, 0}, {81.6, -9.6}, {81.6, 9.6}}},
+      {"last segment of a polyline, repeated end point", true, {{0, 0}, {1, 0}, {1, 1}, {1, 1}},
+       "draw:marker-end", false, {{96, 96}, {105.6, 67.2}, {86.4, 67.2}}},
+      {"a line of no length", false, {{1, 1}, {1, 1}}, "draw:marker-end", false, {}},
+      {"an unstroked line", false, {{0, 0}, {1, 0}}, "draw:marker-end", false, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageCollector collector(96, 96);
+    collector.startPage(RVNGPropertyList());
+    RVNGPropertyList style;
+    style.insert("draw:stroke", c.stroked ? "solid" : "none");
+    style.insert("svg:stroke-color", "#FF0000");
+    const std::string key = c.which;
+    style.insert((key + "-path").c_str(), "m10 0-10 30h20z");
+    style.insert((key + "-viewbox").c_str(), "0 0 20 30");
+    style.insert((key + "-width").c_str(), 0.2);
+    style.insert((key + "-center").c_str(), c.centred);
+    collector.setStyle(style);
+    if (c.polyline) {
+      collector.drawPolyline(pointList(c.line));
+    } else {
+      RVNGPropertyList connector;
+      connector.insert("svg:x1", c.line[0].first);
+      connector.insert("svg:y1", c.line[0].second);
+      connector.insert("svg:x2", c.line[1].first);
+      connector.insert("svg:y2", c.line[1].second);
+      collector.drawConnector(connector);
+    }
+    collector.endPage();
+    const std::vector<Item>& items = collector.model().pages.at(0).items;
+    ASSERT_EQ(items.size(), c.head.empty() ? 1u : 2u);
+    if (c.head.empty()) continue;
+    const Item& head = items[1];
+    EXPECT_EQ(head.kind, Item::Kind::Path);
+    EXPECT_EQ(head.pathData.front(), 'M');
+    EXPECT_EQ(head.pathData.back(), 'Z');
+    expectPoints(pathPoints(head.pathData), c.head);
+    // Filled in the line's colour, drawn as a shape of the page.
+    const std::string svg = writePageSvg(collector.model().pages.at(0));
+    EXPECT_NE(svg.find("<svg:path d=\"" + head.pathData + "\" style=\"fill: #ff0000; stroke: none\"/>"),
+              std::string::npos)
+        << svg;
+  }
+}
+
+TEST(KestrelArrowheads, ReadsRelativePathDataAndRefusesWhatItCannotPlace) {
+  expectPoints(pathPoints("m10 0-10 30h20v-5H3V1z"), {{10, 0}, {0, 30}, {20, 30}, {20, 25}, {3, 25}, {3, 1}});
+  expectPoints(pathPoints("M 1 2 C 3 4 5 6 7 8 q 1 1 2 2"), {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {8, 9}, {9, 10}});
+  EXPECT_TRUE(pathPoints("M 1 x").empty());
+  const Marker arc{"M 0 0 A 5 5 0 0 1 10 0 Z", Rect{0, 0, 10, 5}, 10, false};
+  EXPECT_EQ(placeMarker(arc, {0, 0}, {10, 0}), "");
+  // Without a view box the path's own bounds stand in for it.
+  const Marker bare{"M 5 0 L 0 10 L 10 10 Z", std::nullopt, 20, false};
+  expectPoints(pathPoints(placeMarker(bare, {0, 0}, {0, -100})), {{0, -100}, {-10, -80}, {10, -80}});
+}
+
+TEST(KestrelTableBorders, ReadsBorderValues) {
+  struct Case {
+    const char* value;
+    bool drawn;
+    double width = 0;
+    const char* colour = "#000000";
+    size_t dashes = 0;
+  };
+  const Case cases[] = {
+      {"0.0139in solid #000000", true, 0.0139 * 96},
+      {"1pt dashed #0000FF", true, 96.0 / 72, "#0000ff", 2},
+      {"#00ff00 dotted 0.5mm", true, 0.5 / 25.4 * 96, "#00ff00", 2},
+      {"solid", true, 1},
+      {"none", false},
+      {"0.02in hidden #000000", false},
+      {"0in solid #000000", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto stroke = readBorder(c.value, 96);
+    ASSERT_EQ(stroke.has_value(), c.drawn);
+    if (!stroke) continue;
+    EXPECT_NEAR(stroke->strokeWidth, c.width, 1e-9);
+    EXPECT_EQ(stroke->strokeColour, c.colour);
+    EXPECT_EQ(stroke->dashes.size(), c.dashes);
+    EXPECT_EQ(stroke->fill, ShapeStyle::Fill::None);
+  }
+}
+
+TEST(KestrelTableBorders, CellBordersBecomeLinesAroundMergedCellsOutsideTheText) {
+  // Three 1in columns, two 0.5in rows at (1in, 1in). Row 0: a cell over two
+  // columns with every border, then a cell over both rows with a right
+  // border only. Row 1: a cell with a dashed bottom and no left border, and
+  // a cell without borders.
+  PageCollector collector(96, 96);
+  collector.startPage(RVNGPropertyList());
+  RVNGPropertyList table;
+  table.insert("svg:x", 1.0);
+  table.insert("svg:y", 1.0);
+  table.insert("svg:width", 3.0);
+  table.insert("svg:height", 1.0);
+  librevenge::RVNGPropertyListVector columns;
+  for (int i = 0; i < 3; ++i) {
+    RVNGPropertyList column;
+    column.insert("style:column-width", 1.0);
+    columns.append(column);
+  }
+  table.insert("librevenge:table-columns", columns);
+  collector.startTableObject(table);
+  RVNGPropertyList row;
+  row.insert("librevenge:row-height", 0.5);
+  const auto cell = [&](int column, int columnSpan, int rowSpan, std::vector<std::pair<const char*, const char*>> borders) {
+    RVNGPropertyList props;
+    props.insert("librevenge:column", column);
+    if (columnSpan > 1) props.insert("table:number-columns-spanned", columnSpan);
+    if (rowSpan > 1) props.insert("table:number-rows-spanned", rowSpan);
+    for (const auto& [key, value] : borders) props.insert(key, value);
+    collector.openTableCell(props);
+    collector.openParagraph(RVNGPropertyList());
+    collector.insertText("x");
+    collector.closeParagraph();
+    collector.closeTableCell();
+  };
+  collector.openTableRow(row);
+  cell(0, 2, 1, {{"fo:border", "0.02in solid #FF0000"}});
+  cell(2, 1, 2, {{"fo:border-right", "1pt solid #0000ff"}});
+  collector.closeTableRow();
+  collector.openTableRow(row);
+  cell(0, 1, 1, {{"fo:border", "1pt dashed #00ff00"}, {"fo:border-left", "none"},
+                 {"fo:border-top", "none"}, {"fo:border-right", "none"}});
+  collector.insertCoveredTableCell(RVNGPropertyList());
+  cell(1, 1, 1, {});
+  collector.closeTableRow();
+  collector.endTableObject();
+  collector.endPage();
+
+  const Page& page = collector.model().pages.at(0);
+  ASSERT_EQ(page.items.size(), 7u);
+  EXPECT_EQ(page.items[0].kind, Item::Kind::Text);
+  struct Line {
+    Point a, b;
+    const char* colour;
+    double width;
+    bool dashed;
+  };
+  const Line expected[] = {
+      {{96, 96}, {288, 96}, "#ff0000", 1.92, false},    // merged cell: top
+      {{288, 96}, {288, 144}, "#ff0000", 1.92, false},  // right
+      {{96, 144}, {288, 144}, "#ff0000", 1.92, false},  // bottom
+      {{96, 96}, {96, 144}, "#ff0000", 1.92, false},    // left
+      {{384, 96}, {384, 192}, "#0000ff", 96.0 / 72, false},
+      {{96, 192}, {192, 192}, "#00ff00", 96.0 / 72, true},
+  };
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const Item& line = page.items[i + 1];
+    ASSERT_EQ(line.kind, Item::Kind::Line);
+    expectPoints(line.points, {expected[i].a, expected[i].b});
+    EXPECT_EQ(line.style.strokeColour, expected[i].colour);
+    EXPECT_NEAR(line.style.strokeWidth, expected[i].width, 1e-9);
+    EXPECT_EQ(line.style.dashes.empty(), !expected[i].dashed);
+  }
+  // The lines are shapes of the page, after the text object and outside it.
+  const std::string svg = writePageSvg(page);
+  const size_t textEnd = svg.find("</svg:text>");
+  ASSERT_NE(textEnd, std::string::npos);
+  EXPECT_EQ(svg.find("<svg:line"), svg.find("<svg:line x1=\"96.0000\" y1=\"96.0000\" x2=\"288.0000\""));
+  EXPECT_GT(svg.find("<svg:line"), textEnd);
+  EXPECT_NE(svg.find("rownum=\"2\" colnum=\"3\""), std::string::npos);
 }
 
 // ---- The child process and the event sequence ------------------------------
