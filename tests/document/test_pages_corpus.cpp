@@ -2,6 +2,7 @@
 // engine and the picture libraries, checked against what libmspub itself
 // reads: page counts, page pictures and thumbnails, the text of the views,
 // and closing.
+#include "tests/support/Corpus.h"
 #include "../kestrel/ReferenceText.h"
 
 #include "document/pubHelper.h"
@@ -44,16 +45,7 @@ Reference readReference(const QString& file) {
   return ref;
 }
 
-QStringList corpusFiles() {
-  QStringList files;
-  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
-  }
-  files.sort();
-  return files;
-}
+using testsupport::corpusFiles;
 
 // The text of every text block of the document in page and stacking order,
 // white space taken out: a story cut between connected frames may break a

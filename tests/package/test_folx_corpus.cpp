@@ -2,6 +2,7 @@
 // every corpus file the engine reads survives .pub -> .folx -> open, the
 // command line writes and reads packages, and damaged packages open without
 // harm.
+#include "tests/support/Corpus.h"
 #include "ObjectsBytes.h"
 
 #include "package/ZipArchive.h"
@@ -40,16 +41,7 @@ namespace {
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
 constexpr int kMargin = document::kPageMargin;
 
-QStringList corpusFiles() {
-  QStringList files;
-  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
-  }
-  files.sort();
-  return files;
-}
+using testsupport::corpusFiles;
 
 // A text block's content as runs of text with their formats.
 QString formattedRuns(const views::NSTextBlockX& block) {

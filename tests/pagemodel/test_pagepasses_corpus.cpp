@@ -2,6 +2,7 @@
 // built and stripped, each story's text is shown once across its frames,
 // text stays inside its box unless twelve reductions were not enough, and
 // the stripped pages hold no text and no converted picture.
+#include "tests/support/Corpus.h"
 #include "PassFixtures.h"
 
 #include "engines/EntryTable.h"
@@ -28,16 +29,7 @@ namespace {
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
 
-QStringList corpusFiles() {
-  QStringList files;
-  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (path.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << path;
-  }
-  files.sort();
-  return files;
-}
+using testsupport::corpusFiles;
 
 // What a text object of a page document held before the passes.
 struct Original {

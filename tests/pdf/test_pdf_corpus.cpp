@@ -3,6 +3,7 @@
 // once and in order, and the pages rendered against the picture export of
 // the same pages and against what the page panel shows; and the command
 // line's .pdf target.
+#include "tests/support/Corpus.h"
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
@@ -25,16 +26,7 @@ namespace {
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
 
-QStringList corpusFiles() {
-  QStringList files;
-  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
-  }
-  files.sort();
-  return files;
-}
+using testsupport::corpusFiles;
 
 class PdfCorpus : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // Picture export of every corpus file the engine reads, through the real
 // libraries: one picture per page, of the page size, with the text drawn
 // where the text blocks lie.
+#include "tests/support/Corpus.h"
 #include "document/pubHelper.h"
 #include "engines/EntryTable.h"
 #include "shell/HeadlessDriver.h"
@@ -19,16 +20,7 @@ namespace {
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
 
-QStringList corpusFiles() {
-  QStringList files;
-  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    if (file.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) files << file;
-  }
-  files.sort();
-  return files;
-}
+using testsupport::corpusFiles;
 
 int distance(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
