@@ -185,6 +185,9 @@ void pubHelper::placePageObjects() {
 void pubHelper::closeDocument() {
   if (workFolder_.isEmpty() && pages_.count() == 0) return;
   waitForOpenWorker();  // the engine must not be writing into the folder
+  // Exports read the pages and write into the folder: let them finish first.
+  conversion_.waitForWorker();
+  pageImages_.wait();
   currentView_ = nullptr;
   while (pages_.count() > 0) pages_.deletePage(0);
   pages_.setCurrentPage(-1);

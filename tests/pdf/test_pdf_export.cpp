@@ -301,6 +301,21 @@ TEST_F(PdfExport, ARangeOfPagesWritesOnlyThosePages) {
   EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 2)), "Pagenumber3");
 }
 
+TEST_F(PdfExport, ClosingTheDocumentLetsARunningExportFinishFirst) {
+  for (int i = 0; i < 3; ++i) {
+    pages().insertBlankPage(i, 400, 300);
+    addText(pages().page(i), {20, 20, 300, 60}, QString("Closing page %1").arg(i + 1));
+  }
+  const QString out = path("closing.pdf");
+  document::ConversionPipeline& pdf = driver.controller().conversion();
+  ASSERT_TRUE(pdf.exportPdf(out));
+  driver.controller().closeDocument();  // no wait: the pages must outlive the export
+  EXPECT_FALSE(pdf.running());
+  EXPECT_TRUE(pdf.lastExportWritten());
+  EXPECT_EQ(pdf_test::pageSizes(out).size(), 3u);
+  EXPECT_EQ(pages().count(), 0);
+}
+
 TEST_F(PdfExport, ATargetThatCannotBeWrittenEndsSilentlyWithoutOutput) {
   pages().insertBlankPage(0, 400, 300);
   const QString out = path("missing-folder/out.pdf");
