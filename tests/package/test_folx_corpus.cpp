@@ -2,6 +2,7 @@
 // every corpus file the engine reads survives .pub -> .folx -> open, the
 // command line writes and reads packages, and damaged packages open without
 // harm.
+#include "PackageTestFiles.h"
 #include "tests/support/Corpus.h"
 #include "ObjectsBytes.h"
 
@@ -37,6 +38,10 @@
 #include <cstdlib>
 
 namespace {
+
+using package_test::Entry;
+using package_test::archiveEntries;
+using package_test::writeFile;
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
 constexpr int kMargin = document::kPageMargin;
@@ -118,25 +123,6 @@ double meanDifference(const QImage& a, const QImage& b) {
   return sum / (3.0 * x.width() * x.height());
 }
 
-struct Entry {
-  std::string name;
-  unsigned long flag = 0;
-  unsigned long method = 0;
-};
-
-std::vector<Entry> entriesOf(const QString& archive) {
-  std::vector<Entry> entries;
-  unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
-  if (!zip) return entries;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    unz_file_info64 info{};
-    char name[512] = {};
-    unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
-    entries.push_back({name, info.flag, info.compression_method});
-  }
-  unzClose(zip);
-  return entries;
-}
 
 int unzipTest(const QString& archive, QString* output) {
   const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
@@ -148,12 +134,6 @@ int unzipTest(const QString& archive, QString* output) {
   return test.exitCode();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 class FolxOpenSave : public ::testing::Test {
  protected:
@@ -203,7 +183,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
 
     // The archive: four entries per page, named with backslashes, deflated,
     // UTF-8 flagged, and whole by unzip's own test.
-    const auto entries = entriesOf(package);
+    const auto entries = archiveEntries(package);
     ASSERT_EQ(entries.size(), before.size() * 4);
     const std::string top = QFileInfo(file).completeBaseName().toStdString();
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -297,7 +277,7 @@ TEST_F(FolxOpenSave, TheCommandLineWritesAPackageAndReadsIt) {
   EXPECT_GT(viewCount, 0);
   // A package into a package; a range does not apply.
   EXPECT_EQ(run({QStringLiteral("--convert"), package, QStringLiteral("--to"), out(QStringLiteral("again.folx"))}, nullptr), 0);
-  EXPECT_EQ(entriesOf(out(QStringLiteral("again.folx"))).size(), 12u);
+  EXPECT_EQ(archiveEntries(out(QStringLiteral("again.folx"))).size(), 12u);
   EXPECT_NE(run({QStringLiteral("--convert"), source, QStringLiteral("--to"), out(QStringLiteral("part.folx")),
                  QStringLiteral("--pages"), QStringLiteral("1-2")}, nullptr), 0);
   EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("part.folx"))));

@@ -1,6 +1,7 @@
 // FOLXHelper over real files: staging, packing and unpacking packages, the
 // validity rules of an opened package, and a page's objects written from
 // views and read back into views (pictures through libwren).
+#include "PackageTestFiles.h"
 #include "ObjectsBytes.h"
 
 #include "engines/EntryTable.h"
@@ -27,22 +28,15 @@
 
 namespace {
 
+using package_test::writeFile;
+using package_test::readFile;
+
 using package::FOLXHelper;
 using package_test::ObjectsBytes;
 
 const char* const kFiles[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 std::vector<std::string> entryNames(const QString& archive) {
   std::vector<std::string> names;

@@ -1,6 +1,7 @@
 // The ZIP layer: entries as Windows tools expect them (deflate, UTF-8 names
 // flagged by bit 11, backslash separators kept), extraction confined to its
 // folder, and archives that cannot be read whole.
+#include "PackageTestFiles.h"
 #include "package/ZipArchive.h"
 
 #include <minizip/unzip.h>
@@ -16,37 +17,13 @@
 
 namespace {
 
-struct Entry {
-  std::string name;
-  unsigned long flag = 0;
-  unsigned long method = 0;
-};
+using package_test::Entry;
+using package_test::archiveEntries;
+using package_test::writeFile;
+using package_test::readFile;
 
-std::vector<Entry> listEntries(const QString& archive) {
-  std::vector<Entry> entries;
-  unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
-  if (!zip) return entries;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    unz_file_info64 info{};
-    char name[512] = {};
-    unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
-    entries.push_back({name, info.flag, info.compression_method});
-  }
-  unzClose(zip);
-  return entries;
-}
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ZipArchive : public ::testing::Test {
  protected:
@@ -76,7 +53,7 @@ TEST_F(ZipArchive, EntriesAreDeflatedWithUtf8FlagAndBackslashNamesInOrder) {
   const QByteArray text(20000, 'q');
   const QString archive = archiveOf({{QStringLiteral("report\\Page 1\\thumbnail.png"), text},
                                      {QStringLiteral("Fête\\Page 10\\objects.dat"), "x"}});
-  const auto entries = listEntries(archive);
+  const auto entries = archiveEntries(archive);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "report\\Page 1\\thumbnail.png");
   EXPECT_EQ(entries[1].name, "F\xC3\xAAte\\Page 10\\objects.dat");
