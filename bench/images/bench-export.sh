@@ -14,14 +14,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 corpus="${2:-$root/../shared/corpus}"
 ext="${3:-png}"
-bin="$build/bin/quillmark"
-[ -x "$bin" ] || { echo "build quillmark first (cmake --build $build --target quillmark kestrel kestrel-convert wren finch)" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time (package time) is missing" >&2; exit 2; }
-[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export APPDATA="$work/appdata" QT_QPA_PLATFORM=offscreen
+. "$root/bench/corpus-common.sh"
+bench_setup "quillmark kestrel kestrel-convert wren finch"
 
 printf '%-50s %5s %8s %10s %9s %6s\n' file pages wall_s s_per_page peak_MiB status
 total_wall=0

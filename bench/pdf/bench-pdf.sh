@@ -17,15 +17,10 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 corpus="${2:-$root/../shared/corpus}"
 runs="${3:-3}"
-bin="$build/bin/quillmark"
-[ -x "$bin" ] || { echo "build quillmark first (cmake --build $build --target quillmark kestrel kestrel-convert wren finch osprey)" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time (package time) is missing" >&2; exit 2; }
-[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
+. "$root/bench/corpus-common.sh"
+bench_setup "quillmark kestrel kestrel-convert wren finch osprey"
 soffice="$(command -v soffice || true)"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export APPDATA="$work/appdata" QT_QPA_PLATFORM=offscreen
 # LibreOffice keeps its profile here, made during the first warm-up.
 lo_profile="file://$work/lo-profile"
 
