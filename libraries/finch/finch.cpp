@@ -2,6 +2,7 @@
 // to vector PDF, on librsvg and cairo. Paths are UTF-8.
 #include "engines/records.h"
 #include "libraries/common/SvgDocument.h"
+#include "libraries/common/WorkingPng.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -38,7 +39,11 @@ int32_t toPng(const char* svgPath, const char* pngPath) {
   cairo_paint(cr);
   bool ok = render(page, cr);
   cairo_destroy(cr);
-  ok = ok && cairo_surface_write_to_png(surface, pngPath) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_flush(surface);
+  // Painted over white, so every pixel is opaque.
+  ok = ok && qm::writeWorkingPngFile({cairo_image_surface_get_data(surface), width, height,
+                                      cairo_image_surface_get_stride(surface), true},
+                                     pngPath);
   cairo_surface_destroy(surface);
   return ok ? 1 : 0;
 }

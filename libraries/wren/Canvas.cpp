@@ -65,7 +65,8 @@ bool Canvas::save(const QString& path) const {
   if (!isValid() || path.isEmpty()) return false;
   const std::optional<FileKind> kind =
       pngTarget_ ? std::optional<FileKind>(FileKind::Png) : PictureWriter::kindForPath(path);
-  return kind && PictureWriter::write(image_, path, *kind);
+  // A canvas is saved as the picture the user asked for.
+  return kind && PictureWriter::write(image_, path, *kind, PngCompression::Compact);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "libraries/wren/PictureWriter.h"
 
+#include "libraries/common/WorkingPng.h"
 #include "libraries/wren/GifEncoder.h"
 #include "libraries/wren/ImageOps.h"
 
@@ -12,9 +13,27 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 
-bool encode(const QImage& image, QIODevice& device, FileKind kind) {
+// Colour pictures through the fast working-file encoder; grey and indexed
+// pictures stay with Qt's writer, whose PNG types are smaller for them anyway.
+bool encodeFastPng(const QImage& image, QIODevice& device) {
+  const bool grey = image.format() == QImage::Format_Grayscale8 ||
+                    image.format() == QImage::Format_Grayscale16;
+  if (grey || image.depth() < 24) return QImageWriter(&device, "png").write(image);
+  const bool opaque = !image.hasAlphaChannel();
+  const QImage pixels =
+      image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  return qm::writeWorkingPng(
+      {pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), opaque},
+      [&device](const unsigned char* bytes, std::size_t size) {
+        return device.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) ==
+               static_cast<qint64>(size);
+      });
+}
+
+bool encode(const QImage& image, QIODevice& device, FileKind kind, PngCompression png) {
   switch (kind) {
     case FileKind::Png:
+      if (png == PngCompression::Fast) return encodeFastPng(image, device);
       return QImageWriter(&device, "png").write(image);
     case FileKind::Jpeg: {
       QImageWriter writer(&device, "jpeg");
@@ -46,11 +65,12 @@ std::optional<FileKind> PictureWriter::kindForPath(const QString& path) {
   return std::nullopt;
 }
 
-bool PictureWriter::write(const QImage& image, const QString& path, FileKind kind) {
+bool PictureWriter::write(const QImage& image, const QString& path, FileKind kind,
+                          PngCompression png) {
   if (image.isNull() || path.isEmpty()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!encode(image, file, kind)) {
+  if (!encode(image, file, kind, png)) {
     file.cancelWriting();
     return false;
   }

@@ -11,6 +11,10 @@ namespace wren {
 
 enum class FileKind { Png, Jpeg, Gif, Tiff, Bmp };
 
+// How hard PNG output is compressed: Fast for the working files that the
+// application reads back at once, Compact for pictures the user keeps.
+enum class PngCompression { Fast, Compact };
+
 class PictureWriter {
  public:
   // The kind that a target's extension names (.png, .jpg, .jpeg, .gif, .tif,
@@ -19,7 +23,8 @@ class PictureWriter {
 
   // JPEG, BMP and GIF are written without transparency: transparent parts
   // come out white.
-  static bool write(const QImage& image, const QString& path, FileKind kind);
+  static bool write(const QImage& image, const QString& path, FileKind kind,
+                    PngCompression png = PngCompression::Fast);
 };
 
 }  // namespace wren
