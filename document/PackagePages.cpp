@@ -3,6 +3,7 @@
 // the opened pages, and the save.
 #include "document/pubHelper.h"
 
+#include "document/PageRendering.h"
 #include "engines/EntryTable.h"
 #include "package/FOLXHelper.h"
 #include "platform/FileManager.h"
@@ -33,6 +34,28 @@ intptr_t pagePair(int cursor, int count) {
 // The page's files in the work folder, named by the page number.
 QString pageFile(const QString& workFolder, int pageIndex, const char* name) {
   return workFolder + QString::number(pageIndex + 1) + QLatin1Char('-') + QLatin1String(name);
+}
+
+// A page the user inserted has no background files of its own: a white PDF
+// page and a white picture of its size are made beside `base`, so that the
+// package holds it like any other page. False when either could not be made.
+bool writeBlankBackground(const ImageObject& page, const QString& base, const QString& pdf,
+                          const QString& jpeg) {
+  const QString svg = base + QStringLiteral(".svg");
+  QFile file(svg);
+  const QByteArray width = QByteArray::number(page.pageWidth);
+  const QByteArray height = QByteArray::number(page.pageHeight);
+  const bool written =
+      file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+      file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" +
+                 height + "\" viewBox=\"0 0 " + width + " " + height + "\"/>\n") > 0;
+  file.close();
+  const bool pdfMade = written && renderPageToPdf(svg, pdf);
+  QFile::remove(svg);
+  const std::u16string target = platform::toUtf16(jpeg);
+  const auto pictureMade = engines::call(engines::wren::imgBlank, target.c_str(), page.pageWidth,
+                                         page.pageHeight, static_cast<uint32_t>(0xFFFFFF));
+  return pdfMade && pictureMade && *pictureMade != 0 && QFile::exists(jpeg);
 }
 
 void moveInto(const QString& from, const QString& to) {
@@ -170,21 +193,34 @@ pubHelper::SaveOutcome pubHelper::saveDocument(const QString& path) {
     const QString number = QString::number(i + 1);
     if (!folx.saveThumbnail(i, page->thumbnail))
       return failed(QStringLiteral("the thumbnail of page %1 could not be written").arg(number));
-    if (!folx.copyBackgroundPdf(i, page->pdfPath))
-      return failed(QStringLiteral("page %1 has no PDF background").arg(number));
-
-    const QString jpeg = page->pageImagePath + QStringLiteral(".jpg");
-    QFile::remove(jpeg);
-    const std::u16string from = platform::toUtf16(page->pageImagePath);
-    const std::u16string to = platform::toUtf16(jpeg);
-    const auto converted = engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
     bool copied = false;
-    if (converted && *converted != 0 && QFile::exists(jpeg)) {
-      copied = folx.copyBackgroundJpeg(i, jpeg);
+    if (page->blank) {
+      const QString base = workFolder_ + QStringLiteral("blank-") + number;
+      const QString pdf = base + QStringLiteral(".pdf");
+      const QString jpeg = base + QStringLiteral(".jpg");
+      copied = writeBlankBackground(*page, base, pdf, jpeg) && folx.copyBackgroundPdf(i, pdf) &&
+               folx.copyBackgroundJpeg(i, jpeg);
+      QFile::remove(pdf);
       QFile::remove(jpeg);
+      if (!copied)
+        return failed(QStringLiteral("the background of page %1 could not be made").arg(number));
     } else {
+      if (!folx.copyBackgroundPdf(i, page->pdfPath))
+        return failed(QStringLiteral("page %1 has no PDF background").arg(number));
+
+      const QString jpeg = page->pageImagePath + QStringLiteral(".jpg");
       QFile::remove(jpeg);
-      copied = folx.copyBackgroundJpeg(i, page->pageImagePath);
+      const std::u16string from = platform::toUtf16(page->pageImagePath);
+      const std::u16string to = platform::toUtf16(jpeg);
+      const auto converted =
+          engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
+      if (converted && *converted != 0 && QFile::exists(jpeg)) {
+        copied = folx.copyBackgroundJpeg(i, jpeg);
+        QFile::remove(jpeg);
+      } else {
+        QFile::remove(jpeg);
+        copied = folx.copyBackgroundJpeg(i, page->pageImagePath);
+      }
     }
     if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
 

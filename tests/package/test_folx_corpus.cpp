@@ -233,6 +233,46 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
   EXPECT_GE(roundTrips, 15);
 }
 
+TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
+  requireCorpus();
+  if (IsSkipped()) return;
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  document::pubHelper& controller = driver.controller();
+  ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/tablev3.PUB")).ok);
+  const std::vector<PageInfo> before = pagesOf(controller);
+  ASSERT_EQ(before.size(), 1u);
+
+  // Two blank pages after the first; deleting one removes the white picture
+  // the blank pages were made from, which the save must not depend on.
+  ASSERT_EQ(controller.insertPage(), 1);
+  views::NSTextBlockX* block = controller.addTextBlock(300, 300);
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Written on an inserted page"));
+  ASSERT_EQ(controller.insertPage(), 2);
+  controller.deletePage();
+  ASSERT_EQ(controller.pageList().count(), 2);
+
+  const QString package = out(QStringLiteral("inserted.folx"));
+  const auto saved = controller.saveDocument(package);
+  ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+  controller.closeDocument();
+
+  ASSERT_TRUE(driver.openAndWait(package).ok);
+  const std::vector<PageInfo> after = pagesOf(controller);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].size, before[0].size);
+  ASSERT_EQ(after[1].picture.size(), before[0].picture.size());
+  QImage whitePage(after[1].picture.size(), QImage::Format_RGB32);
+  whitePage.fill(Qt::white);
+  // The framed picture: white inside, the frame's colour around it.
+  const QRect inner = after[1].picture.rect().adjusted(20, 20, -20, -20);
+  EXPECT_LT(meanDifference(after[1].picture.copy(inner), whitePage.copy(inner)), 1.0);
+  ASSERT_EQ(after[1].views.size(), 1u);
+  EXPECT_EQ(after[1].views[0].kind, "NSTextBlockX");
+  EXPECT_EQ(after[1].views[0].text, QStringLiteral("Written on an inserted page"));
+  controller.closeDocument();
+}
+
 TEST_F(FolxOpenSave, TheCommandLineWritesAPackageAndReadsIt) {
   requireCorpus();
   if (IsSkipped()) return;
