@@ -24,7 +24,6 @@ namespace document {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr auto kSettle = std::chrono::milliseconds(200);
 
 views::Rect offPanel(const views::Rect& r) {
   return {r.left - kPageMargin, r.top - kPageMargin, r.right - kPageMargin, r.bottom - kPageMargin};
@@ -183,7 +182,7 @@ void PageImageWorker::run(const Job& job) {
   const std::u16string output = job.output.toStdU16String();
   mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_BEGIN,
                    print ? reinterpret_cast<intptr_t>(output.c_str()) : 0);
-  std::this_thread::sleep_for(kSettle);
+  std::this_thread::sleep_for(settle_);
 
   QString last;
   int written = 0;
@@ -203,7 +202,7 @@ void PageImageWorker::run(const Job& job) {
   }
   lastWritten_ = last;
   written_ = written;
-  std::this_thread::sleep_for(kSettle);
+  std::this_thread::sleep_for(settle_);
 
   if (print) {
     mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_END,

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -92,6 +93,9 @@ class PageImageWorker {
   // Shows the written file in the file manager after a picture export; off
   // for headless runs.
   void setRevealResult(bool on) { reveal_ = on; }
+  // The pause after EX_BEGIN and before EX_END that lets the window's
+  // progress dialog show; a headless run has none to wait for.
+  void setSettleTime(std::chrono::milliseconds pause) { settle_ = pause; }
 
  private:
   void run(const Job& job);
@@ -103,6 +107,7 @@ class PageImageWorker {
   QString lastWritten_;
   int written_ = 0;
   bool reveal_ = false;
+  std::chrono::milliseconds settle_{200};
 };
 
 }  // namespace document

@@ -24,6 +24,7 @@ int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
         << " does not exist." << Qt::endl;
     return 1;
   }
+  controller.pageImageWorker().setSettleTime(std::chrono::milliseconds(0));
   if (count < 1 || !controller.exportPageImages(output.absoluteFilePath(), first, count,
                                                 document::PageImageMode::Images)) {
     err << "quillmark: cannot write the pages of " << request.file << "." << Qt::endl;
