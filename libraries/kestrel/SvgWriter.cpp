@@ -190,15 +190,18 @@ class Writer {
     double l, t, r, b;
     bounds(item, l, t, r, b);
     if (offPage(l, t, r, b)) return;
+    // Both the picture and its frame carry the stacking index: the page model
+    // takes a framed picture's index from its svg:image.
     const std::string id = newId("picture");
+    const std::string atIndex = "atIndex=\"" + std::to_string(item.stackIndex) + "\"";
     out += "<svg:defs><svg:pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" x=\"" + num(l) +
            "\" y=\"" + num(t) + "\" width=\"" + num(r - l) + "\" height=\"" + num(b - t) +
            "\"><svg:image x=\"" + num(l) + "\" y=\"" + num(t) + "\" width=\"" + num(r - l) + "\" height=\"" +
-           num(b - t) + "\" preserveAspectRatio=\"none\" xlink:href=\"data:" + item.style.pictureMime +
+           num(b - t) + "\" " + atIndex + " preserveAspectRatio=\"none\" xlink:href=\"data:" + item.style.pictureMime +
            ";base64," + item.style.pictureBase64 + "\"/></svg:pattern></svg:defs>";
     const std::vector<Point> corners{{l, t}, {r, t}, {r, b}, {l, b}};
     out += "<svg:polygon style=\"fill: url(#" + id + "); " + strokeStyle(item.style) + "\" points=\"" +
-           pointList(corners) + "\" atIndex=\"" + std::to_string(item.stackIndex) + "\"/>";
+           pointList(corners) + "\" " + atIndex + "/>";
   }
 
   void shape(const Item& item) {

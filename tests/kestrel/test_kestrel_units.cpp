@@ -221,7 +221,12 @@ TEST(PageCollector, PictureFilledFramesBecomePatternPolygons) {
   EXPECT_NE(svg.find("<svg:defs><svg:pattern id=\"picture1\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("xlink:href=\"data:image/png;base64,iVBORw0KGgo=\""), std::string::npos);
   EXPECT_NE(svg.find("<svg:polygon style=\"fill: url(#picture1); stroke: none\" points=\"96.0000,96.0000 "
-                     "192.0000,96.0000 192.0000,192.0000 96.0000,192.0000\""),
+                     "192.0000,96.0000 192.0000,192.0000 96.0000,192.0000\" atIndex=\"0\""),
+            std::string::npos)
+      << svg;
+  // The page model reads a framed picture's stacking index from its image.
+  EXPECT_NE(svg.find("<svg:image x=\"96.0000\" y=\"96.0000\" width=\"96.0000\" height=\"96.0000\" "
+                     "atIndex=\"0\""),
             std::string::npos)
       << svg;
 }
