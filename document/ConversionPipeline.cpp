@@ -1,8 +1,10 @@
 #include "document/ConversionPipeline.h"
 
+#include "document/OfficeRequestRecord.h"
 #include "document/PDFPageThumbnail.h"
 #include "engines/EntryTable.h"
 #include "platform/FileManager.h"
+#include "platform/Folders.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
@@ -76,23 +78,79 @@ ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PDFPag
 ConversionPipeline::~ConversionPipeline() { waitForWorker(); }
 
 void ConversionPipeline::waitForWorker() {
-  if (!worker_.joinable()) return;
   // The worker may be waiting for the main thread to handle a status it
-  // sent: keep handling them until it has ended.
-  while (running_.load(std::memory_order_acquire)) {
+  // sent, its request may wait to be delivered, and the export library
+  // reports by sent messages too: keep handling them until all have ended.
+  while (busy()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (running_.load(std::memory_order_acquire))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 bool ConversionPipeline::exportPdf(const QString& target, int first, int count) {
-  if (running()) return false;
+  if (busy()) return false;
   waitForWorker();  // a worker that has ended still has to be joined
 
   target_ = target;
   written_.store(false, std::memory_order_release);
+  takePages(first, count);
+
+  running_.store(true, std::memory_order_release);
+  worker_ = std::thread([this] {
+    const bool written = buildPdf(target_, platform::WM_EXPORT_STATUS);
+    written_.store(written, std::memory_order_release);
+    if (reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
+    running_.store(false, std::memory_order_release);
+  });
+  return true;
+}
+
+bool ConversionPipeline::exportOffice(const QString& target, int kind, int first, int count) {
+  if (busy() || (kind != kOfficeWord && kind != kOfficePowerPoint)) return false;
+  waitForWorker();
+
+  target_ = target;
+  written_.store(false, std::memory_order_release);
+  takePages(first, count);
+  pages_.officeRequest();  // made here, on the main thread, on first use
+  office_.begin(target, kind);
+
+  running_.store(true, std::memory_order_release);
+  worker_ = std::thread([this, folder = pages_.workFolder(), kind] {
+    runOfficeWorker(folder, kind);
+    running_.store(false, std::memory_order_release);
+  });
+  return true;
+}
+
+void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
+  const QString work = platform::withTrailingSlash(workFolder);
+  const QString tempFolder = work + QStringLiteral("Temp/");
+  const QString outputFolder = work + (kind == kOfficeWord ? QStringLiteral("docx/") : QStringLiteral("pptx/"));
+  platform::ensureFolder(tempFolder);
+  platform::ensureFolder(outputFolder);
+
+  const QString pdf = outputFolder + QFileInfo(target_).completeBaseName() + QStringLiteral(".pdf");
+  // A PDF left by an earlier export must not pass for this one.
+  QFile::remove(pdf);
+  buildPdf(pdf, platform::WM_OFFICE_STATUS);
+  if (!QFileInfo::exists(pdf)) {
+    office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
+    return;
+  }
+  if (!pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind)) {
+    office_.fail(QStringLiteral("the work folder path %1 is too long for the export library (at most %2 characters)")
+                     .arg(pdf)
+                     .arg(QM_PATH_UNITS - 1));
+    return;
+  }
+  office_.requestPosted();
+  mainWindow_.post(platform::WM_RUN_OFFICE_EXPORT,
+                   reinterpret_cast<uintptr_t>(pages_.officeRequest().record()), 0);
+}
+
+void ConversionPipeline::takePages(int first, int count) {
   // What the worker reads of the page list is taken here, on the main
   // thread; the page records themselves are only handed back to it.
   jobs_.clear();
@@ -106,15 +164,6 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
   }
   dpiX_ = platform::screenDpiX();
   dpiY_ = platform::screenDpiY();
-
-  running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this] {
-    const bool written = buildPdf(target_, platform::WM_EXPORT_STATUS);
-    written_.store(written, std::memory_order_release);
-    if (reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
-    running_.store(false, std::memory_order_release);
-  });
-  return true;
 }
 
 bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {

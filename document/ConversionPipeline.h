@@ -8,9 +8,14 @@
 // (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PAGE_OBJECTS (the
 // ImageObject*) for every page added, EX_PROGRESS ((done << 16) | total)
 // for every page, EX_END (0).
+//
+// A Word or PowerPoint export runs the same worker into an intermediate PDF
+// in the work folder, with WM_OFFICE_STATUS for its statuses, then posts its
+// request to the main window (WM_RUN_OFFICE_EXPORT); the rest is OfficeExport.
 #pragma once
 
 #include "document/ImageObject.h"
+#include "document/OfficeExport.h"
 #include "engines/records.h"
 #include "views/NSViewXBase.h"
 
@@ -65,10 +70,24 @@ class ConversionPipeline {
   // once. False, with nothing started, while a worker runs.
   bool exportPdf(const QString& target, int first = 0, int count = -1);
 
-  // Main thread: waits until the worker has ended, handling the messages
-  // it sends meanwhile. Before the page list changes and on destruction.
+  // Main thread. Stores the target and starts the Office worker for `kind`
+  // (0 Word, 1 PowerPoint) over the pages as exportPdf takes them: it
+  // makes the work folder's "Temp/" and "docx/" or "pptx/" folders, writes
+  // the intermediate PDF there (named after the target), fills the page
+  // list's request and posts it. Returns at once; false, with nothing
+  // started, while an export runs. office() follows the rest.
+  bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
+  OfficeExport& office() { return office_; }
+  const OfficeExport& office() const { return office_; }
+
+  // Main thread: waits until the worker has ended, and an Office export
+  // until the export library has finished, handling the messages they send
+  // meanwhile. Before the page list changes and on destruction.
   void waitForWorker();
+  // The worker runs.
   bool running() const { return running_.load(std::memory_order_acquire); }
+  // The worker runs or an Office export has not finished.
+  bool busy() const { return running() || office_.active(); }
 
   // The target of the running (or last) export.
   QString target() const { return target_; }
@@ -84,7 +103,10 @@ class ConversionPipeline {
 
   // Shows the written PDF in the file manager after an export; off for
   // headless runs.
-  void setRevealResult(bool on) { reveal_ = on; }
+  void setRevealResult(bool on) {
+    reveal_ = on;
+    office_.setRevealResult(on);
+  }
 
  private:
   struct PageJob {
@@ -94,8 +116,12 @@ class ConversionPipeline {
     int height;
   };
 
+  // Main thread: what the worker reads of the pages first to first + count - 1.
+  void takePages(int first, int count);
   // On the worker: the whole PDF at `pdfPath`, statuses sent as `message`.
   bool buildPdf(const QString& pdfPath, uint32_t message);
+  // On the worker: the PDF stage of an Office export and its request.
+  void runOfficeWorker(const QString& workFolder, int kind);
   void drawPicture(const views::NSViewXBase& view, const views::Rect& box);
   void drawText(const views::NSViewXBase& view, const views::Rect& box);
 
@@ -109,6 +135,7 @@ class ConversionPipeline {
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> written_{false};
+  OfficeExport office_{mainWindow_};
 };
 
 }  // namespace document

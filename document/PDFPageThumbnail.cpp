@@ -1,5 +1,6 @@
 #include "document/PDFPageThumbnail.h"
 
+#include "document/OfficeRequestRecord.h"
 #include "engines/EntryTable.h"
 #include "platform/Text.h"
 
@@ -16,6 +17,11 @@ QString caption(int index) { return QString::number(index + 1); }
 PDFPageThumbnail::PDFPageThumbnail() = default;
 
 PDFPageThumbnail::~PDFPageThumbnail() = default;
+
+OfficeRequestRecord& PDFPageThumbnail::officeRequest() {
+  if (!officeRequest_) officeRequest_ = std::make_unique<OfficeRequestRecord>();
+  return *officeRequest_;
+}
 
 ImageObject* PDFPageThumbnail::page(int index) const {
   if (index < 0 || index >= count()) return nullptr;

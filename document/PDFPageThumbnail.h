@@ -15,6 +15,8 @@
 
 namespace document {
 
+class OfficeRequestRecord;
+
 class PDFPageThumbnail {
  public:
   enum class Direction { Up, Down };
@@ -66,11 +68,16 @@ class PDFPageThumbnail {
   // Written by the page compositor (printing and picture export).
   QString outputPath;
 
+  // The Office export's request, made on first use and reused; it lives as
+  // long as the page list.
+  OfficeRequestRecord& officeRequest();
+
  private:
   std::vector<std::unique_ptr<ImageObject>> pages_;
   int currentPage_ = -1;
   ThumbnailModel model_;
   QString workFolder_;
+  std::unique_ptr<OfficeRequestRecord> officeRequest_;
 };
 
 }  // namespace document

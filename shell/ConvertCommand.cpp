@@ -5,6 +5,7 @@
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 #include "shell/ImageExportCommand.h"
+#include "shell/OfficeCommand.h"
 #include "shell/PdfCommand.h"
 
 #include <QFileInfo>
@@ -37,6 +38,7 @@ ConvertTarget convertTargetFor(const QString& output) {
       {"", nullptr},
       {"folx", writeFolx},
       {"pdf", writePdf},
+      {"docx", writeOffice}, {"pptx", writeOffice},
       {"png", writePageImages}, {"jpg", writePageImages}, {"gif", writePageImages},
       {"tiff", writePageImages}, {"bmp", writePageImages},
   };

@@ -58,7 +58,14 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
       onOpenStatus(static_cast<int>(wParam), lParam);
       break;
     case platform::WM_EXPORT_STATUS:
+    case platform::WM_OFFICE_STATUS:
       onExportStatus(static_cast<int>(wParam), lParam);
+      break;
+    case platform::WM_RUN_OFFICE_EXPORT:
+      result = controller_.conversion().office().runRequest(reinterpret_cast<OfficeRequest*>(wParam));
+      break;
+    case platform::WM_OFFICE_PROGRESS:
+      onOfficeProgress(static_cast<int>(wParam), lParam);
       break;
     case platform::WM_FONT_LOOKUP:
       result = onFontLookup(lParam);
@@ -87,6 +94,16 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
     if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
     controller_.buildPages();
   }
+}
+
+void HeadlessDriver::onOfficeProgress(int code, intptr_t value) {
+  if (progress_) {
+    QTextStream err(stderr);
+    if (code == 2) err << "Converting" << Qt::endl;
+    if (code == 3) err << "Converting page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+    if (code == 7) err << "Converted" << Qt::endl;
+  }
+  controller_.conversion().office().onProgress(code, value);
 }
 
 void HeadlessDriver::onExportStatus(int code, intptr_t value) {

@@ -60,9 +60,12 @@ class HeadlessDriver : public platform::MessageReceiver {
 
  private:
   void onOpenStatus(int code, intptr_t value);
-  // WM_EXPORT_STATUS: composes a page, draws a PDF page's objects, prints;
-  // progress when asked.
+  // WM_EXPORT_STATUS and WM_OFFICE_STATUS: composes a page, draws a PDF
+  // page's objects, prints; progress when asked.
   void onExportStatus(int code, intptr_t value);
+  // WM_OFFICE_PROGRESS: the export library's reports, handed to the
+  // controller's Office export; progress when asked.
+  void onOfficeProgress(int code, intptr_t value);
   // WM_FONT_LOOKUP, answered from the installed families (read once).
   intptr_t onFontLookup(intptr_t lParam);
 

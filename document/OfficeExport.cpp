@@ -1,0 +1,171 @@
+#include "document/OfficeExport.h"
+
+#include "engines/EntryTable.h"
+#include "platform/AppPaths.h"
+#include "platform/FileManager.h"
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace document {
+
+namespace {
+
+// The library's report codes.
+enum : int { kReportProduced = 4, kReportFinished = 5 };
+
+QString kindName(int kind) {
+  return kind == 1 ? QStringLiteral("PowerPoint presentation") : QStringLiteral("Word document");
+}
+
+// `source` copied into a temporary file beside `target`, then renamed over it.
+bool copyOver(const QString& source, const QString& target, QString* error) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("%1 cannot be read: %2").arg(source, in.errorString());
+    return false;
+  }
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) {
+    *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
+    return false;
+  }
+  char buffer[1 << 16];
+  qint64 n;
+  while ((n = in.read(buffer, sizeof buffer)) > 0) {
+    if (out.write(buffer, n) != n) break;
+  }
+  if (n < 0 || !out.commit()) {
+    out.cancelWriting();
+    *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool replaceFile(const QString& source, const QString& target, QString* error) {
+  QString reason;
+  if (!QFileInfo(source).isFile()) {
+    reason = QStringLiteral("%1 does not exist").arg(source);
+  } else if (QFileInfo(target).isDir()) {
+    reason = QStringLiteral("%1 is a folder").arg(target);
+  } else if (std::rename(QFile::encodeName(source).constData(),
+                         QFile::encodeName(target).constData()) == 0) {
+    return true;  // one step on the same file system
+  } else if (errno != EXDEV) {
+    reason = QStringLiteral("%1 cannot be replaced: %2")
+                 .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+  } else if (copyOver(source, target, &reason)) {
+    QFile::remove(source);
+    return true;
+  }
+  if (error) *error = reason;
+  return false;
+}
+
+OfficeExport::OfficeExport(platform::MessagePort& mainWindow) : mainWindow_(mainWindow) {}
+
+QString OfficeExport::libraryFolder() const {
+  return libraryFolder_.isEmpty() ? platform::programFolder() : libraryFolder_;
+}
+
+bool OfficeExport::active() const {
+  const Stage now = stage();
+  return now != Stage::Idle && now != Stage::Finished;
+}
+
+void OfficeExport::begin(const QString& target, int kind) {
+  target_ = target;
+  kind_ = kind;
+  request_ = nullptr;
+  produced_.clear();
+  written_ = false;
+  error_.clear();
+  stage_.store(Stage::BuildingPdf, std::memory_order_release);
+}
+
+void OfficeExport::requestPosted() { stage_.store(Stage::Requested, std::memory_order_release); }
+
+void OfficeExport::fail(const QString& reason) { finish(false, reason); }
+
+void OfficeExport::finish(bool written, const QString& error) {
+  written_ = written;
+  error_ = error;
+  stage_.store(Stage::Finished, std::memory_order_release);
+}
+
+intptr_t OfficeExport::notifyWindow(void* window, uint32_t message, uintptr_t wParam,
+                                    intptr_t lParam) {
+  auto* port = static_cast<platform::MessagePort*>(window);
+  return port ? port->send(message, wParam, lParam) : 0;
+}
+
+intptr_t OfficeExport::runRequest(OfficeRequest* request) {
+  if (!request) return 0;
+  request_ = request;
+  request->window = &mainWindow_;
+  request->notifyWindow = &OfficeExport::notifyWindow;
+
+  const engines::Library heron = engines::Library::Heron;
+  QString loadError;
+  if (!engines::EntryTable::instance().load(heron, libraryFolder(), &loadError)) {
+    // No report follows: the export ends here, and the user is told.
+    finish(false, QStringLiteral("the export library %1 could not be loaded (%2)")
+                      .arg(engines::libraryFileName(heron), loadError));
+    return 0;
+  }
+  stage_.store(Stage::Converting, std::memory_order_release);
+  const intptr_t started = engines::call(engines::heron::officeConvert, request).value_or(0);
+  // A library that refuses the request reports nothing; one that accepted
+  // it may already have finished (reports are sent from its worker).
+  if (started == 0 && stage() == Stage::Converting)
+    finish(false, QStringLiteral("the export library refused the request"));
+  return started;
+}
+
+void OfficeExport::onProgress(int code, intptr_t data) {
+  if (code == kReportProduced) {
+    produced_ = data ? platform::fromUtf16(reinterpret_cast<const char16_t*>(data)) : QString();
+    return;
+  }
+  if (code != kReportFinished || stage() != Stage::Converting) return;
+  engines::call(engines::heron::officeFinish);
+  if (!produced_.isEmpty() && QFileInfo(produced_).isFile()) {
+    const bool replaced = takeOverOfficeResult(produced_);
+    finish(replaced, replaced ? QString() : error_);
+  } else {
+    // Nothing produced: the target stays as it was, and so does the work folder.
+    finish(false, QStringLiteral("the export library did not produce a %1").arg(kindName(kind_)));
+  }
+}
+
+bool OfficeExport::takeOverOfficeResult(const QString& produced) {
+  QString reason;
+  const bool replaced = replaceFile(produced, target_, &reason);
+  if (!replaced) error_ = QStringLiteral("%1 could not be written: %2").arg(target_, reason);
+  if (replaced && reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
+  cleanUp();
+  return replaced;
+}
+
+void OfficeExport::cleanUp() {
+  if (!request_) return;
+  QDir().rmdir(platform::fromUtf16(request_->tempFolder));  // only when empty
+  if (request_->count > 0 && request_->sourcePdfs && request_->sourcePdfs[0])
+    QFile::remove(platform::fromUtf16(request_->sourcePdfs[0]));
+  if (request_->count > 0 && request_->outputFolders && request_->outputFolders[0])
+    QDir().rmdir(platform::fromUtf16(request_->outputFolders[0]));
+}
+
+}  // namespace document

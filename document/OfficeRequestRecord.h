@@ -1,0 +1,47 @@
+// The export request handed to the Word and PowerPoint export library, with
+// the buffers its pointers lead to. The page list holds one, made on first
+// use and reused by every Office export; its address stays valid as long as
+// the page list lives.
+#pragma once
+
+#include "engines/records.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace document {
+
+// Kinds of Office document, as the request names them.
+enum OfficeKind : int32_t { kOfficeWord = 0, kOfficePowerPoint = 1 };
+
+class OfficeRequestRecord {
+ public:
+  OfficeRequestRecord();
+  OfficeRequestRecord(const OfficeRequestRecord&) = delete;
+  OfficeRequestRecord& operator=(const OfficeRequestRecord&) = delete;
+
+  // One PDF to convert into `outputFolder` as a document of `kind`, the
+  // library's temporary files in `tempFolder`. The window and its report
+  // function are left for the main thread to set. False, with the record
+  // unchanged, when a path does not fit its buffer.
+  bool fill(const QString& pdfPath, const QString& outputFolder, const QString& tempFolder,
+            int32_t kind);
+
+  OfficeRequest* record() { return &request_; }
+  const OfficeRequest* record() const { return &request_; }
+
+ private:
+  OfficeRequest request_{};
+  char16_t source_[QM_PATH_UNITS]{};
+  char16_t name_[1]{};
+  char16_t output_[QM_PATH_UNITS]{};
+  char16_t temp_[QM_PATH_UNITS]{};
+  char16_t* sources_[1];
+  char16_t* names_[1];
+  char16_t* outputs_[1];
+  int32_t kinds_[1]{};
+  int32_t options_[1]{};
+};
+
+}  // namespace document

@@ -1,0 +1,39 @@
+#include "shell/OfficeCommand.h"
+
+#include "document/OfficeRequestRecord.h"
+#include "document/pubHelper.h"
+#include "shell/HeadlessDriver.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace shell {
+
+int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
+  QTextStream err(stderr);
+  const QString output = QFileInfo(request.output).absoluteFilePath();
+  const bool word = QFileInfo(output).suffix().compare(QStringLiteral("docx"), Qt::CaseInsensitive) == 0;
+  const int kind = word ? document::kOfficeWord : document::kOfficePowerPoint;
+
+  document::ConversionPipeline& conversion = driver.controller().conversion();
+  const int first = request.firstPage - 1;
+  const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;
+  err << "Writing " << (word ? "a Word document" : "a PowerPoint presentation") << " to " << output
+      << Qt::endl;
+  if (!conversion.exportOffice(output, kind, first, count)) {
+    err << "quillmark: an export is already running." << Qt::endl;
+    return 1;
+  }
+  // Until the export library has reported its end (or the export stopped
+  // before it could start).
+  conversion.waitForWorker();
+
+  const document::OfficeExport& office = conversion.office();
+  if (!office.written()) {
+    err << "quillmark: cannot write " << output << ": " << office.error() << "." << Qt::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace shell

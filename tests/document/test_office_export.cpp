@@ -1,0 +1,302 @@
+// Word and PowerPoint export over the real PDF and picture libraries and a
+// test export library (fake_heron): the work folders and the intermediate
+// PDF, the request the library receives, the handling of its reports, the
+// target replaced, failures that leave the target as it was, clean-up, the
+// command-line step and closing while an export runs.
+#include "document/OfficeExport.h"
+#include "document/OfficeRequestRecord.h"
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "platform/Messages.h"
+#include "platform/ScreenDpi.h"
+#include "shell/ConvertCommand.h"
+#include "shell/HeadlessDriver.h"
+#include "shell/OfficeCommand.h"
+#include "views/NSTextBlockX.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class OfficeExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    unsetenv("FAKE_HERON_MODE");
+    platform::setScreenDpi(96, 96);
+    auto& table = engines::EntryTable::instance();
+    table.unloadAll();
+    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    for (auto library : {engines::Library::Osprey, engines::Library::Wren})
+      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    work = dir.path() + "/work/";
+    QDir().mkpath(work);
+    pages().setWorkFolder(work);
+    conversion().office().setLibraryFolder(QStringLiteral(FAKE_HERON_DIR));
+    driver.setObserver([this](uint32_t message, uintptr_t code, intptr_t value) {
+      if (message == platform::WM_OFFICE_STATUS) statuses.push_back(int(code));
+      if (message == platform::WM_OFFICE_PROGRESS) reports.push_back(int(code));
+      if (message == platform::WM_RUN_OFFICE_EXPORT) requests.push_back(code);
+      (void)value;
+    });
+    addPage("First page words");
+  }
+  void TearDown() override {
+    conversion().waitForWorker();
+    pages().removeAllPages();
+    engines::EntryTable::instance().unloadAll();
+    unsetenv("FAKE_HERON_MODE");
+  }
+
+  document::PDFPageThumbnail& pages() { return driver.controller().pageList(); }
+  document::ConversionPipeline& conversion() { return driver.controller().conversion(); }
+  QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+  void addPage(const QString& text) {
+    const int index = pages().insertBlankPage(pages().count(), 816, 1056);
+    auto block = std::make_unique<views::NSTextBlockX>(&driver.pagePanel(),
+                                                       views::Rect{110, 110, 510, 170}, true, false);
+    block->edit->setText(text);
+    pages().page(index)->views.push_back(std::move(block));
+  }
+
+  // Runs an export of `kind` to `target` to its end.
+  bool run(const QString& target, int kind) {
+    statuses.clear();
+    reports.clear();
+    if (!conversion().exportOffice(target, kind)) return false;
+    conversion().waitForWorker();
+    return conversion().office().written();
+  }
+
+  QTemporaryDir dir;
+  QString work;
+  shell::HeadlessDriver driver;
+  std::vector<int> statuses;
+  std::vector<int> reports;
+  std::vector<uintptr_t> requests;
+};
+
+TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
+  struct Case {
+    int kind;
+    const char* target;
+    const char* folder;
+  };
+  const Case cases[] = {{0, "report.v2.docx", "docx/"}, {1, "slides.pptx", "pptx/"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QString target = path(c.target);
+    writeAll(target, "an older file");
+    ASSERT_TRUE(run(target, c.kind)) << conversion().office().error().toStdString();
+
+    // The library saw the intermediate PDF, named after the target, in the
+    // kind's folder, and the request as filled.
+    const QString folder = work + c.folder;
+    const QString pdf = folder + QFileInfo(target).completeBaseName() + ".pdf";
+    const QString seen = QString::fromUtf8(readAll(target));
+    const QStringList expected = {"version=1", "message=2024", "count=1",
+                                  QString("kind=%1").arg(c.kind), "option=0", "name=",
+                                  "source=" + pdf, "output=" + folder, "temp=" + work + "Temp/",
+                                  "pdf=exists", "window=set"};
+    EXPECT_EQ(seen.split('\n', Qt::SkipEmptyParts), expected);
+
+    const OfficeRequest* request = pages().officeRequest().record();
+    EXPECT_EQ(request->window, static_cast<void*>(&driver.port()));
+    EXPECT_NE(request->notifyWindow, nullptr);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), reinterpret_cast<uintptr_t>(request));
+
+    EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PAGE_OBJECTS,
+                                          platform::EX_PROGRESS, platform::EX_END}));
+    EXPECT_EQ(reports, (std::vector<int>{2, 6, 3, 7, 4, 5}));
+
+    // Clean-up: the produced document moved, the PDF and the folders gone.
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(work + "Temp"));
+    EXPECT_FALSE(QFileInfo::exists(conversion().office().producedPath()));
+  }
+  // One request, reused by every export.
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], requests[1]);
+}
+
+TEST_F(OfficeExportTest, ATemporaryFolderTheLibraryLeftFilesInIsKept) {
+  setenv("FAKE_HERON_MODE", "temp", 1);
+  ASSERT_TRUE(run(path("kept.docx"), 0));
+  EXPECT_TRUE(QFileInfo::exists(work + "Temp/left.tmp"));
+  EXPECT_FALSE(QFileInfo::exists(work + "docx"));
+}
+
+TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
+  struct Case {
+    const char* mode;      // FAKE_HERON_MODE
+    bool libraryPresent;
+    const char* reason;    // part of the error
+    std::vector<int> reports;
+  };
+  const Case cases[] = {
+      {"nothing", true, "did not produce a Word document", {2, 6, 3, 5}},
+      {"refuse", true, "refused", {}},
+      {"", false, "libheron.so could not be loaded", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    setenv("FAKE_HERON_MODE", c.mode, 1);
+    engines::EntryTable::instance().unloadAll();
+    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    conversion().office().setLibraryFolder(c.libraryPresent ? QStringLiteral(FAKE_HERON_DIR)
+                                                            : path("no-library"));
+    const QString target = path("kept.docx");
+    writeAll(target, "the user's document");
+
+    EXPECT_FALSE(run(target, 0));  // returns: no export waits for a report that never comes
+    EXPECT_EQ(conversion().office().stage(), document::OfficeExport::Stage::Finished);
+    EXPECT_TRUE(conversion().office().error().contains(c.reason))
+        << conversion().office().error().toStdString();
+    EXPECT_EQ(readAll(target), "the user's document");
+    EXPECT_EQ(reports, c.reports);
+    // Without a produced document the work folder is left for closing.
+    EXPECT_TRUE(QFileInfo::exists(work + "docx/kept.pdf"));
+  }
+}
+
+TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
+  struct Case {
+    int nameLength;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {300, "could not be written"},  // longer than a file name may be
+      {240, "too long"},              // a PDF, but its path does not fit the request
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const QString target = path(QString(c.nameLength, 'n') + ".docx");
+    EXPECT_FALSE(run(target, 0));
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(conversion().office().error().contains(c.reason))
+        << conversion().office().error().toStdString();
+  }
+}
+
+TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyTheTwoKinds) {
+  EXPECT_FALSE(conversion().exportOffice(path("x.docx"), 2));
+  ASSERT_TRUE(conversion().exportOffice(path("a.docx"), 0));
+  EXPECT_FALSE(conversion().exportOffice(path("b.pptx"), 1));
+  EXPECT_FALSE(conversion().exportPdf(path("c.pdf")));
+  conversion().waitForWorker();
+  EXPECT_TRUE(QFileInfo::exists(path("a.docx")));
+  EXPECT_FALSE(QFileInfo::exists(path("b.pptx")));
+}
+
+TEST_F(OfficeExportTest, ClosingTheDocumentWaitsForARunningExport) {
+  const QString target = path("closing.pptx");
+  ASSERT_TRUE(conversion().exportOffice(target, 1));
+  driver.controller().closeDocument();
+  EXPECT_EQ(conversion().office().stage(), document::OfficeExport::Stage::Finished);
+  EXPECT_TRUE(conversion().office().written());
+  EXPECT_TRUE(QFileInfo::exists(target));
+  EXPECT_EQ(pages().count(), 0);
+}
+
+TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
+  addPage("Second page words");
+  shell::ConvertRequest request;
+  request.output = path("cli.docx");
+  request.firstPage = 2;
+  request.lastPage = 2;
+  EXPECT_EQ(shell::writeOffice(driver, request), 0);
+  EXPECT_TRUE(QFileInfo::exists(request.output));
+  EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PAGE_OBJECTS,
+                                        platform::EX_PROGRESS, platform::EX_END}));
+
+  engines::EntryTable::instance().unloadAll();
+  engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+  conversion().office().setLibraryFolder(path("no-library"));
+  request.output = path("cli.pptx");
+  EXPECT_EQ(shell::writeOffice(driver, request), 1);
+  EXPECT_FALSE(QFileInfo::exists(request.output));
+
+  for (const char* name : {"a.docx", "B.PPTX", "c.pptx"})
+    EXPECT_NE(shell::convertTargetFor(name), nullptr) << name;
+}
+
+// ---- replacing the target ----------------------------------------------
+
+class ReplaceFile : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path(const QString& name) const { return dir.path() + "/" + name; }
+};
+
+TEST_F(ReplaceFile, MovesOverAnExistingTarget) {
+  writeAll(path("produced"), "new");
+  writeAll(path("target"), "old");
+  QString error;
+  ASSERT_TRUE(document::replaceFile(path("produced"), path("target"), &error)) << error.toStdString();
+  EXPECT_EQ(readAll(path("target")), "new");
+  EXPECT_FALSE(QFileInfo::exists(path("produced")));
+}
+
+TEST_F(ReplaceFile, AFailedMoveLeavesTheTargetAsItWas) {
+  writeAll(path("target"), "old");
+  QDir().mkpath(path("folder"));
+  writeAll(path("produced"), "new");
+  struct Case {
+    QString source, target;
+  };
+  const Case cases[] = {
+      {path("missing"), path("target")},        // nothing was produced
+      {path("produced"), path("folder")},       // a folder is in the way
+      {path("produced"), path("no/such/dir")},  // the target's folder is missing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.toStdString());
+    QString error;
+    EXPECT_FALSE(document::replaceFile(c.source, c.target, &error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+  EXPECT_EQ(readAll(path("target")), "old");
+  EXPECT_EQ(readAll(path("produced")), "new");
+  EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+}
+
+TEST_F(ReplaceFile, CopiesAcrossFileSystems) {
+  // /dev/shm is a memory file system on Linux: a rename from there fails.
+  QTemporaryDir other(QStringLiteral("/dev/shm/quillmark-XXXXXX"));
+  struct stat a, b;
+  if (!other.isValid() || stat("/dev/shm", &a) != 0 ||
+      stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second file system to move across";
+  const QString produced = other.path() + "/produced";
+  writeAll(produced, "across");
+  writeAll(path("target"), "old");
+  QString error;
+  ASSERT_TRUE(document::replaceFile(produced, path("target"), &error)) << error.toStdString();
+  EXPECT_EQ(readAll(path("target")), "across");
+  EXPECT_FALSE(QFileInfo::exists(produced));
+}
+
+}  // namespace
