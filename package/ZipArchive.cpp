@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace package {
@@ -20,9 +21,8 @@ constexpr int kChunk = 64 * 1024;
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
-zip_fileinfo entryInfo(const QString& filePath) {
+zip_fileinfo entryInfo(const QDateTime& when) {
   zip_fileinfo info{};
-  const QDateTime when = QFileInfo(filePath).lastModified();
   const QDate day = when.date();
   const QTime time = when.time();
   info.tmz_date.tm_year = static_cast<uInt>(day.year());
@@ -49,6 +49,32 @@ bool ZipWriter::open(const QString& path) {
   return zip_ != nullptr;
 }
 
+bool ZipWriter::openEntry(const QString& entryName, const QDateTime& when, bool large) {
+  const QByteArray name = entryName.toUtf8();
+  const zip_fileinfo info = entryInfo(when);
+  // Made by MS-DOS (version 2.0), so that Windows tools read the names as
+  // their own; bit 11 says they are UTF-8.
+  if (zipOpenNewFileInZip4_64(static_cast<zipFile>(zip_), name.constData(), &info, nullptr, 0,
+                              nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0,
+                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                              kLanguageEncodingFlag, large ? 1 : 0) != ZIP_OK) {
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool ZipWriter::write(const char* data, qint64 size) {
+  return zipWriteInFileInZip(static_cast<zipFile>(zip_), data, static_cast<unsigned>(size)) ==
+         ZIP_OK;
+}
+
+bool ZipWriter::closeEntry(bool ok) {
+  if (zipCloseFileInZip(static_cast<zipFile>(zip_)) != ZIP_OK) ok = false;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
 bool ZipWriter::addFile(const QString& entryName, const QString& filePath) {
   if (!zip_ || failed_) return false;
   QFile source(filePath);
@@ -56,18 +82,8 @@ bool ZipWriter::addFile(const QString& entryName, const QString& filePath) {
     failed_ = true;
     return false;
   }
-  const QByteArray name = entryName.toUtf8();
-  const zip_fileinfo info = entryInfo(filePath);
-  auto* zip = static_cast<zipFile>(zip_);
-  // Made by MS-DOS (version 2.0), so that Windows tools read the names as
-  // their own; bit 11 says they are UTF-8.
-  if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                              Z_DEFAULT_STRATEGY, nullptr, 0, 0, kLanguageEncodingFlag,
-                              source.size() >= 0xFFFFFFFFLL ? 1 : 0) != ZIP_OK) {
-    failed_ = true;
+  if (!openEntry(entryName, QFileInfo(filePath).lastModified(), source.size() >= 0xFFFFFFFFLL))
     return false;
-  }
   std::array<char, kChunk> buffer;
   bool ok = true;
   for (;;) {
@@ -77,14 +93,21 @@ bool ZipWriter::addFile(const QString& entryName, const QString& filePath) {
       break;
     }
     if (read == 0) break;
-    if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(read)) != ZIP_OK) {
+    if (!write(buffer.data(), read)) {
       ok = false;
       break;
     }
   }
-  if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
-  if (!ok) failed_ = true;
-  return ok;
+  return closeEntry(ok);
+}
+
+bool ZipWriter::addData(const QString& entryName, const QByteArray& data) {
+  if (!zip_ || failed_) return false;
+  if (!openEntry(entryName, QDateTime::currentDateTime(), false)) return false;
+  bool ok = true;
+  for (qsizetype at = 0; ok && at < data.size(); at += kChunk)
+    ok = write(data.constData() + at, std::min<qsizetype>(kChunk, data.size() - at));
+  return closeEntry(ok);
 }
 
 bool ZipWriter::close() {

@@ -4,6 +4,8 @@
 // folder. Built on minizip from zlib. Any thread; one archive per object.
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -22,10 +24,20 @@ class ZipWriter {
   // Adds the file at `filePath` as entry `entryName` (method 8, flag bit 11).
   // False when the file cannot be read or the entry cannot be written.
   bool addFile(const QString& entryName, const QString& filePath);
+  // Adds `data`, made in memory, as entry `entryName` (method 8, flag bit 11),
+  // dated now.
+  bool addData(const QString& entryName, const QByteArray& data);
   // Writes the central directory. False when anything written so far failed.
   bool close();
 
  private:
+  // Starts entry `entryName` dated `when`; `large` asks for ZIP64 sizes.
+  bool openEntry(const QString& entryName, const QDateTime& when, bool large);
+  // Closes the open entry; false (and the archive marked failed) when that
+  // fails or `ok`, what writing it gave, is false.
+  bool closeEntry(bool ok);
+  bool write(const char* data, qint64 size);
+
   void* zip_ = nullptr;
   bool failed_ = false;
 };

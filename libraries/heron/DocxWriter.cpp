@@ -1,0 +1,251 @@
+#include "libraries/heron/DocxWriter.h"
+
+#include "libraries/heron/OoxmlPackage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace heron {
+
+namespace {
+
+constexpr char kWordNs[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr char kWordDrawingNs[] =
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+
+QString number(qint64 value) { return QString::number(value); }
+
+void element(QXmlStreamWriter& w, const QString& name, const QString& attribute,
+             const QString& value) {
+  w.writeEmptyElement(name);
+  w.writeAttribute(attribute, value);
+}
+
+// Paragraph spacing of none and single lines: the frames hold one line each.
+void tightSpacing(QXmlStreamWriter& w) {
+  w.writeEmptyElement(QStringLiteral("w:spacing"));
+  w.writeAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("w:line"), QStringLiteral("240"));
+  w.writeAttribute(QStringLiteral("w:lineRule"), QStringLiteral("auto"));
+}
+
+void runProperties(QXmlStreamWriter& w, const TextFormat& format) {
+  w.writeStartElement(QStringLiteral("w:rPr"));
+  const QString family = xmlSafe(format.family);
+  w.writeEmptyElement(QStringLiteral("w:rFonts"));
+  for (const char* slot : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"})
+    w.writeAttribute(QString::fromLatin1(slot), family);
+  if (format.bold) w.writeEmptyElement(QStringLiteral("w:b"));
+  if (format.italic) w.writeEmptyElement(QStringLiteral("w:i"));
+  element(w, QStringLiteral("w:color"), QStringLiteral("w:val"),
+          QStringLiteral("%1").arg(format.rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+  const qint64 halfPoints = std::clamp<qint64>(std::llround(format.size * 2), 2, 3276);
+  element(w, QStringLiteral("w:sz"), QStringLiteral("w:val"), number(halfPoints));
+  element(w, QStringLiteral("w:szCs"), QStringLiteral("w:val"), number(halfPoints));
+  if (format.underline) element(w, QStringLiteral("w:u"), QStringLiteral("w:val"), QStringLiteral("single"));
+  w.writeEndElement();
+}
+
+// A paragraph in a frame at the line's top-left corner, sized by its text.
+void lineParagraph(QXmlStreamWriter& w, const TextLine& line) {
+  w.writeStartElement(QStringLiteral("w:p"));
+  w.writeStartElement(QStringLiteral("w:pPr"));
+  w.writeEmptyElement(QStringLiteral("w:framePr"));
+  w.writeAttribute(QStringLiteral("w:wrap"), QStringLiteral("through"));
+  w.writeAttribute(QStringLiteral("w:vAnchor"), QStringLiteral("page"));
+  w.writeAttribute(QStringLiteral("w:hAnchor"), QStringLiteral("page"));
+  w.writeAttribute(QStringLiteral("w:x"), number(twips(line.box.left())));
+  w.writeAttribute(QStringLiteral("w:y"), number(twips(line.box.top())));
+  tightSpacing(w);
+  w.writeEndElement();  // w:pPr
+  for (const TextRun& run : line.runs) {
+    w.writeStartElement(QStringLiteral("w:r"));
+    runProperties(w, run.format);
+    w.writeStartElement(QStringLiteral("w:t"));
+    w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    w.writeCharacters(xmlSafe(run.text));
+    w.writeEndElement();
+    w.writeEndElement();
+  }
+  w.writeEndElement();  // w:p
+}
+
+void sectionProperties(QXmlStreamWriter& w, const QSizeF& size) {
+  w.writeStartElement(QStringLiteral("w:sectPr"));
+  element(w, QStringLiteral("w:type"), QStringLiteral("w:val"), QStringLiteral("nextPage"));
+  w.writeEmptyElement(QStringLiteral("w:pgSz"));
+  w.writeAttribute(QStringLiteral("w:w"), number(twips(size.width())));
+  w.writeAttribute(QStringLiteral("w:h"), number(twips(size.height())));
+  if (size.width() > size.height())
+    w.writeAttribute(QStringLiteral("w:orient"), QStringLiteral("landscape"));
+  w.writeEmptyElement(QStringLiteral("w:pgMar"));
+  for (const char* side : {"w:top", "w:right", "w:bottom", "w:left", "w:header", "w:footer",
+                           "w:gutter"})
+    w.writeAttribute(QString::fromLatin1(side), QStringLiteral("0"));
+  w.writeEndElement();
+}
+
+// A picture anchored to the page at its area, behind the text.
+void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId,
+                     int id) {
+  const QString cx = number(emu(picture.area.width()));
+  const QString cy = number(emu(picture.area.height()));
+  w.writeStartElement(QStringLiteral("w:r"));
+  w.writeStartElement(QStringLiteral("w:drawing"));
+  w.writeStartElement(QStringLiteral("wp:anchor"));
+  for (const char* distance : {"distT", "distB", "distL", "distR"})
+    w.writeAttribute(QString::fromLatin1(distance), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("simplePos"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("relativeHeight"), number(id));
+  w.writeAttribute(QStringLiteral("behindDoc"), QStringLiteral("1"));
+  w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("layoutInCell"), QStringLiteral("1"));
+  w.writeAttribute(QStringLiteral("allowOverlap"), QStringLiteral("1"));
+  w.writeEmptyElement(QStringLiteral("wp:simplePos"));
+  w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+  const std::pair<const char*, double> offsets[] = {{"wp:positionH", picture.area.left()},
+                                                    {"wp:positionV", picture.area.top()}};
+  for (const auto& [axis, points] : offsets) {
+    w.writeStartElement(QString::fromLatin1(axis));
+    w.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("page"));
+    w.writeTextElement(QStringLiteral("wp:posOffset"), number(emu(points)));
+    w.writeEndElement();
+  }
+  w.writeEmptyElement(QStringLiteral("wp:extent"));
+  w.writeAttribute(QStringLiteral("cx"), cx);
+  w.writeAttribute(QStringLiteral("cy"), cy);
+  w.writeEmptyElement(QStringLiteral("wp:effectExtent"));
+  for (const char* side : {"l", "t", "r", "b"})
+    w.writeAttribute(QString::fromLatin1(side), QStringLiteral("0"));
+  w.writeEmptyElement(QStringLiteral("wp:wrapNone"));
+  w.writeEmptyElement(QStringLiteral("wp:docPr"));
+  w.writeAttribute(QStringLiteral("id"), number(id));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture %1").arg(id));
+  w.writeStartElement(QStringLiteral("wp:cNvGraphicFramePr"));
+  w.writeEmptyElement(QStringLiteral("a:graphicFrameLocks"));
+  w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("a:graphic"));
+  w.writeStartElement(QStringLiteral("a:graphicData"));
+  w.writeAttribute(QStringLiteral("uri"), QString::fromLatin1(ns::kPicture));
+  w.writeStartElement(QStringLiteral("pic:pic"));
+  w.writeStartElement(QStringLiteral("pic:nvPicPr"));
+  w.writeEmptyElement(QStringLiteral("pic:cNvPr"));
+  w.writeAttribute(QStringLiteral("id"), number(id));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("image%1.png").arg(id));
+  w.writeEmptyElement(QStringLiteral("pic:cNvPicPr"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("pic:blipFill"));
+  element(w, QStringLiteral("a:blip"), QStringLiteral("r:embed"), relationId);
+  w.writeStartElement(QStringLiteral("a:stretch"));
+  w.writeEmptyElement(QStringLiteral("a:fillRect"));
+  w.writeEndElement();
+  w.writeEndElement();  // pic:blipFill
+  w.writeStartElement(QStringLiteral("pic:spPr"));
+  w.writeStartElement(QStringLiteral("a:xfrm"));
+  w.writeEmptyElement(QStringLiteral("a:off"));
+  w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+  w.writeEmptyElement(QStringLiteral("a:ext"));
+  w.writeAttribute(QStringLiteral("cx"), cx);
+  w.writeAttribute(QStringLiteral("cy"), cy);
+  w.writeEndElement();  // a:xfrm
+  w.writeStartElement(QStringLiteral("a:prstGeom"));
+  w.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+  w.writeEmptyElement(QStringLiteral("a:avLst"));
+  w.writeEndElement();
+  w.writeEndElement();  // pic:spPr
+  w.writeEndElement();  // pic:pic
+  w.writeEndElement();  // a:graphicData
+  w.writeEndElement();  // a:graphic
+  w.writeEndElement();  // wp:anchor
+  w.writeEndElement();  // w:drawing
+  w.writeEndElement();  // w:r
+}
+
+QByteArray stylesXml() {
+  XmlPart part;
+  QXmlStreamWriter& w = part.xml();
+  w.writeStartElement(QStringLiteral("w:styles"));
+  w.writeAttribute(QStringLiteral("xmlns:w"), QString::fromLatin1(kWordNs));
+  w.writeStartElement(QStringLiteral("w:docDefaults"));
+  w.writeStartElement(QStringLiteral("w:rPrDefault"));
+  runProperties(w, TextFormat{QStringLiteral("Arial"), 12});
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("w:pPrDefault"));
+  w.writeStartElement(QStringLiteral("w:pPr"));
+  tightSpacing(w);
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndElement();  // w:docDefaults
+  w.writeStartElement(QStringLiteral("w:style"));
+  w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("paragraph"));
+  w.writeAttribute(QStringLiteral("w:default"), QStringLiteral("1"));
+  w.writeAttribute(QStringLiteral("w:styleId"), QStringLiteral("Normal"));
+  element(w, QStringLiteral("w:name"), QStringLiteral("w:val"), QStringLiteral("Normal"));
+  w.writeEmptyElement(QStringLiteral("w:qFormat"));
+  w.writeEndElement();
+  w.writeEndElement();  // w:styles
+  return part.finish();
+}
+
+}  // namespace
+
+bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& path) {
+  OoxmlPackage package;
+  Relationships documentRels;
+  documentRels.add(rel::kStyles, QStringLiteral("styles.xml"));
+
+  XmlPart document;
+  QXmlStreamWriter& w = document.xml();
+  w.writeStartElement(QStringLiteral("w:document"));
+  w.writeAttribute(QStringLiteral("xmlns:w"), QString::fromLatin1(kWordNs));
+  w.writeAttribute(QStringLiteral("xmlns:r"), QString::fromLatin1(ns::kRelationships));
+  w.writeAttribute(QStringLiteral("xmlns:wp"), QString::fromLatin1(kWordDrawingNs));
+  w.writeAttribute(QStringLiteral("xmlns:a"), QString::fromLatin1(ns::kDrawing));
+  w.writeAttribute(QStringLiteral("xmlns:pic"), QString::fromLatin1(ns::kPicture));
+  w.writeStartElement(QStringLiteral("w:body"));
+  int pictureCount = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    const PageContent& page = pages[p];
+    for (const TextLine& line : page.lines) lineParagraph(w, line);
+    // The page's last paragraph: empty and tiny, holding the pictures and,
+    // on every page but the last, the section's properties.
+    w.writeStartElement(QStringLiteral("w:p"));
+    w.writeStartElement(QStringLiteral("w:pPr"));
+    tightSpacing(w);
+    w.writeStartElement(QStringLiteral("w:rPr"));
+    element(w, QStringLiteral("w:sz"), QStringLiteral("w:val"), QStringLiteral("2"));
+    w.writeEndElement();
+    if (p + 1 < pages.size()) sectionProperties(w, page.size);
+    w.writeEndElement();  // w:pPr
+    for (const Picture& picture : page.pictures) {
+      ++pictureCount;
+      const QString media = QStringLiteral("media/image%1.png").arg(pictureCount);
+      package.addPart(QStringLiteral("word/") + media, picture.png);
+      anchoredPicture(w, picture, documentRels.add(rel::kImage, media), pictureCount);
+    }
+    w.writeEndElement();  // w:p
+  }
+  sectionProperties(w, pages.empty() ? QSizeF(612, 792) : pages.back().size);
+  w.writeEndElement();  // w:body
+  w.writeEndElement();  // w:document
+
+  Relationships packageRels;
+  packageRels.add(rel::kOfficeDocument, QStringLiteral("word/document.xml"));
+  package.addPart(QStringLiteral("_rels/.rels"), packageRels.xml());
+  package.addPart(
+      QStringLiteral("word/document.xml"),
+      QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"),
+      document.finish());
+  package.addPart(QStringLiteral("word/_rels/document.xml.rels"), documentRels.xml());
+  package.addPart(
+      QStringLiteral("word/styles.xml"),
+      QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"),
+      stylesXml());
+  return package.write(path);
+}
+
+}  // namespace heron

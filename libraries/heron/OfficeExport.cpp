@@ -1,0 +1,99 @@
+#include "libraries/heron/OfficeExport.h"
+
+#include "libraries/heron/DocxWriter.h"
+#include "libraries/heron/PdfContent.h"
+#include "libraries/heron/PptxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace heron {
+
+namespace {
+
+QString extensionOf(OfficeKind kind) {
+  return kind == OfficeKind::Word ? QStringLiteral("docx") : QStringLiteral("pptx");
+}
+
+// A new, unused file name in `folder` for the document being written.
+QString temporaryPath(const QString& folder, const QString& baseName, const QString& extension) {
+  QTemporaryFile file(folder + QLatin1Char('/') + baseName + QStringLiteral("-XXXXXX.") + extension);
+  file.setAutoRemove(false);
+  if (!file.open()) return {};
+  return file.fileName();
+}
+
+}  // namespace
+
+QString OfficeExport::targetPath(const SourceJob& source) {
+  return QDir(source.outputFolder)
+      .filePath(QFileInfo(source.sourcePdf).completeBaseName() + QLatin1Char('.') +
+                extensionOf(source.kind));
+}
+
+std::vector<QString> OfficeExport::run(const ExportJob& job, const Reporter& report) {
+  report(kReportStarted, 0);
+  std::vector<QString> produced;
+  for (const SourceJob& source : job.sources) {
+    QString path;
+    try {
+      path = convert(source, job.tempFolder, report);
+    } catch (...) {
+      path.clear();  // this source produced nothing; the others still run
+    }
+    if (path.isEmpty()) continue;
+    produced.push_back(path);
+    report(kReportProduced, reinterpret_cast<intptr_t>(produced.back().utf16()));
+  }
+  report(kReportCompleted, 0);
+  return produced;
+}
+
+QString OfficeExport::convert(const SourceJob& source, const QString& tempFolder,
+                              const Reporter& report) {
+  if (source.sourcePdf.isEmpty() || source.outputFolder.isEmpty() || tempFolder.isEmpty())
+    return {};
+  const std::unique_ptr<PdfContent> pdf = PdfContent::open(source.sourcePdf);
+  if (!pdf) return {};
+  report(kReportSourceRead, 0);
+
+  const int count = pdf->pageCount();
+  if (count <= 0) return {};
+  std::vector<PageContent> pages;
+  pages.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) {
+    std::optional<PageContent> page = pdf->readPage(i);
+    if (!page) return {};
+    pages.push_back(std::move(*page));
+    report(kReportPage, intptr_t(i + 1) << 16 | intptr_t(count & 0xFFFF));
+  }
+
+  if (!QDir().mkpath(tempFolder) || !QDir().mkpath(source.outputFolder)) return {};
+  const QString baseName = QFileInfo(source.sourcePdf).completeBaseName();
+  const QString written = temporaryPath(tempFolder, baseName, extensionOf(source.kind));
+  if (written.isEmpty()) return {};
+  const bool ok = source.kind == OfficeKind::Word ? DocxWriter::write(pages, written)
+                                                  : PptxWriter::write(pages, written);
+  if (!ok) {
+    QFile::remove(written);
+    return {};
+  }
+  report(kReportWritten, 0);
+
+  // Into place only when complete; a document already there is replaced.
+  const QString target = targetPath(source);
+  if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    QFile::remove(written);
+    return {};
+  }
+  if (!QFile::rename(written, target)) {
+    QFile::remove(written);
+    QFile::remove(target);
+    return {};
+  }
+  return target;
+}
+
+}  // namespace heron

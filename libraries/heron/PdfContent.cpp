@@ -1,0 +1,230 @@
+#include "libraries/heron/PdfContent.h"
+
+#include "libraries/heron/FontName.h"
+
+#include <QFileInfo>
+
+#include <cairo.h>
+#include <poppler.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace heron {
+
+namespace {
+
+// Owners of poppler-glib and GLib objects.
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+struct SurfaceDestroy {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct TextAttributesFree {
+  void operator()(GList* list) const { poppler_page_free_text_attributes(list); }
+};
+struct ImageMappingFree {
+  void operator()(GList* list) const { poppler_page_free_image_mapping(list); }
+};
+
+TextFormat formatOf(const PopplerTextAttributes* attributes) {
+  TextFormat format;
+  if (!attributes) {
+    format.family = QStringLiteral("Arial");
+    return format;
+  }
+  const FontFace face = fontFaceFromPdfName(QString::fromUtf8(attributes->font_name));
+  format.family = face.family;
+  format.bold = face.bold;
+  format.italic = face.italic;
+  format.size = attributes->font_size;
+  format.underline = attributes->is_underlined;
+  format.rgb = uint32_t(attributes->color.red / 257) << 16 |
+               uint32_t(attributes->color.green / 257) << 8 | uint32_t(attributes->color.blue / 257);
+  return format;
+}
+
+QRectF rectOf(const PopplerRectangle& r) {
+  return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)).normalized();
+}
+
+cairo_status_t appendToByteArray(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Builds the lines of a page from its text (one code point per layout
+// rectangle, lines ended by '\n') and the formats of its character ranges.
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::vector<TextLine>& lines) : lines_(lines) {}
+
+  void add(char32_t c, const QRectF& box, const TextFormat& format) {
+    if (c == U'\n') {
+      endLine();
+      return;
+    }
+    if (c == U'\r') return;
+    const QString text = QString::fromUcs4(&c, 1);
+    if (current_.runs.empty() || !(current_.runs.back().format == format))
+      current_.runs.push_back({QString(), format});
+    current_.runs.back().text += text;
+    if (!QChar::isSpace(c) && box.isValid()) {
+      current_.box = current_.box.isValid() ? current_.box.united(box) : box;
+      hasInk_ = true;
+    }
+  }
+
+  void endLine() {
+    if (hasInk_) lines_.push_back(std::move(current_));
+    current_ = TextLine();
+    hasInk_ = false;
+  }
+
+ private:
+  std::vector<TextLine>& lines_;
+  TextLine current_;
+  bool hasInk_ = false;
+};
+
+double largestSize(const TextLine& line) {
+  double size = 0;
+  for (const TextRun& run : line.runs) size = std::max(size, run.format.size);
+  return size;
+}
+
+// Poppler may end a line where the format changes or a new text object
+// starts although the text goes on along the same baseline. A line that
+// starts just after the previous one ends, at the same height, is joined to
+// it; a space goes between them where the gap is as wide as one.
+void joinContinuedLines(std::vector<TextLine>& lines) {
+  std::vector<TextLine> joined;
+  for (TextLine& line : lines) {
+    if (!joined.empty()) {
+      TextLine& previous = joined.back();
+      const double size = std::max(largestSize(previous), largestSize(line));
+      const double overlap = std::min(previous.box.bottom(), line.box.bottom()) -
+                             std::max(previous.box.top(), line.box.top());
+      const double gap = line.box.left() - previous.box.right();
+      if (overlap >= 0.7 * std::min(previous.box.height(), line.box.height()) &&
+          gap >= -0.1 * size && gap <= 0.8 * size) {
+        const bool spaced = previous.runs.back().text.back().isSpace() ||
+                            line.runs.front().text.front().isSpace();
+        if (!spaced && gap > 0.15 * size) previous.runs.back().text += QLatin1Char(' ');
+        for (TextRun& run : line.runs) {
+          if (previous.runs.back().format == run.format)
+            previous.runs.back().text += run.text;
+          else
+            previous.runs.push_back(std::move(run));
+        }
+        previous.box = previous.box.united(line.box);
+        continue;
+      }
+    }
+    joined.push_back(std::move(line));
+  }
+  lines = std::move(joined);
+}
+
+void readText(PopplerPage* page, PageContent& content) {
+  std::unique_ptr<char, GFree> text(poppler_page_get_text(page));
+  if (!text) return;
+  PopplerRectangle* rawRects = nullptr;
+  guint rectCount = 0;
+  if (!poppler_page_get_text_layout(page, &rawRects, &rectCount)) rectCount = 0;
+  std::unique_ptr<PopplerRectangle, GFree> rects(rawRects);
+
+  glong charCount = 0;
+  std::unique_ptr<gunichar, GFree> chars(g_utf8_to_ucs4_fast(text.get(), -1, &charCount));
+  if (!chars) return;
+
+  // The format of each character, from the attribute ranges (inclusive).
+  std::unique_ptr<GList, TextAttributesFree> attributes(poppler_page_get_text_attributes(page));
+  std::vector<const PopplerTextAttributes*> formatAt(size_t(charCount), nullptr);
+  for (GList* item = attributes.get(); item; item = item->next) {
+    const auto* range = static_cast<const PopplerTextAttributes*>(item->data);
+    for (gint i = std::max(range->start_index, 0); i <= range->end_index && i < charCount; ++i)
+      formatAt[size_t(i)] = range;
+  }
+
+  LineBuilder lines(content.lines);
+  const PopplerTextAttributes* lastAttributes = nullptr;
+  TextFormat lastFormat = formatOf(nullptr);
+  for (glong i = 0; i < charCount; ++i) {
+    const PopplerTextAttributes* range = formatAt[size_t(i)];
+    if (range != lastAttributes) {
+      lastAttributes = range;
+      lastFormat = formatOf(range);
+    }
+    const QRectF box = guint(i) < rectCount ? rectOf(rects.get()[i]) : QRectF();
+    lines.add(chars.get()[i], box, lastFormat);
+  }
+  lines.endLine();
+  joinContinuedLines(content.lines);
+}
+
+void readPictures(PopplerPage* page, PageContent& content) {
+  std::unique_ptr<GList, ImageMappingFree> mapping(poppler_page_get_image_mapping(page));
+  for (GList* item = mapping.get(); item; item = item->next) {
+    const auto* image = static_cast<const PopplerImageMapping*>(item->data);
+    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+        poppler_page_get_image(page, image->image_id));
+    if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) continue;
+    Picture picture;
+    picture.area = rectOf(image->area);
+    picture.pixelSize = QSize(cairo_image_surface_get_width(surface.get()),
+                              cairo_image_surface_get_height(surface.get()));
+    if (picture.pixelSize.isEmpty() || !picture.area.isValid()) continue;
+    if (cairo_surface_write_to_png_stream(surface.get(), appendToByteArray, &picture.png) !=
+        CAIRO_STATUS_SUCCESS)
+      continue;
+    content.pictures.push_back(std::move(picture));
+  }
+}
+
+}  // namespace
+
+struct PdfContent::Document {
+  GObjectPtr<PopplerDocument> poppler;
+};
+
+PdfContent::PdfContent(std::unique_ptr<Document> document) : document_(std::move(document)) {}
+PdfContent::~PdfContent() = default;
+
+std::unique_ptr<PdfContent> PdfContent::open(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return nullptr;
+  const QByteArray nativePath = QFile::encodeName(info.absoluteFilePath());
+  std::unique_ptr<char, GFree> uri(g_filename_to_uri(nativePath.constData(), nullptr, nullptr));
+  if (!uri) return nullptr;
+  GError* error = nullptr;
+  PopplerDocument* document = poppler_document_new_from_file(uri.get(), nullptr, &error);
+  if (error) g_error_free(error);
+  if (!document) return nullptr;
+  auto owned = std::make_unique<Document>();
+  owned->poppler.reset(document);
+  return std::unique_ptr<PdfContent>(new PdfContent(std::move(owned)));
+}
+
+int PdfContent::pageCount() const { return poppler_document_get_n_pages(document_->poppler.get()); }
+
+std::optional<PageContent> PdfContent::readPage(int index) const {
+  GObjectPtr<PopplerPage> page(poppler_document_get_page(document_->poppler.get(), index));
+  if (!page) return std::nullopt;
+  PageContent content;
+  double width = 0;
+  double height = 0;
+  poppler_page_get_size(page.get(), &width, &height);
+  content.size = QSizeF(width, height);
+  readText(page.get(), content);
+  readPictures(page.get(), content);
+  return content;
+}
+
+}  // namespace heron

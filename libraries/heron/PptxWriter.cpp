@@ -1,0 +1,313 @@
+#include "libraries/heron/PptxWriter.h"
+
+#include "libraries/heron/OoxmlPackage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace heron {
+
+namespace {
+
+constexpr char kPresentationNs[] = "http://schemas.openxmlformats.org/presentationml/2006/main";
+constexpr char kPresentationType[] =
+    "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+constexpr char kSlideType[] = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+constexpr char kMasterType[] =
+    "application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml";
+constexpr char kLayoutType[] =
+    "application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";
+constexpr char kThemeType[] = "application/vnd.openxmlformats-officedocument.theme+xml";
+
+// The slide size PowerPoint accepts, in EMU (1 to 56 inches).
+constexpr qint64 kMinSlideEmu = 914400;
+constexpr qint64 kMaxSlideEmu = 51206400;
+
+// The colours, fonts and formats every presentation's theme must list.
+constexpr char kThemeXml[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office Theme"><a:themeElements><a:clrScheme name="Office"><a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1><a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2><a:accent1><a:srgbClr val="4F81BD"/></a:accent1><a:accent2><a:srgbClr val="C0504D"/></a:accent2><a:accent3><a:srgbClr val="9BBB59"/></a:accent3><a:accent4><a:srgbClr val="8064A2"/></a:accent4><a:accent5><a:srgbClr val="4BACC6"/></a:accent5><a:accent6><a:srgbClr val="F79646"/></a:accent6><a:hlink><a:srgbClr val="0000FF"/></a:hlink><a:folHlink><a:srgbClr val="800080"/></a:folHlink></a:clrScheme><a:fontScheme name="Office"><a:majorFont><a:latin typeface="Arial"/><a:ea typeface=""/><a:cs typeface=""/></a:majorFont><a:minorFont><a:latin typeface="Arial"/><a:ea typeface=""/><a:cs typeface=""/></a:minorFont></a:fontScheme><a:fmtScheme name="Office"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:fillStyleLst><a:lnStyleLst><a:ln w="9525"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="25400"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="38100"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln></a:lnStyleLst><a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst><a:bgFillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>
+)";
+
+QString number(qint64 value) { return QString::number(value); }
+
+void namespaces(QXmlStreamWriter& w) {
+  w.writeAttribute(QStringLiteral("xmlns:a"), QString::fromLatin1(ns::kDrawing));
+  w.writeAttribute(QStringLiteral("xmlns:r"), QString::fromLatin1(ns::kRelationships));
+  w.writeAttribute(QStringLiteral("xmlns:p"), QString::fromLatin1(kPresentationNs));
+}
+
+void transform(QXmlStreamWriter& w, const QRectF& box) {
+  w.writeStartElement(QStringLiteral("a:xfrm"));
+  w.writeEmptyElement(QStringLiteral("a:off"));
+  w.writeAttribute(QStringLiteral("x"), number(emu(box.left())));
+  w.writeAttribute(QStringLiteral("y"), number(emu(box.top())));
+  w.writeEmptyElement(QStringLiteral("a:ext"));
+  w.writeAttribute(QStringLiteral("cx"), number(std::max<qint64>(emu(box.width()), 0)));
+  w.writeAttribute(QStringLiteral("cy"), number(std::max<qint64>(emu(box.height()), 0)));
+  w.writeEndElement();
+}
+
+void rectangleGeometry(QXmlStreamWriter& w) {
+  w.writeStartElement(QStringLiteral("a:prstGeom"));
+  w.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+  w.writeEmptyElement(QStringLiteral("a:avLst"));
+  w.writeEndElement();
+}
+
+// The empty group every shape tree starts with.
+void shapeTreeStart(QXmlStreamWriter& w) {
+  w.writeStartElement(QStringLiteral("p:spTree"));
+  w.writeStartElement(QStringLiteral("p:nvGrpSpPr"));
+  w.writeEmptyElement(QStringLiteral("p:cNvPr"));
+  w.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+  w.writeAttribute(QStringLiteral("name"), QString());
+  w.writeEmptyElement(QStringLiteral("p:cNvGrpSpPr"));
+  w.writeEmptyElement(QStringLiteral("p:nvPr"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:grpSpPr"));
+  w.writeStartElement(QStringLiteral("a:xfrm"));
+  const std::pair<const char*, bool> parts[] = {
+      {"a:off", false}, {"a:ext", true}, {"a:chOff", false}, {"a:chExt", true}};
+  for (const auto& [name, isSize] : parts) {
+    w.writeEmptyElement(QString::fromLatin1(name));
+    w.writeAttribute(isSize ? QStringLiteral("cx") : QStringLiteral("x"), QStringLiteral("0"));
+    w.writeAttribute(isSize ? QStringLiteral("cy") : QStringLiteral("y"), QStringLiteral("0"));
+  }
+  w.writeEndElement();
+  w.writeEndElement();
+}
+
+void runProperties(QXmlStreamWriter& w, const TextFormat& format) {
+  w.writeStartElement(QStringLiteral("a:rPr"));
+  w.writeAttribute(QStringLiteral("lang"), QStringLiteral("en-US"));
+  w.writeAttribute(QStringLiteral("sz"),
+                   number(std::clamp<qint64>(std::llround(format.size * 100), 100, 400000)));
+  w.writeAttribute(QStringLiteral("b"), format.bold ? QStringLiteral("1") : QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("i"), format.italic ? QStringLiteral("1") : QStringLiteral("0"));
+  if (format.underline) w.writeAttribute(QStringLiteral("u"), QStringLiteral("sng"));
+  w.writeAttribute(QStringLiteral("dirty"), QStringLiteral("0"));
+  w.writeStartElement(QStringLiteral("a:solidFill"));
+  w.writeEmptyElement(QStringLiteral("a:srgbClr"));
+  w.writeAttribute(QStringLiteral("val"),
+                   QStringLiteral("%1").arg(format.rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+  w.writeEndElement();
+  const QString family = xmlSafe(format.family);
+  for (const char* slot : {"a:latin", "a:ea", "a:cs"}) {
+    w.writeEmptyElement(QString::fromLatin1(slot));
+    w.writeAttribute(QStringLiteral("typeface"), family);
+  }
+  w.writeEndElement();
+}
+
+// A text box at the line's place that neither wraps nor has insets.
+void textBox(QXmlStreamWriter& w, const TextLine& line, int id) {
+  w.writeStartElement(QStringLiteral("p:sp"));
+  w.writeStartElement(QStringLiteral("p:nvSpPr"));
+  w.writeEmptyElement(QStringLiteral("p:cNvPr"));
+  w.writeAttribute(QStringLiteral("id"), number(id));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("TextBox %1").arg(id));
+  w.writeEmptyElement(QStringLiteral("p:cNvSpPr"));
+  w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
+  w.writeEmptyElement(QStringLiteral("p:nvPr"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:spPr"));
+  transform(w, line.box);
+  rectangleGeometry(w);
+  w.writeEmptyElement(QStringLiteral("a:noFill"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:txBody"));
+  w.writeEmptyElement(QStringLiteral("a:bodyPr"));
+  w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("none"));
+  for (const char* inset : {"lIns", "tIns", "rIns", "bIns"})
+    w.writeAttribute(QString::fromLatin1(inset), QStringLiteral("0"));
+  w.writeEmptyElement(QStringLiteral("a:lstStyle"));
+  w.writeStartElement(QStringLiteral("a:p"));
+  for (const TextRun& run : line.runs) {
+    w.writeStartElement(QStringLiteral("a:r"));
+    runProperties(w, run.format);
+    w.writeTextElement(QStringLiteral("a:t"), xmlSafe(run.text));
+    w.writeEndElement();
+  }
+  w.writeEndElement();  // a:p
+  w.writeEndElement();  // p:txBody
+  w.writeEndElement();  // p:sp
+}
+
+void picture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId, int id) {
+  w.writeStartElement(QStringLiteral("p:pic"));
+  w.writeStartElement(QStringLiteral("p:nvPicPr"));
+  w.writeEmptyElement(QStringLiteral("p:cNvPr"));
+  w.writeAttribute(QStringLiteral("id"), number(id));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture %1").arg(id));
+  w.writeStartElement(QStringLiteral("p:cNvPicPr"));
+  w.writeEmptyElement(QStringLiteral("a:picLocks"));
+  w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+  w.writeEndElement();
+  w.writeEmptyElement(QStringLiteral("p:nvPr"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:blipFill"));
+  w.writeEmptyElement(QStringLiteral("a:blip"));
+  w.writeAttribute(QStringLiteral("r:embed"), relationId);
+  w.writeStartElement(QStringLiteral("a:stretch"));
+  w.writeEmptyElement(QStringLiteral("a:fillRect"));
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:spPr"));
+  transform(w, picture.area);
+  rectangleGeometry(w);
+  w.writeEndElement();
+  w.writeEndElement();  // p:pic
+}
+
+void colourMappingOverride(QXmlStreamWriter& w) {
+  w.writeStartElement(QStringLiteral("p:clrMapOvr"));
+  w.writeEmptyElement(QStringLiteral("a:masterClrMapping"));
+  w.writeEndElement();
+}
+
+QByteArray slideXml(const PageContent& page, const std::vector<QString>& pictureRelations) {
+  XmlPart part;
+  QXmlStreamWriter& w = part.xml();
+  w.writeStartElement(QStringLiteral("p:sld"));
+  namespaces(w);
+  w.writeStartElement(QStringLiteral("p:cSld"));
+  shapeTreeStart(w);
+  int id = 1;
+  // Pictures first, so that the text lies over them.
+  for (size_t i = 0; i < page.pictures.size(); ++i) picture(w, page.pictures[i], pictureRelations[i], ++id);
+  for (const TextLine& line : page.lines) textBox(w, line, ++id);
+  w.writeEndElement();  // p:spTree
+  w.writeEndElement();  // p:cSld
+  colourMappingOverride(w);
+  w.writeEndElement();
+  return part.finish();
+}
+
+QByteArray masterXml() {
+  XmlPart part;
+  QXmlStreamWriter& w = part.xml();
+  w.writeStartElement(QStringLiteral("p:sldMaster"));
+  namespaces(w);
+  w.writeStartElement(QStringLiteral("p:cSld"));
+  shapeTreeStart(w);
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEmptyElement(QStringLiteral("p:clrMap"));
+  const std::pair<const char*, const char*> mapping[] = {
+      {"bg1", "lt1"},         {"tx1", "dk1"},         {"bg2", "lt2"},         {"tx2", "dk2"},
+      {"accent1", "accent1"}, {"accent2", "accent2"}, {"accent3", "accent3"}, {"accent4", "accent4"},
+      {"accent5", "accent5"}, {"accent6", "accent6"}, {"hlink", "hlink"},     {"folHlink", "folHlink"}};
+  for (const auto& [name, value] : mapping)
+    w.writeAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
+  w.writeStartElement(QStringLiteral("p:sldLayoutIdLst"));
+  w.writeEmptyElement(QStringLiteral("p:sldLayoutId"));
+  w.writeAttribute(QStringLiteral("id"), QStringLiteral("2147483649"));
+  w.writeAttribute(QStringLiteral("r:id"), QStringLiteral("rId1"));
+  w.writeEndElement();
+  w.writeStartElement(QStringLiteral("p:txStyles"));
+  for (const char* style : {"p:titleStyle", "p:bodyStyle", "p:otherStyle"})
+    w.writeEmptyElement(QString::fromLatin1(style));
+  w.writeEndElement();
+  w.writeEndElement();
+  return part.finish();
+}
+
+QByteArray layoutXml() {
+  XmlPart part;
+  QXmlStreamWriter& w = part.xml();
+  w.writeStartElement(QStringLiteral("p:sldLayout"));
+  namespaces(w);
+  w.writeAttribute(QStringLiteral("type"), QStringLiteral("blank"));
+  w.writeAttribute(QStringLiteral("preserve"), QStringLiteral("1"));
+  w.writeStartElement(QStringLiteral("p:cSld"));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Blank"));
+  shapeTreeStart(w);
+  w.writeEndElement();
+  w.writeEndElement();
+  colourMappingOverride(w);
+  w.writeEndElement();
+  return part.finish();
+}
+
+QByteArray presentationXml(const std::vector<QString>& slideRelations, const QSizeF& slideSize) {
+  XmlPart part;
+  QXmlStreamWriter& w = part.xml();
+  w.writeStartElement(QStringLiteral("p:presentation"));
+  namespaces(w);
+  w.writeStartElement(QStringLiteral("p:sldMasterIdLst"));
+  w.writeEmptyElement(QStringLiteral("p:sldMasterId"));
+  w.writeAttribute(QStringLiteral("id"), QStringLiteral("2147483648"));
+  w.writeAttribute(QStringLiteral("r:id"), QStringLiteral("rId1"));
+  w.writeEndElement();
+  if (!slideRelations.empty()) {
+    w.writeStartElement(QStringLiteral("p:sldIdLst"));
+    for (size_t i = 0; i < slideRelations.size(); ++i) {
+      w.writeEmptyElement(QStringLiteral("p:sldId"));
+      w.writeAttribute(QStringLiteral("id"), number(qint64(256 + i)));
+      w.writeAttribute(QStringLiteral("r:id"), slideRelations[i]);
+    }
+    w.writeEndElement();
+  }
+  w.writeEmptyElement(QStringLiteral("p:sldSz"));
+  w.writeAttribute(QStringLiteral("cx"),
+                   number(std::clamp(emu(slideSize.width()), kMinSlideEmu, kMaxSlideEmu)));
+  w.writeAttribute(QStringLiteral("cy"),
+                   number(std::clamp(emu(slideSize.height()), kMinSlideEmu, kMaxSlideEmu)));
+  w.writeEmptyElement(QStringLiteral("p:notesSz"));
+  w.writeAttribute(QStringLiteral("cx"), QStringLiteral("6858000"));
+  w.writeAttribute(QStringLiteral("cy"), QStringLiteral("9144000"));
+  w.writeEndElement();
+  return part.finish();
+}
+
+}  // namespace
+
+bool PptxWriter::write(const std::vector<PageContent>& pages, const QString& path) {
+  OoxmlPackage package;
+  Relationships packageRels;
+  packageRels.add(rel::kOfficeDocument, QStringLiteral("ppt/presentation.xml"));
+  package.addPart(QStringLiteral("_rels/.rels"), packageRels.xml());
+
+  Relationships presentationRels;
+  presentationRels.add(rel::kSlideMaster, QStringLiteral("slideMasters/slideMaster1.xml"));
+  presentationRels.add(rel::kTheme, QStringLiteral("theme/theme1.xml"));
+  std::vector<QString> slideRelations;
+  int pictureCount = 0;
+  for (size_t s = 0; s < pages.size(); ++s) {
+    const QString slide = QStringLiteral("slides/slide%1.xml").arg(s + 1);
+    slideRelations.push_back(presentationRels.add(rel::kSlide, slide));
+    Relationships slideRels;
+    slideRels.add(rel::kSlideLayout, QStringLiteral("../slideLayouts/slideLayout1.xml"));
+    std::vector<QString> pictureRelations;
+    for (const Picture& picture : pages[s].pictures) {
+      const QString media = QStringLiteral("media/image%1.png").arg(++pictureCount);
+      package.addPart(QStringLiteral("ppt/") + media, picture.png);
+      pictureRelations.push_back(slideRels.add(rel::kImage, QStringLiteral("../") + media));
+    }
+    package.addPart(QStringLiteral("ppt/") + slide, QString::fromLatin1(kSlideType),
+                    slideXml(pages[s], pictureRelations));
+    package.addPart(QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(s + 1), slideRels.xml());
+  }
+
+  package.addPart(QStringLiteral("ppt/presentation.xml"), QString::fromLatin1(kPresentationType),
+                  presentationXml(slideRelations, pages.empty() ? QSizeF(720, 540) : pages.front().size));
+  package.addPart(QStringLiteral("ppt/_rels/presentation.xml.rels"), presentationRels.xml());
+
+  Relationships masterRels;
+  masterRels.add(rel::kSlideLayout, QStringLiteral("../slideLayouts/slideLayout1.xml"));
+  masterRels.add(rel::kTheme, QStringLiteral("../theme/theme1.xml"));
+  package.addPart(QStringLiteral("ppt/slideMasters/slideMaster1.xml"), QString::fromLatin1(kMasterType),
+                  masterXml());
+  package.addPart(QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"), masterRels.xml());
+
+  Relationships layoutRels;
+  layoutRels.add(rel::kSlideMaster, QStringLiteral("../slideMasters/slideMaster1.xml"));
+  package.addPart(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), QString::fromLatin1(kLayoutType),
+                  layoutXml());
+  package.addPart(QStringLiteral("ppt/slideLayouts/_rels/slideLayout1.xml.rels"), layoutRels.xml());
+  package.addPart(QStringLiteral("ppt/theme/theme1.xml"), QString::fromLatin1(kThemeType),
+                  QByteArray(kThemeXml));
+  return package.write(path);
+}
+
+}  // namespace heron

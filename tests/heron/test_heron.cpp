@@ -1,0 +1,575 @@
+// libheron through the operation table: PDFs made here are converted to
+// Word and PowerPoint on the library's worker; the reports are recorded as
+// the application receives them and the packages are read back part by part.
+#include "engines/EntryTable.h"
+#include "package/ZipArchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using engines::EntryTable;
+using engines::Library;
+
+constexpr uint32_t kProgressMessage = 2024;
+constexpr double kEmuPerPoint = 12700;
+
+// ---- the application's side of the exchange --------------------------------
+
+struct Report {
+  uintptr_t code;
+  intptr_t lParam;
+  bool operator==(const Report&) const = default;
+};
+
+// Receives the reports on the library's worker, as the main window would:
+// keeps the produced path on 4, calls officeFinish on 5.
+struct Window {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Report> reports;
+  std::vector<QString> produced;
+  bool completed = false;
+  std::function<void(uintptr_t code)> onReport;  // runs before recording, outside the lock
+
+  static intptr_t notify(void* owner, uint32_t message, uintptr_t code, intptr_t lParam) {
+    auto* window = static_cast<Window*>(owner);
+    if (window->onReport) window->onReport(code);
+    std::lock_guard lock(window->mutex);
+    EXPECT_EQ(message, kProgressMessage);
+    window->reports.push_back({code, code == 4 ? 0 : lParam});
+    if (code == 4) window->produced.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
+    if (code == 5) {
+      engines::call(engines::heron::officeFinish);
+      window->completed = true;
+      window->changed.notify_all();
+    }
+    return 0;
+  }
+
+  bool waitForCompletion() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(120), [this] { return completed; });
+  }
+};
+
+// An OfficeRequest with its buffers, as the page list fills it.
+struct Request {
+  Request(const QString& source, const QString& outputFolder, const QString& tempFolder, int kind,
+          Window* window) {
+    copy(source, sourceBuffer);
+    copy(outputFolder, outputBuffer);
+    copy(tempFolder, tempBuffer);
+    record.version = 1;
+    record.window = window;
+    record.message = kProgressMessage;
+    record.sourcePdfs = sources.data();
+    record.names = names.data();
+    record.outputFolders = outputs.data();
+    record.tempFolder = tempBuffer.data();
+    record.count = 1;
+    record.kinds = &kindValue;
+    record.options = &option;
+    record.notifyWindow = &Window::notify;
+    kindValue = kind;
+  }
+  static void copy(const QString& text, std::array<char16_t, QM_PATH_UNITS>& buffer) {
+    buffer.fill(0);
+    for (qsizetype i = 0; i < text.size() && i < QM_PATH_UNITS - 1; ++i) buffer[size_t(i)] = text[i].unicode();
+  }
+
+  std::array<char16_t, QM_PATH_UNITS> sourceBuffer{}, outputBuffer{}, tempBuffer{}, nameBuffer{};
+  std::array<char16_t*, 1> sources{sourceBuffer.data()};
+  std::array<char16_t*, 1> outputs{outputBuffer.data()};
+  std::array<char16_t*, 1> names{nameBuffer.data()};
+  int32_t kindValue = 0;
+  int32_t option = 0;
+  OfficeRequest record{};
+};
+
+intptr_t officeConvert(OfficeRequest* request) {
+  return engines::call(engines::heron::officeConvert, request).value_or(-1);
+}
+
+// ---- the test PDF ------------------------------------------------------------
+
+struct LineSpec {
+  QString text;
+  QString family;
+  int points;
+  bool bold, italic;
+  QColor colour;
+};
+
+// Page 1 (612 x 792 points): four lines in two families, sizes, bold, italic,
+// a red run after a black one, and a 40 x 30 picture drawn at (300, 400)
+// as 120 x 90 points. Page 2 (400 x 300 points): one line.
+const QRectF kPictureArea(300, 400, 120, 90);
+
+void writeTestPdf(const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(72);  // painter units are points
+  writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  auto draw = [&](const LineSpec& line, QPointF at) {
+    QFont font(line.family);
+    font.setPointSize(line.points);
+    font.setBold(line.bold);
+    font.setItalic(line.italic);
+    painter.setFont(font);
+    painter.setPen(line.colour);
+    painter.drawText(at, line.text);
+    return at.x() + QFontMetricsF(font, &writer).horizontalAdvance(line.text);
+  };
+  draw({"Plain sans line", "Liberation Sans", 12, false, false, Qt::black}, {72, 100});
+  draw({"Bold serif heading", "Liberation Serif", 18, true, false, Qt::black}, {72, 160});
+  draw({"Italic sans words", "Liberation Sans", 14, false, true, Qt::black}, {72, 220});
+  const double after = draw({"Mixed colours ", "Liberation Sans", 12, false, false, Qt::black}, {72, 280});
+  draw({"redtail", "Liberation Sans", 12, false, false, QColor(255, 0, 0)}, {after, 280});
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(20, 120, 200));
+  painter.drawImage(kPictureArea, picture);
+
+  writer.setPageSize(QPageSize(QSizeF(400, 300), QPageSize::Point));
+  writer.newPage();
+  draw({"Second page text", "Liberation Sans", 16, false, false, Qt::black}, {50, 60});
+}
+
+const QStringList kLines = {"Plain sans line", "Bold serif heading", "Italic sans words",
+                            "Mixed colours redtail", "Second page text"};
+
+// ---- reading the package back ------------------------------------------------
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesBelow(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+// Every element of `xml` named `name`, as its attribute map (qualified names).
+std::vector<std::map<QString, QString>> elements(const QByteArray& xml, const QString& name) {
+  std::vector<std::map<QString, QString>> found;
+  QXmlStreamReader reader(xml);
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == name) {
+      std::map<QString, QString> attributes;
+      for (const QXmlStreamAttribute& a : reader.attributes())
+        attributes[a.qualifiedName().toString()] = a.value().toString();
+      found.push_back(attributes);
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return found;
+}
+
+// One run of text with its properties (attribute maps of its children).
+struct TextRun {
+  QString text;
+  std::map<QString, std::map<QString, QString>> properties;
+};
+// The runs of each paragraph: `paragraph` element, `run` element, `text`
+// element, `properties` element whose children are collected.
+std::vector<std::vector<TextRun>> paragraphs(const QByteArray& xml, const QString& paragraph,
+                                         const QString& run, const QString& text,
+                                         const QString& properties) {
+  std::vector<std::vector<TextRun>> result;
+  QXmlStreamReader reader(xml);
+  bool inProperties = false;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    const QString name = reader.qualifiedName().toString();
+    if (reader.isStartElement()) {
+      if (name == paragraph) result.emplace_back();
+      else if (name == run && !result.empty()) result.back().emplace_back();
+      else if (name == properties && !result.empty() && !result.back().empty()) {
+        inProperties = true;
+        std::map<QString, QString> own;
+        for (const QXmlStreamAttribute& a : reader.attributes())
+          own[a.qualifiedName().toString()] = a.value().toString();
+        result.back().back().properties[name] = own;
+      } else if (inProperties) {
+        std::map<QString, QString> attributes;
+        for (const QXmlStreamAttribute& a : reader.attributes())
+          attributes[a.qualifiedName().toString()] = a.value().toString();
+        result.back().back().properties[name] = attributes;
+      } else if (name == text && !result.empty() && !result.back().empty()) {
+        result.back().back().text += reader.readElementText();
+      }
+    } else if (reader.isEndElement() && name == properties) {
+      inProperties = false;
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  std::erase_if(result, [](const std::vector<TextRun>& runs) { return runs.empty(); });
+  return result;
+}
+
+QString joined(const std::vector<TextRun>& runs) {
+  QString text;
+  for (const TextRun& run : runs) text += run.text;
+  return text.trimmed();
+}
+
+const TextRun* runWith(const std::vector<std::vector<TextRun>>& all, const QString& part) {
+  for (const auto& runs : all)
+    for (const TextRun& run : runs)
+      if (run.text.contains(part)) return &run;
+  return nullptr;
+}
+
+// Checks that every part of the extracted package has a content type and
+// that every relationship's target exists.
+void expectWellFormedPackage(const QString& folder) {
+  const QByteArray types = readAll(folder + "/[Content_Types].xml");
+  ASSERT_FALSE(types.isEmpty());
+  std::map<QString, QString> defaults, overrides;
+  for (const auto& d : elements(types, "Default")) defaults[d.at("Extension")] = d.at("ContentType");
+  for (const auto& o : elements(types, "Override")) overrides[o.at("PartName")] = o.at("ContentType");
+  for (const QString& file : filesBelow(folder)) {
+    if (file == "[Content_Types].xml") continue;
+    EXPECT_TRUE(overrides.count("/" + file) || defaults.count(QFileInfo(file).suffix()))
+        << "no content type for " << file.toStdString();
+    if (!file.endsWith(".rels")) continue;
+    // "word/_rels/document.xml.rels" describes "word/document.xml".
+    const QString base = QFileInfo(QFileInfo(file).path()).path();
+    for (const auto& r : elements(readAll(folder + "/" + file), "Relationship")) {
+      const QString target = QDir::cleanPath(folder + "/" + base + "/" + r.at("Target"));
+      EXPECT_TRUE(QFileInfo::exists(target)) << file.toStdString() << " -> " << r.at("Target").toStdString();
+    }
+  }
+  for (const auto& [part, type] : overrides)
+    EXPECT_TRUE(QFileInfo::exists(folder + part)) << "override for a missing part " << part.toStdString();
+}
+
+void expectUnzipAccepts(const QString& archive) {
+  const QString unzip = QStandardPaths::findExecutable("unzip");
+  if (unzip.isEmpty()) return;
+  QProcess test;
+  test.start(unzip, {"-t", archive});
+  ASSERT_TRUE(test.waitForFinished(30000));
+  EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+}
+
+// ---- the fixture ---------------------------------------------------------------
+
+class Heron : public ::testing::Test {
+ public:
+  QString sourcePath() const { return source; }
+  QString outputPath() const { return output; }
+
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    if (!EntryTable::instance().isLoaded(Library::Heron)) {
+      QString error;
+      ASSERT_TRUE(EntryTable::instance().load(Library::Heron, QUILLMARK_BIN_DIR, &error))
+          << error.toStdString();
+    }
+    source = dir.filePath("Flyer.pdf");
+    output = dir.filePath("docx");
+    temp = dir.filePath("Temp");
+  }
+
+  // Runs one conversion to completion; the reports it sent.
+  std::vector<Report> convert(const QString& pdf, int kind) {
+    Request request(pdf, output, temp, kind, &window);
+    EXPECT_EQ(officeConvert(&request.record), 1);
+    EXPECT_TRUE(window.waitForCompletion());
+    std::lock_guard lock(window.mutex);
+    return window.reports;
+  }
+
+  // The package produced from `source`, extracted; its folder.
+  QString extractProduced(const QString& extension) {
+    const QString produced = QDir(output).filePath("Flyer." + extension);
+    EXPECT_EQ(window.produced, std::vector<QString>{produced});
+    expectUnzipAccepts(produced);
+    const QString folder = dir.filePath("unpacked");
+    const auto result = package::extractArchive(produced, folder);
+    EXPECT_TRUE(result.opened && result.complete);
+    EXPECT_TRUE(filesBelow(temp).isEmpty()) << filesBelow(temp).join(' ').toStdString();
+    return folder;
+  }
+
+  QTemporaryDir dir;
+  QString source, output, temp;
+  Window window;
+};
+
+const std::vector<Report> kSuccessReports = {
+    {2, 0}, {6, 0}, {3, (1 << 16) | 2}, {3, (2 << 16) | 2}, {7, 0}, {4, 0}, {5, 0}};
+
+TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
+  writeTestPdf(source);
+  // A document already at the target is replaced.
+  QDir().mkpath(output);
+  QFile old(QDir(output).filePath("Flyer.docx"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older document");
+  old.close();
+
+  EXPECT_EQ(convert(source, 0), kSuccessReports);
+  const QString folder = extractProduced("docx");
+  expectWellFormedPackage(folder);
+  for (const char* part : {"_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels",
+                           "word/styles.xml", "word/media/image1.png"})
+    EXPECT_TRUE(QFileInfo::exists(folder + "/" + part)) << part;
+
+  const QByteArray document = readAll(folder + "/word/document.xml");
+  const auto paras = paragraphs(document, "w:p", "w:r", "w:t", "w:rPr");
+  QStringList texts;
+  for (const auto& runs : paras)
+    if (!joined(runs).isEmpty()) texts << joined(runs);  // not the paragraphs holding pictures
+  EXPECT_EQ(texts, kLines);
+
+  const TextRun* heading = runWith(paras, "Bold serif");
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(heading->properties.at("w:sz").at("w:val"), "36");
+  EXPECT_TRUE(heading->properties.count("w:b"));
+  EXPECT_FALSE(heading->properties.count("w:i"));
+  EXPECT_EQ(heading->properties.at("w:rFonts").at("w:ascii"), "Times New Roman");
+  const TextRun* italic = runWith(paras, "Italic");
+  ASSERT_TRUE(italic);
+  EXPECT_TRUE(italic->properties.count("w:i"));
+  EXPECT_FALSE(italic->properties.count("w:b"));
+  EXPECT_EQ(italic->properties.at("w:sz").at("w:val"), "28");
+  EXPECT_EQ(italic->properties.at("w:rFonts").at("w:ascii"), "Arial");
+  const TextRun* red = runWith(paras, "redtail");
+  const TextRun* black = runWith(paras, "Mixed");
+  ASSERT_TRUE(red && black);
+  EXPECT_NE(red, black);
+  EXPECT_EQ(red->properties.at("w:color").at("w:val"), "FF0000");
+  EXPECT_EQ(black->properties.at("w:color").at("w:val"), "000000");
+
+  // Frames at the lines' places: the plain line's top lies a little above
+  // its baseline at 100 points.
+  const auto frames = elements(document, "w:framePr");
+  ASSERT_EQ(frames.size(), size_t(kLines.size()));
+  EXPECT_NEAR(frames[0].at("w:x").toDouble() / 20, 72, 2);
+  EXPECT_NEAR(frames[0].at("w:y").toDouble() / 20, 100 - 10, 4);
+  EXPECT_EQ(frames[0].at("w:hAnchor"), "page");
+
+  const auto pageSizes = elements(document, "w:pgSz");
+  ASSERT_EQ(pageSizes.size(), 2u);
+  EXPECT_EQ(pageSizes[0].at("w:w"), "12240");
+  EXPECT_EQ(pageSizes[0].at("w:h"), "15840");
+  EXPECT_EQ(pageSizes[1].at("w:w"), "8000");
+  EXPECT_EQ(pageSizes[1].at("w:h"), "6000");
+
+  // The picture: its pixels in the package, its area on the page.
+  EXPECT_EQ(QImage(folder + "/word/media/image1.png").size(), QSize(40, 30));
+  const QByteArray offsets = document;
+  QXmlStreamReader reader(offsets);
+  std::vector<double> positions;
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"wp:posOffset")
+      positions.push_back(reader.readElementText().toDouble() / kEmuPerPoint);
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_NEAR(positions[0], kPictureArea.left(), 1);
+  EXPECT_NEAR(positions[1], kPictureArea.top(), 1);
+  const auto extent = elements(document, "wp:extent");
+  ASSERT_EQ(extent.size(), 1u);
+  EXPECT_NEAR(extent[0].at("cx").toDouble() / kEmuPerPoint, kPictureArea.width(), 1);
+  EXPECT_NEAR(extent[0].at("cy").toDouble() / kEmuPerPoint, kPictureArea.height(), 1);
+}
+
+TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
+  writeTestPdf(source);
+  EXPECT_EQ(convert(source, 1), kSuccessReports);
+  const QString folder = extractProduced("pptx");
+  expectWellFormedPackage(folder);
+  for (const char* part : {"ppt/presentation.xml", "ppt/slides/slide1.xml", "ppt/slides/slide2.xml",
+                           "ppt/slideMasters/slideMaster1.xml", "ppt/slideLayouts/slideLayout1.xml",
+                           "ppt/theme/theme1.xml", "ppt/media/image1.png"})
+    EXPECT_TRUE(QFileInfo::exists(folder + "/" + part)) << part;
+  EXPECT_FALSE(QFileInfo::exists(folder + "/ppt/slides/slide3.xml"));
+
+  const QByteArray presentation = readAll(folder + "/ppt/presentation.xml");
+  const auto size = elements(presentation, "p:sldSz");
+  ASSERT_EQ(size.size(), 1u);
+  EXPECT_EQ(size[0].at("cx"), QString::number(612 * 12700));
+  EXPECT_EQ(size[0].at("cy"), QString::number(792 * 12700));
+  EXPECT_EQ(elements(presentation, "p:sldId").size(), 2u);
+
+  QStringList texts;
+  std::vector<std::vector<TextRun>> all;
+  for (const char* slide : {"/ppt/slides/slide1.xml", "/ppt/slides/slide2.xml"}) {
+    const auto paras = paragraphs(readAll(folder + slide), "a:p", "a:r", "a:t", "a:rPr");
+    for (const auto& runs : paras) texts << joined(runs);
+    all.insert(all.end(), paras.begin(), paras.end());
+  }
+  EXPECT_EQ(texts, kLines);
+  const TextRun* heading = runWith(all, "Bold serif");
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(heading->properties.at("a:rPr").at("sz"), "1800");
+  EXPECT_EQ(heading->properties.at("a:rPr").at("b"), "1");
+  EXPECT_EQ(heading->properties.at("a:latin").at("typeface"), "Times New Roman");
+  const TextRun* italic = runWith(all, "Italic");
+  ASSERT_TRUE(italic);
+  EXPECT_EQ(italic->properties.at("a:rPr").at("i"), "1");
+  const TextRun* red = runWith(all, "redtail");
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->properties.at("a:srgbClr").at("val"), "FF0000");
+
+  const QByteArray slide1 = readAll(folder + "/ppt/slides/slide1.xml");
+  EXPECT_EQ(elements(slide1, "p:pic").size(), 1u);
+  EXPECT_EQ(QImage(folder + "/ppt/media/image1.png").size(), QSize(40, 30));
+  // The first a:off of the slide after the group's is the picture's.
+  const auto offsets = elements(slide1, "a:off");
+  ASSERT_GE(offsets.size(), 2u);
+  EXPECT_NEAR(offsets[1].at("x").toDouble() / kEmuPerPoint, kPictureArea.left(), 1);
+  EXPECT_NEAR(offsets[1].at("y").toDouble() / kEmuPerPoint, kPictureArea.top(), 1);
+}
+
+// A conversion that fails reports its start and its completion only, and
+// leaves no file in the output or temporary folder.
+struct FailureCase {
+  const char* name;
+  std::function<void(Heron&)> prepare;
+  std::vector<Report> reports;
+};
+
+class HeronFailure : public Heron, public ::testing::WithParamInterface<int> {};
+
+const std::vector<FailureCase>& failureCases() {
+  static const std::vector<FailureCase> cases = {
+      {"missing source", [](Heron&) {}, {{2, 0}, {5, 0}}},
+      {"source not a PDF",
+       [](Heron& t) {
+         QFile file(t.sourcePath());
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("%PDF-1.4 but nothing after it\n");
+       },
+       {{2, 0}, {5, 0}}},
+      {"output folder cannot be made",
+       [](Heron& t) {
+         writeTestPdf(t.sourcePath());
+         QFile blocker(t.outputPath());  // a file where the folder should be
+         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+       },
+       {{2, 0}, {6, 0}, {3, (1 << 16) | 2}, {3, (2 << 16) | 2}, {5, 0}}},
+  };
+  return cases;
+}
+
+TEST_P(HeronFailure, ReportsNoDocumentAndLeavesNoFile) {
+  const FailureCase& c = failureCases()[size_t(GetParam())];
+  SCOPED_TRACE(c.name);
+  c.prepare(*this);
+  EXPECT_EQ(convert(source, 0), c.reports);
+  EXPECT_TRUE(window.produced.empty());
+  if (QFileInfo(output).isDir()) EXPECT_TRUE(filesBelow(output).isEmpty());
+  EXPECT_TRUE(filesBelow(temp).isEmpty()) << filesBelow(temp).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeronFailure, ::testing::Range(0, 3));
+
+TEST_F(Heron, BadRequestsAreRefusedWithoutReports) {
+  writeTestPdf(source);
+  const std::vector<std::pair<const char*, std::function<void(Request&)>>> cases = {
+      {"version 2", [](Request& r) { r.record.version = 2; }},
+      {"count 0", [](Request& r) { r.record.count = 0; }},
+      {"no sources", [](Request& r) { r.record.sourcePdfs = nullptr; }},
+      {"no source buffer", [](Request& r) { r.sources[0] = nullptr; }},
+      {"no output folders", [](Request& r) { r.record.outputFolders = nullptr; }},
+      {"no output buffer", [](Request& r) { r.outputs[0] = nullptr; }},
+      {"no temporary folder", [](Request& r) { r.record.tempFolder = nullptr; }},
+      {"no kinds", [](Request& r) { r.record.kinds = nullptr; }},
+      {"kind 2", [](Request& r) { r.kindValue = 2; }},
+      {"no notify function", [](Request& r) { r.record.notifyWindow = nullptr; }},
+  };
+  EXPECT_EQ(officeConvert(nullptr), 0);
+  for (const auto& [name, spoil] : cases) {
+    Request request(source, output, temp, 0, &window);
+    spoil(request);
+    EXPECT_EQ(officeConvert(&request.record), 0) << name;
+  }
+  std::lock_guard lock(window.mutex);
+  EXPECT_TRUE(window.reports.empty());
+  EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(Heron, ASecondExportIsRefusedWhileOneRuns) {
+  writeTestPdf(source);
+  Request first(source, output, temp, 0, &window);
+  std::mutex gate;
+  std::unique_lock hold(gate);  // the worker waits in its first report
+  window.onReport = [&gate](uintptr_t code) {
+    if (code == 2) std::lock_guard pass(gate);
+  };
+  ASSERT_EQ(officeConvert(&first.record), 1);
+  Window other;
+  Request second(source, dir.filePath("pptx"), temp, 1, &other);
+  EXPECT_EQ(officeConvert(&second.record), 0);
+  hold.unlock();
+  ASSERT_TRUE(window.waitForCompletion());
+  EXPECT_EQ(window.produced.size(), 1u);
+  EXPECT_TRUE(other.reports.empty());
+
+  // Once it completed, the next export runs.
+  EXPECT_EQ(officeConvert(&second.record), 1);
+  ASSERT_TRUE(other.waitForCompletion());
+  EXPECT_EQ(other.produced, std::vector<QString>{dir.filePath("pptx/Flyer.pptx")});
+}
+
+// LibreOffice, when installed, reads the Word document back to the same text.
+TEST_F(Heron, LibreOfficeReadsTheWordDocument) {
+  const QString office = QStandardPaths::findExecutable("soffice");
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (office.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "soffice or pdftotext is not installed";
+  writeTestPdf(source);
+  ASSERT_EQ(convert(source, 0), kSuccessReports);
+  const QString back = dir.filePath("back");
+  QProcess convertBack;
+  convertBack.start(office, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
+                             "--convert-to", "pdf", "--outdir", back,
+                             QDir(output).filePath("Flyer.docx")});
+  ASSERT_TRUE(convertBack.waitForFinished(120000));
+  const QString pdf = back + "/Flyer.pdf";
+  if (!QFileInfo::exists(pdf)) GTEST_SKIP() << "soffice could not convert: " << convertBack.readAllStandardError().toStdString();
+  QProcess text;
+  text.start(pdftotext, {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString read = QString::fromUtf8(text.readAllStandardOutput());
+  for (const QString& line : kLines) EXPECT_TRUE(read.contains(line)) << line.toStdString() << "\n" << read.toStdString();
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\b")));
+}
+
+}  // namespace
