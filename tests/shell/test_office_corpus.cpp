@@ -1,0 +1,213 @@
+// Every corpus file the engine reads, written by the command line to a Word
+// document and to a PowerPoint presentation through the real export library:
+// the exit status, a ZIP package with one section per page (Word) or one
+// slide per page (PowerPoint), and the words of every text block each page
+// shows on its own page or slide.
+#include "tests/support/Corpus.h"
+
+#include "document/pubHelper.h"
+#include "engines/EntryTable.h"
+#include "package/ZipArchive.h"
+#include "platform/ScreenDpi.h"
+#include "shell/HeadlessDriver.h"
+#include "platform/richtext/RichEditItem.h"
+#include "views/NSTextBlockX.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
+const QString kBin = QStringLiteral(QUILLMARK_BIN_DIR);
+
+// Text compared without white space and with compatibility forms folded
+// (a ligature read back from a PDF is its letters).
+QString packed(const QString& text) {
+  QString folded;
+  for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+    if (!c.isSpace()) folded += c;
+  return folded;
+}
+
+// The pieces of the first `limit` positions of `document` a reader sees
+// whole: text between white space, each piece on one line and in one format
+// (a word the layout wraps, or whose letters change size, is drawn as
+// several pieces).
+QStringList piecesOf(const QTextDocument& document, int limit) {
+  QStringList list;
+  QString piece;
+  const auto flush = [&] {
+    if (!piece.isEmpty()) list << packed(piece);
+    piece.clear();
+  };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    flush();
+    const QTextLayout* layout = block.layout();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      flush();
+      const QString text = fragment.text();
+      for (int k = 0; k < text.size(); ++k) {
+        const int position = fragment.position() + k;
+        if (position >= limit) {
+          flush();
+          return list;
+        }
+        const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+        if (line.isValid() && line.textStart() == position - block.position()) flush();
+        if (text[k].isSpace())
+          flush();
+        else
+          piece += text[k];
+      }
+    }
+  }
+  flush();
+  return list;
+}
+
+// The pieces of text each page shows in its text blocks: the lines that fit
+// the block, for blocks inside the page.
+std::vector<QStringList> shownWords(const document::PDFPageThumbnail& pages) {
+  std::vector<QStringList> words;
+  for (int i = 0; i < pages.count(); ++i) {
+    const document::ImageObject& page = *pages.page(i);
+    const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
+    QStringList pageWords;
+    for (const auto& view : page.views) {
+      if (view->className != "NSTextBlockX") continue;
+      const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+      if (!block.edit || block.edit->textLength() == 0) continue;
+      const views::Rect f = block.frame();
+      if (!pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10), QPoint(f.right - 11, f.bottom - 11))))
+        continue;
+      const int shown = block.edit->fittingLength({});
+      if (block.edit->window) pageWords << piecesOf(*block.edit->window->document(), shown);
+    }
+    words.push_back(pageWords);
+  }
+  return words;
+}
+
+// The character data of the elements named `tag` in `xml`, in order.
+QString elementText(const QString& xml, const QString& tag) {
+  const QRegularExpression element(QStringLiteral("<%1(?:\\s[^>]*)?>([^<]*)</%1>").arg(tag));
+  QString text;
+  for (auto it = element.globalMatch(xml); it.hasNext();) {
+    QString part = it.next().captured(1);
+    part.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    part.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    part.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    part.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    part.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    text += part;
+  }
+  return packed(text);
+}
+
+QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The packed text of each page of a Word document: the body cut at the end
+// of each section, every section being one page.
+std::vector<QString> wordPages(const QString& folder) {
+  const QString body = readText(folder + "/word/document.xml");
+  std::vector<QString> pages;
+  qsizetype from = 0;
+  for (qsizetype at = body.indexOf("<w:sectPr"); at >= 0; at = body.indexOf("<w:sectPr", at + 1)) {
+    pages.push_back(elementText(body.mid(from, at - from), "w:t"));
+    from = at;
+  }
+  return pages;
+}
+
+// The packed text of each slide of a presentation, in slide order.
+std::vector<QString> slidePages(const QString& folder) {
+  std::vector<QString> pages;
+  for (int n = 1; QFileInfo::exists(folder + QString("/ppt/slides/slide%1.xml").arg(n)); ++n)
+    pages.push_back(elementText(readText(folder + QString("/ppt/slides/slide%1.xml").arg(n)), "a:t"));
+  return pages;
+}
+
+// Whether `page` holds `piece`, whole or in two parts: the PDF lays text out
+// in points, and a line may break one piece earlier or later than on screen.
+bool holds(const QString& page, const QString& piece) {
+  if (page.contains(piece)) return true;
+  for (qsizetype k = 1; k < piece.size(); ++k)
+    if (page.contains(piece.left(k)) && page.contains(piece.mid(k))) return true;
+  return false;
+}
+
+TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
+  if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
+  if (!QFileInfo::exists(kBin + "/libheron.so")) GTEST_SKIP() << "libheron.so is not built in " << kBin.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  qputenv("APPDATA", (dir.path() + "/appdata").toUtf8());
+  platform::setScreenDpi(96, 96);
+  auto& table = engines::EntryTable::instance();
+  table.unloadAll();
+  table.loadStartupLibraries(kBin);
+
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  int converted = 0;
+  for (const QString& file : testsupport::corpusFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    // What each page shows, as the application builds it.
+    const auto outcome = driver.openAndWait(file);
+    if (!outcome.ok) {  // what the engine cannot read is the open's business
+      driver.controller().closeDocument();
+      continue;
+    }
+    const std::vector<QStringList> expected = shownWords(driver.controller().pageList());
+    driver.controller().closeDocument();
+
+    for (const char* suffix : {"docx", "pptx"}) {
+      SCOPED_TRACE(suffix);
+      const QString out = dir.path() + "/" + QFileInfo(file).completeBaseName() + "." + suffix;
+      QProcess process;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+      env.insert("APPDATA", dir.path() + "/appdata");
+      process.setProcessEnvironment(env);
+      process.start(kBin + "/quillmark", {"--convert", file, "--to", out});
+      ASSERT_TRUE(process.waitForFinished(300000));
+      const QString err = QString::fromUtf8(process.readAllStandardError());
+      ASSERT_EQ(process.exitCode(), 0) << err.toStdString();
+
+      const QString unpacked = out + ".unpacked";
+      const package::ExtractResult zip = package::extractArchive(out, unpacked);
+      ASSERT_TRUE(zip.opened && zip.complete) << out.toStdString();
+      const std::vector<QString> pages =
+          QLatin1String(suffix) == QLatin1String("docx") ? wordPages(unpacked) : slidePages(unpacked);
+      ASSERT_EQ(pages.size(), expected.size());
+      for (size_t i = 0; i < pages.size(); ++i)
+        for (const QString& word : expected[i])
+          EXPECT_TRUE(holds(pages[i], word)) << "page " << i + 1 << ": \"" << word.toStdString()
+                                               << "\" not in: " << pages[i].toStdString();
+    }
+    ++converted;
+    qsizetype pieces = 0;
+    for (const QStringList& page : expected) pieces += page.size();
+    std::cout << "  " << QFileInfo(file).fileName().toStdString() << ": " << expected.size()
+              << " pages, " << pieces << " pieces of text\n";
+  }
+  EXPECT_GT(converted, 0);
+}
+
+}  // namespace
