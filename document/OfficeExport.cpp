@@ -31,12 +31,12 @@ QString kindName(int kind) {
 bool copyOver(const QString& source, const QString& target, QString* error) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("%1 cannot be read: %2").arg(source, in.errorString());
+    *error = QStringLiteral("the produced document cannot be read: %1").arg(in.errorString());
     return false;
   }
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) {
-    *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
+    *error = out.errorString();
     return false;
   }
   char buffer[1 << 16];
@@ -46,7 +46,7 @@ bool copyOver(const QString& source, const QString& target, QString* error) {
   }
   if (n < 0 || !out.commit()) {
     out.cancelWriting();
-    *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
+    *error = out.errorString();
     return false;
   }
   return true;
@@ -57,15 +57,14 @@ bool copyOver(const QString& source, const QString& target, QString* error) {
 bool replaceFile(const QString& source, const QString& target, QString* error) {
   QString reason;
   if (!QFileInfo(source).isFile()) {
-    reason = QStringLiteral("%1 does not exist").arg(source);
+    reason = QStringLiteral("the produced document %1 does not exist").arg(source);
   } else if (QFileInfo(target).isDir()) {
-    reason = QStringLiteral("%1 is a folder").arg(target);
+    reason = QStringLiteral("a folder is in the way");
   } else if (std::rename(QFile::encodeName(source).constData(),
                          QFile::encodeName(target).constData()) == 0) {
     return true;  // one step on the same file system
   } else if (errno != EXDEV) {
-    reason = QStringLiteral("%1 cannot be replaced: %2")
-                 .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+    reason = QString::fromLocal8Bit(std::strerror(errno));
   } else if (copyOver(source, target, &reason)) {
     QFile::remove(source);
     return true;
@@ -153,7 +152,8 @@ void OfficeExport::onProgress(int code, intptr_t data) {
 bool OfficeExport::takeOverOfficeResult(const QString& produced) {
   QString reason;
   const bool replaced = replaceFile(produced, target_, &reason);
-  if (!replaced) error_ = QStringLiteral("%1 could not be written: %2").arg(target_, reason);
+  if (!replaced)
+    error_ = QStringLiteral("the %1 could not be put there (%2)").arg(kindName(kind_), reason);
   if (replaced && reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
   cleanUp();
   return replaced;

@@ -15,6 +15,11 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
   const bool word = QFileInfo(output).suffix().compare(QStringLiteral("docx"), Qt::CaseInsensitive) == 0;
   const int kind = word ? document::kOfficeWord : document::kOfficePowerPoint;
 
+  if (!QFileInfo(QFileInfo(output).absolutePath()).isDir()) {
+    err << "quillmark: cannot write " << output << ": its folder does not exist." << Qt::endl;
+    return 1;
+  }
+
   document::ConversionPipeline& conversion = driver.controller().conversion();
   const int first = request.firstPage - 1;
   const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;

@@ -182,6 +182,17 @@ TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
   }
 }
 
+TEST_F(OfficeExportTest, ATargetThatCannotBeReplacedIsReported) {
+  const QString target = path("folder.docx");
+  ASSERT_TRUE(QDir().mkpath(target));
+  EXPECT_FALSE(run(target, 0));
+  EXPECT_TRUE(conversion().office().error().contains("a folder is in the way"))
+      << conversion().office().error().toStdString();
+  EXPECT_TRUE(QFileInfo(target).isDir());
+  // The produced document stays in the work folder for closing to remove.
+  EXPECT_TRUE(QFileInfo::exists(conversion().office().producedPath()));
+}
+
 TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
   struct Case {
     int nameLength;
@@ -238,6 +249,8 @@ TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
   request.output = path("cli.pptx");
   EXPECT_EQ(shell::writeOffice(driver, request), 1);
   EXPECT_FALSE(QFileInfo::exists(request.output));
+  request.output = path("nowhere/cli.docx");
+  EXPECT_EQ(shell::writeOffice(driver, request), 1);
 
   for (const char* name : {"a.docx", "B.PPTX", "c.pptx"})
     EXPECT_NE(shell::convertTargetFor(name), nullptr) << name;
