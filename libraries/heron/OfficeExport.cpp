@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 namespace heron {
 
@@ -17,12 +17,19 @@ QString extensionOf(OfficeKind kind) {
   return kind == OfficeKind::Word ? QStringLiteral("docx") : QStringLiteral("pptx");
 }
 
-// A new, unused file name in `folder` for the document being written.
-QString temporaryPath(const QString& folder, const QString& baseName, const QString& extension) {
-  QTemporaryFile file(folder + QLatin1Char('/') + baseName + QStringLiteral("-XXXXXX.") + extension);
-  file.setAutoRemove(false);
-  if (!file.open()) return {};
-  return file.fileName();
+// A new file in `folder` for the document being written, made with the
+// usual permissions (a temporary file's owner-only ones would stay with the
+// document); its path, or empty when none can be made.
+QString newWorkingFile(const QString& folder, const QString& baseName, const QString& extension) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2.%3")
+            .arg(baseName, QString::number(QRandomGenerator::global()->generate(), 16), extension));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+    if (!QFileInfo::exists(path)) return {};  // not a clash of names
+  }
+  return {};
 }
 
 }  // namespace
@@ -72,7 +79,7 @@ QString OfficeExport::convert(const SourceJob& source, const QString& tempFolder
 
   if (!QDir().mkpath(tempFolder) || !QDir().mkpath(source.outputFolder)) return {};
   const QString baseName = QFileInfo(source.sourcePdf).completeBaseName();
-  const QString written = temporaryPath(tempFolder, baseName, extensionOf(source.kind));
+  const QString written = newWorkingFile(tempFolder, baseName, extensionOf(source.kind));
   if (written.isEmpty()) return {};
   const bool ok = source.kind == OfficeKind::Word ? DocxWriter::write(pages, written)
                                                   : PptxWriter::write(pages, written);

@@ -109,6 +109,7 @@ void joinContinuedLines(std::vector<TextLine>& lines) {
     if (!joined.empty()) {
       TextLine& previous = joined.back();
       const double size = std::max(largestSize(previous), largestSize(line));
+      const double spaceWidth = 0.15 * std::min(largestSize(previous), largestSize(line));
       const double overlap = std::min(previous.box.bottom(), line.box.bottom()) -
                              std::max(previous.box.top(), line.box.top());
       const double gap = line.box.left() - previous.box.right();
@@ -116,7 +117,7 @@ void joinContinuedLines(std::vector<TextLine>& lines) {
           gap >= -0.1 * size && gap <= 0.8 * size) {
         const bool spaced = previous.runs.back().text.back().isSpace() ||
                             line.runs.front().text.front().isSpace();
-        if (!spaced && gap > 0.15 * size) previous.runs.back().text += QLatin1Char(' ');
+        if (!spaced && gap > spaceWidth) previous.runs.back().text += QLatin1Char(' ');
         for (TextRun& run : line.runs) {
           if (previous.runs.back().format == run.format)
             previous.runs.back().text += run.text;

@@ -127,9 +127,9 @@ struct LineSpec {
   QColor colour;
 };
 
-// Page 1 (612 x 792 points): four lines in two families, sizes, bold, italic,
-// a red run after a black one, and a 40 x 30 picture drawn at (300, 400)
-// as 120 x 90 points. Page 2 (400 x 300 points): one line.
+// Page 1 (612 x 792 points): five lines in two families, sizes, bold, italic,
+// a red run after a black one, a small run before a big one, and a 40 x 30
+// picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
 const QRectF kPictureArea(300, 400, 120, 90);
 
 void writeTestPdf(const QString& path) {
@@ -153,6 +153,9 @@ void writeTestPdf(const QString& path) {
   draw({"Italic sans words", "Liberation Sans", 14, false, true, Qt::black}, {72, 220});
   const double after = draw({"Mixed colours ", "Liberation Sans", 12, false, false, Qt::black}, {72, 280});
   draw({"redtail", "Liberation Sans", 12, false, false, QColor(255, 0, 0)}, {after, 280});
+  // Poppler ends a line where the size jumps; the library joins it again.
+  const double bigAt = draw({"Small then ", "Liberation Sans", 10, false, false, Qt::black}, {72, 340});
+  draw({"BIG", "Liberation Sans", 28, true, false, Qt::black}, {bigAt, 340});
   QImage picture(40, 30, QImage::Format_RGB32);
   picture.fill(QColor(20, 120, 200));
   painter.drawImage(kPictureArea, picture);
@@ -162,8 +165,8 @@ void writeTestPdf(const QString& path) {
   draw({"Second page text", "Liberation Sans", 16, false, false, Qt::black}, {50, 60});
 }
 
-const QStringList kLines = {"Plain sans line", "Bold serif heading", "Italic sans words",
-                            "Mixed colours redtail", "Second page text"};
+const QStringList kLines = {"Plain sans line",       "Bold serif heading", "Italic sans words",
+                            "Mixed colours redtail", "Small then BIG",     "Second page text"};
 
 // ---- reading the package back ------------------------------------------------
 
@@ -343,6 +346,10 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   old.close();
 
   EXPECT_EQ(convert(source, 0), kSuccessReports);
+  // The document has the permissions any new file there gets.
+  QFile reference(dir.filePath("reference"));
+  ASSERT_TRUE(reference.open(QIODevice::WriteOnly));
+  EXPECT_EQ(QFileInfo(old.fileName()).permissions(), reference.permissions());
   const QString folder = extractProduced("docx");
   expectWellFormedPackage(folder);
   for (const char* part : {"_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels",
@@ -374,6 +381,10 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_NE(red, black);
   EXPECT_EQ(red->properties.at("w:color").at("w:val"), "FF0000");
   EXPECT_EQ(black->properties.at("w:color").at("w:val"), "000000");
+  const TextRun* big = runWith(paras, "BIG");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->properties.at("w:sz").at("w:val"), "56");
+  EXPECT_TRUE(big->properties.count("w:b"));
 
   // Frames at the lines' places: the plain line's top lies a little above
   // its baseline at 100 points.
@@ -546,30 +557,50 @@ TEST_F(Heron, ASecondExportIsRefusedWhileOneRuns) {
   EXPECT_EQ(other.produced, std::vector<QString>{dir.filePath("pptx/Flyer.pptx")});
 }
 
-// LibreOffice, when installed, reads the Word document back to the same text.
-TEST_F(Heron, LibreOfficeReadsTheWordDocument) {
+// LibreOffice, when installed with the part that reads the kind, opens the
+// document: printed back to PDF it shows every line, on pages of the size
+// that page or slide has.
+class HeronInLibreOffice : public Heron, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeronInLibreOffice, PrintsEveryLineOnPagesOfTheirSize) {
+  const int kind = GetParam();
   const QString office = QStandardPaths::findExecutable("soffice");
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (office.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "soffice or pdftotext is not installed";
+  const QString registry = QFileInfo(QFileInfo(office).canonicalFilePath()).dir().filePath(
+      kind == 0 ? "../share/registry/writer.xcd" : "../share/registry/impress.xcd");
+  if (!QFileInfo::exists(registry)) GTEST_SKIP() << "LibreOffice has no " << (kind == 0 ? "Writer" : "Impress");
   writeTestPdf(source);
-  ASSERT_EQ(convert(source, 0), kSuccessReports);
+  ASSERT_EQ(convert(source, kind), kSuccessReports);
   const QString back = dir.filePath("back");
   QProcess convertBack;
   convertBack.start(office, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
                              "--convert-to", "pdf", "--outdir", back,
-                             QDir(output).filePath("Flyer.docx")});
+                             QDir(output).filePath(kind == 0 ? "Flyer.docx" : "Flyer.pptx")});
   ASSERT_TRUE(convertBack.waitForFinished(120000));
   const QString pdf = back + "/Flyer.pdf";
-  if (!QFileInfo::exists(pdf)) GTEST_SKIP() << "soffice could not convert: " << convertBack.readAllStandardError().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << convertBack.readAllStandardError().toStdString();
   QProcess text;
   text.start(pdftotext, {"-layout", pdf, "-"});
   ASSERT_TRUE(text.waitForFinished(30000));
-  const QString read = QString::fromUtf8(text.readAllStandardOutput());
+  // Blanks as pdftotext lays them out may differ; the words must not.
+  const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   for (const QString& line : kLines) EXPECT_TRUE(read.contains(line)) << line.toStdString() << "\n" << read.toStdString();
-  QProcess info;
-  info.start("pdfinfo", {pdf});
-  ASSERT_TRUE(info.waitForFinished(30000));
-  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\b")));
+  const std::vector<QSizeF> sizes = {{612, 792}, kind == 0 ? QSizeF(400, 300) : QSizeF(612, 792)};
+  for (int page = 1; page <= 2; ++page) {
+    QProcess info;
+    info.start("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString answer = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(answer.contains(QRegularExpression("Pages:\\s+2\\b"))) << answer.toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression("size:\\s+([\\d.]+) x ([\\d.]+) pts").match(answer);
+    ASSERT_TRUE(size.hasMatch()) << answer.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), sizes[size_t(page - 1)].width(), 0.5);
+    EXPECT_NEAR(size.captured(2).toDouble(), sizes[size_t(page - 1)].height(), 0.5);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(WordAndPowerPoint, HeronInLibreOffice, ::testing::Values(0, 1));
 
 }  // namespace

@@ -160,4 +160,36 @@ TEST_F(ZipArchive, AFileThatCannotBeReadFailsTheWholeArchive) {
   EXPECT_FALSE(writer.close());
 }
 
+TEST_F(ZipArchive, DataMadeInMemoryIsStoredLikeFiles) {
+  const QString archive = path(QStringLiteral("memory.zip"));
+  QByteArray large(200000, '\0');
+  for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i * 7 % 251);  // several chunks
+  writeFile(path(QStringLiteral("file")), "from a file");
+  package::ZipWriter writer;
+  ASSERT_TRUE(writer.open(archive));
+  EXPECT_TRUE(writer.addData(QStringLiteral("[Content_Types].xml"), "<Types/>"));
+  EXPECT_TRUE(writer.addFile(QStringLiteral("word/file.txt"), path(QStringLiteral("file"))));
+  EXPECT_TRUE(writer.addData(QStringLiteral("word/media/large.bin"), large));
+  EXPECT_TRUE(writer.addData(QStringLiteral("empty"), QByteArray()));
+  ASSERT_TRUE(writer.close());
+
+  const auto entries = archiveEntries(archive);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, "[Content_Types].xml");
+  for (const Entry& entry : entries) {
+    EXPECT_TRUE(entry.flag & (1u << 11)) << entry.name;
+    EXPECT_EQ(entry.method, 8u) << entry.name;
+  }
+  const QString out = path(QStringLiteral("memory"));
+  const auto result = package::extractArchive(archive, out);
+  EXPECT_TRUE(result.opened && result.complete);
+  EXPECT_EQ(readFile(out + QStringLiteral("/[Content_Types].xml")), "<Types/>");
+  EXPECT_EQ(readFile(out + QStringLiteral("/word/file.txt")), "from a file");
+  EXPECT_EQ(readFile(out + QStringLiteral("/word/media/large.bin")), large);
+  EXPECT_EQ(readFile(out + QStringLiteral("/empty")), QByteArray());
+
+  package::ZipWriter closed;  // nothing is added to an archive not open
+  EXPECT_FALSE(closed.addData(QStringLiteral("a"), "x"));
+}
+
 }  // namespace
