@@ -107,7 +107,9 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
 }
 
 bool ConversionPipeline::exportOffice(const QString& target, int kind, int first, int count) {
-  if (busy() || (kind != kOfficeWord && kind != kOfficePowerPoint)) return false;
+  // The export works inside the document's work folder: none, no export.
+  if (busy() || (kind != kOfficeWord && kind != kOfficePowerPoint) || pages_.workFolder().isEmpty())
+    return false;
   waitForWorker();
 
   target_ = target;

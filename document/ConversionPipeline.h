@@ -75,7 +75,8 @@ class ConversionPipeline {
   // makes the work folder's "Temp/" and "docx/" or "pptx/" folders, writes
   // the intermediate PDF there (named after the target), fills the page
   // list's request and posts it. Returns at once; false, with nothing
-  // started, while an export runs. office() follows the rest.
+  // started, while an export runs or without a work folder. office()
+  // follows the rest.
   bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
   OfficeExport& office() { return office_; }
   const OfficeExport& office() const { return office_; }

@@ -212,8 +212,11 @@ TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
   }
 }
 
-TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyTheTwoKinds) {
+TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyTheTwoKindsInsideAWorkFolder) {
   EXPECT_FALSE(conversion().exportOffice(path("x.docx"), 2));
+  pages().setWorkFolder(QString());
+  EXPECT_FALSE(conversion().exportOffice(path("x.docx"), 0));
+  pages().setWorkFolder(work);
   ASSERT_TRUE(conversion().exportOffice(path("a.docx"), 0));
   EXPECT_FALSE(conversion().exportOffice(path("b.pptx"), 1));
   EXPECT_FALSE(conversion().exportPdf(path("c.pdf")));
