@@ -61,6 +61,10 @@ cairo_status_t appendToByteArray(void* closure, const unsigned char* data, unsig
 
 // Builds the lines of a page from its text (one code point per layout
 // rectangle, lines ended by '\n') and the formats of its character ranges.
+// Poppler puts words far apart on one baseline, such as the cells of a table
+// row, into one line without blanks between them: a gap wider than a column
+// gap starts a new line at its own place, a narrower one that no blank
+// covers gets a blank.
 class LineBuilder {
  public:
   explicit LineBuilder(std::vector<TextLine>& lines) : lines_(lines) {}
@@ -71,12 +75,21 @@ class LineBuilder {
       return;
     }
     if (c == U'\r') return;
-    const QString text = QString::fromUcs4(&c, 1);
-    if (current_.runs.empty() || !(current_.runs.back().format == format))
-      current_.runs.push_back({QString(), format});
-    current_.runs.back().text += text;
-    if (!QChar::isSpace(c) && box.isValid()) {
-      current_.box = current_.box.isValid() ? current_.box.united(box) : box;
+    const bool blank = QChar::isSpace(c);
+    const bool ink = !blank && box.isValid();
+    if (ink && hasInk_) {
+      const double size = std::max(format.size, 1.0);
+      const double gap = box.left() - inkRight_;
+      if (gap > kColumnGap * size || gap < -size)
+        endLine();
+      else if (!lastBlank_ && gap > kWordGap * size)
+        append(U' ', format);
+    }
+    append(c, format);
+    lastBlank_ = blank;
+    if (ink) {
+      current_.box = hasInk_ ? current_.box.united(box) : box;
+      inkRight_ = box.right();
       hasInk_ = true;
     }
   }
@@ -85,12 +98,25 @@ class LineBuilder {
     if (hasInk_) lines_.push_back(std::move(current_));
     current_ = TextLine();
     hasInk_ = false;
+    lastBlank_ = false;
   }
 
  private:
+  // Gaps between letters, in font sizes.
+  static constexpr double kColumnGap = 1.2;
+  static constexpr double kWordGap = 0.15;
+
+  void append(char32_t c, const TextFormat& format) {
+    if (current_.runs.empty() || !(current_.runs.back().format == format))
+      current_.runs.push_back({QString(), format});
+    current_.runs.back().text += QString::fromUcs4(&c, 1);
+  }
+
   std::vector<TextLine>& lines_;
   TextLine current_;
   bool hasInk_ = false;
+  bool lastBlank_ = false;
+  double inkRight_ = 0;
 };
 
 double largestSize(const TextLine& line) {
@@ -99,36 +125,41 @@ double largestSize(const TextLine& line) {
   return size;
 }
 
-// Poppler may end a line where the format changes or a new text object
-// starts although the text goes on along the same baseline. A line that
-// starts just after the previous one ends, at the same height, is joined to
-// it; a space goes between them where the gap is as wide as one.
+// Whether `line` goes on where `previous` ends: at the same height, starting
+// within a font size of its end.
+bool continues(const TextLine& previous, const TextLine& line) {
+  const double size = std::max(largestSize(previous), largestSize(line));
+  const double overlap = std::min(previous.box.bottom(), line.box.bottom()) -
+                         std::max(previous.box.top(), line.box.top());
+  const double gap = line.box.left() - previous.box.right();
+  return overlap >= 0.7 * std::min(previous.box.height(), line.box.height()) &&
+         gap >= -0.1 * size && gap <= 0.8 * size;
+}
+
+// Poppler ends a line where the size jumps, and may read the rest after
+// other lines (it reads by columns). A line that continues an earlier one is
+// joined to it, with a blank between them where the gap is as wide as one.
 void joinContinuedLines(std::vector<TextLine>& lines) {
   std::vector<TextLine> joined;
   for (TextLine& line : lines) {
-    if (!joined.empty()) {
-      TextLine& previous = joined.back();
-      const double size = std::max(largestSize(previous), largestSize(line));
-      const double spaceWidth = 0.15 * std::min(largestSize(previous), largestSize(line));
-      const double overlap = std::min(previous.box.bottom(), line.box.bottom()) -
-                             std::max(previous.box.top(), line.box.top());
-      const double gap = line.box.left() - previous.box.right();
-      if (overlap >= 0.7 * std::min(previous.box.height(), line.box.height()) &&
-          gap >= -0.1 * size && gap <= 0.8 * size) {
-        const bool spaced = previous.runs.back().text.back().isSpace() ||
-                            line.runs.front().text.front().isSpace();
-        if (!spaced && gap > spaceWidth) previous.runs.back().text += QLatin1Char(' ');
-        for (TextRun& run : line.runs) {
-          if (previous.runs.back().format == run.format)
-            previous.runs.back().text += run.text;
-          else
-            previous.runs.push_back(std::move(run));
-        }
-        previous.box = previous.box.united(line.box);
-        continue;
-      }
+    auto previous = std::find_if(joined.rbegin(), joined.rend(),
+                                 [&](const TextLine& earlier) { return continues(earlier, line); });
+    if (previous == joined.rend()) {
+      joined.push_back(std::move(line));
+      continue;
     }
-    joined.push_back(std::move(line));
+    const double gap = line.box.left() - previous->box.right();
+    const double blankWidth = 0.15 * std::min(largestSize(*previous), largestSize(line));
+    const bool blank = previous->runs.back().text.back().isSpace() ||
+                       line.runs.front().text.front().isSpace();
+    if (!blank && gap > blankWidth) previous->runs.back().text += QLatin1Char(' ');
+    for (TextRun& run : line.runs) {
+      if (previous->runs.back().format == run.format)
+        previous->runs.back().text += run.text;
+      else
+        previous->runs.push_back(std::move(run));
+    }
+    previous->box = previous->box.united(line.box);
   }
   lines = std::move(joined);
 }

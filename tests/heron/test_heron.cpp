@@ -128,8 +128,8 @@ struct LineSpec {
 };
 
 // Page 1 (612 x 792 points): five lines in two families, sizes, bold, italic,
-// a red run after a black one, a small run before a big one, and a 40 x 30
-// picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
+// a red run after a black one, a small run before a big one, two cells of a
+// table row, and a 40 x 30 picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
 const QRectF kPictureArea(300, 400, 120, 90);
 
 void writeTestPdf(const QString& path) {
@@ -156,6 +156,10 @@ void writeTestPdf(const QString& path) {
   // Poppler ends a line where the size jumps; the library joins it again.
   const double bigAt = draw({"Small then ", "Liberation Sans", 10, false, false, Qt::black}, {72, 340});
   draw({"BIG", "Liberation Sans", 28, true, false, Qt::black}, {bigAt, 340});
+  // Cells of a table row: poppler gives one line without blanks; the
+  // library keeps them apart.
+  draw({"Cell", "Liberation Sans", 10, false, false, Qt::black}, {72, 600});
+  draw({"Far", "Liberation Sans", 10, false, false, Qt::black}, {300, 600});
   QImage picture(40, 30, QImage::Format_RGB32);
   picture.fill(QColor(20, 120, 200));
   painter.drawImage(kPictureArea, picture);
@@ -165,8 +169,9 @@ void writeTestPdf(const QString& path) {
   draw({"Second page text", "Liberation Sans", 16, false, false, Qt::black}, {50, 60});
 }
 
-const QStringList kLines = {"Plain sans line",       "Bold serif heading", "Italic sans words",
-                            "Mixed colours redtail", "Small then BIG",     "Second page text"};
+const QStringList kLines = {"Plain sans line", "Bold serif heading", "Italic sans words",
+                            "Mixed colours redtail", "Small then BIG", "Cell", "Far",
+                            "Second page text"};
 
 // ---- reading the package back ------------------------------------------------
 
@@ -393,6 +398,7 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_NEAR(frames[0].at("w:x").toDouble() / 20, 72, 2);
   EXPECT_NEAR(frames[0].at("w:y").toDouble() / 20, 100 - 10, 4);
   EXPECT_EQ(frames[0].at("w:hAnchor"), "page");
+  EXPECT_NEAR(frames[6].at("w:x").toDouble() / 20, 300, 2);  // "Far"
 
   const auto pageSizes = elements(document, "w:pgSz");
   ASSERT_EQ(pageSizes.size(), 2u);
