@@ -207,6 +207,7 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
   w.writeAttribute(QStringLiteral("xmlns:a"), QString::fromLatin1(ns::kDrawing));
   w.writeAttribute(QStringLiteral("xmlns:pic"), QString::fromLatin1(ns::kPicture));
   w.writeStartElement(QStringLiteral("w:body"));
+  MediaParts mediaParts(QStringLiteral("word/media"));
   int pictureCount = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
     const PageContent& page = pages[p];
@@ -222,10 +223,8 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     if (p + 1 < pages.size()) sectionProperties(w, page.size);
     w.writeEndElement();  // w:pPr
     for (const Picture& picture : page.pictures) {
-      ++pictureCount;
-      const QString media = QStringLiteral("media/image%1.png").arg(pictureCount);
-      package.addPart(QStringLiteral("word/") + media, picture.png);
-      anchoredPicture(w, picture, documentRels.add(rel::kImage, media), pictureCount);
+      const QString media = QStringLiteral("media/") + mediaParts.add(package, picture.png);
+      anchoredPicture(w, picture, documentRels.add(rel::kImage, media), ++pictureCount);
     }
     w.writeEndElement();  // w:p
   }

@@ -81,6 +81,15 @@ bool OoxmlPackage::write(const QString& path) const {
   return ok;
 }
 
+QString MediaParts::add(OoxmlPackage& package, const QByteArray& png) {
+  auto known = names_.find(png);
+  if (known != names_.end()) return known->second;
+  const QString name = QStringLiteral("image%1.png").arg(names_.size() + 1);
+  package.addPart(folder_ + QLatin1Char('/') + name, png);
+  names_.emplace(png, name);
+  return name;
+}
+
 QString xmlSafe(const QString& text) {
   QString safe;
   safe.reserve(text.size());

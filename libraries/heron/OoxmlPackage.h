@@ -68,6 +68,20 @@ class OoxmlPackage {
   std::vector<std::pair<QString, QByteArray>> parts_;      // in the order added
 };
 
+// The pictures of a package, each stored once however often it is shown:
+// "<folder>/image1.png", "<folder>/image2.png", ...
+class MediaParts {
+ public:
+  explicit MediaParts(QString folder) : folder_(std::move(folder)) {}
+  // Adds `png` to `package` unless it holds it already; the file name of its
+  // part ("image1.png").
+  QString add(OoxmlPackage& package, const QByteArray& png);
+
+ private:
+  QString folder_;
+  std::map<QByteArray, QString> names_;  // by content
+};
+
 // Text for XML character data: characters XML 1.0 does not allow are dropped.
 QString xmlSafe(const QString& text);
 

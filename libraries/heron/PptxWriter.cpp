@@ -272,7 +272,7 @@ bool PptxWriter::write(const std::vector<PageContent>& pages, const QString& pat
   presentationRels.add(rel::kSlideMaster, QStringLiteral("slideMasters/slideMaster1.xml"));
   presentationRels.add(rel::kTheme, QStringLiteral("theme/theme1.xml"));
   std::vector<QString> slideRelations;
-  int pictureCount = 0;
+  MediaParts mediaParts(QStringLiteral("ppt/media"));
   for (size_t s = 0; s < pages.size(); ++s) {
     const QString slide = QStringLiteral("slides/slide%1.xml").arg(s + 1);
     slideRelations.push_back(presentationRels.add(rel::kSlide, slide));
@@ -280,9 +280,8 @@ bool PptxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     slideRels.add(rel::kSlideLayout, QStringLiteral("../slideLayouts/slideLayout1.xml"));
     std::vector<QString> pictureRelations;
     for (const Picture& picture : pages[s].pictures) {
-      const QString media = QStringLiteral("media/image%1.png").arg(++pictureCount);
-      package.addPart(QStringLiteral("ppt/") + media, picture.png);
-      pictureRelations.push_back(slideRels.add(rel::kImage, QStringLiteral("../") + media));
+      const QString media = QStringLiteral("../media/") + mediaParts.add(package, picture.png);
+      pictureRelations.push_back(slideRels.add(rel::kImage, media));
     }
     package.addPart(QStringLiteral("ppt/") + slide, QString::fromLatin1(kSlideType),
                     slideXml(pages[s], pictureRelations));

@@ -131,6 +131,7 @@ struct LineSpec {
 // a red run after a black one, a small run before a big one, two cells of a
 // table row, and a 40 x 30 picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
 const QRectF kPictureArea(300, 400, 120, 90);
+const QRectF kRepeatedArea(20, 200, 40, 30);
 
 void writeTestPdf(const QString& path) {
   QPdfWriter writer(path);
@@ -167,6 +168,7 @@ void writeTestPdf(const QString& path) {
   writer.setPageSize(QPageSize(QSizeF(400, 300), QPageSize::Point));
   writer.newPage();
   draw({"Second page text", "Liberation Sans", 16, false, false, Qt::black}, {50, 60});
+  painter.drawImage(kRepeatedArea, picture);  // the same picture again, stored once
 }
 
 const QStringList kLines = {"Plain sans line", "Bold serif heading", "Italic sans words",
@@ -415,13 +417,16 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   while (!reader.atEnd())
     if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"wp:posOffset")
       positions.push_back(reader.readElementText().toDouble() / kEmuPerPoint);
-  ASSERT_EQ(positions.size(), 2u);
+  ASSERT_EQ(positions.size(), 4u);
   EXPECT_NEAR(positions[0], kPictureArea.left(), 1);
   EXPECT_NEAR(positions[1], kPictureArea.top(), 1);
+  EXPECT_NEAR(positions[2], kRepeatedArea.left(), 1);
+  EXPECT_NEAR(positions[3], kRepeatedArea.top(), 1);
   const auto extent = elements(document, "wp:extent");
-  ASSERT_EQ(extent.size(), 1u);
+  ASSERT_EQ(extent.size(), 2u);
   EXPECT_NEAR(extent[0].at("cx").toDouble() / kEmuPerPoint, kPictureArea.width(), 1);
   EXPECT_NEAR(extent[0].at("cy").toDouble() / kEmuPerPoint, kPictureArea.height(), 1);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/word/media/image2.png"));
 }
 
 TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
@@ -464,6 +469,8 @@ TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
 
   const QByteArray slide1 = readAll(folder + "/ppt/slides/slide1.xml");
   EXPECT_EQ(elements(slide1, "p:pic").size(), 1u);
+  EXPECT_EQ(elements(readAll(folder + "/ppt/slides/slide2.xml"), "p:pic").size(), 1u);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/ppt/media/image2.png"));
   EXPECT_EQ(QImage(folder + "/ppt/media/image1.png").size(), QSize(40, 30));
   // The first a:off of the slide after the group's is the picture's.
   const auto offsets = elements(slide1, "a:off");
