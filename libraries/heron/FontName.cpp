@@ -69,23 +69,28 @@ FontFace fontFaceFromPdfName(const QString& pdfName) {
               lower.contains(QLatin1String("heavy"));
   face.italic = lower.contains(QLatin1String("italic")) || lower.contains(QLatin1String("oblique"));
 
+  // The family part, as it is and without style words at its end
+  // ("ArialBold"); the first that names a known family wins.
   QString family = name.section(styleSeparator, 0, 0).trimmed();
   family.remove(postScriptSuffix);
-  family.remove(styleWords);
-  family = family.trimmed();
-  if (family.isEmpty()) {
+  QString plainFamily = family;
+  plainFamily.remove(styleWords);
+  plainFamily = plainFamily.trimmed();
+  for (const QString& candidate : {family, plainFamily}) {
+    QString key = candidate.toLower();
+    key.remove(QLatin1Char(' '));
+    for (const KnownFamily& known : kKnownFamilies) {
+      if (key == QLatin1String(known.pdfName)) {
+        face.family = QString::fromLatin1(known.family);
+        return face;
+      }
+    }
+  }
+  if (plainFamily.isEmpty()) {
     face.family = QStringLiteral("Arial");
     return face;
   }
-  QString key = family.toLower();
-  key.remove(QLatin1Char(' '));
-  for (const KnownFamily& known : kKnownFamilies) {
-    if (key == QLatin1String(known.pdfName)) {
-      face.family = QString::fromLatin1(known.family);
-      return face;
-    }
-  }
-  face.family = family.contains(QLatin1Char(' ')) ? family : spacedCamelCase(family);
+  face.family = plainFamily.contains(QLatin1Char(' ')) ? plainFamily : spacedCamelCase(plainFamily);
   return face;
 }
 
