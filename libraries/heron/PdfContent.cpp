@@ -2,12 +2,14 @@
 
 #include "libraries/heron/FontName.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <cairo.h>
 #include <poppler.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace heron {
@@ -201,7 +203,25 @@ void readText(PopplerPage* page, PageContent& content) {
   joinContinuedLines(content.lines);
 }
 
-void readPictures(PopplerPage* page, PageContent& content) {
+// PNG files already made, by a digest of their pixels: a picture shown on
+// many pages (a logo, a background) is encoded once.
+using PngCache = std::map<QByteArray, QByteArray>;
+
+QByteArray pixelDigest(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (!data) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const int header[] = {cairo_image_surface_get_format(surface),
+                        cairo_image_surface_get_width(surface), height, stride};
+  hash.addData(QByteArrayView(reinterpret_cast<const char*>(header), sizeof header));
+  hash.addData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(stride) * height));
+  return hash.result();
+}
+
+void readPictures(PopplerPage* page, PageContent& content, PngCache& cache) {
   std::unique_ptr<GList, ImageMappingFree> mapping(poppler_page_get_image_mapping(page));
   for (GList* item = mapping.get(); item; item = item->next) {
     const auto* image = static_cast<const PopplerImageMapping*>(item->data);
@@ -213,9 +233,16 @@ void readPictures(PopplerPage* page, PageContent& content) {
     picture.pixelSize = QSize(cairo_image_surface_get_width(surface.get()),
                               cairo_image_surface_get_height(surface.get()));
     if (picture.pixelSize.isEmpty() || !picture.area.isValid()) continue;
-    if (cairo_surface_write_to_png_stream(surface.get(), appendToByteArray, &picture.png) !=
-        CAIRO_STATUS_SUCCESS)
-      continue;
+    const QByteArray digest = pixelDigest(surface.get());
+    const auto known = digest.isEmpty() ? cache.end() : cache.find(digest);
+    if (known != cache.end()) {
+      picture.png = known->second;
+    } else {
+      if (cairo_surface_write_to_png_stream(surface.get(), appendToByteArray, &picture.png) !=
+          CAIRO_STATUS_SUCCESS)
+        continue;
+      if (!digest.isEmpty()) cache.emplace(digest, picture.png);
+    }
     content.pictures.push_back(std::move(picture));
   }
 }
@@ -224,6 +251,7 @@ void readPictures(PopplerPage* page, PageContent& content) {
 
 struct PdfContent::Document {
   GObjectPtr<PopplerDocument> poppler;
+  PngCache pngs;
 };
 
 PdfContent::PdfContent(std::unique_ptr<Document> document) : document_(std::move(document)) {}
@@ -255,7 +283,7 @@ std::optional<PageContent> PdfContent::readPage(int index) const {
   poppler_page_get_size(page.get(), &width, &height);
   content.size = QSizeF(width, height);
   readText(page.get(), content);
-  readPictures(page.get(), content);
+  readPictures(page.get(), content, document_->pngs);
   return content;
 }
 
