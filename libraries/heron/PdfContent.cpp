@@ -1,6 +1,7 @@
 #include "libraries/heron/PdfContent.h"
 
 #include "libraries/heron/FontName.h"
+#include "libraries/heron/UnderlineFinder.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace heron {
@@ -166,6 +168,43 @@ void joinContinuedLines(std::vector<TextLine>& lines) {
   lines = std::move(joined);
 }
 
+// Sets the underline of the letters of every underlined word, and of the
+// blanks between two such words on one line.
+template <typename BoxAt>
+void markUnderlinedWords(PopplerPage* page, const gunichar* chars, glong count, BoxAt boxAt,
+                         std::vector<TextFormat>& formats) {
+  std::optional<UnderlineFinder> finder;
+  glong lastUnderlinedEnd = -1;  // just after the last underlined word of the line
+  for (glong start = 0; start < count;) {
+    if (chars[start] == U'\n') lastUnderlinedEnd = -1;
+    if (QChar::isSpace(chars[start])) {
+      ++start;
+      continue;
+    }
+    glong end = start;
+    QRectF box;
+    while (end < count && !QChar::isSpace(chars[end]) &&
+           formats[size_t(end)].rgb == formats[size_t(start)].rgb) {
+      const QRectF letter = boxAt(end);
+      if (letter.isValid()) box = box.isValid() ? box.united(letter) : letter;
+      ++end;
+    }
+    if (formats[size_t(start)].underline) {
+      lastUnderlinedEnd = end;
+    } else {
+      if (!finder) finder.emplace(page);
+      if (finder->underlined(box, formats[size_t(start)].rgb)) {
+        for (glong i = lastUnderlinedEnd >= 0 ? lastUnderlinedEnd : start; i < end; ++i)
+          formats[size_t(i)].underline = true;
+        lastUnderlinedEnd = end;
+      } else {
+        lastUnderlinedEnd = -1;
+      }
+    }
+    start = end;
+  }
+}
+
 void readText(PopplerPage* page, PageContent& content) {
   std::unique_ptr<char, GFree> text(poppler_page_get_text(page));
   if (!text) return;
@@ -187,7 +226,8 @@ void readText(PopplerPage* page, PageContent& content) {
       formatAt[size_t(i)] = range;
   }
 
-  LineBuilder lines(content.lines);
+  std::vector<TextFormat> formats;
+  formats.reserve(size_t(charCount));
   const PopplerTextAttributes* lastAttributes = nullptr;
   TextFormat lastFormat = formatOf(nullptr);
   for (glong i = 0; i < charCount; ++i) {
@@ -196,9 +236,13 @@ void readText(PopplerPage* page, PageContent& content) {
       lastAttributes = range;
       lastFormat = formatOf(range);
     }
-    const QRectF box = guint(i) < rectCount ? rectOf(rects.get()[i]) : QRectF();
-    lines.add(chars.get()[i], box, lastFormat);
+    formats.push_back(lastFormat);
   }
+  auto boxAt = [&](glong i) { return guint(i) < rectCount ? rectOf(rects.get()[i]) : QRectF(); };
+  markUnderlinedWords(page, chars.get(), charCount, boxAt, formats);
+
+  LineBuilder lines(content.lines);
+  for (glong i = 0; i < charCount; ++i) lines.add(chars.get()[i], boxAt(i), formats[size_t(i)]);
   lines.endLine();
   joinContinuedLines(content.lines);
 }

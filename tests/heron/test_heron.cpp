@@ -125,11 +125,12 @@ struct LineSpec {
   int points;
   bool bold, italic;
   QColor colour;
+  bool underline = false;
 };
 
 // Page 1 (612 x 792 points): five lines in two families, sizes, bold, italic,
-// a red run after a black one, a small run before a big one, two cells of a
-// table row, and a 40 x 30 picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
+// a red run after a black one, a small run before a big one, underlined
+// words amid plain ones, two cells of a table row, white text, and a 40 x 30 picture drawn at (300, 400) as 120 x 90 points. Page 2 (400 x 300 points): one line.
 const QRectF kPictureArea(300, 400, 120, 90);
 const QRectF kRepeatedArea(20, 200, 40, 30);
 
@@ -144,6 +145,7 @@ void writeTestPdf(const QString& path) {
     font.setPointSize(line.points);
     font.setBold(line.bold);
     font.setItalic(line.italic);
+    font.setUnderline(line.underline);
     painter.setFont(font);
     painter.setPen(line.colour);
     painter.drawText(at, line.text);
@@ -157,10 +159,16 @@ void writeTestPdf(const QString& path) {
   // Poppler ends a line where the size jumps; the library joins it again.
   const double bigAt = draw({"Small then ", "Liberation Sans", 10, false, false, Qt::black}, {72, 340});
   draw({"BIG", "Liberation Sans", 28, true, false, Qt::black}, {bigAt, 340});
+  // Qt draws underlines as rules, which poppler does not report.
+  double at = draw({"Some ", "Liberation Serif", 12, false, false, Qt::black}, {72, 380});
+  at = draw({"underlined words", "Liberation Serif", 12, false, false, Qt::black, true}, {at, 380});
+  draw({" then plain", "Liberation Serif", 12, false, false, Qt::black}, {at, 380});
   // Cells of a table row: poppler gives one line without blanks; the
   // library keeps them apart.
   draw({"Cell", "Liberation Sans", 10, false, false, Qt::black}, {72, 600});
   draw({"Far", "Liberation Sans", 10, false, false, Qt::black}, {300, 600});
+  // White on the white page: there is no telling a rule under it.
+  draw({"White on white", "Liberation Sans", 12, false, false, Qt::white}, {72, 700});
   QImage picture(40, 30, QImage::Format_RGB32);
   picture.fill(QColor(20, 120, 200));
   painter.drawImage(kPictureArea, picture);
@@ -172,7 +180,8 @@ void writeTestPdf(const QString& path) {
 }
 
 const QStringList kLines = {"Plain sans line", "Bold serif heading", "Italic sans words",
-                            "Mixed colours redtail", "Small then BIG", "Cell", "Far",
+                            "Mixed colours redtail", "Small then BIG",
+                            "Some underlined words then plain", "Cell", "White on white", "Far",
                             "Second page text"};
 
 // ---- reading the package back ------------------------------------------------
@@ -388,6 +397,15 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_NE(red, black);
   EXPECT_EQ(red->properties.at("w:color").at("w:val"), "FF0000");
   EXPECT_EQ(black->properties.at("w:color").at("w:val"), "000000");
+  const auto& underlinedLine = paras[5];
+  ASSERT_EQ(underlinedLine.size(), 3u);
+  EXPECT_EQ(underlinedLine[1].text, "underlined words");
+  EXPECT_EQ(underlinedLine[1].properties.at("w:u").at("w:val"), "single");
+  EXPECT_FALSE(underlinedLine[0].properties.count("w:u"));
+  EXPECT_FALSE(underlinedLine[2].properties.count("w:u"));
+  for (const auto& runs : paras)  // nothing else is underlined
+    for (const TextRun& run : runs)
+      if (&runs != &underlinedLine) EXPECT_FALSE(run.properties.count("w:u")) << run.text.toStdString();
   const TextRun* big = runWith(paras, "BIG");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->properties.at("w:sz").at("w:val"), "56");
@@ -400,7 +418,7 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_NEAR(frames[0].at("w:x").toDouble() / 20, 72, 2);
   EXPECT_NEAR(frames[0].at("w:y").toDouble() / 20, 100 - 10, 4);
   EXPECT_EQ(frames[0].at("w:hAnchor"), "page");
-  EXPECT_NEAR(frames[6].at("w:x").toDouble() / 20, 300, 2);  // "Far"
+  EXPECT_NEAR(frames[8].at("w:x").toDouble() / 20, 300, 2);  // "Far", read after the column at 72
 
   const auto pageSizes = elements(document, "w:pgSz");
   ASSERT_EQ(pageSizes.size(), 2u);
