@@ -216,7 +216,12 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     // on every page but the last, the section's properties.
     w.writeStartElement(QStringLiteral("w:p"));
     w.writeStartElement(QStringLiteral("w:pPr"));
-    tightSpacing(w);
+    // One point high, so that it finds room between the frames.
+    w.writeEmptyElement(QStringLiteral("w:spacing"));
+    w.writeAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
+    w.writeAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
     w.writeStartElement(QStringLiteral("w:rPr"));
     element(w, QStringLiteral("w:sz"), QStringLiteral("w:val"), QStringLiteral("2"));
     w.writeEndElement();
