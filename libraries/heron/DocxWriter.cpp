@@ -86,7 +86,8 @@ void sectionProperties(QXmlStreamWriter& w, const QSizeF& size) {
   w.writeEndElement();
 }
 
-// A picture anchored to the page at its area, behind the text.
+// A picture anchored to the page at its area, behind the text; pictures
+// written later lie over earlier ones.
 void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId,
                      int id) {
   const QString cx = number(emu(picture.area.width()));
@@ -122,7 +123,9 @@ void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString&
   w.writeEmptyElement(QStringLiteral("wp:wrapNone"));
   w.writeEmptyElement(QStringLiteral("wp:docPr"));
   w.writeAttribute(QStringLiteral("id"), number(id));
-  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture %1").arg(id));
+  w.writeAttribute(QStringLiteral("name"), (picture.backdrop ? QStringLiteral("Drawings %1")
+                                                               : QStringLiteral("Picture %1"))
+                                               .arg(id));
   w.writeStartElement(QStringLiteral("wp:cNvGraphicFramePr"));
   w.writeEmptyElement(QStringLiteral("a:graphicFrameLocks"));
   w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
@@ -227,9 +230,9 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     w.writeEndElement();
     if (p + 1 < pages.size()) sectionProperties(w, page.size);
     w.writeEndElement();  // w:pPr
-    for (const Picture& picture : page.pictures) {
-      const QString media = QStringLiteral("media/") + mediaParts.add(package, picture.png);
-      anchoredPicture(w, picture, documentRels.add(rel::kImage, media), ++pictureCount);
+    for (const Picture* picture : picturesInPlacingOrder(page)) {
+      const QString media = QStringLiteral("media/") + mediaParts.add(package, picture->png);
+      anchoredPicture(w, *picture, documentRels.add(rel::kImage, media), ++pictureCount);
     }
     w.writeEndElement();  // w:p
   }

@@ -42,6 +42,9 @@ struct Picture {
   QRectF area;
   QSize pixelSize;
   QByteArray png;
+  // The page's vector drawings rendered as one picture of the whole page:
+  // written behind everything else on the page, before its other pictures.
+  bool backdrop = false;
 };
 
 struct PageContent {
@@ -49,5 +52,16 @@ struct PageContent {
   std::vector<TextLine> lines;
   std::vector<Picture> pictures;
 };
+
+// The page's pictures in the order they are placed, bottom first: its
+// backdrop before the others, which keep their order.
+inline std::vector<const Picture*> picturesInPlacingOrder(const PageContent& page) {
+  std::vector<const Picture*> ordered;
+  for (const Picture& picture : page.pictures)
+    if (picture.backdrop) ordered.push_back(&picture);
+  for (const Picture& picture : page.pictures)
+    if (!picture.backdrop) ordered.push_back(&picture);
+  return ordered;
+}
 
 }  // namespace heron

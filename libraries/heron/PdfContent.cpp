@@ -1,6 +1,7 @@
 #include "libraries/heron/PdfContent.h"
 
 #include "libraries/heron/FontName.h"
+#include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/UnderlineFinder.h"
 
 #include <QCryptographicHash>
@@ -296,6 +297,7 @@ void readPictures(PopplerPage* page, PageContent& content, PngCache& cache) {
 struct PdfContent::Document {
   GObjectPtr<PopplerDocument> poppler;
   PngCache pngs;
+  std::unique_ptr<PageBackdrop> backdrop;  // null when the drawings cannot be had
 };
 
 PdfContent::PdfContent(std::unique_ptr<Document> document) : document_(std::move(document)) {}
@@ -313,6 +315,7 @@ std::unique_ptr<PdfContent> PdfContent::open(const QString& path) {
   if (!document) return nullptr;
   auto owned = std::make_unique<Document>();
   owned->poppler.reset(document);
+  owned->backdrop = PageBackdrop::open(path);
   return std::unique_ptr<PdfContent>(new PdfContent(std::move(owned)));
 }
 
@@ -327,6 +330,10 @@ std::optional<PageContent> PdfContent::readPage(int index) const {
   poppler_page_get_size(page.get(), &width, &height);
   content.size = QSizeF(width, height);
   readText(page.get(), content);
+  if (document_->backdrop) {
+    if (std::optional<Picture> backdrop = document_->backdrop->render(index))
+      content.pictures.push_back(std::move(*backdrop));
+  }
   readPictures(page.get(), content, document_->pngs);
   return content;
 }

@@ -24,8 +24,9 @@ class PdfContent {
   int pageCount() const;
 
   // Page `index` (from 0): its size, its lines of text in reading order with
-  // runs of one format each, and its pictures. Nothing when the page cannot
-  // be read.
+  // runs of one format each, and its pictures: first its backdrop (its vector
+  // drawings, see PageBackdrop.h) when it has any, then its raster pictures.
+  // Nothing when the page cannot be read.
   std::optional<PageContent> readPage(int index) const;
 
  private:

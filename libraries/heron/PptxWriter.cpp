@@ -138,7 +138,9 @@ void picture(QXmlStreamWriter& w, const Picture& picture, const QString& relatio
   w.writeStartElement(QStringLiteral("p:nvPicPr"));
   w.writeEmptyElement(QStringLiteral("p:cNvPr"));
   w.writeAttribute(QStringLiteral("id"), number(id));
-  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture %1").arg(id));
+  w.writeAttribute(QStringLiteral("name"), (picture.backdrop ? QStringLiteral("Drawings %1")
+                                                               : QStringLiteral("Picture %1"))
+                                               .arg(id));
   w.writeStartElement(QStringLiteral("p:cNvPicPr"));
   w.writeEmptyElement(QStringLiteral("a:picLocks"));
   w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
@@ -165,6 +167,7 @@ void colourMappingOverride(QXmlStreamWriter& w) {
   w.writeEndElement();
 }
 
+// `pictureRelations` are those of the pictures in placing order.
 QByteArray slideXml(const PageContent& page, const std::vector<QString>& pictureRelations) {
   XmlPart part;
   QXmlStreamWriter& w = part.xml();
@@ -174,7 +177,8 @@ QByteArray slideXml(const PageContent& page, const std::vector<QString>& picture
   shapeTreeStart(w);
   int id = 1;
   // Pictures first, so that the text lies over them.
-  for (size_t i = 0; i < page.pictures.size(); ++i) picture(w, page.pictures[i], pictureRelations[i], ++id);
+  const std::vector<const Picture*> pictures = picturesInPlacingOrder(page);
+  for (size_t i = 0; i < pictures.size(); ++i) picture(w, *pictures[i], pictureRelations[i], ++id);
   for (const TextLine& line : page.lines) textBox(w, line, ++id);
   w.writeEndElement();  // p:spTree
   w.writeEndElement();  // p:cSld
@@ -279,8 +283,8 @@ bool PptxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     Relationships slideRels;
     slideRels.add(rel::kSlideLayout, QStringLiteral("../slideLayouts/slideLayout1.xml"));
     std::vector<QString> pictureRelations;
-    for (const Picture& picture : pages[s].pictures) {
-      const QString media = QStringLiteral("../media/") + mediaParts.add(package, picture.png);
+    for (const Picture* picture : picturesInPlacingOrder(pages[s])) {
+      const QString media = QStringLiteral("../media/") + mediaParts.add(package, picture->png);
       pictureRelations.push_back(slideRels.add(rel::kImage, media));
     }
     package.addPart(QStringLiteral("ppt/") + slide, QString::fromLatin1(kSlideType),

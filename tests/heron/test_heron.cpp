@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -215,6 +217,16 @@ std::vector<std::map<QString, QString>> elements(const QByteArray& xml, const QS
   return found;
 }
 
+// The texts of every wp:posOffset of a Word document, in points.
+std::vector<double> posOffsets(const QByteArray& document) {
+  QXmlStreamReader reader(document);
+  std::vector<double> positions;
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"wp:posOffset")
+      positions.push_back(reader.readElementText().toDouble() / kEmuPerPoint);
+  return positions;
+}
+
 // One run of text with its properties (attribute maps of its children).
 struct TextRun {
   QString text;
@@ -369,7 +381,7 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   const QString folder = extractProduced("docx");
   expectWellFormedPackage(folder);
   for (const char* part : {"_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels",
-                           "word/styles.xml", "word/media/image1.png"})
+                           "word/styles.xml", "word/media/image1.png", "word/media/image2.png"})
     EXPECT_TRUE(QFileInfo::exists(folder + "/" + part)) << part;
 
   const QByteArray document = readAll(folder + "/word/document.xml");
@@ -427,24 +439,24 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_EQ(pageSizes[1].at("w:w"), "8000");
   EXPECT_EQ(pageSizes[1].at("w:h"), "6000");
 
-  // The picture: its pixels in the package, its area on the page.
-  EXPECT_EQ(QImage(folder + "/word/media/image1.png").size(), QSize(40, 30));
-  const QByteArray offsets = document;
-  QXmlStreamReader reader(offsets);
-  std::vector<double> positions;
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"wp:posOffset")
-      positions.push_back(reader.readElementText().toDouble() / kEmuPerPoint);
-  ASSERT_EQ(positions.size(), 4u);
-  EXPECT_NEAR(positions[0], kPictureArea.left(), 1);
-  EXPECT_NEAR(positions[1], kPictureArea.top(), 1);
-  EXPECT_NEAR(positions[2], kRepeatedArea.left(), 1);
-  EXPECT_NEAR(positions[3], kRepeatedArea.top(), 1);
+  // The picture: its pixels in the package, its area on the page. Page 1
+  // has a backdrop first (the underline rules are drawings); the text-only
+  // page 2 has none.
+  EXPECT_EQ(QImage(folder + "/word/media/image1.png").size(), QSize(1275, 1650));
+  EXPECT_EQ(QImage(folder + "/word/media/image2.png").size(), QSize(40, 30));
+  const std::vector<double> positions = posOffsets(document);
+  ASSERT_EQ(positions.size(), 6u);
+  EXPECT_EQ(positions[0], 0);
+  EXPECT_EQ(positions[1], 0);
+  EXPECT_NEAR(positions[2], kPictureArea.left(), 1);
+  EXPECT_NEAR(positions[3], kPictureArea.top(), 1);
+  EXPECT_NEAR(positions[4], kRepeatedArea.left(), 1);
+  EXPECT_NEAR(positions[5], kRepeatedArea.top(), 1);
   const auto extent = elements(document, "wp:extent");
-  ASSERT_EQ(extent.size(), 2u);
-  EXPECT_NEAR(extent[0].at("cx").toDouble() / kEmuPerPoint, kPictureArea.width(), 1);
-  EXPECT_NEAR(extent[0].at("cy").toDouble() / kEmuPerPoint, kPictureArea.height(), 1);
-  EXPECT_FALSE(QFileInfo::exists(folder + "/word/media/image2.png"));
+  ASSERT_EQ(extent.size(), 3u);
+  EXPECT_NEAR(extent[1].at("cx").toDouble() / kEmuPerPoint, kPictureArea.width(), 1);
+  EXPECT_NEAR(extent[1].at("cy").toDouble() / kEmuPerPoint, kPictureArea.height(), 1);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/word/media/image3.png"));
 }
 
 TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
@@ -454,7 +466,7 @@ TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
   expectWellFormedPackage(folder);
   for (const char* part : {"ppt/presentation.xml", "ppt/slides/slide1.xml", "ppt/slides/slide2.xml",
                            "ppt/slideMasters/slideMaster1.xml", "ppt/slideLayouts/slideLayout1.xml",
-                           "ppt/theme/theme1.xml", "ppt/media/image1.png"})
+                           "ppt/theme/theme1.xml", "ppt/media/image1.png", "ppt/media/image2.png"})
     EXPECT_TRUE(QFileInfo::exists(folder + "/" + part)) << part;
   EXPECT_FALSE(QFileInfo::exists(folder + "/ppt/slides/slide3.xml"));
 
@@ -485,16 +497,143 @@ TEST_F(Heron, PresentationHasASlidePerPageWithTextBoxesAndThePicture) {
   ASSERT_TRUE(red);
   EXPECT_EQ(red->properties.at("a:srgbClr").at("val"), "FF0000");
 
+  // Slide 1: its backdrop (the underline rules are drawings), then the
+  // picture; slide 2 (text only) the picture alone.
   const QByteArray slide1 = readAll(folder + "/ppt/slides/slide1.xml");
-  EXPECT_EQ(elements(slide1, "p:pic").size(), 1u);
+  EXPECT_EQ(elements(slide1, "p:pic").size(), 2u);
   EXPECT_EQ(elements(readAll(folder + "/ppt/slides/slide2.xml"), "p:pic").size(), 1u);
-  EXPECT_FALSE(QFileInfo::exists(folder + "/ppt/media/image2.png"));
-  EXPECT_EQ(QImage(folder + "/ppt/media/image1.png").size(), QSize(40, 30));
-  // The first a:off of the slide after the group's is the picture's.
+  EXPECT_FALSE(QFileInfo::exists(folder + "/ppt/media/image3.png"));
+  EXPECT_EQ(QImage(folder + "/ppt/media/image2.png").size(), QSize(40, 30));
+  // After the group's a:off come the backdrop's and the picture's.
   const auto offsets = elements(slide1, "a:off");
-  ASSERT_GE(offsets.size(), 2u);
-  EXPECT_NEAR(offsets[1].at("x").toDouble() / kEmuPerPoint, kPictureArea.left(), 1);
-  EXPECT_NEAR(offsets[1].at("y").toDouble() / kEmuPerPoint, kPictureArea.top(), 1);
+  ASSERT_GE(offsets.size(), 3u);
+  EXPECT_NEAR(offsets[2].at("x").toDouble() / kEmuPerPoint, kPictureArea.left(), 1);
+  EXPECT_NEAR(offsets[2].at("y").toDouble() / kEmuPerPoint, kPictureArea.top(), 1);
+}
+
+// ---- a page with drawings ------------------------------------------------------
+
+// Page 1 (400 x 300 points): a filled panel with text over it, a stroked
+// frame with a raster picture inside it. Page 2: text only.
+const QSizeF kDrawingsPage(400, 300);
+const QRectF kPanel(40, 40, 200, 120);
+const QColor kPanelColour(200, 40, 40);
+const QRectF kFrame(260, 150, 100, 100);
+const QRectF kPhoto(280, 170, 60, 60);
+
+void writeDrawingsPdf(const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(72);
+  writer.setPageSize(QPageSize(kDrawingsPage, QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  painter.fillRect(kPanel, kPanelColour);
+  painter.setPen(QPen(Qt::black, 4));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(kFrame);
+  QFont font("Liberation Sans");
+  font.setPointSize(22);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 0, 255));
+  painter.drawText(QPointF(50, 110), "Over the panel");
+  QImage photo(30, 30, QImage::Format_RGB32);
+  photo.fill(QColor(20, 160, 60));
+  painter.drawImage(kPhoto, photo);
+  writer.newPage();
+  painter.drawText(QPointF(50, 60), "Only text here");
+}
+
+// The backdrop holds the panel and the frame, and nothing of the text or the
+// raster picture: the panel is its colour all over, the picture's place is
+// white, no pixel has the text's or the picture's colour.
+void expectDrawingsOnly(const QImage& backdrop) {
+  ASSERT_FALSE(backdrop.isNull());
+  EXPECT_NEAR(double(backdrop.width()) / backdrop.height(), kDrawingsPage.width() / kDrawingsPage.height(), 0.01);
+  EXPECT_NEAR(backdrop.width(), kDrawingsPage.width() * 150 / 72, 1);
+  const double scale = backdrop.width() / kDrawingsPage.width();
+  auto at = [&](double x, double y) { return backdrop.pixelColor(int(x * scale), int(y * scale)); };
+  auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+  };
+  int offPanel = 0, textColoured = 0, photoColoured = 0;
+  for (int y = 0; y < backdrop.height(); ++y)
+    for (int x = 0; x < backdrop.width(); ++x) {
+      const QColor c = backdrop.pixelColor(x, y);
+      const QPointF point(x / scale, y / scale);
+      if (kPanel.adjusted(1, 1, -1, -1).contains(point) && !near(c, kPanelColour)) ++offPanel;
+      if (c.blue() > 150 && c.red() < 120 && c.green() < 120) ++textColoured;
+      if (c.green() > 120 && c.red() < 80 && c.blue() < 100) ++photoColoured;
+    }
+  EXPECT_EQ(offPanel, 0);
+  EXPECT_EQ(textColoured, 0);
+  EXPECT_EQ(photoColoured, 0);
+  EXPECT_TRUE(near(at(kPhoto.center().x(), kPhoto.center().y()), Qt::white));
+  EXPECT_LT(at(kFrame.left(), kFrame.center().y()).lightness(), 80);  // the frame's line
+  EXPECT_TRUE(near(at(380, 20), Qt::white));
+}
+
+// The target of relationship `id` in a .rels part.
+QString relationTarget(const QByteArray& rels, const QString& id) {
+  for (const auto& r : elements(rels, "Relationship"))
+    if (r.at("Id") == id) return r.at("Target");
+  return {};
+}
+
+TEST_F(Heron, WordPagesHaveTheirDrawingsBehindEverythingAsOnePicture) {
+  writeDrawingsPdf(source);
+  EXPECT_EQ(convert(source, 0), kSuccessReports);
+  const QString folder = extractProduced("docx");
+  expectWellFormedPackage(folder);
+  const QByteArray document = readAll(folder + "/word/document.xml");
+
+  // Two pictures, both on page 1: the backdrop first, at 0,0 with the page's
+  // size, behind the text; then the raster picture. Page 2 has none.
+  const auto anchors = elements(document, "wp:anchor");
+  ASSERT_EQ(anchors.size(), 2u);
+  EXPECT_EQ(anchors[0].at("behindDoc"), "1");
+  EXPECT_LT(anchors[0].at("relativeHeight").toInt(), anchors[1].at("relativeHeight").toInt());
+  EXPECT_TRUE(elements(document, "wp:docPr")[0].at("name").startsWith("Drawings"));
+  const std::vector<double> positions = posOffsets(document);
+  ASSERT_EQ(positions.size(), 4u);
+  EXPECT_EQ(positions[0], 0);
+  EXPECT_EQ(positions[1], 0);
+  EXPECT_NEAR(positions[2], kPhoto.left(), 1);
+  const auto extents = elements(document, "wp:extent");
+  ASSERT_EQ(extents.size(), 2u);
+  EXPECT_EQ(extents[0].at("cx"), QString::number(qint64(kDrawingsPage.width() * kEmuPerPoint)));
+  EXPECT_EQ(extents[0].at("cy"), QString::number(qint64(kDrawingsPage.height() * kEmuPerPoint)));
+
+  const auto blips = elements(document, "a:blip");
+  ASSERT_EQ(blips.size(), 2u);
+  const QString target = relationTarget(readAll(folder + "/word/_rels/document.xml.rels"), blips[0].at("r:embed"));
+  expectDrawingsOnly(QImage(folder + "/word/" + target));
+}
+
+TEST_F(Heron, SlidesHaveTheirDrawingsAsTheirFirstPicture) {
+  writeDrawingsPdf(source);
+  EXPECT_EQ(convert(source, 1), kSuccessReports);
+  const QString folder = extractProduced("pptx");
+  expectWellFormedPackage(folder);
+  const QByteArray slide1 = readAll(folder + "/ppt/slides/slide1.xml");
+  ASSERT_EQ(elements(slide1, "p:pic").size(), 2u);
+  EXPECT_TRUE(elements(slide1, "p:cNvPr")[1].at("name").startsWith("Drawings"));
+  // After the group's a:off and a:ext: the backdrop's, over the whole slide.
+  const auto offsets = elements(slide1, "a:off");
+  const auto extents = elements(slide1, "a:ext");
+  ASSERT_GE(offsets.size(), 3u);
+  ASSERT_GE(extents.size(), 3u);
+  EXPECT_EQ(offsets[1].at("x"), "0");
+  EXPECT_EQ(offsets[1].at("y"), "0");
+  EXPECT_EQ(extents[1].at("cx"), QString::number(qint64(kDrawingsPage.width() * kEmuPerPoint)));
+  EXPECT_EQ(extents[1].at("cy"), QString::number(qint64(kDrawingsPage.height() * kEmuPerPoint)));
+  EXPECT_NEAR(offsets[2].at("x").toDouble() / kEmuPerPoint, kPhoto.left(), 1);
+  EXPECT_TRUE(elements(readAll(folder + "/ppt/slides/slide2.xml"), "p:pic").empty());
+
+  const auto blips = elements(slide1, "a:blip");
+  ASSERT_EQ(blips.size(), 2u);
+  const QString target =
+      relationTarget(readAll(folder + "/ppt/slides/_rels/slide1.xml.rels"), blips[0].at("r:embed"));
+  expectDrawingsOnly(QImage(QDir::cleanPath(folder + "/ppt/slides/" + target)));
 }
 
 // A conversion that fails reports its start and its completion only, and
