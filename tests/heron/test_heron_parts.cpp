@@ -1,14 +1,17 @@
 // libheron's parts on their own: the faces PDF font names stand for, and the
 // Word and PowerPoint writers over a page model made here (texts that need
 // escaping or hold characters XML does not allow, underlines, sizes out of
-// range).
+// range), and the backdrop of pages whose drawings, text and pictures sit in
+// a form XObject shown on two pages.
 #include "libraries/heron/DocxWriter.h"
 #include "libraries/heron/FontName.h"
+#include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/PptxWriter.h"
 #include "package/ZipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -138,6 +141,132 @@ TEST(HeronWriters, ADocumentThatCannotBeWrittenLeavesNoFile) {
   EXPECT_FALSE(DocxWriter::write(pages(), missingFolder + QStringLiteral(".docx")));
   EXPECT_FALSE(PptxWriter::write(pages(), missingFolder + QStringLiteral(".pptx")));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// ---- backdrops -------------------------------------------------------------------
+
+// A PDF of `objects` (object 1 the catalog), with its cross-reference table.
+QByteArray pdfOf(const std::vector<QByteArray>& objects) {
+  QByteArray pdf("%PDF-1.4\n");
+  std::vector<qsizetype> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += QByteArray::number(qint64(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(qint64(objects.size() + 1)) + "\n0000000000 65535 f \n";
+  for (qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(qint64(objects.size() + 1)) +
+         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+QByteArray stream(const QByteArray& dictionary, const QByteArray& data) {
+  return "<< " + dictionary + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+// Three 612 x 792 pages. Pages 1 and 2 show one form (page 2 at half size):
+// a red panel; a text object that sets a green fill, shows "Hello" and is
+// followed by a square in that fill; a magenta image XObject; a cyan inline
+// image. Page 3 shows text only.
+QByteArray formPdf() {
+  const QByteArray form =
+      "1 0 0 rg 50 600 200 100 re f\n"
+      "BT /F1 36 Tf 0 0.6 0 rg 60 500 Td (Hello) Tj [(Wor) 20 (ld)] TJ ET\n"
+      "300 300 50 50 re f\n"
+      "q 100 0 0 100 100 100 cm /Im1 Do Q\n"
+      "q 100 0 0 100 400 100 cm BI /W 2 /H 2 /CS /RGB /BPC 8 ID " +
+      QByteArray::fromHex("00ffff00ffff00ffff00ffff") + " EI Q\n";
+  const QByteArray magenta = QByteArray::fromHex("ff00ffff00ffff00ffff00ff");
+  return pdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 6 0 R /Contents 7 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 6 0 R /Contents 8 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 6 0 R /Contents 9 0 R >>",
+      "<< /XObject << /Fm1 10 0 R >> /Font << /F1 12 0 R >> >>",
+      stream("", "/Fm1 Do\n"),
+      stream("", "q 0.5 0 0 0.5 0 0 cm /Fm1 Do Q\n"),
+      stream("", "BT /F1 24 Tf 72 700 Td (Only text) Tj ET\n"),
+      stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+             "/Resources << /XObject << /Im1 11 0 R >> /Font << /F1 12 0 R >> >>",
+             form),
+      stream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+             magenta),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  });
+}
+
+// Pixels of `image` in `area` (points from the top-left, 612 x 792 page)
+// for which `test` holds.
+template <typename Test>
+int countPixels(const QImage& image, const QRectF& area, Test test) {
+  const double scale = image.width() / 612.0;
+  const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect() & image.rect();
+  int count = 0;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    for (int x = pixels.left(); x <= pixels.right(); ++x)
+      if (test(image.pixelColor(x, y))) ++count;
+  return count;
+}
+
+TEST(HeronBackdrop, FormsLoseTheirTextAndPicturesAndKeepTheirDrawings) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("forms.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(formPdf());
+  file.close();
+
+  const auto backdrop = PageBackdrop::open(path);
+  ASSERT_TRUE(backdrop);
+  auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 50 && c.blue() < 50; };
+  auto isGreen = [](const QColor& c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; };
+  auto isMagenta = [](const QColor& c) { return c.red() > 200 && c.blue() > 200 && c.green() < 80; };
+  auto isCyan = [](const QColor& c) { return c.green() > 200 && c.blue() > 200 && c.red() < 80; };
+  auto isWhite = [](const QColor& c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; };
+  const QRectF whole(0, 0, 612, 792);
+
+  for (const double scale : {1.0, 0.5}) {
+    SCOPED_TRACE(scale);
+    const std::optional<Picture> page = backdrop->render(scale == 1 ? 0 : 1);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->backdrop);
+    EXPECT_EQ(page->area, whole);
+    EXPECT_EQ(page->pixelSize, QSize(1275, 1650));
+    const QImage image = QImage::fromData(page->png, "PNG");
+    ASSERT_EQ(image.size(), page->pixelSize);
+    // Form coordinates (from the bottom) to page points from the top.
+    auto place = [&](double x, double y, double w, double h) {
+      return QRectF(x * scale, 792 - (y + h) * scale, w * scale, h * scale);
+    };
+    const QRectF panel = place(52, 602, 196, 96);
+    EXPECT_EQ(countPixels(image, panel, isRed), countPixels(image, panel, [](const QColor&) { return true; }));
+    // The text's fill reaches the square drawn after the text object.
+    const QRectF square = place(302, 302, 46, 46);
+    EXPECT_EQ(countPixels(image, square, isGreen), countPixels(image, square, [](const QColor&) { return true; }));
+    EXPECT_EQ(countPixels(image, place(55, 490, 245, 50), isWhite),
+              countPixels(image, place(55, 490, 245, 50), [](const QColor&) { return true; }));
+    EXPECT_EQ(countPixels(image, whole, isMagenta), 0);
+    EXPECT_EQ(countPixels(image, whole, isCyan), 0);
+  }
+  EXPECT_FALSE(backdrop->render(2));  // text only: entirely white
+  EXPECT_FALSE(backdrop->render(3));
+  EXPECT_FALSE(backdrop->render(-1));
+}
+
+TEST(HeronBackdrop, NoDrawingsFromWhatIsNotAPdf) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("not.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4\nnothing after it\n");
+  file.close();
+  EXPECT_FALSE(PageBackdrop::open(path));
+  EXPECT_FALSE(PageBackdrop::open(dir.filePath(QStringLiteral("missing.pdf"))));
 }
 
 }  // namespace
