@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,7 +45,9 @@ using Token = QPDFTokenizer::Token;
 // the text-showing operators (Tj, TJ, ', ") with their operands, `Do` of
 // the image XObjects named in `images`, and inline images (BI ... ID ...
 // EI). Text objects stay, empty, so that the colours and other state they
-// set still reach the drawings after them.
+// set still reach the drawings after them. Text shown in a clipping render
+// mode (Tr 4 to 7) clips what follows to its letters: that clip becomes
+// empty, so that what is painted through the letters goes with them.
 class DrawingsOnlyFilter : public QPDFObjectHandle::TokenFilter {
  public:
   explicit DrawingsOnlyFilter(std::set<std::string> images) : images_(std::move(images)) {}
@@ -64,11 +67,17 @@ class DrawingsOnlyFilter : public QPDFObjectHandle::TokenFilter {
       return;
     }
     if (shows(token)) {
+      if (token.getValue() != "Do" && renderModes_.back() >= 4) clipsToText_ = true;
       drop();
       return;
     }
+    track(token);
     flush();
     writeToken(token);
+    if (token.isWord("ET") && clipsToText_) {
+      write("\n0 0 0 0 re W n\n");
+      clipsToText_ = false;
+    }
   }
 
   void handleEOF() override {
@@ -87,6 +96,20 @@ class DrawingsOnlyFilter : public QPDFObjectHandle::TokenFilter {
            images_.count(last->getValue());
   }
 
+  // The text render mode, saved and restored with the graphics state.
+  void track(const Token& op) {
+    const std::string& name = op.getValue();
+    if (name == "q") {
+      renderModes_.push_back(renderModes_.back());
+    } else if (name == "Q") {
+      if (renderModes_.size() > 1) renderModes_.pop_back();
+    } else if (name == "Tr") {
+      auto last = std::find_if(operands_.rbegin(), operands_.rend(),
+                               [](const Token& t) { return t.getType() == QPDFTokenizer::tt_integer; });
+      if (last != operands_.rend()) renderModes_.back() = std::atoi(last->getValue().c_str());
+    }
+  }
+
   void flush() {
     for (const Token& t : operands_) writeToken(t);
     operands_.clear();
@@ -101,6 +124,8 @@ class DrawingsOnlyFilter : public QPDFObjectHandle::TokenFilter {
   std::set<std::string> images_;
   std::vector<Token> operands_;  // since the last operator, white space included
   bool inInlineImage_ = false;
+  std::vector<int> renderModes_{0};  // one per level of q
+  bool clipsToText_ = false;        // text in a clipping mode was left out of this text object
 };
 
 std::set<std::string> imageNames(QPDFObjectHandle pageOrForm) {

@@ -169,7 +169,8 @@ QByteArray stream(const QByteArray& dictionary, const QByteArray& data) {
 // Three 612 x 792 pages. Pages 1 and 2 show one form (page 2 at half size):
 // a red panel; a text object that sets a green fill, shows "Hello" and is
 // followed by a square in that fill; a magenta image XObject; a cyan inline
-// image. Page 3 shows text only.
+// image; blue painted through the letters of a clipping text. Page 3 shows
+// text only.
 QByteArray formPdf() {
   const QByteArray form =
       "1 0 0 rg 50 600 200 100 re f\n"
@@ -177,7 +178,8 @@ QByteArray formPdf() {
       "300 300 50 50 re f\n"
       "q 100 0 0 100 100 100 cm /Im1 Do Q\n"
       "q 100 0 0 100 400 100 cm BI /W 2 /H 2 /CS /RGB /BPC 8 ID " +
-      QByteArray::fromHex("00ffff00ffff00ffff00ffff") + " EI Q\n";
+      QByteArray::fromHex("00ffff00ffff00ffff00ffff") + " EI Q\n"
+      "q BT 7 Tr /F1 48 Tf 60 400 Td (Clip) Tj ET 0 0 1 rg 0 0 612 792 re f Q\n";
   const QByteArray magenta = QByteArray::fromHex("ff00ffff00ffff00ffff00ff");
   return pdfOf({
       "<< /Type /Catalog /Pages 2 0 R >>",
@@ -226,6 +228,7 @@ TEST(HeronBackdrop, FormsLoseTheirTextAndPicturesAndKeepTheirDrawings) {
   auto isGreen = [](const QColor& c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; };
   auto isMagenta = [](const QColor& c) { return c.red() > 200 && c.blue() > 200 && c.green() < 80; };
   auto isCyan = [](const QColor& c) { return c.green() > 200 && c.blue() > 200 && c.red() < 80; };
+  auto isBlue = [](const QColor& c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
   auto isWhite = [](const QColor& c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; };
   const QRectF whole(0, 0, 612, 792);
 
@@ -251,6 +254,7 @@ TEST(HeronBackdrop, FormsLoseTheirTextAndPicturesAndKeepTheirDrawings) {
               countPixels(image, place(55, 490, 245, 50), [](const QColor&) { return true; }));
     EXPECT_EQ(countPixels(image, whole, isMagenta), 0);
     EXPECT_EQ(countPixels(image, whole, isCyan), 0);
+    EXPECT_EQ(countPixels(image, whole, isBlue), 0);
   }
   EXPECT_FALSE(backdrop->render(2));  // text only: entirely white
   EXPECT_FALSE(backdrop->render(3));
