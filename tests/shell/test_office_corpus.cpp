@@ -1,8 +1,8 @@
 // Every corpus file the engine reads, written by the command line to a Word
 // document and to a PowerPoint presentation through the real export library:
 // the exit status, a ZIP package with one section per page (Word) or one
-// slide per page (PowerPoint), and the words of every text block each page
-// shows on its own page or slide.
+// slide per page (PowerPoint), the words of every text block each page
+// shows on its own page or slide, and a page's drawings as one picture.
 #include "tests/support/Corpus.h"
 
 #include "document/pubHelper.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -136,6 +137,33 @@ std::vector<QString> wordPages(const QString& folder) {
   return pages;
 }
 
+// The pictures holding each page's drawings in a Word document, by section:
+// the paths of their media in the package (a page has one at most).
+std::vector<QStringList> wordBackdrops(const QString& folder) {
+  const QString body = readText(folder + "/word/document.xml");
+  const QString rels = readText(folder + "/word/_rels/document.xml.rels");
+  const QRegularExpression backdrop(QStringLiteral("name=\"Drawings \\d+\".*?r:embed=\"([^\"]+)\""),
+                                    QRegularExpression::DotMatchesEverythingOption);
+  auto target = [&](const QString& id) {
+    const QRegularExpression relation(
+        QStringLiteral("<Relationship\\s[^>]*Id=\"%1\"[^>]*Target=\"([^\"]+)\"").arg(id));
+    return folder + "/word/" + relation.match(rels).captured(1);
+  };
+  // A page's pictures follow its section's properties, in the same paragraph.
+  std::vector<QStringList> pages;
+  qsizetype from = 0;
+  for (qsizetype at = body.indexOf("<w:sectPr"); at >= 0; at = body.indexOf("<w:sectPr", at + 1)) {
+    qsizetype end = body.indexOf("</w:p>", at);
+    if (end < 0) end = body.size();
+    QStringList media;
+    for (auto it = backdrop.globalMatch(body.mid(from, end - from)); it.hasNext();)
+      media << target(it.next().captured(1));
+    pages.push_back(media);
+    from = end;
+  }
+  return pages;
+}
+
 // The packed text of each slide of a presentation, in slide order.
 std::vector<QString> slidePages(const QString& folder) {
   std::vector<QString> pages;
@@ -200,6 +228,21 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
         for (const QString& word : expected[i])
           EXPECT_TRUE(holds(pages[i], word)) << "page " << i + 1 << ": \"" << word.toStdString()
                                                << "\" not in: " << pages[i].toStdString();
+      if (QLatin1String(suffix) == QLatin1String("docx")) {
+        // The drawings of a page come as one picture at most; on the first
+        // page of REG-TST2 they are a dark panel and a framed box.
+        const std::vector<QStringList> backdrops = wordBackdrops(unpacked);
+        for (size_t i = 0; i < backdrops.size(); ++i) EXPECT_LE(backdrops[i].size(), 1) << "page " << i + 1;
+        if (file.contains("REG-TST2")) {
+          ASSERT_FALSE(backdrops.empty());
+          ASSERT_EQ(backdrops[0].size(), 1);
+          const QImage drawings(backdrops[0][0]);
+          int dark = 0;
+          for (int y = 0; y < drawings.height(); ++y)
+            for (int x = 0; x < drawings.width(); ++x) dark += drawings.pixelColor(x, y).lightness() < 100;
+          EXPECT_GT(dark, 5000);
+        }
+      }
     }
     ++converted;
     qsizetype pieces = 0;
