@@ -1,10 +1,15 @@
 // libheron on a 30-page PDF made at start-up with QPdfWriter, each page with
 // 40 lines of text in two families and three sizes (bold, italic and
-// coloured runs among them) and a 600 x 400 photo-like picture:
-//   ReadPdf     poppler reading every page into the page model.
+// coloured runs among them) over a coloured panel and a frame, and a
+// 600 x 400 photo-like picture:
+//   ReadPdf     poppler reading every page into the page model, backdrops
+//               included.
+//   Backdrops   the pages' drawings alone: the filtered copy made and every
+//               page rendered and encoded.
 //   WriteDocx   the model written as a Word document.
 //   WritePptx   the model written as a PowerPoint presentation.
 #include "libraries/heron/DocxWriter.h"
+#include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/PdfContent.h"
 #include "libraries/heron/PptxWriter.h"
 
@@ -14,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +46,9 @@ struct Fixture {
     QPainter painter(&writer);
     for (int page = 0; page < kPages; ++page) {
       if (page > 0) writer.newPage();
+      painter.fillRect(QRectF(30, 40, 420, 300), QColor(230, 240, 255));
+      painter.setPen(QPen(Qt::darkGray, 2));
+      painter.drawRect(QRectF(290, 490, 260, 180));
       for (int line = 0; line < kLinesPerPage; ++line) {
         QFont font(line % 3 ? QStringLiteral("Liberation Sans") : QStringLiteral("Liberation Serif"));
         font.setPointSize(8 + line % 3 * 2);
@@ -77,6 +86,18 @@ void ReadPdf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPages);
 }
 
+void Backdrops(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto backdrop = heron::PageBackdrop::open(fixture().pdf);
+    if (!backdrop) {
+      state.SkipWithError("the PDF cannot be read");
+      return;
+    }
+    for (int i = 0; i < kPages; ++i) benchmark::DoNotOptimize(backdrop->render(i));
+  }
+  state.SetItemsProcessed(state.iterations() * kPages);
+}
+
 template <bool (*write)(const std::vector<heron::PageContent>&, const QString&)>
 void Write(benchmark::State& state, const char* name) {
   const QString path = fixture().dir.filePath(QString::fromLatin1(name));
@@ -93,6 +114,7 @@ void WriteDocx(benchmark::State& state) { Write<&heron::DocxWriter::write>(state
 void WritePptx(benchmark::State& state) { Write<&heron::PptxWriter::write>(state, "bench.pptx"); }
 
 BENCHMARK(ReadPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Backdrops)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteDocx)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePptx)->Unit(benchmark::kMillisecond);
 
