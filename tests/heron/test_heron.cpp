@@ -25,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -723,6 +724,25 @@ TEST_F(Heron, ASecondExportIsRefusedWhileOneRuns) {
 
   // Once it completed, the next export runs.
   EXPECT_EQ(officeConvert(&second.record), 1);
+  ASSERT_TRUE(other.waitForCompletion());
+  EXPECT_EQ(other.produced, std::vector<QString>{dir.filePath("pptx/Flyer.pptx")});
+}
+
+TEST_F(Heron, TheNextExportMayStartFromInsideTheCompletionReport) {
+  // The export ends with its completion report, while its worker is still
+  // inside that report: starting the next one there must neither be refused
+  // nor wait for the worker that is sending it.
+  writeTestPdf(source);
+  Window other;
+  Request second(source, dir.filePath("pptx"), temp, 1, &other);
+  std::atomic<intptr_t> started{-1};
+  window.onReport = [&](uintptr_t code) {
+    if (code == 5) started = officeConvert(&second.record);
+  };
+  Request first(source, output, temp, 0, &window);
+  ASSERT_EQ(officeConvert(&first.record), 1);
+  ASSERT_TRUE(window.waitForCompletion());
+  EXPECT_EQ(started.load(), 1);
   ASSERT_TRUE(other.waitForCompletion());
   EXPECT_EQ(other.produced, std::vector<QString>{dir.filePath("pptx/Flyer.pptx")});
 }
