@@ -1,5 +1,7 @@
 #include "libraries/heron/PageBackdrop.h"
 
+#include "libraries/heron/GlibOwners.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,21 +25,6 @@
 namespace heron {
 
 namespace {
-
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-struct SurfaceDestroy {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDestroy {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-struct BytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
 
 using Token = QPDFTokenizer::Token;
 

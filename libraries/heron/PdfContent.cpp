@@ -1,6 +1,7 @@
 #include "libraries/heron/PdfContent.h"
 
 #include "libraries/heron/FontName.h"
+#include "libraries/heron/GlibOwners.h"
 #include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/UnderlineFinder.h"
 
@@ -19,18 +20,6 @@ namespace heron {
 
 namespace {
 
-// Owners of poppler-glib and GLib objects.
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-struct SurfaceDestroy {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
 struct TextAttributesFree {
   void operator()(GList* list) const { poppler_page_free_text_attributes(list); }
 };

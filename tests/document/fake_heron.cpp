@@ -8,6 +8,7 @@
 // "nothing" reports without producing a document (no report 4); "temp"
 // leaves a file in the temporary folder.
 #include "engines/records.h"
+#include "tests/support/Utf8Path.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,23 +20,7 @@
 
 namespace {
 
-std::string utf8(const char16_t* text) {
-  std::string out;
-  for (; text && *text; ++text) {
-    const char32_t c = *text;  // the tests use paths within the BMP
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using testsupport::utf8;
 
 std::u16string utf16(const std::string& text) {
   std::u16string out;  // ASCII and two- and three-byte sequences

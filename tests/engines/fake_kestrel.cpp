@@ -3,6 +3,7 @@
 // two page documents of that page. The line "escape TEXT" calls escapeText
 // and writes the answer to outputBase + ".escaped".
 #include "engines/records.h"
+#include "tests/support/Utf8Path.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,23 +12,7 @@
 
 namespace {
 
-std::string utf8(const char16_t* text) {
-  std::string out;
-  for (; *text; ++text) {
-    const char32_t c = *text;  // the tests use paths within the BMP
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using testsupport::utf8;
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
