@@ -12,11 +12,9 @@
 #include "views/NSImageX.h"
 #include "views/NSTextBlockX.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
 
 namespace document {
 
@@ -81,10 +79,7 @@ void ConversionPipeline::waitForWorker() {
   // The worker may be waiting for the main thread to handle a status it
   // sent, its request may wait to be delivered, and the export library
   // reports by sent messages too: keep handling them until all have ended.
-  while (busy()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  platform::handleMessagesWhile([this] { return busy(); });
   if (worker_.joinable()) worker_.join();
 }
 

@@ -9,14 +9,12 @@
 #include "views/NSImageX.h"
 #include "views/NSTextBlockX.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
-#include <chrono>
 #include <string>
 
 namespace document {
@@ -168,10 +166,7 @@ bool PageImageWorker::start(Job job) {
 void PageImageWorker::wait() {
   if (!thread_.joinable()) return;
   // The worker may be waiting for the main thread to handle a message it sent.
-  while (running_.load(std::memory_order_acquire)) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (running_.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  platform::handleMessagesWhile([this] { return running_.load(std::memory_order_acquire); });
   thread_.join();
 }
 

@@ -10,7 +10,6 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -64,11 +63,7 @@ void pubHelper::waitForOpenWorker() {
   if (!worker_.joinable()) return;
   // The worker may be waiting for the main thread to handle a message it
   // sent: keep handling them until it has ended.
-  while (workerRunning_.load(std::memory_order_acquire)) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (workerRunning_.load(std::memory_order_acquire))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  platform::handleMessagesWhile([this] { return workerRunning_.load(std::memory_order_acquire); });
   worker_.join();
 }
 

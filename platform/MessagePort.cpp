@@ -1,9 +1,12 @@
 #include "platform/MessagePort.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -38,5 +41,12 @@ void MessagePort::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 MessagePort* MessagePort::mainWindow() { return g_mainWindow.load(); }
 
 void MessagePort::setMainWindow(MessagePort* port) { g_mainWindow.store(port); }
+
+void handleMessagesWhile(const std::function<bool()>& busy) {
+  while (busy()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 }  // namespace platform

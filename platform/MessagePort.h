@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace platform {
 
 class MessagePort : public QObject {
@@ -33,5 +35,10 @@ class MessagePort : public QObject {
  private:
   MessageReceiver* receiver_;
 };
+
+// Main thread: handles posted and sent messages until `busy` answers false,
+// so that a worker waiting for the main thread to handle what it sent can
+// go on and finish.
+void handleMessagesWhile(const std::function<bool()>& busy);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // PDF, the request the library receives, the handling of its reports, the
 // target replaced, failures that leave the target as it was, clean-up, the
 // command-line step and closing while an export runs.
+#include "tests/support/OutsideLibraries.h"
 #include "document/OfficeExport.h"
 #include "document/OfficeRequestRecord.h"
 #include "document/pubHelper.h"
@@ -44,11 +45,8 @@ class OfficeExportTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     unsetenv("FAKE_HERON_MODE");
     platform::setScreenDpi(96, 96);
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Osprey, engines::Library::Wren})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Osprey, engines::Library::Wren}));
     work = dir.path() + "/work/";
     QDir().mkpath(work);
     pages().setWorkFolder(work);
@@ -164,8 +162,7 @@ TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     setenv("FAKE_HERON_MODE", c.mode, 1);
-    engines::EntryTable::instance().unloadAll();
-    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    testsupport::reloadOutsideLibraries();
     conversion().office().setLibraryFolder(c.libraryPresent ? QStringLiteral(FAKE_HERON_DIR)
                                                             : path("no-library"));
     const QString target = path("kept.docx");
@@ -246,8 +243,7 @@ TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
   EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PAGE_OBJECTS,
                                         platform::EX_PROGRESS, platform::EX_END}));
 
-  engines::EntryTable::instance().unloadAll();
-  engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+  testsupport::reloadOutsideLibraries();
   conversion().office().setLibraryFolder(path("no-library"));
   request.output = path("cli.pptx");
   EXPECT_EQ(shell::writeOffice(driver, request), 1);

@@ -2,6 +2,7 @@
 // engine and the picture libraries, checked against what libmspub itself
 // reads: page counts, page pictures and thumbnails, the text of the views,
 // and closing.
+#include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
 #include "../kestrel/ReferenceText.h"
 
@@ -71,11 +72,8 @@ class PagesCorpus : public ::testing::Test {
       GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
     ASSERT_TRUE(appData.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch}));
   }
   void TearDown() override { engines::EntryTable::instance().unloadAll(); }
   QTemporaryDir appData;

@@ -1,4 +1,5 @@
 // An open through the application's controller with the real engine.
+#include "tests/support/OutsideLibraries.h"
 #include "document/pubHelper.h"
 #include "engines/EntryTable.h"
 #include "shell/HeadlessDriver.h"
@@ -21,8 +22,7 @@ class KestrelOpen : public ::testing::Test {
     if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "corpus not found at " << kCorpus.toStdString();
     ASSERT_TRUE(appData.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    ASSERT_TRUE(engines::EntryTable::instance().isLoaded(engines::Library::Kestrel));
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries({engines::Library::Kestrel}));
   }
   QTemporaryDir appData;
 };

@@ -2,6 +2,7 @@
 // every corpus file the engine reads survives .pub -> .folx -> open, the
 // command line writes and reads packages, and damaged packages open without
 // harm.
+#include "tests/support/OutsideLibraries.h"
 #include "PackageTestFiles.h"
 #include "tests/support/Corpus.h"
 #include "ObjectsBytes.h"
@@ -142,11 +143,8 @@ class FolxOpenSave : public ::testing::Test {
     ASSERT_TRUE(outDir.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
     platform::setScreenDpi(96, 96);
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Wren, engines::Library::Finch})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Wren, engines::Library::Finch}));
   }
   void TearDown() override { engines::EntryTable::instance().unloadAll(); }
 

@@ -2,6 +2,7 @@
 // built and stripped, each story's text is shown once across its frames,
 // text stays inside its box unless twelve reductions were not enough, and
 // the stripped pages hold no text and no converted picture.
+#include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
 #include "PassFixtures.h"
 
@@ -83,8 +84,7 @@ class PagePassesCorpus : public ::testing::TestWithParam<QString> {
     if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "corpus not found at " << kCorpus.toStdString();
     ASSERT_TRUE(appData.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    ASSERT_TRUE(engines::EntryTable::instance().isLoaded(engines::Library::Kestrel));
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries({engines::Library::Kestrel}));
   }
   QTemporaryDir appData;
 };

@@ -3,6 +3,7 @@
 // once and in order, and the pages rendered against the picture export of
 // the same pages and against what the page panel shows; and the command
 // line's .pdf target.
+#include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
 #include "PdfProbe.h"
 
@@ -36,12 +37,9 @@ class PdfCorpus : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     qputenv("APPDATA", (dir.path() + "/appdata").toUtf8());
     platform::setScreenDpi(96, 96);
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Kestrel, engines::Library::Wren,
-                         engines::Library::Finch, engines::Library::Osprey})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch,
+         engines::Library::Osprey}));
   }
   void TearDown() override { engines::EntryTable::instance().unloadAll(); }
   QTemporaryDir dir;

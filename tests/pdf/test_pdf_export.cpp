@@ -2,6 +2,7 @@
 // points, the placement of text boxes, the statuses the worker sends, pages
 // over a background PDF and blank pages, pictures with and without
 // transparency, turned text, and the written pages against the screen.
+#include "tests/support/OutsideLibraries.h"
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
@@ -86,11 +87,8 @@ class PdfExport : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform::setScreenDpi(96, 96);
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Osprey, engines::Library::Wren})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Osprey, engines::Library::Wren}));
     work = dir.path() + "/work/";
     QDir().mkpath(work);
     pages().setWorkFolder(work);

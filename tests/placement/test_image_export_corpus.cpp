@@ -1,6 +1,7 @@
 // Picture export of every corpus file the engine reads, through the real
 // libraries: one picture per page, of the page size, with the text drawn
 // where the text blocks lie.
+#include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
 #include "document/pubHelper.h"
 #include "engines/EntryTable.h"
@@ -52,11 +53,8 @@ class ImageExportCorpus : public ::testing::Test {
       GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
     ASSERT_TRUE(appData.isValid() && out.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    auto& table = engines::EntryTable::instance();
-    table.unloadAll();
-    table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
-    for (auto library : {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch})
-      ASSERT_TRUE(table.isLoaded(library)) << engines::libraryFileName(library).toStdString();
+    ASSERT_TRUE(testsupport::reloadOutsideLibraries(
+        {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch}));
   }
   void TearDown() override { engines::EntryTable::instance().unloadAll(); }
   QTemporaryDir appData;
