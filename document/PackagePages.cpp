@@ -3,6 +3,7 @@
 // the opened pages, and the save.
 #include "document/pubHelper.h"
 
+#include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "engines/EntryTable.h"
 #include "package/FOLXHelper.h"
@@ -63,15 +64,6 @@ void moveInto(const QString& from, const QString& to) {
   if (!QFile::rename(from, to) && QFile::copy(from, to)) QFile::remove(from);
 }
 
-QGraphicsItem* panelItem(views::NSViewXBase* view) {
-  if (view->className == "NSTextBlockX") {
-    auto* block = static_cast<views::NSTextBlockX*>(view);
-    return block->edit ? block->edit->window.data() : nullptr;
-  }
-  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
-  return nullptr;
-}
-
 views::Rect shifted(const views::Rect& r, int by) {
   return {r.left + by, r.top + by, r.right + by, r.bottom + by};
 }
@@ -95,12 +87,7 @@ package::FOLXHelper& pubHelper::packageHelper() {
 }
 
 void pubHelper::openPackage() {
-  cursor_ = 0;
-  openFailure_.clear();
-  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
-  linkTextIds_.clear();
-  linkPageNumbers_.clear();
-  linkFlags_.clear();
+  beginOpenReport();
 
   package::FOLXHelper& folx = packageHelper();
   madeOnWindows_ = false;

@@ -28,17 +28,6 @@ void removeIfExists(const QString& path) {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-// The item that carries a view on the page panel: the container of an image
-// object, the edit window of a text block.
-QGraphicsItem* panelItem(views::NSViewXBase* view) {
-  if (view->className == "NSTextBlockX") {
-    auto* block = static_cast<views::NSTextBlockX*>(view);
-    return block->edit ? block->edit->window.data() : nullptr;
-  }
-  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
-  return nullptr;
-}
-
 int textLength(views::NSViewXBase* view) {
   auto* block = static_cast<views::NSTextBlockX*>(view);
   return block->edit ? block->edit->textLength() : 0;

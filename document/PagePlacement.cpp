@@ -1,5 +1,6 @@
 #include "document/PagePlacement.h"
 
+#include "views/NSImageX.h"
 #include "views/NSTextBlockX.h"
 
 #include <QByteArray>
@@ -80,6 +81,15 @@ void flowOverflow(views::ViewList& list, views::NSTextBlockX* source, int start,
 }
 
 }  // namespace
+
+QGraphicsItem* panelItem(views::NSViewXBase* view) {
+  if (view->className == "NSTextBlockX") {
+    auto* block = static_cast<views::NSTextBlockX*>(view);
+    return block->edit ? block->edit->window.data() : nullptr;
+  }
+  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
+  return nullptr;
+}
 
 views::Rect viewBox(const views::NSViewXBase& view) {
   const views::Rect frame = view.frame();

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+class QGraphicsItem;
 class QGraphicsScene;
 
 namespace views {
@@ -21,6 +22,10 @@ namespace document {
 
 // A view's box: its contentRect moved by the top-left corner of its frame.
 views::Rect viewBox(const views::NSViewXBase& view);
+
+// The item that carries a view on the page panel: the container of an image
+// object, the edit window of a text block; null for anything else.
+QGraphicsItem* panelItem(views::NSViewXBase* view);
 
 // For each chain whose last (rightmost) frame has no text block of the
 // chain's text id at exactly that box in `list`, appends an empty, hidden

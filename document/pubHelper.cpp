@@ -145,6 +145,15 @@ void pubHelper::runOpen() {
 
 void pubHelper::setFailure(const QString& reason) { openFailure_ = reason; }
 
+void pubHelper::beginOpenReport() {
+  cursor_ = 0;
+  openFailure_.clear();
+  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
+  linkTextIds_.clear();
+  linkPageNumbers_.clear();
+  linkFlags_.clear();
+}
+
 void pubHelper::onEngineEvent(const EngineEvent& event) {
   const auto pagePair = [this] {
     return static_cast<intptr_t>((static_cast<uint32_t>(cursor_ + 1) << 16) |
@@ -152,12 +161,7 @@ void pubHelper::onEngineEvent(const EngineEvent& event) {
   };
   switch (event.code) {
     case OS_BEGIN:
-      cursor_ = 0;
-      openFailure_.clear();
-      mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
-      linkTextIds_.clear();
-      linkPageNumbers_.clear();
-      linkFlags_.clear();
+      beginOpenReport();
       break;
     case OS_PAGES_DONE:
       mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);

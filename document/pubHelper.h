@@ -209,6 +209,9 @@ class pubHelper {
  private:
   void runOpen();
   void openPackage();
+  // The start of an open: clears the last one's progress, failure and text
+  // links and reports OS_BEGIN.
+  void beginOpenReport();
   // The package helper, made anew when the work folder changed.
   package::FOLXHelper& packageHelper();
   void setFailure(const QString& reason);
