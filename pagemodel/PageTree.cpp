@@ -151,6 +151,50 @@ const char* unusableTree(Node* tree) {
   return hasElement ? nullptr : "the page document holds no element";
 }
 
+// Mini-XML loads into this element: everything it reads hangs below a node
+// the page model owns, so that a load that fails, or that leaves nodes
+// outside the document (text after the root), frees all of it. No close tag
+// can name it: '(' ends a tag name with an error.
+constexpr char kHolderName[] = "(page document)";
+
+bool isDeclaration(const char* name) {
+  return name[0] == '?' || (name[0] == '!' && std::strncmp(name, "!--", 3) != 0 &&
+                            std::strncmp(name, "![CDATA[", 8) != 0);
+}
+
+// The document as Mini-XML gives it when it loads without a top node: the
+// first node read, holding everything after it when it is a declaration or a
+// processing instruction. Without a top node it would refuse text before the
+// first '<' and a second node at the top level, and drop (and leak) text
+// after the root; here the same rules are applied to the holder's children.
+// Null, with `failure` set, when the document breaks them.
+Node* documentIn(Node* holder, std::string* failure) {
+  Node* first = nullptr;
+  Node* parent = nullptr;
+  for (Node* child = mxmlGetFirstChild(holder); child;) {
+    Node* next = mxmlGetNextSibling(child);
+    if (parent) {
+      mxmlAdd(parent, MXML_ADD_AFTER, MXML_ADD_TO_PARENT, child);
+    } else if (mxmlGetType(child) != MXML_ELEMENT) {
+      if (!first) {
+        *failure = "XML does not start with '<'.";
+        return nullptr;
+      }
+      mxmlDelete(child);
+    } else if (first) {
+      *failure = std::string("<") + mxmlGetElement(child) + "> cannot be a second root node after <" +
+                 mxmlGetElement(first) + ">.";
+      return nullptr;
+    } else {
+      first = child;
+      if (isDeclaration(mxmlGetElement(child))) parent = child;
+    }
+    child = next;
+  }
+  if (first) mxmlRemove(first);
+  return first;
+}
+
 }  // namespace
 
 LoadResult parsePageDocument(std::string_view bytes) {
@@ -168,16 +212,18 @@ LoadResult parsePageDocument(std::string_view bytes) {
   std::string errors;
   parseErrors = &errors;
   mxmlSetErrorCallback(onMxmlError);
-  result.tree = mxmlLoadFile(nullptr, stream, wholeRuns);
+  Node* holder = mxmlNewElement(MXML_NO_PARENT, kHolderName);
+  const bool loaded = holder && mxmlLoadFile(holder, stream, wholeRuns) != nullptr;
   mxmlSetErrorCallback(nullptr);
   parseErrors = nullptr;
   std::fclose(stream);
-  if (result.tree && !errors.empty()) {
-    // Mini-XML reports some faults (a control character ends the input early)
-    // and still hands back what it read so far: that is no whole document.
-    releaseTree(result.tree);
-    result.tree = nullptr;
+  // Mini-XML reports some faults (a control character ends the input early)
+  // and still hands back what it read so far: that is no whole document.
+  if (loaded && errors.empty()) {
+    result.tree = documentIn(holder, &errors);
+    if (!errors.empty()) onMxmlError(errors.c_str());
   }
+  mxmlDelete(holder);  // with whatever a failed load left in it
   if (const char* reason = result.tree ? unusableTree(result.tree) : nullptr) {
     errors = reason;
     releaseTree(result.tree);

@@ -28,7 +28,8 @@ struct LoadResult {
 // kept; entity references are decoded up to the run's first white-space
 // character and kept as written from there on. Attribute values are decoded.
 // Any parse error gives no tree; errors also go to standard error as
-// "mxml: <message>".
+// "mxml: <message>". Whatever was read and is not part of the tree is freed,
+// also when the load fails.
 LoadResult parsePageDocument(std::string_view bytes);
 
 // Reads the file at `path` whole (binary), closes it and parses it.

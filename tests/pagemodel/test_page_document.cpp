@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <climits>
 #include <cmath>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace pagemodel;
 using namespace pagemodel::testing;
@@ -103,6 +109,9 @@ TEST(Loading, DocumentThatCannotBeOpenedOrParsedGivesNoTreeAndAReason) {
       {"entity in declaration name", "<svg:svg><!-&quot;- x --></svg:svg>"},
       {"character reference in element name", "<svg:s&#35;/>"},
       {"only a comment", "<!-- page -->"},
+      {"text before the first element", "page<svg:svg/>"},
+      {"element after a comment", "<!-- page --><svg:svg/>"},
+      {"attribute without a value", "<svg:svg x?/>"},
   };
   SVGHelper helper;
   for (const Case& c : cases) {
@@ -117,6 +126,66 @@ TEST(Loading, DocumentThatCannotBeOpenedOrParsedGivesNoTreeAndAReason) {
   EXPECT_FALSE(helper.loadPage(QStringLiteral("/nonexistent/folder/Page_1.svg")));
   EXPECT_TRUE(helper.lastFailure().contains(QStringLiteral("Page_1.svg")));
   EXPECT_EQ(helper.tree(), nullptr);
+}
+
+TEST(Loading, DeclarationHoldsWhatFollowsIt) {
+  LoadResult loaded = parsePageDocument(
+      "<?xml version=\"1.0\"?><!-- page 1 --><svg:svg width=\"10\"><svg:text/></svg:svg>");
+  ASSERT_NE(loaded.tree, nullptr) << loaded.failure;
+  EXPECT_STREQ(mxmlGetElement(loaded.tree), "?xml version=\"1.0\"?");
+  EXPECT_EQ(mxmlGetParent(loaded.tree), nullptr);
+  Node* comment = mxmlGetFirstChild(loaded.tree);
+  EXPECT_STREQ(mxmlGetElement(comment), "!-- page 1 --");
+  Node* svg = mxmlGetNextSibling(comment);
+  EXPECT_TRUE(isElement(svg, svg::kSvg));
+  EXPECT_TRUE(isElement(mxmlGetFirstChild(svg), svg::kText));
+  releaseTree(loaded.tree);
+}
+
+// Heap bytes in use, as glibc's allocator counts them.
+long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+
+// Standard error goes nowhere while it lives (Mini-XML reports every failure).
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~QuietStandardError() {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// Loads that fail part-way, at the top level or deep down, and a load that
+// reads more than the document: none keeps any of what it read.
+TEST(Loading, LeavesNothingAllocatedWhetherItSucceedsOrFails) {
+  QFile fixture(QStringLiteral(QUILLMARK_TEST_DATA "/page-document-load-failure-leak.svg"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray found = fixture.readAll();
+  const std::string cases[] = {
+      found.toStdString(),
+      "<svg:svg x?/>",
+      "<svg:svg><svg:text><svg:tspan a></svg:text></svg:svg>",
+      "<svg:svg><svg:text>",
+      "<!-- page --><svg:svg/>",
+      "<!-- page --><svg:svg><svg:text>",
+      "<svg:svg/>\n text after the root <!-- x -->",
+      pageWith("<svg:text><svg:paragraph><svg:tspan>a</svg:tspan></svg:paragraph></svg:text>"),
+  };
+  QuietStandardError quiet;
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    releaseTree(parsePageDocument(bytes).tree);  // first-use allocations of the libraries
+    const long long before = heapInUse();
+    for (int i = 0; i < 200; ++i) releaseTree(parsePageDocument(bytes).tree);
+    EXPECT_LT(heapInUse() - before, 2048);
+  }
 }
 
 TEST(Loading, ReleasePageIsHarmlessWhenNothingIsLoaded) {
