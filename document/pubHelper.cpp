@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
+#include "platform/RunFolder.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -70,27 +71,38 @@ void pubHelper::waitForOpenWorker() {
 OpenStart pubHelper::openDocument(const QString& path) {
   waitForOpenWorker();
 
-  const QString folder = platform::prepareWorkPath() +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
-                         QLatin1Char('/');
+  // Each open gets a folder of its own inside this run's folder, so that no
+  // other open, and no other run of the program, can touch its files.
+  const QString runFolder = platform::runFolder();
+  const QString folder =
+      runFolder.isEmpty()
+          ? QString()
+          : platform::makeFreshFolder(
+                runFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+  if (folder.isEmpty())
+    return {false, QStringLiteral("No work folder could be made in %1 to open %2.")
+                       .arg(platform::prepareWorkPath(), path)};
   const QString outputBase = folder + documentBaseName(path);
 
   // The record holds 259 units and a terminator: refuse rather than cut a
   // path short, which would open or write another file.
   EngineRequest filled{};
+  QString refusal;
   if (!platform::copyToUtf16Buffer(path, filled.sourcePath, QM_PATH_UNITS))
-    return {false, QStringLiteral("The path of %1 is too long (%2 characters, at most %3).")
-                       .arg(path)
-                       .arg(path.size())
-                       .arg(QM_PATH_UNITS - 1)};
-  if (!platform::copyToUtf16Buffer(outputBase, filled.outputBase, QM_PATH_UNITS))
-    return {false, QStringLiteral("The work folder path for %1 is too long (%2 characters, at most %3).")
-                       .arg(path)
-                       .arg(outputBase.size())
-                       .arg(QM_PATH_UNITS - 1)};
+    refusal = QStringLiteral("The path of %1 is too long (%2 characters, at most %3).")
+                  .arg(path)
+                  .arg(path.size())
+                  .arg(QM_PATH_UNITS - 1);
+  else if (!platform::copyToUtf16Buffer(outputBase, filled.outputBase, QM_PATH_UNITS))
+    refusal = QStringLiteral("The work folder path for %1 is too long (%2 characters, at most %3).")
+                  .arg(path)
+                  .arg(outputBase.size())
+                  .arg(QM_PATH_UNITS - 1);
+  if (!refusal.isEmpty()) {
+    platform::removeFolder(folder);
+    return {false, refusal};
+  }
 
-  platform::removeFolder(folder);
-  platform::ensureFolder(folder);
   workFolder_ = folder;
   pages_.setWorkFolder(folder);
 

@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include "shell/BatchCommand.h"
 #include "shell/InfoCommand.h"
 
 #include <QTextStream>
@@ -9,18 +10,25 @@ namespace shell {
 QString usageText() {
   return QStringLiteral(
       "Usage: quillmark [FILE]\n"
-      "       quillmark --info FILE\n"
+      "       quillmark --info FILE...\n"
       "       quillmark --convert FILE --to OUT [--pages FROM-TO]\n"
+      "       quillmark --convert FILE... --to DIR/ --format EXT [-j N] [--pages FROM-TO]\n"
       "       quillmark --version\n"
       "       quillmark --help\n"
       "\n"
       "Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).\n"
       "\n"
       "  FILE        the document to open in the window\n"
-      "  --info FILE print the pages of FILE and their objects as JSON\n"
+      "  --info FILE...\n"
+      "              print the pages of each FILE and their objects as JSON, one\n"
+      "              document a line\n"
       "  --convert FILE --to OUT\n"
       "              write FILE to OUT; the kind of output follows OUT's extension:\n"
       "              .folx .pdf .docx .pptx .png .jpg .gif .tiff .bmp\n"
+      "  --convert FILE... --to DIR/ --format EXT\n"
+      "              write each FILE to DIR/<name>.<EXT> (names made unique),\n"
+      "              reporting each document and a summary\n"
+      "  -j N        with --format: convert in N processes (default: one per core)\n"
       "  --pages FROM-TO\n"
       "              with --convert: only these pages (1-based, e.g. 2-4, 3, 2-)\n"
       "  --version   print the version and exit\n"
@@ -54,44 +62,92 @@ CommandLine parseArguments(const QStringList& arguments) {
       return command;
     }
   }
+  if (arguments == QStringList{QStringLiteral("--batch-worker")}) {
+    command.action = CommandLine::Action::BatchWorker;
+    return command;
+  }
+
+  QStringList files;  // every document named, in order
+  QString format;
+  int jobs = 0;
+  int firstPage = 1;
+  int lastPage = 0;
+  bool pagesGiven = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
-    if (argument == QLatin1String("--info")) {
-      if (i + 1 >= arguments.size()) {
-        command.action = CommandLine::Action::Error;
-        command.error = QStringLiteral("--info needs a file");
-        return command;
-      }
-      command.action = CommandLine::Action::Info;
-      command.file = arguments[++i];
-      continue;
-    }
-    if (argument == QLatin1String("--convert") || argument == QLatin1String("--to") ||
-        argument == QLatin1String("--pages")) {
-      if (i + 1 >= arguments.size()) return usageError(QStringLiteral("%1 needs a value").arg(argument));
+    static const QStringList withValue = {QStringLiteral("--info"), QStringLiteral("--convert"),
+                                          QStringLiteral("--to"),   QStringLiteral("--pages"),
+                                          QStringLiteral("--format"), QStringLiteral("-j"),
+                                          QStringLiteral("--jobs")};
+    if (withValue.contains(argument)) {
+      if (i + 1 >= arguments.size())
+        return usageError(argument == QLatin1String("--info") ? QStringLiteral("--info needs a file")
+                                                              : QStringLiteral("%1 needs a value").arg(argument));
       const QString value = arguments[++i];
-      if (argument == QLatin1String("--convert")) {
+      if (argument == QLatin1String("--info")) {
+        command.action = CommandLine::Action::Info;
+        files << value;
+      } else if (argument == QLatin1String("--convert")) {
         command.action = CommandLine::Action::Convert;
-        command.convert.file = value;
+        files << value;
       } else if (argument == QLatin1String("--to")) {
         command.convert.output = value;
-      } else if (!parsePageRange(value, &command.convert.firstPage, &command.convert.lastPage)) {
-        return usageError(QStringLiteral("--pages takes FROM-TO, such as 2-4, not %1").arg(value));
+      } else if (argument == QLatin1String("--format")) {
+        format = value.startsWith(QLatin1Char('.')) ? value.mid(1).toLower() : value.toLower();
+      } else if (argument == QLatin1String("--pages")) {
+        if (!parsePageRange(value, &firstPage, &lastPage))
+          return usageError(QStringLiteral("--pages takes FROM-TO, such as 2-4, not %1").arg(value));
+        pagesGiven = true;
+      } else {
+        bool ok = false;
+        jobs = value.toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 256)
+          return usageError(QStringLiteral("%1 takes a number of processes from 1 to 256, not %2").arg(argument, value));
       }
       continue;
     }
-    if (argument.startsWith(QLatin1Char('-'))) {
-      command.action = CommandLine::Action::Error;
-      command.error = QStringLiteral("unknown option %1").arg(argument);
-      return command;
-    }
-    // Only the first file is opened; further ones are ignored.
-    if (command.file.isEmpty()) command.file = argument;
+    if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+      return usageError(QStringLiteral("unknown option %1").arg(argument));
+    files << argument;
   }
-  if (command.action == CommandLine::Action::Convert && command.convert.output.isEmpty())
-    return usageError(QStringLiteral("--convert needs --to OUT"));
-  if (command.action != CommandLine::Action::Convert && !command.convert.output.isEmpty())
-    return usageError(QStringLiteral("--to goes with --convert"));
+
+  switch (command.action) {
+    case CommandLine::Action::Window:
+      if (!command.convert.output.isEmpty()) return usageError(QStringLiteral("--to goes with --convert"));
+      if (!format.isEmpty() || jobs || pagesGiven)
+        return usageError(QStringLiteral("--format, -j and --pages go with --convert"));
+      // Only the first file is opened; further ones are ignored.
+      command.file = files.value(0);
+      return command;
+    case CommandLine::Action::Info:
+      if (!command.convert.output.isEmpty()) return usageError(QStringLiteral("--to goes with --convert"));
+      if (!format.isEmpty() || jobs || pagesGiven)
+        return usageError(QStringLiteral("--format, -j and --pages go with --convert"));
+      command.file = files.value(0);
+      command.files = files;
+      return command;
+    default:
+      break;
+  }
+
+  if (command.convert.output.isEmpty()) return usageError(QStringLiteral("--convert needs --to OUT"));
+  if (format.isEmpty() && files.size() > 1)
+    return usageError(QStringLiteral("converting several documents needs --to DIR/ --format EXT"));
+  if (format.isEmpty()) {
+    if (jobs) return usageError(QStringLiteral("-j goes with --format"));
+    command.convert.file = files.value(0);
+    command.convert.firstPage = firstPage;
+    command.convert.lastPage = lastPage;
+    return command;
+  }
+  command.action = CommandLine::Action::Batch;
+  command.batch.files = files;
+  command.batch.folder = command.convert.output;
+  command.batch.format = format;
+  command.batch.jobs = jobs;
+  command.batch.firstPage = firstPage;
+  command.batch.lastPage = lastPage;
+  command.convert = {};
   return command;
 }
 
@@ -109,9 +165,13 @@ int runCommandLine(const CommandLine& command) {
       err << "quillmark: " << command.error << "\n\n" << usageText();
       return 2;
     case CommandLine::Action::Info:
-      return runInfo(command.file);
+      return runInfo(command.files);
     case CommandLine::Action::Convert:
       return runConvert(command.convert);
+    case CommandLine::Action::Batch:
+      return runBatch(command.batch);
+    case CommandLine::Action::BatchWorker:
+      return runBatchWorker();
     case CommandLine::Action::Window:
       err << "quillmark: the window is not part of this build yet; see --help" << Qt::endl;
       return 2;

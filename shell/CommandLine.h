@@ -1,10 +1,12 @@
 // The command line:
 //   quillmark [FILE]                    the window, optionally opening FILE
-//   quillmark --info FILE               pages and their objects as JSON
+//   quillmark --info FILE...            pages and their objects as JSON
 //   quillmark --convert FILE --to OUT [--pages FROM-TO]
+//   quillmark --convert FILE... --to DIR/ --format EXT [-j N]
 //   quillmark --version | --help
 #pragma once
 
+#include "shell/BatchCommand.h"
 #include "shell/ConvertCommand.h"
 
 #include <QString>
@@ -13,11 +15,14 @@
 namespace shell {
 
 struct CommandLine {
-  enum class Action { Window, Info, Convert, Version, Help, Error };
+  // BatchWorker: the hidden worker side of a batch (--batch-worker).
+  enum class Action { Window, Info, Convert, Batch, BatchWorker, Version, Help, Error };
   Action action = Action::Window;
-  QString file;   // the document to open
+  QString file;   // the document to open (the first one named)
+  QStringList files;  // for Action::Info: every document named
   QString error;  // for Action::Error
   ConvertRequest convert;  // for Action::Convert
+  BatchRequest batch;      // for Action::Batch
 
   bool headless() const { return action != Action::Window; }
   bool needsApplication() const {

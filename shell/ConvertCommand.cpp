@@ -47,7 +47,7 @@ ConvertTarget convertTargetFor(const QString& output) {
   return nullptr;
 }
 
-int runConvert(const ConvertRequest& request) {
+int runConvert(const ConvertRequest& request, bool progress) {
   QTextStream err(stderr);
   const ConvertTarget target = convertTargetFor(request.output);
   if (!target) {
@@ -55,7 +55,7 @@ int runConvert(const ConvertRequest& request) {
         << ": this build does not write files of that kind." << Qt::endl;
     return 2;
   }
-  HeadlessDriver driver(true, HeadlessDriver::OpenStage::Pages);
+  HeadlessDriver driver(progress, HeadlessDriver::OpenStage::Pages);
   int status = 1;
   if (openForCommand(request.file, driver)) {
     const int pages = driver.controller().pageCount();

@@ -27,7 +27,8 @@ using ConvertTarget = int (*)(HeadlessDriver& driver, const ConvertRequest& requ
 // nullptr when no target writes that kind of file.
 ConvertTarget convertTargetFor(const QString& output);
 
-// The whole command: open, build, write, close.
-int runConvert(const ConvertRequest& request);
+// The whole command: open, build, write, close. `progress`: report the
+// open's progress on standard error (errors are reported either way).
+int runConvert(const ConvertRequest& request, bool progress = true);
 
 }  // namespace shell

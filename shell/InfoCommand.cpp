@@ -52,16 +52,21 @@ QJsonObject documentInfo(const QString& file, const document::pubHelper& control
                      {QStringLiteral("pages"), pages}};
 }
 
-int runInfo(const QString& file) {
-  HeadlessDriver driver(true, HeadlessDriver::OpenStage::Pages);
-  const bool opened = openForCommand(file, driver);
-  if (opened) {
-    QTextStream out(stdout);
-    out << QJsonDocument(documentInfo(file, driver.controller())).toJson(QJsonDocument::Compact)
-        << Qt::endl;
+int runInfo(const QStringList& files) {
+  HeadlessDriver driver(files.size() == 1, HeadlessDriver::OpenStage::Pages);
+  QTextStream out(stdout);
+  int failed = 0;
+  for (const QString& file : files) {
+    if (openForCommand(file, driver))
+      out << QJsonDocument(documentInfo(file, driver.controller())).toJson(QJsonDocument::Compact) << Qt::endl;
+    else
+      ++failed;
+    driver.controller().closeDocument();
   }
-  driver.controller().closeDocument();
-  return opened ? 0 : 1;
+  if (files.size() > 1 && failed > 0)
+    QTextStream(stderr) << "quillmark: " << failed << " of " << files.size() << " documents could not be read."
+                        << Qt::endl;
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace shell

@@ -1,5 +1,5 @@
-// quillmark --info FILE: opens FILE headless and prints its pages and their
-// objects as one JSON object on standard output:
+// quillmark --info FILE...: opens each FILE headless and prints its pages and
+// their objects as one JSON object a line on standard output:
 //   {"file": "...", "pageCount": N, "pages": [{"width": W, "height": H,
 //    "views": [{"kind": "NSTextBlockX", "frame": [l, t, r, b],
 //               "rotation": 0, "text": "..."},
@@ -11,6 +11,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace document {
 class pubHelper;
@@ -21,9 +22,10 @@ namespace shell {
 // The description of the document built in `controller`.
 QJsonObject documentInfo(const QString& file, const document::pubHelper& controller);
 
-// The whole command: start-up, open, build, print, close. Progress and
-// errors go to standard error; the exit status is 0 only when the document
-// was opened with all its pages.
-int runInfo(const QString& file);
+// The whole command for each of `files` in turn: open, build, print one
+// line of JSON, close. Errors go to standard error (progress too, for one
+// file); a document that fails does not stop the others. The exit status is
+// 0 only when every document was opened with all its pages.
+int runInfo(const QStringList& files);
 
 }  // namespace shell

@@ -235,24 +235,23 @@ TEST_F(PubHelperTest, PageFileNamesFollowTheBaseName) {
   EXPECT_EQ(window.controller.pagePdfDocumentPath(12), folder + "Flyer.v2_12_4pdf.svg");
 }
 
-TEST_F(PubHelperTest, SecondOpenInTheSameSecondStartsFromAnEmptyFolder) {
+TEST_F(PubHelperTest, EveryOpenGetsAFolderOfItsOwnEvenWithinOneSecond) {
   TestWindow window;
   const QString doc = script("Same.pub", QStringLiteral("100\n200 %1\n202\n101\n102\n")
                                              .arg(page(1, 1)).toUtf8());
-  // Retry until both opens fall within one second of the clock.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    window.open(doc);
-    const QString first = window.controller.workFolder();
-    QFile leftover(first + "leftover.txt");
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-    window.open(script("Other.pub", ""));
-    if (window.controller.workFolder() != first) continue;
-    EXPECT_FALSE(QFileInfo::exists(first + "leftover.txt"));
-    EXPECT_FALSE(QFileInfo::exists(first + "Same_1.svg"));
-    return;
-  }
-  GTEST_SKIP() << "the two opens never fell within one second";
+  window.open(doc);
+  const QString first = window.controller.workFolder();
+  QFile leftover(first + "leftover.txt");
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.close();
+  // Opened at once, the second would have had the first's name: it gets
+  // another folder, and the first one's files stay.
+  window.open(script("Other.pub", ""));
+  const QString second = window.controller.workFolder();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(QFileInfo(QDir::cleanPath(first)).path(), QFileInfo(QDir::cleanPath(second)).path());  // one run folder
+  EXPECT_TRUE(QFileInfo::exists(first + "leftover.txt"));
+  EXPECT_TRUE(QDir(second).isEmpty());
 }
 
 TEST_F(PubHelperTest, PackageExtensionIsRecognisedInAnyCase) {

@@ -45,6 +45,32 @@ TEST(CommandLine, ConvertTakesItsOutputAndPageRange) {
     EXPECT_EQ(shell::parseArguments(wrong).action, Action::Error) << wrong.join(' ').toStdString();
 }
 
+TEST(CommandLine, SeveralDocumentsMakeABatchOrSeveralInfos) {
+  const shell::CommandLine batch = shell::parseArguments(
+      {"--convert", "a.pub", "b.pub", "c.folx", "--to", "out/", "--format", ".PDF", "-j", "3", "--pages", "2-"});
+  EXPECT_EQ(batch.action, Action::Batch);
+  EXPECT_EQ(batch.batch.files, (QStringList{"a.pub", "b.pub", "c.folx"}));
+  EXPECT_EQ(batch.batch.folder, "out/");
+  EXPECT_EQ(batch.batch.format, "pdf");
+  EXPECT_EQ(batch.batch.jobs, 3);
+  EXPECT_EQ(batch.batch.firstPage, 2);
+  EXPECT_EQ(batch.batch.lastPage, 0);
+  // One document with --format is a batch of one.
+  EXPECT_EQ(shell::parseArguments({"--convert", "a.pub", "--to", "out", "--format", "png"}).action, Action::Batch);
+
+  const shell::CommandLine info = shell::parseArguments({"--info", "a.pub", "b.pub"});
+  EXPECT_EQ(info.action, Action::Info);
+  EXPECT_EQ(info.files, (QStringList{"a.pub", "b.pub"}));
+
+  for (const QStringList& wrong : {QStringList{"--convert", "a.pub", "b.pub", "--to", "out/"},
+                                   QStringList{"--convert", "a.pub", "--to", "out.pdf", "-j", "2"},
+                                   QStringList{"--convert", "a.pub", "--to", "out/", "--format", "pdf", "-j", "0"},
+                                   QStringList{"--convert", "a.pub", "--to", "out/", "--format", "pdf", "-j", "x"},
+                                   QStringList{"--info", "a.pub", "--format", "pdf"},
+                                   QStringList{"a.pub", "-j", "2"}})
+    EXPECT_EQ(shell::parseArguments(wrong).action, Action::Error) << wrong.join(' ').toStdString();
+}
+
 TEST(CommandLine, PageRanges) {
   struct Case {
     const char* text;
