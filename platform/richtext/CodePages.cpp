@@ -91,15 +91,19 @@ QString CodePageCodec::decode(int codePage, const QByteArray& bytes) {
   size_t outLeft = static_cast<size_t>(result.size()) * 2;
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG || outLeft < 2) break;
-    // Invalid or incomplete sequence: one replacement character per bad byte.
+    if (errno == E2BIG) break;
+    // Invalid or incomplete sequence: what the converter holds back (code
+    // pages 1255 and 1258 keep a letter until they see whether an accent
+    // follows) comes first, then one replacement character per bad byte.
+    iconv(cd, nullptr, nullptr, &out, &outLeft);
+    if (outLeft < 2) break;
     *reinterpret_cast<char16_t*>(out) = u'\uFFFD';
     out += 2;
     outLeft -= 2;
     ++in;
     --inLeft;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
+  iconv(cd, nullptr, nullptr, &out, &outLeft);  // the letter still held back
   result.resize(static_cast<qsizetype>((out - outStart) / 2));
   return result;
 }

@@ -8,7 +8,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace richtext {
 
@@ -39,8 +41,9 @@ class Writer {
     out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {
       out_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(fonts_[i].second) + ' ';
-      writeText(fonts_[i].first, codePageOf(fonts_[i].second));
+      writeText(fonts_[i].first, codePageOf(fonts_[i].second), Destination::FontName);
       out_ += ";}";
+      endBytes();
     }
     out_ += "}\r\n";
     if (!colors_.isEmpty()) {
@@ -74,9 +77,10 @@ class Writer {
         current = next;
         if (pendingSpace) out_ += ' ';
         pendingSpace = false;
-        writeText(fragment.text(), codePageOf(fonts_[current.font].second));
+        writeText(fragment.text(), codePageOf(fonts_[current.font].second), Destination::Body);
       }
       out_ += "\\par\r\n";
+      endBytes();
     }
     out_ += "}\r\n";
     return out_;
@@ -144,7 +148,9 @@ class Writer {
     if (from.underline != to.underline) out_ += to.underline ? "\\ul" : "\\ulnone";
     if (from.strikeOut != to.strikeOut) out_ += to.strikeOut ? "\\strike" : "\\strike0";
     if (from.color != to.color) out_ += "\\cf" + QByteArray::number(to.color);
-    return out_.size() != before;
+    if (out_.size() == before) return false;
+    endBytes();
+    return true;
   }
 
   static void hexByte(QByteArray& out, unsigned char byte) {
@@ -154,34 +160,83 @@ class Writer {
     out += digits[byte & 15];
   }
 
-  void writeText(const QString& text, int codePage) {
+  enum class Destination { Body, FontName };
+
+  // The reader collects the bytes of a stretch of text (plain characters and
+  // `\'hh`) and decodes them together when a control word, an escape or a
+  // group ends the stretch. Code pages 1255 and 1258 join a letter and the
+  // accent after it into one character, so a character only goes out as
+  // bytes when it decodes the same together with the one before it.
+  void endBytes() {
+    lastBytes_.clear();
+    lastCharacter_.clear();
+  }
+
+  // True when the code page reads the printable ASCII character `c` as
+  // itself (Johab, for one, reads the backslash's byte as the won sign).
+  bool asciiAsItself(int codePage, char c) {
+    auto [it, added] = asciiTables_.try_emplace(codePage);
+    if (added)
+      for (int b = 0x20; b < 0x7f; ++b)
+        it->second[b - 0x20] = codec_.decode(codePage, QByteArray(1, char(b))) == QChar(b);
+    return it->second[c - 0x20];
+  }
+
+  bool encodeHere(int codePage, QStringView character, QByteArray* bytes) {
+    const char16_t u = character.front().unicode();
+    if (character.size() == 1 && u >= 0x20 && u < 0x7f && asciiAsItself(codePage, char(u))) {
+      *bytes = QByteArray(1, char(u));  // no code page joins an ASCII character to the one before
+    } else {
+      if (!codec_.encode(codePage, character, bytes)) return false;
+      if (!lastBytes_.isEmpty() &&
+          codec_.decode(codePage, lastBytes_ + *bytes) != lastCharacter_ + character.toString())
+        return false;
+    }
+    lastBytes_ = *bytes;
+    lastCharacter_ = character.toString();
+    return true;
+  }
+
+  void writeUnicode(QStringView units) {
+    for (QChar unit : units) out_ += "\\u" + QByteArray::number(int(int16_t(unit.unicode()))) + '?';
+    endBytes();
+  }
+
+  // `text` in `codePage`: characters it holds as bytes (printable ASCII as
+  // itself), all others as \uN with a '?' for readers without Unicode.
+  // Tabs and line breaks of the body are control words; in a font name,
+  // where the reader takes ';' as the end of the name and no control word
+  // as text, they are bytes or \uN too.
+  void writeText(const QString& text, int codePage, Destination destination) {
+    const bool body = destination == Destination::Body;
     for (qsizetype i = 0; i < text.size(); ++i) {
       const char16_t u = text[i].unicode();
       if (u == u'\\' || u == u'{' || u == u'}') {
         out_ += '\\';
         out_ += char(u);
-      } else if (u == u'\t') {
-        out_ += "\\tab ";
-      } else if (u == 0x2028) {
-        out_ += "\\line ";
-      } else if (u == 0x2029) {
-        out_ += "\\par\r\n";
-      } else if (u >= 0x20 && u < 0x7f) {
-        out_ += char(u);
-      } else if (u < 0x20) {
-        hexByte(out_, static_cast<unsigned char>(u));
-      } else {
-        const qsizetype units = QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-                                        text[i + 1].isLowSurrogate() ? 2 : 1;
-        QByteArray bytes;
-        if (units == 1 && codec_.encode(codePage, QStringView(text).mid(i, 1), &bytes) &&
-            !bytes.isEmpty()) {
-          for (char b : bytes) hexByte(out_, static_cast<unsigned char>(b));
-        } else {
-          for (qsizetype k = 0; k < units; ++k)
-            out_ += "\\u" + QByteArray::number(int(int16_t(text[i + k].unicode()))) + '?';
-        }
-        i += units - 1;
+        endBytes();
+        continue;
+      }
+      if (body && (u == u'\t' || u == 0x2028 || u == 0x2029)) {
+        out_ += u == u'\t' ? "\\tab " : u == 0x2028 ? "\\line " : "\\par\r\n";
+        endBytes();
+        continue;
+      }
+      const qsizetype units =
+          QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+      const QStringView character = QStringView(text).mid(i, units);
+      i += units - 1;
+      QByteArray bytes;
+      if (!encodeHere(codePage, character, &bytes)) {
+        writeUnicode(character);
+        continue;
+      }
+      for (char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        const bool plain = byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '{' &&
+                           byte != '}' && (body || byte != ';');
+        if (plain) out_ += b;
+        else hexByte(out_, byte);
       }
     }
   }
@@ -191,6 +246,9 @@ class Writer {
   QList<QPair<QString, int>> fonts_;
   QList<QRgb> colors_;
   CodePageCodec codec_;
+  std::map<int, std::array<bool, 0x5f>> asciiTables_;
+  QByteArray lastBytes_;     // the last character written as bytes, while the
+  QString lastCharacter_;    // reader would still be collecting them
   QByteArray out_;
 };
 

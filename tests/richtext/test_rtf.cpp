@@ -213,8 +213,50 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"UnicodeWithFallbacks", R"({\rtf1\uc2\u26085\'93\'fa!\uc0\u8364 x})", u"日!€x"},
         CodePageCase{"NegativeUnicode", R"({\rtf1\u-10179?\u-8704?})", u"\U0001F600"},
         CodePageCase{"FallbackDoesNotCrossGroups", R"({\rtf1\uc3{\u233}abc})", u"éabc"},
-        CodePageCase{"InvalidBytes", R"({\rtf1\ansicpg932 \'82})", u"\uFFFD"}),
+        CodePageCase{"InvalidBytes", R"({\rtf1\ansicpg932 \'82})", u"\uFFFD"},
+        // Code page 1258 holds a letter back until it sees whether an accent follows.
+        CodePageCase{"VietnameseLettersHeldBack",
+                     R"({\rtf1{\fonttbl{\f0\fcharset163 Times;}}\f0 Vi\'d2t \'e2\'81x})",
+                     u"Vỉt â\uFFFDx"}),
     [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
+
+// RTF from elsewhere, read, written and read again: the second reading
+// equals the first, character by character with every format.
+struct RereadCase {
+  const char* name;
+  QByteArray rtf;
+};
+
+class RtfReread : public ::testing::TestWithParam<RereadCase> {};
+
+TEST_P(RtfReread, WhatTheReaderReadsIsWrittenSoThatItReadsBackTheSame) {
+  const QByteArray rtf = GetParam().rtf;
+  ASSERT_FALSE(rtf.isEmpty());
+  RichEditItem first(QRect(0, 0, 400, 300));
+  ASSERT_NE(first.loadRtf(rtf), RtfStatus::NotRtf);
+  const QByteArray written = first.saveRtf();
+  RichEditItem again(QRect(0, 0, 400, 300));
+  ASSERT_EQ(again.loadRtf(written), RtfStatus::Ok) << written.constData();
+  EXPECT_EQ(again.text(), first.text()) << written.constData();
+  EXPECT_EQ(describe(again), describe(first)) << written.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfReread,
+    ::testing::Values(
+        RereadCase{"FoundByTheFuzzer", readData("rtf-round-trip-loss.rtf")},
+        // A letter, then its accent on its own: in code page 1258 their bytes
+        // would read back as one precomposed letter.
+        RereadCase{"LetterAndSeparateAccentVietnamese",
+                   R"({\rtf1{\fonttbl{\f0\fcharset163 Times;}}\f0 a\u769?e\u770?\u769? Vi\'d2t})"},
+        RereadCase{"LetterAndSeparatePointHebrew",
+                   R"({\rtf1{\fonttbl{\f0\fcharset177 David;}}\f0\'e1\u1468?\'f9})"},
+        RereadCase{"FontNamesWithSeparatorsAndBreaks",
+                   R"({\rtf1{\fonttbl{\f0 A\'3bB;}{\f1 C\'09D\u8232?E\u8233?F\{G\};}}\f0 x\f1 y})"},
+        // Johab reads the backslash's byte as the won sign.
+        RereadCase{"WonSignAndBackslashJohab",
+                   R"({\rtf1{\fonttbl{\f0\fcharset130 Batang;}}\f0\'5c\\\'b0\'a1})"}),
+    [](const ::testing::TestParamInfo<RereadCase>& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
   const char* name;
