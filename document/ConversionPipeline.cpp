@@ -156,7 +156,7 @@ void ConversionPipeline::takePages(int first, int count) {
   const int to = count < 0 ? total : std::min(total, from + count);
   for (int i = from; i < to; ++i) {
     const ImageObject* record = pages_.page(i);
-    jobs_.push_back({record, record->blank ? QString() : record->pdfPath, record->pageWidth,
+    jobs_.push_back({record, record->blank ? QString() : record->pdfFile(), record->pageWidth,
                      record->pageHeight});
   }
   dpiX_ = platform::screenDpiX();

@@ -1,5 +1,6 @@
 #include "document/ImageObject.h"
 
+#include "document/PageRendering.h"
 #include "engines/EntryTable.h"
 #include "platform/Text.h"
 
@@ -35,24 +36,92 @@ ImageObject::ImageObject(const QString& pdf, const QString& pageImage, const QSt
       pageImagePath(pageImage),
       blank(blankFlag),
       thumbnailWidth(thumbWidth),
-      thumbnailHeight(thumbHeight) {
-  pagePicture = loadWritten(engines::wren::imgAddMargin, pageImagePath,
-                            pageImagePath + QStringLiteral(".png"), kPageMarginColour, kPageMargin,
-                            kPageMargin, kPageMargin, kPageMargin);
-  if (!pagePicture.isNull()) {
-    pageWidth = pagePicture.width() - 2 * kPageMargin;
-    pageHeight = pagePicture.height() - 2 * kPageMargin;
+      thumbnailHeight(thumbHeight),
+      thumbnailPath_(thumbnailPath) {
+  makePagePicture();
+  if (!pagePicture_.isNull()) {
+    pageWidth = pagePicture_.width() - 2 * kPageMargin;
+    pageHeight = pagePicture_.height() - 2 * kPageMargin;
   }
-  thumbnail = loadWritten(engines::wren::imgScaleToPng, thumbnailPath,
-                          thumbnailPath + QStringLiteral(".png"), thumbnailWidth, thumbnailHeight);
+  makeThumbnail();
 }
+
+ImageObject::ImageObject(const QString& pdf, const QString& pageImage, const QString& thumbnailPath,
+                         int thumbWidth, int thumbHeight, const PageSources& sources)
+    : pdfPath(pdf),
+      pageImagePath(pageImage),
+      thumbnailWidth(thumbWidth),
+      thumbnailHeight(thumbHeight),
+      pageWidth(sources.pageSize.width()),
+      pageHeight(sources.pageSize.height()),
+      thumbnailPath_(thumbnailPath),
+      sources_(sources) {}
 
 ImageObject::~ImageObject() {
   removeIfExists(pdfPath);
   removeIfExists(pageImagePath);
-  thumbnail = QImage();
-  pagePicture = QImage();
+  removeIfExists(sources_.pageDocument);
+  removeIfExists(sources_.pdfPageDocument);
+  removeIfExists(sources_.wholePageDocument);
+  thumbnail_ = QImage();
+  pagePicture_ = QImage();
   views.clear();
+}
+
+const QString& ImageObject::pdfFile() const {
+  if (!sources_.pdfPageDocument.isEmpty()) {
+    removeIfExists(pdfPath);
+    renderPageToPdf(sources_.pdfPageDocument, pdfPath);
+    removeIfExists(sources_.pdfPageDocument);
+    sources_.pdfPageDocument.clear();
+  }
+  return pdfPath;
+}
+
+const QString& ImageObject::pageImageFile() const {
+  if (!sources_.pageDocument.isEmpty()) {
+    removeIfExists(pageImagePath);
+    renderPageToPng(sources_.pageDocument, pageImagePath);
+    removeIfExists(sources_.pageDocument);
+    sources_.pageDocument.clear();
+  }
+  return pageImagePath;
+}
+
+const QImage& ImageObject::pagePicture() const {
+  if (!pagePictureMade_) makePagePicture();
+  return pagePicture_;
+}
+
+const QImage& ImageObject::thumbnail() const {
+  if (!thumbnailMade_) makeThumbnail();
+  return thumbnail_;
+}
+
+void ImageObject::setThumbnail(const QImage& image) {
+  thumbnail_ = image;
+  thumbnailMade_ = true;
+}
+
+void ImageObject::makePagePicture() const {
+  pagePictureMade_ = true;
+  pagePicture_ = loadWritten(engines::wren::imgAddMargin, pageImageFile(),
+                             pageImagePath + QStringLiteral(".png"), kPageMarginColour, kPageMargin,
+                             kPageMargin, kPageMargin, kPageMargin);
+}
+
+void ImageObject::makeThumbnail() const {
+  thumbnailMade_ = true;
+  const bool rendered = !sources_.wholePageDocument.isEmpty();
+  if (rendered) {
+    removeIfExists(thumbnailPath_);
+    renderPageToPng(sources_.wholePageDocument, thumbnailPath_);
+    removeIfExists(sources_.wholePageDocument);
+    sources_.wholePageDocument.clear();
+  }
+  thumbnail_ = loadWritten(engines::wren::imgScaleToPng, thumbnailPath_,
+                           thumbnailPath_ + QStringLiteral(".png"), thumbnailWidth, thumbnailHeight);
+  if (rendered) removeIfExists(thumbnailPath_);
 }
 
 int pixelsToPoints(int pixels, int dpi) {

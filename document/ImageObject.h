@@ -11,6 +11,7 @@
 #include "views/NSViewXBase.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,16 @@ namespace document {
 inline constexpr int kPageMargin = 10;
 inline constexpr uint32_t kPageMarginColour = 0xD9D9D9;  // 0x00BBGGRR, RGB 217, 217, 217
 
+// The page documents a record renders its files from when they are first
+// needed, so that opening a document costs no picture that nothing shows or
+// writes (a conversion to PDF never needs the page pictures or thumbnails).
+struct PageSources {
+  QString pageDocument;       // text stripped: renders the page image
+  QString pdfPageDocument;    // text stripped: renders the PDF background
+  QString wholePageDocument;  // text included: renders the thumbnail
+  QSize pageSize;             // the size the page image will have
+};
+
 class ImageObject {
  public:
   // Makes the record from its files (the thumbnail file is read, not
@@ -28,15 +39,27 @@ class ImageObject {
   // thumbnail null. The record is usable either way.
   ImageObject(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, int blank);
-  // Deletes the PDF and page image files (when they exist) and destroys the
-  // views, which remove their own files and items.
+  // Makes the record of a page whose files are rendered from `sources` when
+  // first needed, the thumbnail through `thumbnailPath`. The record owns
+  // the sources and that file. The page size is `sources.pageSize`.
+  ImageObject(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
+              int thumbnailWidth, int thumbnailHeight, const PageSources& sources);
+  // Deletes the PDF and page image files (when they exist), the sources not
+  // yet used, and destroys the views, which remove their own files and items.
   ~ImageObject();
   ImageObject(const ImageObject&) = delete;
   ImageObject& operator=(const ImageObject&) = delete;
 
-  // Fields, in order.
-  QImage thumbnail;    // thumbnailWidth x thumbnailHeight
-  QImage pagePicture;  // the page image framed by the margin
+  // What is made on first use. Main thread: rendering goes through the SVG
+  // library. A file or picture that cannot be made stays missing or null.
+  const QImage& thumbnail() const;    // thumbnailWidth x thumbnailHeight
+  const QImage& pagePicture() const;  // the page image framed by the margin
+  const QString& pdfFile() const;     // pdfPath, rendered when needed
+  const QString& pageImageFile() const;  // pageImagePath, rendered when needed
+  void setThumbnail(const QImage& image);
+
+  // Fields, in order. The paths name the files; use pdfFile() and
+  // pageImageFile() to read them.
   QString pdfPath;     // empty for a blank page
   QString pageImagePath;
   int32_t blank = 0;  // 1 for a page the user inserted
@@ -45,6 +68,17 @@ class ImageObject {
   int32_t pageWidth = 0;  // page picture size less the margins
   int32_t pageHeight = 0;
   views::ViewList views;  // in stacking order, the last on top
+
+ private:
+  void makeThumbnail() const;
+  void makePagePicture() const;
+
+  QString thumbnailPath_;           // read once, for the thumbnail
+  mutable PageSources sources_;     // each cleared once used
+  mutable QImage thumbnail_;
+  mutable QImage pagePicture_;
+  mutable bool thumbnailMade_ = false;
+  mutable bool pagePictureMade_ = false;
 };
 
 // Page pixels to points: trunc(v * 72 / dpi); with 72 dpi nothing changes.

@@ -30,24 +30,31 @@ ImageObject* PDFPageThumbnail::page(int index) const {
 
 int PDFPageThumbnail::insertPageRecord(int index, const QString& pdfPath,
                                        const QString& pageImagePath, const QString& thumbnailPath,
-                                       int blank) {
+                                       int blank, const PageSources* sources) {
   if (index < 0) index = currentPage_ < 0 ? 0 : currentPage_ + 1;
   if (index > count()) index = count();
   currentPage_ = index;
 
   const QSize size = model_.imageSize();
-  auto record = std::make_unique<ImageObject>(pdfPath, pageImagePath, thumbnailPath, size.width(),
-                                              size.height(), blank);
-  QImage thumbnail = record->thumbnail;
+  auto record = sources ? std::make_unique<ImageObject>(pdfPath, pageImagePath, thumbnailPath, size.width(),
+                                                        size.height(), *sources)
+                        : std::make_unique<ImageObject>(pdfPath, pageImagePath, thumbnailPath, size.width(),
+                                                        size.height(), blank);
+  const ImageObject* made = record.get();
   pages_.insert(pages_.begin() + index, std::move(record));
 
   if (model_.imageCount() == 0) model_.setImageSize(QSize(size.width(), size.height()));
-  if (thumbnail.isNull()) {
-    // A thumbnail that could not be made is shown as an empty image.
-    thumbnail = QImage(model_.imageSize(), QImage::Format_ARGB32);
-    thumbnail.fill(Qt::transparent);
-  }
-  model_.insertImage(index, thumbnail);
+  model_.insertImage(index, [made, size = model_.imageSize()] {
+    QImage thumbnail = made->thumbnail();
+    if (thumbnail.isNull()) {
+      // A thumbnail that could not be made is shown as an empty image.
+      thumbnail = QImage(size, QImage::Format_ARGB32);
+      thumbnail.fill(Qt::transparent);
+    }
+    return thumbnail;
+  });
+  // A record made from files has read its thumbnail already.
+  if (!sources) model_.image(index);
 
   model_.beginUpdate();
   model_.insertItem(index, caption(index), index);
@@ -117,6 +124,7 @@ int PDFPageThumbnail::movePage(Direction direction) {
 }
 
 void PDFPageThumbnail::removeAllPages() {
+  model_.dropImageMakers();
   while (!pages_.empty()) pages_.erase(pages_.begin());
   currentPage_ = -1;
 }

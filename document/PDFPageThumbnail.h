@@ -28,9 +28,10 @@ class PDFPageThumbnail {
 
   // Makes a page record from the three files and inserts it at `index`
   // (below 0: after the current page, or 0 without one); it becomes the
-  // current page. Returns its index.
+  // current page. Returns its index. With `sources`, the files are rendered
+  // from them when first needed (the thumbnail when first shown).
   int insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
-                       const QString& thumbnailPath, int blank);
+                       const QString& thumbnailPath, int blank, const PageSources* sources = nullptr);
 
   // Writes a white width x height "blank.png" into the work folder, hides
   // the current page's views and inserts a blank record from it. Returns

@@ -178,7 +178,7 @@ pubHelper::SaveOutcome pubHelper::saveDocument(const QString& path) {
   for (int i = 0; i < count; ++i) {
     const ImageObject* page = pages_.page(i);
     const QString number = QString::number(i + 1);
-    if (!folx.saveThumbnail(i, page->thumbnail))
+    if (!folx.saveThumbnail(i, page->thumbnail()))
       return failed(QStringLiteral("the thumbnail of page %1 could not be written").arg(number));
     bool copied = false;
     if (page->blank) {
@@ -192,12 +192,12 @@ pubHelper::SaveOutcome pubHelper::saveDocument(const QString& path) {
       if (!copied)
         return failed(QStringLiteral("the background of page %1 could not be made").arg(number));
     } else {
-      if (!folx.copyBackgroundPdf(i, page->pdfPath))
+      if (!folx.copyBackgroundPdf(i, page->pdfFile()))
         return failed(QStringLiteral("page %1 has no PDF background").arg(number));
 
       const QString jpeg = page->pageImagePath + QStringLiteral(".jpg");
       QFile::remove(jpeg);
-      const std::u16string from = platform::toUtf16(page->pageImagePath);
+      const std::u16string from = platform::toUtf16(page->pageImageFile());
       const std::u16string to = platform::toUtf16(jpeg);
       const auto converted =
           engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);

@@ -48,6 +48,7 @@ void pubHelper::buildPages() {
     svgHelper_->linkPagesText(linkTextIds_, linkFlags_, linkPageNumbers_, paths);
 
   pageSizes_.assign(static_cast<size_t>(std::max(engineCount, 0)), {});
+  renderedSizes_.assign(pageSizes_.size(), {});
   pageViews_.clear();
   pageChains_.clear();
   builtPageNumbers_.clear();
@@ -59,6 +60,7 @@ void pubHelper::buildPages() {
     pagemodel::ChainList chains;
     pageSizes_[static_cast<size_t>(i)] =
         svgHelper_->buildPage(page, workFolder_, i + 1, pageViews, chains, pagePanel_);
+    renderedSizes_[static_cast<size_t>(i)] = svgHelper_->renderedPageSize();
     pageViews_.push_back(std::move(pageViews));
     pageChains_.push_back(std::move(chains));
     builtPageNumbers_.push_back(i + 1);
@@ -66,14 +68,17 @@ void pubHelper::buildPages() {
   }
   pageCount_ = static_cast<int>(builtPageNumbers_.size());
 
-  // The rendering passes go over every page the engine reported: a missing
-  // page leaves the count smaller but must not cost the pages after it.
+  // The pictures of a page are rendered when something first needs them
+  // (see PageSources): here each page keeps its whole page document for the
+  // thumbnail, and the two documents stripped of text for its backgrounds.
+  // The passes go over every page the engine reported: a missing page leaves
+  // the count smaller but must not cost the pages after it.
   for (int n = 1; n <= engineCount; ++n) {
     const QString page = pageDocumentPath(n);
     if (!QFile::exists(page)) continue;
-    const QString thumbnail = page + QStringLiteral(".thumb.png");
-    removeIfExists(thumbnail);
-    renderPageToPng(page, thumbnail);
+    const QString whole = wholePageDocumentPath(n);
+    removeIfExists(whole);
+    QFile::copy(page, whole);
   }
 
   for (int n = 1; n <= engineCount; ++n) {
@@ -84,23 +89,6 @@ void pubHelper::buildPages() {
     if (QFile::exists(pagePdfDocumentPath(n))) {
       svgHelper_->stripPage(pagePdfDocumentPath(n));
       svgHelper_->releasePage();
-    }
-  }
-
-  for (int n = 1; n <= engineCount; ++n) {
-    const QString page = pageDocumentPath(n);
-    if (QFile::exists(page)) {
-      const QString background = page + QStringLiteral(".page.png");
-      removeIfExists(background);
-      renderPageToPng(page, background);
-      QFile::remove(page);
-    }
-    const QString pdfPage = pagePdfDocumentPath(n);
-    if (QFile::exists(pdfPage)) {
-      const QString background = pdfPage + QStringLiteral(".pdf");
-      removeIfExists(background);
-      renderPageToPdf(pdfPage, background);
-      QFile::remove(pdfPage);
     }
   }
 
@@ -117,17 +105,27 @@ void pubHelper::buildPages() {
   std::vector<pagemodel::PageSize> built;
   for (int n : builtPageNumbers_) built.push_back(pageSizes_[static_cast<size_t>(n - 1)]);
   pageSizes_ = std::move(built);
+  renderedSizes_.clear();
   builtPageNumbers_.clear();
 }
 
 ImageObject* pubHelper::insertPublisherPage(int index, int pageNumber) {
+  PageSources sources;
+  sources.pageDocument = pageDocumentPath(pageNumber);
+  sources.pdfPageDocument = pagePdfDocumentPath(pageNumber);
+  sources.wholePageDocument = wholePageDocumentPath(pageNumber);
+  const pagemodel::PageSize size = renderedSizes_[static_cast<size_t>(pageNumber - 1)];
+  sources.pageSize = QSize(size.width, size.height);
+  if (!QFile::exists(sources.pageDocument) || !QFile::exists(sources.pdfPageDocument) ||
+      !QFile::exists(sources.wholePageDocument) || sources.pageSize.isEmpty()) {
+    for (const QString& file : {sources.pageDocument, sources.pdfPageDocument, sources.wholePageDocument})
+      removeIfExists(file);
+    return nullptr;
+  }
   const QString pdf = pagePdfDocumentPath(pageNumber) + QStringLiteral(".pdf");
   const QString image = pageDocumentPath(pageNumber) + QStringLiteral(".page.png");
   const QString thumbnail = pageDocumentPath(pageNumber) + QStringLiteral(".thumb.png");
-  if (!QFile::exists(pdf) || !QFile::exists(image) || !QFile::exists(thumbnail)) return nullptr;
-  ImageObject* record = pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, 0));
-  QFile::remove(thumbnail);
-  return record;
+  return pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, 0, &sources));
 }
 
 void pubHelper::placePageObjects() {

@@ -92,7 +92,7 @@ QString pageImageFile(const QString& output, int total, int pageNumber) {
 bool composePage(const ImageObject& page, const QString& file, const QString& workFolder,
                  std::unique_ptr<views::NSTextBlockX>& scratch) {
   const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-  const std::u16string background = page.pageImagePath.toStdU16String();
+  const std::u16string background = page.pageImageFile().toStdU16String();
   const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
                                     png ? 1 : 0, page.pageWidth, page.pageHeight, kWhite);
   if (!canvas || !*canvas) return false;

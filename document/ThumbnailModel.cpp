@@ -1,6 +1,7 @@
 #include "document/ThumbnailModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace document {
 
@@ -17,7 +18,7 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return entry.caption;
     case Qt::DecorationRole:
-      if (entry.imageIndex >= 0 && entry.imageIndex < imageCount()) return images_.at(entry.imageIndex);
+      if (entry.imageIndex >= 0 && entry.imageIndex < imageCount()) return image(entry.imageIndex);
       return {};
     case ImageIndexRole:
       return entry.imageIndex;
@@ -73,26 +74,52 @@ void ThumbnailModel::changed(int first, int last) {
   emit dataChanged(index(first), index(last));
 }
 
+const QImage& ThumbnailModel::image(int index) const {
+  if (const ImageMaker make = std::exchange(makers_[index], nullptr)) images_[index] = make();
+  return images_.at(index);
+}
+
 void ThumbnailModel::insertImage(int index, const QImage& image) {
-  images_.insert(std::clamp(index, 0, imageCount()), image);
+  index = std::clamp(index, 0, imageCount());
+  images_.insert(index, image);
+  makers_.insert(index, nullptr);
+}
+
+void ThumbnailModel::insertImage(int index, ImageMaker make) {
+  index = std::clamp(index, 0, imageCount());
+  images_.insert(index, QImage());
+  makers_.insert(index, std::move(make));
+}
+
+void ThumbnailModel::dropImageMakers() {
+  for (ImageMaker& make : makers_) make = nullptr;
 }
 
 void ThumbnailModel::removeImage(int index) {
-  if (index >= 0 && index < imageCount()) images_.removeAt(index);
+  if (index < 0 || index >= imageCount()) return;
+  images_.removeAt(index);
+  makers_.removeAt(index);
 }
 
 void ThumbnailModel::moveImage(int from, int to) {
   if (from < 0 || from >= imageCount() || to < 0 || to >= imageCount()) return;
   images_.move(from, to);
+  makers_.move(from, to);
 }
 
 void ThumbnailModel::replaceImage(int index, const QImage& image) {
-  if (index >= 0 && index < imageCount()) images_[index] = image;
+  if (index >= 0 && index < imageCount()) {
+    images_[index] = image;
+    makers_[index] = nullptr;
+  }
   // Items showing it are repainted.
   for (int k = 0; k < itemCount(); ++k)
     if (items_.at(k).imageIndex == index) changed(k, k);
 }
 
-void ThumbnailModel::clearImages() { images_.clear(); }
+void ThumbnailModel::clearImages() {
+  images_.clear();
+  makers_.clear();
+}
 
 }  // namespace document

@@ -16,6 +16,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace document {
 
 class ThumbnailModel : public QAbstractListModel {
@@ -57,8 +59,16 @@ class ThumbnailModel : public QAbstractListModel {
   QSize imageSize() const { return imageSize_; }
   void setImageSize(const QSize& size) { imageSize_ = size; }
   int imageCount() const { return static_cast<int>(images_.size()); }
-  const QImage& image(int index) const { return images_.at(index); }
+  // The image at `index`, made now if it was inserted as a maker.
+  const QImage& image(int index) const;
   void insertImage(int index, const QImage& image);
+  // An image made the first time something asks for it (a thumbnail the
+  // list view scrolls to), so that documents nobody looks at cost none.
+  using ImageMaker = std::function<QImage()>;
+  void insertImage(int index, ImageMaker make);
+  // Forgets the makers not yet run (what they would read is going away);
+  // their images stay null.
+  void dropImageMakers();
   void removeImage(int index);
   void moveImage(int from, int to);
   void replaceImage(int index, const QImage& image);
@@ -68,7 +78,8 @@ class ThumbnailModel : public QAbstractListModel {
   void changed(int first, int last);
 
   QList<Item> items_;
-  QList<QImage> images_;
+  mutable QList<QImage> images_;
+  mutable QList<ImageMaker> makers_;  // beside images_: null once made
   QSize imageSize_{kDefaultImageWidth, kDefaultImageHeight};
   int updateDepth_ = 0;
   bool pendingChange_ = false;

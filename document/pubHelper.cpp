@@ -208,6 +208,10 @@ void pubHelper::onEngineEvent(const EngineEvent& event) {
 
 QString pubHelper::sourcePath() const { return platform::fromUtf16(request_.sourcePath); }
 
+QString pubHelper::wholePageDocumentPath(int pageNumber) const {
+  return pageDocumentPath(pageNumber) + QStringLiteral(".whole.svg");
+}
+
 QString pubHelper::pageDocumentPath(int pageNumber) const {
   return workFolder_ + documentBaseName(sourcePath()) + QLatin1Char('_') +
          QString::number(pageNumber) + QStringLiteral(".svg");

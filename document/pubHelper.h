@@ -91,6 +91,9 @@ class pubHelper {
   QString sourcePath() const;
   QString pageDocumentPath(int pageNumber) const;
   QString pagePdfDocumentPath(int pageNumber) const;
+  // The page document as it was before its text was stripped: the source of
+  // the page's thumbnail (page document + ".whole.svg").
+  QString wholePageDocumentPath(int pageNumber) const;
 
   // The text links reported by the engine since the last OS_BEGIN.
   const std::vector<int>& linkTextIds() const { return linkTextIds_; }
@@ -240,6 +243,7 @@ class pubHelper {
   std::unique_ptr<pagemodel::SVGHelper> svgHelper_;
   PDFPageThumbnail pages_;
   std::vector<pagemodel::PageSize> pageSizes_;
+  std::vector<pagemodel::PageSize> renderedSizes_;  // the page pictures', during buildPages
   std::vector<views::ViewList> pageViews_;          // during buildPages only
   std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
   std::vector<int> builtPageNumbers_;               // page number of each view list

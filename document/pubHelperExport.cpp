@@ -63,7 +63,7 @@ int pubHelper::refreshBlankThumbnails() {
                     record->thumbnailHeight);
       const QImage thumbnail(scaled);
       if (!thumbnail.isNull()) {
-        record->thumbnail = thumbnail;
+        record->setThumbnail(thumbnail);
         pages_.thumbnails().replaceImage(k, thumbnail);
         ThumbnailModel::Item item = pages_.thumbnails().item(k);
         item.imageIndex = k;

@@ -72,7 +72,7 @@ void pubHelper::forgetCurrentViewIn(const ImageObject* page) {
 void pubHelper::showPagePicture(int index) {
   const ImageObject* page = pages_.page(index);
   if (!page || !pagePanel_) return;
-  const QPixmap picture = QPixmap::fromImage(page->pagePicture);
+  const QPixmap picture = QPixmap::fromImage(page->pagePicture());
   if (!pagePicture_) {
     pagePicture_ = pagePanel_->addPixmap(picture);
     // Below every view, whatever their stacking values.

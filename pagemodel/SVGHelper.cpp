@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -110,6 +111,21 @@ PageSize SVGHelper::pageSize() const {
   if (const char* height = attribute(svg, svg::kHeight))
     size.height = roundBoxValue(readDecimal(height));
   return size;
+}
+
+namespace {
+// The largest side the SVG library renders a page at.
+constexpr double kMaxRenderedSide = 32768;
+}  // namespace
+
+PageSize SVGHelper::renderedPageSize() const {
+  Node* svg = isElement(tree_, svg::kSvg) ? tree_ : firstElement(tree_, svg::kSvg);
+  const auto side = [svg](const char* name) {
+    const char* text = attribute(svg, name);
+    const double value = text ? std::ceil(readDecimal(text)) : 0;
+    return value >= 1 && value <= kMaxRenderedSide ? static_cast<int32_t>(value) : 0;
+  };
+  return {side(svg::kWidth), side(svg::kHeight)};
 }
 
 Box SVGHelper::readBox(Node* element) {

@@ -74,6 +74,8 @@ class SVGHelper : public NSObject {
   // Width and height of the first svg:svg element (box-value rounding);
   // 0 for what is missing.
   PageSize pageSize() const;
+  // The same rounded up, as the SVG library sizes the page's picture.
+  PageSize renderedPageSize() const;
 
   // The box of an element from its x, y, width and height, read in that
   // order; a missing attribute stops the reading and leaves the rest 0.

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace views {
 
@@ -38,7 +39,19 @@ void NSImageViewX::setBounds(const Rect& bounds) {
 
 void NSImageViewX::setPicture(const QImage& picture) {
   picture_ = picture;
+  pictureFile_.clear();
   update();
+}
+
+void NSImageViewX::setPictureFile(const QString& path) {
+  picture_ = QImage();
+  pictureFile_ = path;
+  update();
+}
+
+const QImage& NSImageViewX::picture() const {
+  if (!pictureFile_.isEmpty()) picture_ = QImage(std::exchange(pictureFile_, QString()));
+  return picture_;
 }
 
 QRectF NSImageViewX::boundingRect() const {
@@ -47,7 +60,7 @@ QRectF NSImageViewX::boundingRect() const {
 
 void NSImageViewX::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   const QRectF target = boundingRect();
-  if (picture_.isNull() || target.isEmpty()) return;
+  if (target.isEmpty() || picture().isNull()) return;
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->drawImage(target, picture_);
 }

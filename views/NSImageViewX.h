@@ -30,7 +30,10 @@ class NSImageViewX : public QGraphicsObject {
   Rect bounds() const { return bounds_; }
 
   void setPicture(const QImage& picture);  // a copy is kept; null shows nothing
-  const QImage& picture() const { return picture_; }
+  // Shows the picture in `path`, read when first painted or asked for, so
+  // that pages nobody looks at cost no decoding.
+  void setPictureFile(const QString& path);
+  const QImage& picture() const;
 
   // The press, move and release handlers, x and y relative to the control.
   void mousePressed(int x, int y);
@@ -54,7 +57,8 @@ class NSImageViewX : public QGraphicsObject {
  private:
   int tag_;
   Rect bounds_;
-  QImage picture_;
+  mutable QImage picture_;
+  mutable QString pictureFile_;  // not read yet
 };
 
 }  // namespace views

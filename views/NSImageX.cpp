@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QImageReader>
 #include <QPainter>
 
 namespace views {
@@ -49,9 +50,8 @@ void NSImageX::create(QGraphicsScene* parent, const Rect& rect, bool visible) {
 
 bool NSImageX::loadPicture(const QString& path) {
   imagePath = path;
-  QImage picture(path);
-  if (imageControl) imageControl->setPicture(picture);
-  return !picture.isNull();
+  if (imageControl) imageControl->setPictureFile(path);
+  return QImageReader(path).canRead();
 }
 
 void NSImageX::setPicture(const QString& path, const QImage& picture) {

@@ -113,26 +113,36 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   EXPECT_EQ(controller.pageList().thumbnails().itemCount(), 2);
   ASSERT_EQ(controller.pageSizes().size(), 2u);
   const QString folder = controller.workFolder();
+  const auto filesLeft = [&folder] {
+    QStringList left = QDir(folder).entryList(QDir::Files);
+    left.sort();
+    return left;
+  };
+  // Nothing is rendered until something asks: each page keeps its page
+  // document whole (for the thumbnail) and stripped (for the backgrounds).
+  EXPECT_EQ(filesLeft(), (QStringList{"Two_1.svg", "Two_1.svg.whole.svg", "Two_1_4pdf.svg", "Two_2.svg",
+                                      "Two_2.svg.whole.svg", "Two_2_4pdf.svg"}));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
     const document::ImageObject* record = controller.pageList().page(i);
     EXPECT_EQ(record->pageWidth, 401 + i);
     EXPECT_EQ(record->pageHeight, 300);
     EXPECT_EQ(controller.pageSizes()[static_cast<size_t>(i)].width, 401 + i);
-    EXPECT_EQ(record->pagePicture.size(), QSize(421 + i, 320));
-    EXPECT_EQ(record->thumbnail.size(), QSize(72, 96));
+    EXPECT_EQ(record->pagePicture().size(), QSize(421 + i, 320));
+    EXPECT_EQ(record->thumbnail().size(), QSize(72, 96));
+    EXPECT_EQ(controller.pageList().thumbnails().image(i), record->thumbnail());
     EXPECT_EQ(record->pdfPath, controller.pagePdfDocumentPath(i + 1) + ".pdf");
     EXPECT_EQ(record->pageImagePath, controller.pageDocumentPath(i + 1) + ".page.png");
-    EXPECT_TRUE(QFileInfo::exists(record->pdfPath));
+    EXPECT_TRUE(QFileInfo::exists(record->pdfFile()));
     EXPECT_TRUE(QFileInfo::exists(record->pageImagePath));
 
     // The background keeps the drawing but not the text, which is a view now,
     // moved onto the framed picture.
-    EXPECT_EQ(record->pagePicture.pixelColor(20, 20), QColor(255, 0, 0));
+    EXPECT_EQ(record->pagePicture().pixelColor(20, 20), QColor(255, 0, 0));
     bool textPixels = false;
     for (int y = 30; y < 90 && !textPixels; ++y)
       for (int x = 110; x < 310 && !textPixels; ++x)
-        textPixels = record->pagePicture.pixelColor(x, y) != QColor(Qt::white);
+        textPixels = record->pagePicture().pixelColor(x, y) != QColor(Qt::white);
     EXPECT_FALSE(textPixels) << "text left in the page background";
     ASSERT_EQ(record->views.size(), 1u);
     EXPECT_EQ(viewText(*record->views[0]), QStringLiteral("Page %1").arg(i + 1));
@@ -140,10 +150,9 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
     EXPECT_EQ(frame.left, 110);
     EXPECT_EQ(frame.top, 30);
   }
-  // No page document, no thumbnail file is left: only the records' files.
-  QStringList left = QDir(folder).entryList(QDir::Files);
-  left.sort();
-  EXPECT_EQ(left, (QStringList{"Two_1.svg.page.png", "Two_1_4pdf.svg.pdf", "Two_2.svg.page.png",
+  // Once made, no page document, no thumbnail file is left: only the
+  // records' files.
+  EXPECT_EQ(filesLeft(), (QStringList{"Two_1.svg.page.png", "Two_1_4pdf.svg.pdf", "Two_2.svg.page.png",
                                "Two_2_4pdf.svg.pdf"}));
 
   controller.closeDocument();
@@ -197,20 +206,27 @@ TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
   EXPECT_EQ(controller.pageSizes()[1].width, 403);
 }
 
-TEST_F(PageBuilding, APageThatCannotBeRenderedGetsNoRecordAndItsViewsGo) {
+TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   engines::EntryTable::instance().setReporter([](const QString&) {});
-  // Without the SVG library nothing is rendered: no page has its three files.
+  // Without the SVG library nothing can be rendered; the page is built all
+  // the same (its pictures are only made when asked for).
   engines::EntryTable::instance().unloadAll();
   QString error;
   ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR, &error));
   writePagesOnPagesDone(driver, 1);
   driver.openAndWait(script("Bare.pub", 1, {1}));
+  ASSERT_EQ(driver.controller().pageList().count(), 1);
+  const document::ImageObject* record = driver.controller().pageList().page(0);
+  EXPECT_EQ(record->pageWidth, 401);
+  EXPECT_EQ(record->views.size(), 1u);
+  EXPECT_TRUE(record->pagePicture().isNull());
+  EXPECT_TRUE(record->thumbnail().isNull());
+  EXPECT_FALSE(QFileInfo::exists(record->pdfFile()));
+  EXPECT_FALSE(QFileInfo::exists(record->pageImageFile()));
+  // The list shows an empty thumbnail in its place.
+  EXPECT_EQ(driver.controller().pageList().thumbnails().image(0).size(), QSize(72, 96));
   engines::EntryTable::instance().setReporter({});
-  EXPECT_EQ(driver.controller().pageList().count(), 0);
-  // The text block is gone; only the page model's hidden measuring view may
-  // stay on the panel until the next build.
-  EXPECT_LE(driver.pagePanel().items().size(), 1) << "views left on the page panel";
   driver.controller().closeDocument();
 }
 

@@ -41,17 +41,17 @@ TEST_F(PageRecords, FramedPictureAndThumbnailFromTheFiles) {
   const QString pdf = dir.pdf("p.pdf");
   ImageObject record(pdf, image, thumb, 72, 96, 0);
 
-  ASSERT_EQ(record.pagePicture.size(), QSize(632, 812));
+  ASSERT_EQ(record.pagePicture().size(), QSize(632, 812));
   EXPECT_EQ(record.pageWidth, 612);
   EXPECT_EQ(record.pageHeight, 792);
   // The grey frame is 10 pixels wide on every side; the page starts inside it.
   for (const QPoint p : {QPoint(0, 0), QPoint(9, 400), QPoint(631, 811), QPoint(300, 802)})
-    EXPECT_EQ(record.pagePicture.pixelColor(p), QColor(217, 217, 217)) << p.x() << "," << p.y();
+    EXPECT_EQ(record.pagePicture().pixelColor(p), QColor(217, 217, 217)) << p.x() << "," << p.y();
   for (const QPoint p : {QPoint(10, 10), QPoint(621, 801)})
-    EXPECT_EQ(record.pagePicture.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+    EXPECT_EQ(record.pagePicture().pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
 
-  ASSERT_EQ(record.thumbnail.size(), QSize(72, 96));
-  EXPECT_EQ(record.thumbnail.pixelColor(36, 48), QColor(Qt::blue));
+  ASSERT_EQ(record.thumbnail().size(), QSize(72, 96));
+  EXPECT_EQ(record.thumbnail().pixelColor(36, 48), QColor(Qt::blue));
   // Only the three files are left: the scratch pictures are gone.
   EXPECT_EQ(dir.files(), (QStringList{"p.page.png", "p.pdf", "p.thumb.png"}));
 }
@@ -74,8 +74,8 @@ TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
 TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
   auto record = std::make_unique<ImageObject>(dir.path("no.pdf"), dir.path("no.png"),
                                               dir.path("no.thumb.png"), 72, 96, 0);
-  EXPECT_TRUE(record->pagePicture.isNull());
-  EXPECT_TRUE(record->thumbnail.isNull());
+  EXPECT_TRUE(record->pagePicture().isNull());
+  EXPECT_TRUE(record->thumbnail().isNull());
   EXPECT_EQ(record->pageWidth, 0);
   EXPECT_EQ(record->pageHeight, 0);
   record.reset();  // nothing to delete: no failure
@@ -249,7 +249,7 @@ TEST_F(PageList, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   EXPECT_EQ(blank->pageImagePath, dir.path("blank.png"));
   EXPECT_EQ(blank->pageWidth, 612);
   EXPECT_EQ(blank->pageHeight, 792);
-  EXPECT_EQ(blank->pagePicture.pixelColor(306, 396), QColor(Qt::white));
+  EXPECT_EQ(blank->pagePicture().pixelColor(306, 396), QColor(Qt::white));
   EXPECT_EQ(list().thumbnails().image(1).pixelColor(36, 48), QColor(Qt::white));
   EXPECT_EQ(list().thumbnails().item(1).caption, "2");
 
@@ -274,7 +274,7 @@ TEST_F(PageList, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
   EXPECT_EQ(list().insertPageRecord(-1, QString(), image, dir.path("gone.png"), 0), 0);
   ASSERT_EQ(list().thumbnails().imageCount(), 1);
   EXPECT_EQ(list().thumbnails().image(0).size(), QSize(72, 96));
-  EXPECT_TRUE(list().page(0)->thumbnail.isNull());
+  EXPECT_TRUE(list().page(0)->thumbnail().isNull());
 }
 
 TEST_F(PageList, RemovingAllPagesDestroysEveryRecord) {

@@ -105,10 +105,10 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
         EXPECT_GT(record->pageHeight, 0);
         EXPECT_EQ(record->pageWidth, controller.pageSizes()[static_cast<size_t>(i)].width);
         EXPECT_EQ(record->pageHeight, controller.pageSizes()[static_cast<size_t>(i)].height);
-        EXPECT_EQ(record->pagePicture.size(), QSize(record->pageWidth + 20, record->pageHeight + 20));
-        EXPECT_EQ(record->thumbnail.size(), QSize(72, 96));
-        EXPECT_TRUE(QFileInfo::exists(record->pdfPath));
-        EXPECT_TRUE(QFileInfo::exists(record->pageImagePath));
+        EXPECT_EQ(record->pagePicture().size(), QSize(record->pageWidth + 20, record->pageHeight + 20));
+        EXPECT_EQ(record->thumbnail().size(), QSize(72, 96));
+        EXPECT_TRUE(QFileInfo::exists(record->pdfFile()));
+        EXPECT_TRUE(QFileInfo::exists(record->pageImageFile()));
       }
       const std::string text = viewText(controller);
       for (const std::string& word : ref.words)

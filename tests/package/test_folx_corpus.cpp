@@ -89,7 +89,7 @@ std::vector<PageInfo> pagesOf(const document::pubHelper& controller) {
   std::vector<PageInfo> pages;
   for (int i = 0; i < controller.pageList().count(); ++i) {
     const document::ImageObject* record = controller.pageList().page(i);
-    PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture, {}};
+    PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture(), {}};
     for (const auto& view : record->views) {
       ViewInfo info;
       info.kind = view->className;

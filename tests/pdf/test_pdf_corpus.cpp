@@ -118,7 +118,7 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
       // one run: at least what the block shows, at most all of it; nothing
       // twice and nothing else.
       const QString written = pdf_test::packed(pdf_test::pageText(out, i + 1));
-      const QString background = pdf_test::packed(pdf_test::pageText(page.pdfPath, 1));
+      const QString background = pdf_test::packed(pdf_test::pageText(page.pdfFile(), 1));
       EXPECT_TRUE(written.startsWith(background)) << written.toStdString();
       qsizetype at = background.size();
       for (const auto& [shown, text] : blockTexts(page)) {

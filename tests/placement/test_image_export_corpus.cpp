@@ -86,7 +86,7 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
       const QImage composed(name);
       ASSERT_FALSE(composed.isNull()) << name.toStdString();
       EXPECT_EQ(composed.size(), QSize(record->pageWidth, record->pageHeight));
-      const QImage background(record->pageImagePath);
+      const QImage background(record->pageImageFile());
       ASSERT_EQ(background.size(), composed.size());
 
       // Every text block with visible text shows it over the background.

@@ -263,15 +263,15 @@ TEST_F(PrintPipeline, BlankPagesGetThumbnailsWithTheirObjects) {
   controller().pageList().setCurrentPage(blank);
   const QString picture = dir.picture(QStringLiteral("dark.png"), 100, 140, Qt::black);
   ASSERT_NE(controller().addImage(picture, 70, 90), nullptr);
-  const QImage before = controller().pageList().page(blank)->thumbnail;
+  const QImage before = controller().pageList().page(blank)->thumbnail();
   EXPECT_EQ(controller().refreshBlankThumbnails(), blank);
-  const QImage after = controller().pageList().page(blank)->thumbnail;
+  const QImage after = controller().pageList().page(blank)->thumbnail();
   EXPECT_EQ(after.size(), before.size());
   EXPECT_NE(after, before);
   EXPECT_EQ(controller().pageList().thumbnails().image(blank), after);
   EXPECT_EQ(controller().pageList().thumbnails().item(blank).imageIndex, blank);
   // The page that is not blank keeps its thumbnail.
-  EXPECT_EQ(controller().pageList().page(0)->thumbnail.pixelColor(5, 5), QColor(Qt::white));
+  EXPECT_EQ(controller().pageList().page(0)->thumbnail().pixelColor(5, 5), QColor(Qt::white));
 }
 
 }  // namespace
