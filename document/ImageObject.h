@@ -40,8 +40,9 @@ class ImageObject {
   ImageObject(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, int blank);
   // Makes the record of a page whose files are rendered from `sources` when
-  // first needed, the thumbnail through `thumbnailPath`. The record owns
-  // the sources and that file. The page size is `sources.pageSize`.
+  // first needed, the thumbnail through `thumbnailPath` (a file the record
+  // owns when it renders it). Without source documents the files exist and
+  // only their pictures wait. The page size is `sources.pageSize`.
   ImageObject(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, const PageSources& sources);
   // Deletes the PDF and page image files (when they exist), the sources not

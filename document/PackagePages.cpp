@@ -17,6 +17,7 @@
 #include "views/NSTextBlockX.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QGraphicsItem>
 
@@ -131,10 +132,13 @@ void pubHelper::loadPackagePage(int pageIndex) {
   const QString thumbnail = pageFile(workFolder_, pageIndex, "thumbnail.png");
   int recordIndex = -1;
   if (QFile::exists(pdf) && QFile::exists(image) && QFile::exists(thumbnail)) {
-    recordIndex = pages_.insertPageRecord(pages_.count(), pdf, image, thumbnail, 0);
-    const ImageObject* record = pages_.page(recordIndex);
-    pageSizes_[static_cast<size_t>(pageIndex)] = {record->pageWidth, record->pageHeight};
-    QFile::remove(thumbnail);  // read into the record
+    // The files are all there; their pictures are read when first needed
+    // (the thumbnail file stays for that until the work folder goes).
+    PageSources sources;
+    const QSize size = QImageReader(image).size();
+    sources.pageSize = size.isValid() ? size : QSize(0, 0);
+    recordIndex = pages_.insertPageRecord(pages_.count(), pdf, image, thumbnail, 0, &sources);
+    pageSizes_[static_cast<size_t>(pageIndex)] = {sources.pageSize.width(), sources.pageSize.height()};
   }
 
   views::ViewList list;
