@@ -1,16 +1,16 @@
 #include "document/ConversionPipeline.h"
 
 #include "document/OfficeRequestRecord.h"
-#include "document/PDFPageThumbnail.h"
+#include "document/PageList.h"
 #include "engines/EntryTable.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
-#include "views/NSImageViewX.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureControl.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ QmRect toQmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom
 // The view's box on the page: its content rectangle moved by its frame's
 // top-left corner, then taken back from the framed page picture to page
 // pixels (all four edges less the margin).
-views::Rect pageBox(const views::NSViewXBase& view) {
+views::Rect pageBox(const views::PageObjectView& view) {
   const views::Rect frame = view.frame();
   const views::Rect content = view.contentRect();
   return {frame.left + content.left - kPageMargin, frame.top + content.top - kPageMargin,
@@ -70,7 +70,7 @@ const char16_t* const* pdfFallbackFamilies() {
   return families;
 }
 
-ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PDFPageThumbnail& pages)
+ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PageList& pages)
     : mainWindow_(mainWindow), pages_(pages) {}
 
 ConversionPipeline::~ConversionPipeline() { waitForWorker(); }
@@ -155,7 +155,7 @@ void ConversionPipeline::takePages(int first, int count) {
   const int from = std::max(first, 0);
   const int to = count < 0 ? total : std::min(total, from + count);
   for (int i = from; i < to; ++i) {
-    const ImageObject* record = pages_.page(i);
+    const PageRecord* record = pages_.page(i);
     jobs_.push_back({record, record->blank ? QString() : record->pdfFile(), record->pageWidth,
                      record->pageHeight});
   }
@@ -186,20 +186,20 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPageObjects(const ImageObject& page) {
+void ConversionPipeline::drawPageObjects(const PageRecord& page) {
   for (const auto& view : page.views) {
     if (!view) continue;
     const views::Rect box = pageBox(*view);
-    if (view->className == "NSImageX")
+    if (view->className == "PictureView")
       drawPicture(*view, box);
-    else if (view->className == "NSTextBlockX")
+    else if (view->className == "TextBlockView")
       drawText(*view, box);
   }
 }
 
-void ConversionPipeline::drawPicture(const views::NSViewXBase& view, const views::Rect& box) {
-  const auto& image = static_cast<const views::NSImageX&>(view);
-  const QString file = pages_.workFolder() + views::NSImageX::uniqueToken(&view) +
+void ConversionPipeline::drawPicture(const views::PageObjectView& view, const views::Rect& box) {
+  const auto& image = static_cast<const views::PictureView&>(view);
+  const QString file = pages_.workFolder() + views::PictureView::uniqueToken(&view) +
                        QStringLiteral("_temp.png");
   QFile::remove(file);
   const QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
@@ -230,8 +230,8 @@ void ConversionPipeline::drawPicture(const views::NSViewXBase& view, const views
   QFile::remove(file);
 }
 
-void ConversionPipeline::drawText(const views::NSViewXBase& view, const views::Rect& box) {
-  const auto& block = static_cast<const views::NSTextBlockX&>(view);
+void ConversionPipeline::drawText(const views::PageObjectView& view, const views::Rect& box) {
+  const auto& block = static_cast<const views::TextBlockView&>(view);
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
   const PdfTextPlacement placement = pdfTextPlacement(box, block.rotation, dpiX_, dpiY_);
   // The PDF library lays turned text out across the rectangle it lands in

@@ -6,7 +6,7 @@
 //
 // Statuses go to the main window as the status message given to buildPdf
 // (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PAGE_OBJECTS (the
-// ImageObject*) for every page added, EX_PROGRESS ((done << 16) | total)
+// PageRecord*) for every page added, EX_PROGRESS ((done << 16) | total)
 // for every page, EX_END (0).
 //
 // A Word or PowerPoint export runs the same worker into an intermediate PDF
@@ -14,10 +14,10 @@
 // request to the main window (WM_RUN_OFFICE_EXPORT); the rest is OfficeExport.
 #pragma once
 
-#include "document/ImageObject.h"
+#include "document/PageRecord.h"
 #include "document/OfficeExport.h"
 #include "engines/records.h"
-#include "views/NSViewXBase.h"
+#include "views/PageObjectView.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ class MessagePort;
 
 namespace document {
 
-class PDFPageThumbnail;
+class PageList;
 
 // A page of width x height page pixels in points: trunc(v * 72 / dpi) per
 // axis, pixels kept as they are at 72 dpi.
@@ -60,7 +60,7 @@ class ConversionPipeline {
  public:
   // `mainWindow` receives the statuses; `pages` is the document's page list.
   // Both outlive the pipeline.
-  ConversionPipeline(platform::MessagePort& mainWindow, PDFPageThumbnail& pages);
+  ConversionPipeline(platform::MessagePort& mainWindow, PageList& pages);
   ~ConversionPipeline();  // waits for a running worker
   ConversionPipeline(const ConversionPipeline&) = delete;
   ConversionPipeline& operator=(const ConversionPipeline&) = delete;
@@ -100,7 +100,7 @@ class ConversionPipeline {
   // the PDF page being written: pictures as JPEG (with a PNG mask when they
   // have transparency), text blocks with text as real text. Views of other
   // kinds, empty text blocks and pictures that cannot be saved are left out.
-  void drawPageObjects(const ImageObject& page);
+  void drawPageObjects(const PageRecord& page);
 
   // Shows the written PDF in the file manager after an export; off for
   // headless runs.
@@ -111,7 +111,7 @@ class ConversionPipeline {
 
  private:
   struct PageJob {
-    const ImageObject* record;
+    const PageRecord* record;
     QString backgroundPdf;  // empty for a blank page
     int width;
     int height;
@@ -123,11 +123,11 @@ class ConversionPipeline {
   bool buildPdf(const QString& pdfPath, uint32_t message);
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, int kind);
-  void drawPicture(const views::NSViewXBase& view, const views::Rect& box);
-  void drawText(const views::NSViewXBase& view, const views::Rect& box);
+  void drawPicture(const views::PageObjectView& view, const views::Rect& box);
+  void drawText(const views::PageObjectView& view, const views::Rect& box);
 
   platform::MessagePort& mainWindow_;
-  PDFPageThumbnail& pages_;
+  PageList& pages_;
   QString target_;
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
   int dpiX_ = 96;

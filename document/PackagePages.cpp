@@ -1,20 +1,20 @@
 // The document controller's side of the FOLX package: the package open (on
 // the open worker, with each page handed to the main thread), the views of
 // the opened pages, and the save.
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "engines/EntryTable.h"
-#include "package/FOLXHelper.h"
+#include "package/FolxPackage.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -41,7 +41,7 @@ QString pageFile(const QString& workFolder, int pageIndex, const char* name) {
 // A page the user inserted has no background files of its own: a white PDF
 // page and a white picture of its size are made beside `base`, so that the
 // package holds it like any other page. False when either could not be made.
-bool writeBlankBackground(const ImageObject& page, const QString& base, const QString& pdf,
+bool writeBlankBackground(const PageRecord& page, const QString& base, const QString& pdf,
                           const QString& jpeg) {
   const QString svg = base + QStringLiteral(".svg");
   QFile file(svg);
@@ -71,7 +71,7 @@ views::Rect shifted(const views::Rect& r, int by) {
 
 // The rectangle a view is saved with: its frame, unturned for a quarter
 // turn, less the frame around the page picture.
-views::Rect exportRectOf(const views::NSViewXBase& view) {
+views::Rect exportRectOf(const views::PageObjectView& view) {
   views::Rect frame = view.frame();
   if (view.rotation == 90 || view.rotation == 270) frame = views::turnedAboutCentre(frame);
   return shifted(frame, -kPageMargin);
@@ -79,18 +79,18 @@ views::Rect exportRectOf(const views::NSViewXBase& view) {
 
 }  // namespace
 
-package::FOLXHelper& pubHelper::packageHelper() {
+package::FolxPackage& DocumentController::packageHelper() {
   // The helper's folders live in the work folder, which every open makes
   // anew.
   if (!folx_ || folx_->workFolder() != platform::withTrailingSlash(workFolder_))
-    folx_ = std::make_unique<package::FOLXHelper>(workFolder_);
+    folx_ = std::make_unique<package::FolxPackage>(workFolder_);
   return *folx_;
 }
 
-void pubHelper::openPackage() {
+void DocumentController::openPackage() {
   beginOpenReport();
 
-  package::FOLXHelper& folx = packageHelper();
+  package::FolxPackage& folx = packageHelper();
   madeOnWindows_ = false;
   const int count = folx.openPackage(sourcePath(), madeOnWindows_);
   pageCount_ = count;
@@ -125,7 +125,7 @@ void pubHelper::openPackage() {
   mainWindow_.post(WM_OPEN_STATUS, OS_FOLX_DONE, 0);
 }
 
-void pubHelper::loadPackagePage(int pageIndex) {
+void DocumentController::loadPackagePage(int pageIndex) {
   if (pageIndex < 0 || pageIndex >= pageCount_) return;
   const QString pdf = pageFile(workFolder_, pageIndex, "background.pdf");
   const QString image = pageFile(workFolder_, pageIndex, "background.jpg");
@@ -147,12 +147,12 @@ void pubHelper::loadPackagePage(int pageIndex) {
   builtPageNumbers_.push_back(recordIndex + 1);  // 0: no record for this page
 }
 
-void pubHelper::finishPackagePages() {
+void DocumentController::finishPackagePages() {
   if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
   currentView_ = nullptr;
 
   for (size_t k = 0; k < pageViews_.size(); ++k) {
-    ImageObject* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;
+    PageRecord* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;
     for (auto& view : pageViews_[k]) {
       if (!record) break;  // the rest of the list goes with it
       if (view->rotation != 0) view->rotate(view->rotation);  // as it was saved
@@ -166,21 +166,21 @@ void pubHelper::finishPackagePages() {
   builtPageNumbers_.clear();
 }
 
-pubHelper::SaveOutcome pubHelper::saveDocument(const QString& path) {
+DocumentController::SaveOutcome DocumentController::saveDocument(const QString& path) {
   const int count = pages_.count();
   if (count == 0) return {false, QStringLiteral("No document is open.")};
-  package::FOLXHelper& folx = packageHelper();
+  package::FolxPackage& folx = packageHelper();
   const auto failed = [&](const QString& reason) {
     package::resetFolder(folx.packageFolder());
     return SaveOutcome{false, QStringLiteral("Cannot save %1: %2.").arg(path, reason)};
   };
-  if (package::FOLXHelper::documentName(path).isEmpty())
+  if (package::FolxPackage::documentName(path).isEmpty())
     return failed(QStringLiteral("the file name gives no document name"));
   if (!folx.preparePackage(path, count))
     return failed(QStringLiteral("the package folders could not be made"));
 
   for (int i = 0; i < count; ++i) {
-    const ImageObject* page = pages_.page(i);
+    const PageRecord* page = pages_.page(i);
     const QString number = QString::number(i + 1);
     if (!folx.saveThumbnail(i, page->thumbnail()))
       return failed(QStringLiteral("the thumbnail of page %1 could not be written").arg(number));

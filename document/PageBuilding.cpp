@@ -3,13 +3,13 @@
 // views) and the closing of a document.
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 
-#include "package/FOLXHelper.h"
-#include "pagemodel/SVGHelper.h"
+#include "package/FolxPackage.h"
+#include "pagemodel/PageDocument.h"
 #include "platform/Folders.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QGraphicsItem>
@@ -28,24 +28,24 @@ void removeIfExists(const QString& path) {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-int textLength(views::NSViewXBase* view) {
-  auto* block = static_cast<views::NSTextBlockX*>(view);
+int textLength(views::PageObjectView* view) {
+  auto* block = static_cast<views::TextBlockView*>(view);
   return block->edit ? block->edit->textLength() : 0;
 }
 
 }  // namespace
 
-void pubHelper::buildPages() {
+void DocumentController::buildPages() {
   // Made here, on the main thread, since it creates and deletes items of the
   // page panel.
-  svgHelper_ = std::make_unique<pagemodel::SVGHelper>(pagePanel_);
+  pageDocument_ = std::make_unique<pagemodel::PageDocument>(pagePanel_);
 
   const int engineCount = pageCount_;
   QStringList paths;
   for (int n = 1; n <= engineCount; ++n)
     if (QFile::exists(pageDocumentPath(n))) paths << pageDocumentPath(n);
   if (!paths.isEmpty())
-    svgHelper_->linkPagesText(linkTextIds_, linkFlags_, linkPageNumbers_, paths);
+    pageDocument_->linkPagesText(linkTextIds_, linkFlags_, linkPageNumbers_, paths);
 
   pageSizes_.assign(static_cast<size_t>(std::max(engineCount, 0)), {});
   renderedSizes_.assign(pageSizes_.size(), {});
@@ -59,12 +59,12 @@ void pubHelper::buildPages() {
     views::ViewList pageViews;
     pagemodel::ChainList chains;
     pageSizes_[static_cast<size_t>(i)] =
-        svgHelper_->buildPage(page, workFolder_, i + 1, pageViews, chains, pagePanel_);
-    renderedSizes_[static_cast<size_t>(i)] = svgHelper_->renderedPageSize();
+        pageDocument_->buildPage(page, workFolder_, i + 1, pageViews, chains, pagePanel_);
+    renderedSizes_[static_cast<size_t>(i)] = pageDocument_->renderedPageSize();
     pageViews_.push_back(std::move(pageViews));
     pageChains_.push_back(std::move(chains));
     builtPageNumbers_.push_back(i + 1);
-    svgHelper_->releasePage();
+    pageDocument_->releasePage();
   }
   pageCount_ = static_cast<int>(builtPageNumbers_.size());
 
@@ -83,12 +83,12 @@ void pubHelper::buildPages() {
 
   for (int n = 1; n <= engineCount; ++n) {
     if (QFile::exists(pageDocumentPath(n))) {
-      svgHelper_->stripPage(pageDocumentPath(n));
-      svgHelper_->releasePage();
+      pageDocument_->stripPage(pageDocumentPath(n));
+      pageDocument_->releasePage();
     }
     if (QFile::exists(pagePdfDocumentPath(n))) {
-      svgHelper_->stripPage(pagePdfDocumentPath(n));
-      svgHelper_->releasePage();
+      pageDocument_->stripPage(pagePdfDocumentPath(n));
+      pageDocument_->releasePage();
     }
   }
 
@@ -109,7 +109,7 @@ void pubHelper::buildPages() {
   builtPageNumbers_.clear();
 }
 
-ImageObject* pubHelper::insertPublisherPage(int index, int pageNumber) {
+PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {
   PageSources sources;
   sources.pageDocument = pageDocumentPath(pageNumber);
   sources.pdfPageDocument = pagePdfDocumentPath(pageNumber);
@@ -128,7 +128,7 @@ ImageObject* pubHelper::insertPublisherPage(int index, int pageNumber) {
   return pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, 0, &sources));
 }
 
-void pubHelper::placePageObjects() {
+void DocumentController::placePageObjects() {
   for (size_t i = 0; i < pageChains_.size() && i < pageViews_.size(); ++i)
     completeChainFrames(pageViews_[i], pageChains_[i], builtPageNumbers_[i], pagePanel_);
 
@@ -150,11 +150,11 @@ void pubHelper::placePageObjects() {
   for (size_t k = 0; k < pageViews_.size(); ++k) {
     const int pageNumber = builtPageNumbers_[k];
     const int pageHeight = pageSizes_[static_cast<size_t>(pageNumber - 1)].height;
-    ImageObject* record = insertPublisherPage(pages_.count(), pageNumber);
+    PageRecord* record = insertPublisherPage(pages_.count(), pageNumber);
     views::ViewList& list = pageViews_[k];
     for (auto& view : list) {
       if (!record) break;
-      if (auto* block = view->className == "NSTextBlockX" ? static_cast<views::NSTextBlockX*>(view.get())
+      if (auto* block = view->className == "TextBlockView" ? static_cast<views::TextBlockView*>(view.get())
                                                           : nullptr) {
         if (textLength(block) < 1) continue;
         fillPageNumber(*block, pageNumber, pageHeight);
@@ -169,7 +169,7 @@ void pubHelper::placePageObjects() {
   }
 }
 
-void pubHelper::closeDocument() {
+void DocumentController::closeDocument() {
   if (workFolder_.isEmpty() && pages_.count() == 0) return;
   waitForOpenWorker();  // the engine must not be writing into the folder
   // Exports read the pages and write into the folder: let them finish first.

@@ -1,7 +1,7 @@
 #include "document/PagePlacement.h"
 
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QByteArray>
 #include <QTextCursor>
@@ -21,17 +21,17 @@ constexpr int kSmallestRegion = 10;    // regions this narrow or low take no tex
 constexpr int kFieldDistance = 60;     // page-number fields lie this near the top or bottom
 constexpr int kLongestField = 3;
 
-bool isTextBlock(const views::NSViewXBase* view) {
-  return view && view->className == "NSTextBlockX";
+bool isTextBlock(const views::PageObjectView* view) {
+  return view && view->className == "TextBlockView";
 }
 
-views::NSTextBlockX* asTextBlock(views::NSViewXBase* view) {
-  return isTextBlock(view) ? static_cast<views::NSTextBlockX*>(view) : nullptr;
+views::TextBlockView* asTextBlock(views::PageObjectView* view) {
+  return isTextBlock(view) ? static_cast<views::TextBlockView*>(view) : nullptr;
 }
 
-int textLengthOf(const views::NSTextBlockX& block) { return block.edit ? block.edit->textLength() : 0; }
+int textLengthOf(const views::TextBlockView& block) { return block.edit ? block.edit->textLength() : 0; }
 
-long indexOf(const views::ViewList& list, const views::NSViewXBase* view) {
+long indexOf(const views::ViewList& list, const views::PageObjectView* view) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == view) return static_cast<long>(i);
   return -1;
@@ -42,7 +42,7 @@ bool holds(const views::Rect& box, int x, int y) {
 }
 
 // Deletes the text from `start` to the end.
-void cutFrom(views::NSTextBlockX& block, int start) {
+void cutFrom(views::TextBlockView& block, int start) {
   const int length = textLengthOf(block);
   if (start >= length) return;
   block.edit->selectRange(start, length - start);
@@ -51,7 +51,7 @@ void cutFrom(views::NSTextBlockX& block, int start) {
 }
 
 // Deletes the first `count` characters.
-void cutFront(views::NSTextBlockX& block, int count) {
+void cutFront(views::TextBlockView& block, int count) {
   if (count <= 0) return;
   block.edit->selectRange(0, count);
   block.edit->replaceSelection(QString());
@@ -60,13 +60,13 @@ void cutFront(views::NSTextBlockX& block, int count) {
 
 // `excluded`: blocks that are not frames of the story's flow (the pieces of
 // a split block, which already hold the text in reading order).
-void flowOverflow(views::ViewList& list, views::NSTextBlockX* source, int start, bool truncate,
-                  const std::vector<const views::NSViewXBase*>& excluded) {
+void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate,
+                  const std::vector<const views::PageObjectView*>& excluded) {
   if (indexOf(list, source) < 0) return;
-  views::NSTextBlockX* from = source;
+  views::TextBlockView* from = source;
   bool moved = false;
   for (const auto& view : list) {
-    views::NSTextBlockX* next = asTextBlock(view.get());
+    views::TextBlockView* next = asTextBlock(view.get());
     if (!next || next == from || next->textId != from->textId) continue;
     if (next->frame().left <= from->frame().left) continue;
     if (std::find(excluded.begin(), excluded.end(), next) != excluded.end()) continue;
@@ -82,16 +82,16 @@ void flowOverflow(views::ViewList& list, views::NSTextBlockX* source, int start,
 
 }  // namespace
 
-QGraphicsItem* panelItem(views::NSViewXBase* view) {
-  if (view->className == "NSTextBlockX") {
-    auto* block = static_cast<views::NSTextBlockX*>(view);
+QGraphicsItem* panelItem(views::PageObjectView* view) {
+  if (view->className == "TextBlockView") {
+    auto* block = static_cast<views::TextBlockView*>(view);
     return block->edit ? block->edit->window.data() : nullptr;
   }
-  if (view->className == "NSImageX") return static_cast<views::NSImageX*>(view)->container.data();
+  if (view->className == "PictureView") return static_cast<views::PictureView*>(view)->container.data();
   return nullptr;
 }
 
-views::Rect viewBox(const views::NSViewXBase& view) {
+views::Rect viewBox(const views::PageObjectView& view) {
   const views::Rect frame = view.frame();
   const views::Rect content = view.contentRect();
   return {frame.left + content.left, frame.top + content.top, frame.left + content.right,
@@ -102,13 +102,13 @@ void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chai
                          QGraphicsScene* panel) {
   for (const auto& chain : chains) {
     if (!chain || chain->frames.empty()) continue;
-    const pagemodel::SVGTextObject& last = *chain->frames.back();
+    const pagemodel::TextObject& last = *chain->frames.back();
     const views::Rect box{last.box.left, last.box.top, last.box.right, last.box.bottom};
     const bool present = std::any_of(list.begin(), list.end(), [&](const auto& view) {
       return isTextBlock(view.get()) && view->textId == chain->textId && view->frame() == box;
     });
     if (present) continue;
-    auto block = std::make_unique<views::NSTextBlockX>(panel, box, /*visible=*/false, /*focus=*/false);
+    auto block = std::make_unique<views::TextBlockView>(panel, box, /*visible=*/false, /*focus=*/false);
     block->pageNumber = pageNumber;
     block->objectIndex = last.objectIndex;
     block->textId = chain->textId;
@@ -124,9 +124,9 @@ void sortByStacking(views::ViewList& list) {
 void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
   // Splits only insert blocks before the object and remove the split block,
   // so each pass goes on after the object's new position.
-  for (const char* kind : {"NSImageX", "NSTextBlockX"}) {
+  for (const char* kind : {"PictureView", "TextBlockView"}) {
     for (size_t j = 1; j < list.size(); ++j) {
-      const views::NSViewXBase* object = list[j].get();
+      const views::PageObjectView* object = list[j].get();
       if (object->className != kind) continue;
       wrapAroundObject(list, j, panel);
       j = static_cast<size_t>(indexOf(list, object));
@@ -136,11 +136,11 @@ void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
 
 void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel) {
   if (position >= list.size()) return;
-  const views::NSViewXBase* object = list[position].get();
+  const views::PageObjectView* object = list[position].get();
   const views::Rect r = viewBox(*object);
   size_t i = 0;
   while (i < list.size() && list[i].get() != object) {
-    const views::NSViewXBase* view = list[i].get();
+    const views::PageObjectView* view = list[i].get();
     if (isTextBlock(view)) {
       views::Rect p = viewBox(*view);
       p.left -= kWrapSlack;
@@ -159,7 +159,7 @@ void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* pa
 }
 
 int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r, QGraphicsScene* panel) {
-  views::NSTextBlockX* split = asTextBlock(list[position].get());
+  views::TextBlockView* split = asTextBlock(list[position].get());
   if (!split || !split->edit) return 0;
   const views::Rect p = viewBox(*split);
   enum { kAbove, kRight, kLeft, kBelow };
@@ -175,12 +175,12 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r,
   const int total = textLengthOf(*split);
   int consumed = 0;
   int made = 0;
-  std::vector<const views::NSViewXBase*> pieces;
-  views::NSTextBlockX* last = nullptr;
+  std::vector<const views::PageObjectView*> pieces;
+  views::TextBlockView* last = nullptr;
   for (int k = kAbove; k <= kBelow && consumed < total; ++k) {
     const views::Rect& region = regions[static_cast<size_t>(k)];
     if (region.width() <= kSmallestRegion || region.height() <= kSmallestRegion) continue;
-    auto piece = std::make_unique<views::NSTextBlockX>(panel, region, /*visible=*/false, /*focus=*/false);
+    auto piece = std::make_unique<views::TextBlockView>(panel, region, /*visible=*/false, /*focus=*/false);
     piece->pageNumber = split->pageNumber;
     piece->objectIndex = split->objectIndex;
     piece->textId = split->textId;
@@ -211,11 +211,11 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r,
   return made;
 }
 
-void flowChainOverflow(views::ViewList& list, views::NSTextBlockX* source, int start, bool truncate) {
+void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate) {
   flowOverflow(list, source, start, truncate, {});
 }
 
-void copyRichTextTail(const views::NSTextBlockX& from, int start, views::NSTextBlockX& to) {
+void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to) {
   if (!from.edit || !from.edit->window || !to.edit || !to.edit->window) return;
   QTextCursor source(from.edit->window->document());
   source.setPosition(std::clamp(start, 0, textLengthOf(from)));
@@ -226,14 +226,14 @@ void copyRichTextTail(const views::NSTextBlockX& from, int start, views::NSTextB
   target.insertFragment(source.selection());
 }
 
-bool isPageNumberField(const views::NSTextBlockX& block, int pageHeight) {
+bool isPageNumberField(const views::TextBlockView& block, int pageHeight) {
   if (!block.edit) return false;
   const int bottom = block.frame().bottom;
   const bool nearEdge = bottom <= kFieldDistance || pageHeight - bottom <= kFieldDistance;
   return nearEdge && textLengthOf(block) <= kLongestField && block.edit->text().contains(QLatin1Char('#'));
 }
 
-void fillPageNumber(views::NSTextBlockX& block, int pageNumber, int pageHeight) {
+void fillPageNumber(views::TextBlockView& block, int pageNumber, int pageHeight) {
   if (!block.edit) return;
   QString text;
   if (isPageNumberField(block, pageHeight)) {

@@ -2,12 +2,12 @@
 // what the user edits: the missing last frames of connected text, text
 // flowing around objects that lie inside a text box, page-number fields.
 // The controller runs them in order over each page's view list (see
-// pubHelper::placePageObjects). Rectangles are page pixels until the views
+// DocumentController::placePageObjects). Rectangles are page pixels until the views
 // are moved onto the framed page picture. Main thread only.
 #pragma once
 
-#include "pagemodel/SVGConnectedtextObject.h"
-#include "views/NSViewXBase.h"
+#include "pagemodel/ConnectedTextObject.h"
+#include "views/PageObjectView.h"
 
 #include <cstddef>
 
@@ -15,17 +15,17 @@ class QGraphicsItem;
 class QGraphicsScene;
 
 namespace views {
-class NSTextBlockX;
+class TextBlockView;
 }
 
 namespace document {
 
 // A view's box: its contentRect moved by the top-left corner of its frame.
-views::Rect viewBox(const views::NSViewXBase& view);
+views::Rect viewBox(const views::PageObjectView& view);
 
 // The item that carries a view on the page panel: the container of an image
 // object, the edit window of a text block; null for anything else.
-QGraphicsItem* panelItem(views::NSViewXBase* view);
+QGraphicsItem* panelItem(views::PageObjectView* view);
 
 // For each chain whose last (rightmost) frame has no text block of the
 // chain's text id at exactly that box in `list`, appends an empty, hidden
@@ -62,19 +62,19 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& ar
 // travel with the text, which goes in front of the frame's own text.
 // `source` keeps its text when `truncate` is false, but is then destroyed
 // if anything moved. Nothing happens when `source` is not in the list.
-void flowChainOverflow(views::ViewList& list, views::NSTextBlockX* source, int start, bool truncate);
+void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate);
 
 // Moves (copies, formats included) the text of `from` from `start` on to
 // the front of `to`.
-void copyRichTextTail(const views::NSTextBlockX& from, int start, views::NSTextBlockX& to);
+void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to);
 
 // A text block of at most 3 characters holding "#", whose frame ends at
 // most 60 pixels below the page top or lies at most 60 pixels above the
 // page bottom.
-bool isPageNumberField(const views::NSTextBlockX& block, int pageHeight);
+bool isPageNumberField(const views::TextBlockView& block, int pageHeight);
 
 // Page-number fields show `pageNumber`; a text of 6 to 8 characters
 // beginning with "Page #" becomes "Page <pageNumber>".
-void fillPageNumber(views::NSTextBlockX& block, int pageNumber, int pageHeight);
+void fillPageNumber(views::TextBlockView& block, int pageNumber, int pageHeight);
 
 }  // namespace document

@@ -6,8 +6,8 @@
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +29,11 @@ views::Rect offPanel(const views::Rect& r) {
 
 QmRect qmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-void drawPicture(QmCanvas canvas, const views::NSImageX& image, const views::Rect& box,
+void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::Rect& box,
                  const QString& workFolder) {
   if (!image.imageControl) return;
   const QString temporary =
-      workFolder + views::NSImageX::uniqueToken(&image) + QStringLiteral("_temp.png");
+      workFolder + views::PictureView::uniqueToken(&image) + QStringLiteral("_temp.png");
   QFile::remove(temporary);
   image.imageControl->picture().save(temporary, "PNG");
   if (!QFileInfo::exists(temporary)) return;
@@ -43,8 +43,8 @@ void drawPicture(QmCanvas canvas, const views::NSImageX& image, const views::Rec
   QFile::remove(temporary);
 }
 
-void drawText(QmCanvas canvas, const views::NSTextBlockX& block, const views::Rect& box,
-              std::unique_ptr<views::NSTextBlockX>& scratch) {
+void drawText(QmCanvas canvas, const views::TextBlockView& block, const views::Rect& box,
+              std::unique_ptr<views::TextBlockView>& scratch) {
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
   const QmRect rect{box.left + 1, box.top, box.right - 1, box.bottom};
   if (block.rotation == 0) {
@@ -54,7 +54,7 @@ void drawText(QmCanvas canvas, const views::NSTextBlockX& block, const views::Re
   }
   // The block's own edit is turned; its text is drawn upright from a copy.
   if (!scratch) {
-    scratch = std::make_unique<views::NSTextBlockX>(block.parentControl, block.frame(),
+    scratch = std::make_unique<views::TextBlockView>(block.parentControl, block.frame(),
                                                     /*visible=*/false, /*focus=*/false);
   } else {
     scratch->moveTo(block.frame());
@@ -89,8 +89,8 @@ QString pageImageFile(const QString& output, int total, int pageNumber) {
          (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
-bool composePage(const ImageObject& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::NSTextBlockX>& scratch) {
+bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
+                 std::unique_ptr<views::TextBlockView>& scratch) {
   const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
   const std::u16string background = page.pageImageFile().toStdU16String();
   const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
@@ -99,10 +99,10 @@ bool composePage(const ImageObject& page, const QString& file, const QString& wo
 
   for (const auto& view : page.views) {
     const views::Rect box = offPanel(viewBox(*view));
-    if (view->className == "NSImageX")
-      drawPicture(*canvas, static_cast<const views::NSImageX&>(*view), box, workFolder);
-    else if (view->className == "NSTextBlockX")
-      drawText(*canvas, static_cast<const views::NSTextBlockX&>(*view), box, scratch);
+    if (view->className == "PictureView")
+      drawPicture(*canvas, static_cast<const views::PictureView&>(*view), box, workFolder);
+    else if (view->className == "TextBlockView")
+      drawText(*canvas, static_cast<const views::TextBlockView&>(*view), box, scratch);
   }
   const std::u16string target = file.toStdU16String();
   const auto saved = engines::call(engines::wren::canvasSave, *canvas, target.c_str());

@@ -4,12 +4,12 @@
 // main window then sends those files to the printer.
 //
 // The worker reports through WM_EXPORT_STATUS, sent and waited for:
-// EX_BEGIN, then per page EX_COMPOSE_PAGE (lParam: the ImageObject*) and
+// EX_BEGIN, then per page EX_COMPOSE_PAGE (lParam: the PageRecord*) and
 // EX_PROGRESS ((done << 16) | total), then EX_END ((first << 16) | end when
 // printing, else 0).
 #pragma once
 
-#include "document/ImageObject.h"
+#include "document/PageRecord.h"
 
 #include <QString>
 
@@ -26,12 +26,12 @@ class MessagePort;
 }
 
 namespace views {
-class NSTextBlockX;
+class TextBlockView;
 }
 
 namespace document {
 
-class PDFPageThumbnail;
+class PageList;
 
 enum class PageImageMode { Print, Images };
 
@@ -50,8 +50,8 @@ QString pageImageFile(const QString& output, int total, int pageNumber);
 // PNG or, by extension, JPEG, GIF, TIFF or BMP. `workFolder` takes the
 // temporary picture files; `scratch` is the hidden text block rotated text
 // is drawn through (made on first use). False when nothing was written.
-bool composePage(const ImageObject& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::NSTextBlockX>& scratch);
+bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
+                 std::unique_ptr<views::TextBlockView>& scratch);
 
 // Prints the print files of the pages first..end-1 (page indexes) from the
 // highest page down, each on its own printer page, and deletes them. The job
@@ -69,7 +69,7 @@ class PageImageWorker {
     PageImageMode mode = PageImageMode::Images;
     int first = 0;        // page index
     int count = 0;
-    std::vector<ImageObject*> pages;  // the page list's records, first..first+count-1
+    std::vector<PageRecord*> pages;  // the page list's records, first..first+count-1
   };
 
   // `outputName` is where each page's file name is put before EX_COMPOSE_PAGE

@@ -2,9 +2,9 @@
 
 #include "engines/EntryTable.h"
 #include "pagemodel/NumberRules.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
-#include "views/NSImageX.h"
+#include "views/PictureView.h"
 
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
@@ -121,8 +121,8 @@ std::vector<unsigned char> decodeBase64(std::string_view text) {
   return bytes;
 }
 
-std::vector<SVGImage> collectImages(Node* tree) {
-  std::vector<SVGImage> records;
+std::vector<PictureRecord> collectImages(Node* tree) {
+  std::vector<PictureRecord> records;
   if (!tree) return records;
 
   for (Node* polygon = firstElement(tree, svg::kPolygon); polygon;
@@ -130,7 +130,7 @@ std::vector<SVGImage> collectImages(Node* tree) {
     std::string id;
     const Box box = polygonBox(polygon);
     if (isEmptyBox(box) || !patternIdOf(polygon, &id)) continue;
-    records.push_back(SVGImage{polygon, nullptr, std::move(id), box, 0, kImageUnknown});
+    records.push_back(PictureRecord{polygon, nullptr, std::move(id), box, 0, kImageUnknown});
   }
 
   for (Node* defs = firstElement(tree, svg::kDefs); defs; defs = findElement(defs, tree, svg::kDefs)) {
@@ -141,7 +141,7 @@ std::vector<SVGImage> collectImages(Node* tree) {
     if (!image || !id) continue;
     std::string patternId(id);
     if (patternId.size() > kMaxPatternIdBytes) patternId.resize(kMaxPatternIdBytes);
-    for (SVGImage& record : records) {
+    for (PictureRecord& record : records) {
       if (record.polygon && record.patternId == patternId) {
         const auto [prefix, kind] = dataUriPrefix(image);
         record.image = image;
@@ -154,25 +154,25 @@ std::vector<SVGImage> collectImages(Node* tree) {
 
   for (Node* image = firstElement(tree, svg::kImage); image; image = findElement(image, tree, svg::kImage)) {
     if (isElement(parentOf(image), svg::kPattern)) continue;
-    const Box box = SVGHelper::readBox(image);
+    const Box box = PageDocument::readBox(image);
     if (isEmptyBox(box)) continue;
     const auto [prefix, kind] = dataUriPrefix(image);
-    records.push_back(SVGImage{nullptr, image, std::string(), box, prefix, kind});
+    records.push_back(PictureRecord{nullptr, image, std::string(), box, prefix, kind});
   }
   return records;
 }
 
 void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, views::ViewList& views,
                        QGraphicsScene* parentWindow) {
-  for (const SVGImage& record : collectImages(tree)) {
+  for (const PictureRecord& record : collectImages(tree)) {
     if (!record.image || record.prefixLength <= 0) continue;
     const char* href = attribute(record.image, svg::kHref);
     const std::string_view data = std::string_view(href).substr(static_cast<size_t>(record.prefixLength));
     const std::vector<unsigned char> bytes = decodeBase64(data);
     if (bytes.empty()) continue;
 
-    auto view = std::make_unique<views::NSImageX>();
-    const QString token = views::NSImageX::uniqueToken(view.get());
+    auto view = std::make_unique<views::PictureView>();
+    const QString token = views::PictureView::uniqueToken(view.get());
     const QString picPath = workFolder + token + QStringLiteral(".pic");
     const QString pngPath = workFolder + token + QStringLiteral(".png");
     if (!writeFile(picPath, bytes)) continue;  // the view goes with `view`
@@ -194,7 +194,7 @@ void stripPagePictures(Node* tree) {
   // A pattern's image nested below a group is also listed as a plain
   // picture: each element is deleted once.
   std::set<Node*> deleted;
-  for (const SVGImage& record : collectImages(tree)) {
+  for (const PictureRecord& record : collectImages(tree)) {
     if (!record.image || deleted.contains(record.image)) continue;
     deleted.insert(record.image);
     deleteNode(record.image);

@@ -9,7 +9,7 @@
 
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/PageTree.h"
-#include "views/NSViewXBase.h"
+#include "views/PageObjectView.h"
 
 #include <QString>
 
@@ -41,7 +41,7 @@ enum ImageKind : int {
 inline constexpr size_t kMaxPatternIdBytes = 63;
 
 // One picture found in a page document. The nodes belong to the tree.
-struct SVGImage {
+struct PictureRecord {
   Node* polygon = nullptr;  // the picture frame, or null for a plain picture
   Node* image = nullptr;    // null until found (a pattern that is missing)
   std::string patternId;    // empty for a plain picture
@@ -54,7 +54,7 @@ struct SVGImage {
 // first svg:pattern of an svg:defs with its id), then plain pictures (an
 // svg:image whose parent is not an svg:pattern) in document order. Frames
 // and pictures with the box 0,0,0,0 are left out.
-std::vector<SVGImage> collectImages(Node* tree);
+std::vector<PictureRecord> collectImages(Node* tree);
 
 // (prefix length, kind) of the image's xlink:href: a known prefix gives its
 // length and kind; any other value gives kind -1 and the length up to and
@@ -72,7 +72,7 @@ Box polygonBox(Node* polygon);
 std::vector<unsigned char> decodeBase64(std::string_view text);
 
 // The pictures step of building a page: every picture whose data decodes and
-// converts becomes an NSImageX appended to `views` (after what it holds),
+// converts becomes an PictureView appended to `views` (after what it holds),
 // showing its PNG in `workFolder` (which ends with a separator). The picture
 // elements stay in the tree. Pictures that fail are skipped.
 void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber,

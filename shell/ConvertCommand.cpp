@@ -1,6 +1,6 @@
 #include "shell/ConvertCommand.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/FolxCommand.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"

@@ -1,6 +1,6 @@
 #include "shell/FolxCommand.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QFileInfo>
@@ -17,7 +17,7 @@ int writeFolx(HeadlessDriver& driver, const ConvertRequest& request) {
   }
   const QString output = QFileInfo(request.output).absoluteFilePath();
   err << "Saving " << driver.controller().pageCount() << " pages to " << output << Qt::endl;
-  const document::pubHelper::SaveOutcome outcome = driver.controller().saveDocument(output);
+  const document::DocumentController::SaveOutcome outcome = driver.controller().saveDocument(output);
   if (!outcome.saved) {
     err << outcome.error << Qt::endl;
     return 1;

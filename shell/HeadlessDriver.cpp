@@ -112,10 +112,10 @@ void HeadlessDriver::onExportStatus(int code, intptr_t value) {
     case platform::EX_PAGE_OBJECTS:
       if (value)
         controller_.conversion().drawPageObjects(
-            *reinterpret_cast<const document::ImageObject*>(value));
+            *reinterpret_cast<const document::PageRecord*>(value));
       break;
     case platform::EX_COMPOSE_PAGE:
-      if (value) controller_.composePageImage(reinterpret_cast<const document::ImageObject*>(value));
+      if (value) controller_.composePageImage(reinterpret_cast<const document::PageRecord*>(value));
       break;
     case platform::EX_END:
       // A print ends by sending the composed pages to the printer, when there is one.

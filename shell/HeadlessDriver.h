@@ -5,7 +5,7 @@
 // font question from the installed families.
 #pragma once
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/records.h"
 #include "platform/MessagePort.h"
 #include "platform/MessageReceiver.h"
@@ -43,7 +43,7 @@ class HeadlessDriver : public platform::MessageReceiver {
 
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-  document::pubHelper& controller() { return controller_; }
+  document::DocumentController& controller() { return controller_; }
   QGraphicsScene& pagePanel() { return pagePanel_; }
   platform::MessagePort& port() { return port_; }
 
@@ -72,7 +72,7 @@ class HeadlessDriver : public platform::MessageReceiver {
   platform::MessagePort port_;
   EngineRequest request_{};
   QGraphicsScene pagePanel_;  // outlives the controller and its views
-  document::pubHelper controller_;
+  document::DocumentController controller_;
   bool progress_;
   OpenStage stage_;
   std::vector<std::pair<int, intptr_t>> statuses_;

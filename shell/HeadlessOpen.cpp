@@ -1,6 +1,6 @@
 #include "shell/HeadlessOpen.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/Startup.h"
 
@@ -28,7 +28,7 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
         << Qt::endl;
 
   const HeadlessDriver::OpenOutcome outcome = driver.openAndWait(source.absoluteFilePath());
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   if (!outcome.ok) {
     err << outcome.error << Qt::endl;
     return false;

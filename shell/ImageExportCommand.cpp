@@ -1,6 +1,6 @@
 #include "shell/ImageExportCommand.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ namespace shell {
 
 int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
   QTextStream err(stderr);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   const int pages = controller.pageList().count();
   const int first = request.firstPage - 1;
   const int end = request.lastPage == 0 ? pages : std::min(request.lastPage, pages);

@@ -1,10 +1,10 @@
 #include "shell/InfoCommand.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QImageReader>
 #include <QJsonArray>
@@ -15,7 +15,7 @@ namespace shell {
 
 namespace {
 
-QJsonObject viewInfo(const views::NSViewXBase& view) {
+QJsonObject viewInfo(const views::PageObjectView& view) {
   const views::Rect f = view.frame();
   const int m = document::kPageMargin;
   QJsonObject info{
@@ -23,11 +23,11 @@ QJsonObject viewInfo(const views::NSViewXBase& view) {
       {QStringLiteral("frame"), QJsonArray{f.left - m, f.top - m, f.right - m, f.bottom - m}},
       {QStringLiteral("rotation"), view.rotation},
   };
-  if (view.className == "NSTextBlockX") {
-    const auto& block = static_cast<const views::NSTextBlockX&>(view);
+  if (view.className == "TextBlockView") {
+    const auto& block = static_cast<const views::TextBlockView&>(view);
     info.insert(QStringLiteral("text"), block.edit ? block.edit->text() : QString());
-  } else if (view.className == "NSImageX") {
-    const QSize size = QImageReader(static_cast<const views::NSImageX&>(view).imagePath).size();
+  } else if (view.className == "PictureView") {
+    const QSize size = QImageReader(static_cast<const views::PictureView&>(view).imagePath).size();
     info.insert(QStringLiteral("pictureWidth"), size.isValid() ? size.width() : 0);
     info.insert(QStringLiteral("pictureHeight"), size.isValid() ? size.height() : 0);
   }
@@ -36,11 +36,11 @@ QJsonObject viewInfo(const views::NSViewXBase& view) {
 
 }  // namespace
 
-QJsonObject documentInfo(const QString& file, const document::pubHelper& controller) {
+QJsonObject documentInfo(const QString& file, const document::DocumentController& controller) {
   QJsonArray pages;
-  const document::PDFPageThumbnail& list = controller.pageList();
+  const document::PageList& list = controller.pageList();
   for (int i = 0; i < list.count(); ++i) {
-    const document::ImageObject* page = list.page(i);
+    const document::PageRecord* page = list.page(i);
     QJsonArray objects;
     for (const auto& view : page->views) objects.append(viewInfo(*view));
     pages.append(QJsonObject{{QStringLiteral("width"), page->pageWidth},

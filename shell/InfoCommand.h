@@ -1,9 +1,9 @@
 // quillmark --info FILE...: opens each FILE headless and prints its pages and
 // their objects as one JSON object a line on standard output:
 //   {"file": "...", "pageCount": N, "pages": [{"width": W, "height": H,
-//    "views": [{"kind": "NSTextBlockX", "frame": [l, t, r, b],
+//    "views": [{"kind": "TextBlockView", "frame": [l, t, r, b],
 //               "rotation": 0, "text": "..."},
-//              {"kind": "NSImageX", "frame": [l, t, r, b], "rotation": 0,
+//              {"kind": "PictureView", "frame": [l, t, r, b], "rotation": 0,
 //               "pictureWidth": w, "pictureHeight": h}]}]}
 // Frames are in page pixels (the page picture's frame taken off), views in
 // stacking order.
@@ -14,13 +14,13 @@
 #include <QStringList>
 
 namespace document {
-class pubHelper;
+class DocumentController;
 }
 
 namespace shell {
 
 // The description of the document built in `controller`.
-QJsonObject documentInfo(const QString& file, const document::pubHelper& controller);
+QJsonObject documentInfo(const QString& file, const document::DocumentController& controller);
 
 // The whole command for each of `files` in turn: open, build, print one
 // line of JSON, close. Errors go to standard error (progress too, for one

@@ -1,7 +1,7 @@
 #include "shell/OfficeCommand.h"
 
 #include "document/OfficeRequestRecord.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "shell/PdfCommand.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "views/SkinPictures.h"
 
-#include "views/NSResizer.h"
+#include "views/SelectionFrame.h"
 
 namespace views {
 
@@ -16,7 +16,7 @@ QImage& moreTextStore() {
 bool loadSkinPictures(const QString& programFolder) {
   const QImage handle(programFolder + QLatin1String(kHandlePictureFile));
   const QImage moreText(programFolder + QLatin1String(kMoreTextPictureFile));
-  NSResizer::setHandlePicture(handle);
+  SelectionFrame::setHandlePicture(handle);
   moreTextStore() = moreText;
   return !handle.isNull() && !moreText.isNull();
 }

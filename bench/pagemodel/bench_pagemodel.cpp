@@ -7,7 +7,7 @@
 // match). RemoveCovered compares every pair of objects, as the covering rule
 // asks, and grows with N squared.
 #include "pagemodel/PageTree.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
@@ -69,7 +69,7 @@ struct OfferedFonts : platform::MessageReceiver {
 
 void LoadUnescapeSave(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
-  pagemodel::SVGHelper helper;
+  pagemodel::PageDocument helper;
   for (auto _ : state) {
     state.PauseTiming();
     page.rewrite();  // every round starts from the engine's file
@@ -88,7 +88,7 @@ void ReadTextObjects(benchmark::State& state) {
   OfferedFonts fonts;
   platform::MessagePort port(&fonts);
   platform::MessagePort::setMainWindow(&port);
-  pagemodel::SVGHelper helper;
+  pagemodel::PageDocument helper;
   helper.loadPage(page.path);
   helper.unescapeSpanTexts();
   pagemodel::Node* tree = helper.tree();
@@ -105,7 +105,7 @@ void ReadTextObjects(benchmark::State& state) {
 
 void RemoveCovered(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
-  pagemodel::SVGHelper helper;
+  pagemodel::PageDocument helper;
   for (auto _ : state) {
     state.PauseTiming();
     helper.loadPage(page.path);

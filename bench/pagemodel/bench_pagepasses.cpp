@@ -9,7 +9,7 @@
 // by the environment variable QUILLMARK_CORPUS. The engine's work folders go
 // to a temporary APPDATA.
 #include "engines/EntryTable.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ void CorpusPagePasses(benchmark::State& state) {
       paths << path;
     }
     state.ResumeTiming();
-    pagemodel::SVGHelper helper(&scene);
+    pagemodel::PageDocument helper(&scene);
     for (int i = 0; i < paths.size(); ++i) {
       views::ViewList views;
       pagemodel::ChainList chains;
@@ -125,7 +125,7 @@ void TextObjects(benchmark::State& state) {
     }
     file.close();
     state.ResumeTiming();
-    pagemodel::SVGHelper helper(&scene);
+    pagemodel::PageDocument helper(&scene);
     views::ViewList views;
     pagemodel::ChainList chains;
     helper.buildPage(path, work.path() + "/", 1, views, chains, &scene);

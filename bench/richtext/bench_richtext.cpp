@@ -1,7 +1,7 @@
 // The text engine on a 10,000-character formatted text: setting and laying it
 // out, fittingLength, and an RTF round trip.
 #include "platform/richtext/RichEditItem.h"
-#include "views/NSRichEdit.h"
+#include "views/RichTextEdit.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -24,7 +24,7 @@ QString sampleText() {
 }
 
 // Gives every span of the text its own font, size, effects and colour.
-void formatSpans(views::NSRichEdit& edit) {
+void formatSpans(views::RichTextEdit& edit) {
   static const char* const faces[] = {"Liberation Serif", "Liberation Sans", "DejaVu Sans"};
   for (int start = 0, k = 0; start < kLength; start += kSpan, ++k) {
     edit.selectRange(start, kSpan);
@@ -37,7 +37,7 @@ void formatSpans(views::NSRichEdit& edit) {
 
 struct Block {
   QGraphicsScene scene;
-  views::NSRichEdit edit{nullptr, &scene};
+  views::RichTextEdit edit{nullptr, &scene};
   Block() { edit.createWindow(0, 0, 400, 3000, true, false); }
 };
 

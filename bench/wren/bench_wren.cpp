@@ -105,7 +105,7 @@ struct Fixture {
         pagemodel::LoadResult loaded = pagemodel::loadPageDocument(svg);
         if (!loaded.tree) continue;
         bool any = false;
-        for (const pagemodel::SVGImage& record : pagemodel::collectImages(loaded.tree)) {
+        for (const pagemodel::PictureRecord& record : pagemodel::collectImages(loaded.tree)) {
           if (!record.image || record.prefixLength <= 0) continue;
           any = true;
           CorpusPicture picture;

@@ -2,7 +2,7 @@
 // runs the page model's passes over the tree: unescaping, covered objects,
 // reading every text object, and writing the tree out again.
 #include "pagemodel/PageTree.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pagemodel::LoadResult loaded = pagemodel::parsePageDocument(bytes);
   if (!loaded.tree) return 0;
 
-  pagemodel::SVGHelper helper;
+  pagemodel::PageDocument helper;
   // Hand the parsed tree to the helper through a saved copy, as a page pass
   // would load it.
   if (!pagemodel::savePageDocument(loaded.tree, scratchPath()).empty()) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (pagemodel::Node* text = pagemodel::firstElement(tree, pagemodel::svg::kText); text;
        text = pagemodel::findElementAfter(text, tree, pagemodel::svg::kText)) {
     (void)helper.readTextObject(text);
-    (void)pagemodel::SVGHelper::readBox(pagemodel::firstElement(text, pagemodel::svg::kTextObject));
+    (void)pagemodel::PageDocument::readBox(pagemodel::firstElement(text, pagemodel::svg::kTextObject));
   }
   (void)helper.pageSize();
   helper.savePage();

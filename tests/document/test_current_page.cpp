@@ -2,9 +2,9 @@
 // on the current page's views: hit test, removal, neighbours, refresh.
 #include "PageFiles.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "platform/MessagePort.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
 
@@ -12,10 +12,10 @@
 
 namespace {
 
-using document::pubHelper;
+using document::DocumentController;
 
 // A view of a given kind at a fixed frame that counts refreshes.
-struct ProbeView : views::NSViewXBase {
+struct ProbeView : views::PageObjectView {
   ProbeView(const char* kind, const views::Rect& f) : box(f) { className = kind; }
   views::Rect frame() const override { return box; }
   void refresh() override { ++refreshes; }
@@ -56,17 +56,17 @@ class CurrentPage : public ::testing::Test {
   platform::MessagePort port{&receiver};
   EngineRequest request{};
   QGraphicsScene panel;
-  pubHelper controller{port, request, &panel};
+  DocumentController controller{port, request, &panel};
 };
 
 TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
   EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no current page
   addPage();
-  ProbeView* a = addView(0, "NSImageX", {10, 10, 50, 40});
-  ProbeView* b = addView(0, "NSTextBlockX", {30, 20, 90, 60});
+  ProbeView* a = addView(0, "PictureView", {10, 10, 50, 40});
+  ProbeView* b = addView(0, "TextBlockView", {30, 20, 90, 60});
   struct Case {
     int x, y;
-    views::NSViewXBase* found;
+    views::PageObjectView* found;
   };
   const Case cases[] = {
       {50, 40, a},   // the right and bottom edges belong to the view
@@ -78,9 +78,9 @@ TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
 
 TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
   addPage();
-  ProbeView* a = addView(0, "NSImageX", {0, 0, 5, 5});
-  ProbeView* b = addView(0, "NSImageX", {0, 0, 5, 5});
-  std::unique_ptr<views::NSViewXBase> taken = controller.removeView(a);
+  ProbeView* a = addView(0, "PictureView", {0, 0, 5, 5});
+  ProbeView* b = addView(0, "PictureView", {0, 0, 5, 5});
+  std::unique_ptr<views::PageObjectView> taken = controller.removeView(a);
   EXPECT_EQ(taken.get(), a);
   ASSERT_EQ(controller.pageList().page(0)->views.size(), 1u);
   EXPECT_EQ(controller.pageList().page(0)->views[0].get(), b);
@@ -89,12 +89,12 @@ TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
 
 TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
   addPage();
-  ProbeView* centre = addView(0, "NSTextBlockX", {100, 100, 200, 200});
+  ProbeView* centre = addView(0, "TextBlockView", {100, 100, 200, 200});
   // Both frames grow by 8: 200 + 8 meets 216 - 8.
-  ProbeView* touching = addView(0, "NSTextBlockX", {216, 100, 300, 200});
-  ProbeView* apart = addView(0, "NSTextBlockX", {217, 100, 300, 200});
-  ProbeView* above = addView(0, "NSTextBlockX", {150, 20, 180, 84});
-  ProbeView* picture = addView(0, "NSImageX", {120, 120, 130, 130});
+  ProbeView* touching = addView(0, "TextBlockView", {216, 100, 300, 200});
+  ProbeView* apart = addView(0, "TextBlockView", {217, 100, 300, 200});
+  ProbeView* above = addView(0, "TextBlockView", {150, 20, 180, 84});
+  ProbeView* picture = addView(0, "PictureView", {120, 120, 130, 130});
 
   controller.repaintNeighbours(centre);
   EXPECT_EQ(centre->refreshes, 0);
@@ -116,8 +116,8 @@ TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
 TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViewsAndThePicture) {
   addPage(300, 200);
   addPage(120, 80);
-  ProbeView* first = addView(0, "NSImageX", {0, 0, 5, 5});
-  ProbeView* second = addView(1, "NSImageX", {0, 0, 5, 5});
+  ProbeView* first = addView(0, "PictureView", {0, 0, 5, 5});
+  ProbeView* second = addView(1, "PictureView", {0, 0, 5, 5});
 
   controller.showPagePicture(0);
   controller.showPageObjects(0);
@@ -138,7 +138,7 @@ TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViewsAndThePicture) {
 
 TEST_F(CurrentPage, ShowingAPageDeselectsTheCurrentView) {
   addPage();
-  views::NSTextBlockX block(&panel, {10, 10, 100, 50}, true, false);
+  views::TextBlockView block(&panel, {10, 10, 100, 50}, true, false);
   block.selected = 1;
   controller.setCurrentView(&block);
   controller.showPageObjects(0);
@@ -163,7 +163,7 @@ TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
   controller.pageList().setCurrentPage(1);
   EXPECT_EQ(controller.movePageDown(), 2);
 
-  ProbeView* doomed = addView(1, "NSImageX", {0, 0, 5, 5});
+  ProbeView* doomed = addView(1, "PictureView", {0, 0, 5, 5});
   controller.setCurrentView(doomed);
   EXPECT_EQ(controller.deletePage(), 1);
   EXPECT_EQ(controller.pageCount(), 1);

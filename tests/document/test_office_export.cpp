@@ -6,14 +6,14 @@
 #include "tests/support/OutsideLibraries.h"
 #include "document/OfficeExport.h"
 #include "document/OfficeRequestRecord.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "shell/ConvertCommand.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/OfficeCommand.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,13 +66,13 @@ class OfficeExportTest : public ::testing::Test {
     unsetenv("FAKE_HERON_MODE");
   }
 
-  document::PDFPageThumbnail& pages() { return driver.controller().pageList(); }
+  document::PageList& pages() { return driver.controller().pageList(); }
   document::ConversionPipeline& conversion() { return driver.controller().conversion(); }
   QString path(const QString& name) const { return dir.path() + "/" + name; }
 
   void addPage(const QString& text) {
     const int index = pages().insertBlankPage(pages().count(), 816, 1056);
-    auto block = std::make_unique<views::NSTextBlockX>(&driver.pagePanel(),
+    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(),
                                                        views::Rect{110, 110, 510, 170}, true, false);
     block->edit->setText(text);
     pages().page(index)->views.push_back(std::move(block));

@@ -4,10 +4,10 @@
 #include "PageFiles.h"
 
 #include "document/PageRendering.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,9 +95,9 @@ class PageBuilding : public ::testing::Test {
   QTemporaryDir docs;
 };
 
-QString viewText(const views::NSViewXBase& view) {
-  if (view.className != "NSTextBlockX") return {};
-  const auto& block = static_cast<const views::NSTextBlockX&>(view);
+QString viewText(const views::PageObjectView& view) {
+  if (view.className != "TextBlockView") return {};
+  const auto& block = static_cast<const views::TextBlockView&>(view);
   return block.edit ? block.edit->text() : QString();
 }
 
@@ -107,7 +107,7 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   const auto outcome = driver.openAndWait(script("Two.pub", 2, {1, 2}));
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
 
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   EXPECT_EQ(controller.pageCount(), 2);
   ASSERT_EQ(controller.pageList().count(), 2);
   EXPECT_EQ(controller.pageList().thumbnails().itemCount(), 2);
@@ -124,7 +124,7 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
                                       "Two_2.svg.whole.svg", "Two_2_4pdf.svg"}));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
-    const document::ImageObject* record = controller.pageList().page(i);
+    const document::PageRecord* record = controller.pageList().page(i);
     EXPECT_EQ(record->pageWidth, 401 + i);
     EXPECT_EQ(record->pageHeight, 300);
     EXPECT_EQ(controller.pageSizes()[static_cast<size_t>(i)].width, 401 + i);
@@ -173,7 +173,7 @@ TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
                             textObject(5, 250, 100, "Middle"));
   const auto outcome = driver.openAndWait(script("Stack.pub", 1, {1}));
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-  const document::ImageObject* record = driver.controller().pageList().page(0);
+  const document::PageRecord* record = driver.controller().pageList().page(0);
   ASSERT_EQ(record->views.size(), 3u);
   QStringList texts;
   for (const auto& view : record->views) texts << viewText(*view);
@@ -181,7 +181,7 @@ TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
   // Each view's item lies above the one before it on the page panel.
   double below = -1e300;
   for (const auto& view : record->views) {
-    const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+    const auto& block = static_cast<const views::TextBlockView&>(*view);
     ASSERT_TRUE(block.edit && block.edit->window);
     EXPECT_GT(block.edit->window->zValue(), below);
     below = block.edit->window->zValue();
@@ -195,7 +195,7 @@ TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
   // The engine reports three pages but writes no documents for page 2.
   const auto outcome = driver.openAndWait(script("Gap.pub", 3, {1, 3}));
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   EXPECT_EQ(controller.pageCount(), 2);
   ASSERT_EQ(controller.pageList().count(), 2);
   // Page 3 follows page 1, with its own size and text.
@@ -217,7 +217,7 @@ TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   writePagesOnPagesDone(driver, 1);
   driver.openAndWait(script("Bare.pub", 1, {1}));
   ASSERT_EQ(driver.controller().pageList().count(), 1);
-  const document::ImageObject* record = driver.controller().pageList().page(0);
+  const document::PageRecord* record = driver.controller().pageList().page(0);
   EXPECT_EQ(record->pageWidth, 401);
   EXPECT_EQ(record->views.size(), 1u);
   EXPECT_TRUE(record->pagePicture().isNull());

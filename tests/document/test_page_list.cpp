@@ -2,8 +2,8 @@
 // the page list with its thumbnail model: insert, blank pages, delete, move.
 #include "PageFiles.h"
 
-#include "document/ImageObject.h"
-#include "document/PDFPageThumbnail.h"
+#include "document/PageRecord.h"
+#include "document/PageList.h"
 
 #include <QFileInfo>
 
@@ -13,13 +13,13 @@
 
 namespace {
 
-using document::ImageObject;
-using document::PDFPageThumbnail;
+using document::PageRecord;
+using document::PageList;
 using document::ThumbnailModel;
 using document_test::PageFolder;
 
 // A view that records what the page list does to it.
-struct ProbeView : views::NSViewXBase {
+struct ProbeView : views::PageObjectView {
   explicit ProbeView(int* destroyed = nullptr) : destroyed(destroyed) { className = "Probe"; }
   ~ProbeView() override {
     if (destroyed) ++*destroyed;
@@ -39,7 +39,7 @@ TEST_F(PageRecords, FramedPictureAndThumbnailFromTheFiles) {
   const QString image = dir.picture("p.page.png", 612, 792, Qt::red);
   const QString thumb = dir.picture("p.thumb.png", 300, 400, Qt::blue);
   const QString pdf = dir.pdf("p.pdf");
-  ImageObject record(pdf, image, thumb, 72, 96, 0);
+  PageRecord record(pdf, image, thumb, 72, 96, 0);
 
   ASSERT_EQ(record.pagePicture().size(), QSize(632, 812));
   EXPECT_EQ(record.pageWidth, 612);
@@ -62,7 +62,7 @@ TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
   const QString pdf = dir.pdf("p.pdf");
   int destroyed = 0;
   {
-    ImageObject record(pdf, image, thumb, 72, 96, 0);
+    PageRecord record(pdf, image, thumb, 72, 96, 0);
     record.views.push_back(std::make_unique<ProbeView>(&destroyed));
     record.views.push_back(std::make_unique<ProbeView>(&destroyed));
   }
@@ -72,7 +72,7 @@ TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
 }
 
 TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
-  auto record = std::make_unique<ImageObject>(dir.path("no.pdf"), dir.path("no.png"),
+  auto record = std::make_unique<PageRecord>(dir.path("no.pdf"), dir.path("no.png"),
                                               dir.path("no.thumb.png"), 72, 96, 0);
   EXPECT_TRUE(record->pagePicture().isNull());
   EXPECT_TRUE(record->thumbnail().isNull());
@@ -84,7 +84,7 @@ TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
   // Made from files that are removed before the record goes.
   const QString image = dir.picture("q.page.png", 20, 20, Qt::white);
   const QString pdf = dir.pdf("q.pdf");
-  record = std::make_unique<ImageObject>(pdf, image, image, 72, 96, 0);
+  record = std::make_unique<PageRecord>(pdf, image, image, 72, 96, 0);
   QFile::remove(image);
   QFile::remove(pdf);
   record.reset();
@@ -112,7 +112,7 @@ TEST(PointConversion, TruncatesPerAxisAndLeaves72Alone) {
 
 // ---- The page list -------------------------------------------------------
 
-class PageList : public PageRecords {
+class PageListOperations : public PageRecords {
  protected:
   // Inserts a page whose thumbnail has a colour of its own; `tag` names it.
   int insert(int index, const QString& tag) {
@@ -147,13 +147,13 @@ class PageList : public PageRecords {
     }
   }
 
-  std::unique_ptr<PDFPageThumbnail> listHolder = std::make_unique<PDFPageThumbnail>();
-  PDFPageThumbnail& list() { return *listHolder; }
+  std::unique_ptr<PageList> listHolder = std::make_unique<PageList>();
+  PageList& list() { return *listHolder; }
   QStringList tags;
   std::vector<QColor> colours;
 };
 
-TEST_F(PageList, InsertingIntoAnEmptyListGivesIndexZeroAndTheImageSize) {
+TEST_F(PageListOperations, InsertingIntoAnEmptyListGivesIndexZeroAndTheImageSize) {
   EXPECT_EQ(list().currentPage(), -1);
   EXPECT_EQ(insert(-1, "a"), 0);
   EXPECT_EQ(list().currentPage(), 0);
@@ -162,7 +162,7 @@ TEST_F(PageList, InsertingIntoAnEmptyListGivesIndexZeroAndTheImageSize) {
   expectPages({"a"});
 }
 
-TEST_F(PageList, InsertingAfterTheCurrentPageRenumbersTheItemsThatFollow) {
+TEST_F(PageListOperations, InsertingAfterTheCurrentPageRenumbersTheItemsThatFollow) {
   fill(5);
   expectPages({"1", "2", "3", "4", "5"});
   list().setCurrentPage(1);  // page 2 of 5
@@ -179,7 +179,7 @@ TEST_F(PageList, InsertingAfterTheCurrentPageRenumbersTheItemsThatFollow) {
   expectPages({"first", "1", "2", "new", "3", "4", "5"});
 }
 
-TEST_F(PageList, DeletingAnswersThePageToShowNext) {
+TEST_F(PageListOperations, DeletingAnswersThePageToShowNext) {
   struct Case {
     int pages, index, next;
     QStringList left;
@@ -192,7 +192,7 @@ TEST_F(PageList, DeletingAnswersThePageToShowNext) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("delete index " + std::to_string(c.index) + " of " + std::to_string(c.pages));
-    listHolder = std::make_unique<PDFPageThumbnail>();
+    listHolder = std::make_unique<PageList>();
     tags.clear();
     colours.clear();
     fill(c.pages);
@@ -203,7 +203,7 @@ TEST_F(PageList, DeletingAnswersThePageToShowNext) {
   }
 }
 
-TEST_F(PageList, DeletingTakesTheRecordsFilesAndLeavesOthers) {
+TEST_F(PageListOperations, DeletingTakesTheRecordsFilesAndLeavesOthers) {
   fill(3);
   EXPECT_EQ(list().deletePage(1), 1);
   EXPECT_FALSE(QFileInfo::exists(dir.path("2.page.png")));
@@ -215,26 +215,26 @@ TEST_F(PageList, DeletingTakesTheRecordsFilesAndLeavesOthers) {
   expectPages({"1", "3"});
 }
 
-TEST_F(PageList, MovingSwapsRecordsImagesAndItems) {
+TEST_F(PageListOperations, MovingSwapsRecordsImagesAndItems) {
   fill(3);
   list().setCurrentPage(0);
-  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Down), 1);
+  EXPECT_EQ(list().movePage(PageList::Direction::Down), 1);
   EXPECT_EQ(list().currentPage(), 0);  // the shell selects the answer
   expectPages({"2", "1", "3"});
 
   list().setCurrentPage(2);
-  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Up), 1);
+  EXPECT_EQ(list().movePage(PageList::Direction::Up), 1);
   expectPages({"2", "3", "1"});
 
   // No neighbour that way: nothing moves.
   list().setCurrentPage(0);
-  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Up), 0);
+  EXPECT_EQ(list().movePage(PageList::Direction::Up), 0);
   list().setCurrentPage(2);
-  EXPECT_EQ(list().movePage(PDFPageThumbnail::Direction::Down), 2);
+  EXPECT_EQ(list().movePage(PageList::Direction::Down), 2);
   expectPages({"2", "3", "1"});
 }
 
-TEST_F(PageList, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
+TEST_F(PageListOperations, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   list().setWorkFolder(dir.folder());
   fill(1);
   int destroyed = 0;
@@ -243,7 +243,7 @@ TEST_F(PageList, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
 
   EXPECT_EQ(list().insertBlankPage(-1, 612, 792), 1);
   EXPECT_FALSE(probe->visible);  // the page that was shown is hidden
-  const ImageObject* blank = list().page(1);
+  const PageRecord* blank = list().page(1);
   EXPECT_EQ(blank->blank, 1);
   EXPECT_TRUE(blank->pdfPath.isEmpty());
   EXPECT_EQ(blank->pageImagePath, dir.path("blank.png"));
@@ -261,7 +261,7 @@ TEST_F(PageList, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   EXPECT_EQ(destroyed, 0);
 }
 
-TEST_F(PageList, ABlankImageThatCannotBeWrittenChangesNothing) {
+TEST_F(PageListOperations, ABlankImageThatCannotBeWrittenChangesNothing) {
   fill(2);
   list().setCurrentPage(1);
   list().setWorkFolder(dir.path("missing-folder/"));
@@ -269,7 +269,7 @@ TEST_F(PageList, ABlankImageThatCannotBeWrittenChangesNothing) {
   expectPages({"1", "2"});
 }
 
-TEST_F(PageList, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
+TEST_F(PageListOperations, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
   const QString image = dir.picture("x.page.png", 20, 20, Qt::white);
   EXPECT_EQ(list().insertPageRecord(-1, QString(), image, dir.path("gone.png"), 0), 0);
   ASSERT_EQ(list().thumbnails().imageCount(), 1);
@@ -277,7 +277,7 @@ TEST_F(PageList, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
   EXPECT_TRUE(list().page(0)->thumbnail().isNull());
 }
 
-TEST_F(PageList, RemovingAllPagesDestroysEveryRecord) {
+TEST_F(PageListOperations, RemovingAllPagesDestroysEveryRecord) {
   fill(3);
   int destroyed = 0;
   for (int i = 0; i < 3; ++i) list().page(i)->views.push_back(std::make_unique<ProbeView>(&destroyed));

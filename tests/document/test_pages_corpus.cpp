@@ -6,10 +6,10 @@
 #include "tests/support/Corpus.h"
 #include "../kestrel/ReferenceText.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <libmspub/libmspub.h>
 #include <librevenge-stream/librevenge-stream.h>
@@ -51,12 +51,12 @@ using testsupport::corpusFiles;
 // The text of every text block of the document in page and stacking order,
 // white space taken out: a story cut between connected frames may break a
 // long word, whose halves then follow each other here.
-std::string viewText(const document::pubHelper& controller) {
+std::string viewText(const document::DocumentController& controller) {
   QString all;
   for (int i = 0; i < controller.pageList().count(); ++i)
     for (const auto& view : controller.pageList().page(i)->views)
-      if (view->className == "NSTextBlockX") {
-        const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+      if (view->className == "TextBlockView") {
+        const auto& block = static_cast<const views::TextBlockView&>(*view);
         if (block.edit) all += block.edit->text();
       }
   QString packed;
@@ -81,7 +81,7 @@ class PagesCorpus : public ::testing::Test {
 
 TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   int opened = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
@@ -100,7 +100,7 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
       ASSERT_EQ(controller.pageSizes().size(), static_cast<size_t>(ref.pages));
       for (int i = 0; i < ref.pages; ++i) {
         SCOPED_TRACE("page " + std::to_string(i + 1));
-        const document::ImageObject* record = controller.pageList().page(i);
+        const document::PageRecord* record = controller.pageList().page(i);
         EXPECT_GT(record->pageWidth, 0);
         EXPECT_GT(record->pageHeight, 0);
         EXPECT_EQ(record->pageWidth, controller.pageSizes()[static_cast<size_t>(i)].width);

@@ -1,6 +1,6 @@
 // An open through the application's controller with the real engine.
 #include "tests/support/OutsideLibraries.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "shell/HeadlessDriver.h"
 

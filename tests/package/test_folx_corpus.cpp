@@ -9,12 +9,12 @@
 
 #include "package/ZipArchive.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <minizip/unzip.h>
 
@@ -50,7 +50,7 @@ constexpr int kMargin = document::kPageMargin;
 using testsupport::corpusFiles;
 
 // A text block's content as runs of text with their formats.
-QString formattedRuns(const views::NSTextBlockX& block) {
+QString formattedRuns(const views::TextBlockView& block) {
   QString out;
   if (!block.edit || !block.edit->window) return out;
   const QTextDocument* doc = block.edit->window->document();
@@ -85,10 +85,10 @@ struct PageInfo {
   std::vector<ViewInfo> views;
 };
 
-std::vector<PageInfo> pagesOf(const document::pubHelper& controller) {
+std::vector<PageInfo> pagesOf(const document::DocumentController& controller) {
   std::vector<PageInfo> pages;
   for (int i = 0; i < controller.pageList().count(); ++i) {
-    const document::ImageObject* record = controller.pageList().page(i);
+    const document::PageRecord* record = controller.pageList().page(i);
     PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture(), {}};
     for (const auto& view : record->views) {
       ViewInfo info;
@@ -96,12 +96,12 @@ std::vector<PageInfo> pagesOf(const document::pubHelper& controller) {
       const views::Rect f = view->frame();
       info.frame = {f.left - kMargin, f.top - kMargin, f.right - kMargin, f.bottom - kMargin};
       info.rotation = view->rotation;
-      if (view->className == "NSTextBlockX") {
-        const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+      if (view->className == "TextBlockView") {
+        const auto& block = static_cast<const views::TextBlockView&>(*view);
         info.text = block.edit ? block.edit->text() : QString();
         info.runs = formattedRuns(block);
       } else {
-        info.picture = QImageReader(static_cast<const views::NSImageX&>(*view).imagePath).size();
+        info.picture = QImageReader(static_cast<const views::PictureView&>(*view).imagePath).size();
       }
       page.views.push_back(info);
     }
@@ -165,7 +165,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
   requireCorpus();
   if (IsSkipped()) return;
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   int roundTrips = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
@@ -219,7 +219,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
           EXPECT_LE(std::abs(x - y), slack) << x << " vs " << y;
         EXPECT_EQ(a.text, b.text);
         EXPECT_EQ(a.runs, b.runs);
-        if (b.kind == "NSImageX") {
+        if (b.kind == "PictureView") {
           EXPECT_TRUE(a.picture.isValid());
           EXPECT_LE(a.picture.width(), b.picture.width());
         }
@@ -235,7 +235,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   requireCorpus();
   if (IsSkipped()) return;
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/tablev3.PUB")).ok);
   const std::vector<PageInfo> before = pagesOf(controller);
   ASSERT_EQ(before.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   // Two blank pages after the first; deleting one removes the white picture
   // the blank pages were made from, which the save must not depend on.
   ASSERT_EQ(controller.insertPage(), 1);
-  views::NSTextBlockX* block = controller.addTextBlock(300, 300);
+  views::TextBlockView* block = controller.addTextBlock(300, 300);
   ASSERT_NE(block, nullptr);
   block->edit->setText(QStringLiteral("Written on an inserted page"));
   ASSERT_EQ(controller.insertPage(), 2);
@@ -266,7 +266,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   const QRect inner = after[1].picture.rect().adjusted(20, 20, -20, -20);
   EXPECT_LT(meanDifference(after[1].picture.copy(inner), whitePage.copy(inner)), 1.0);
   ASSERT_EQ(after[1].views.size(), 1u);
-  EXPECT_EQ(after[1].views[0].kind, "NSTextBlockX");
+  EXPECT_EQ(after[1].views[0].kind, "TextBlockView");
   EXPECT_EQ(after[1].views[0].text, QStringLiteral("Written on an inserted page"));
   controller.closeDocument();
 }
@@ -419,7 +419,7 @@ TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
       EXPECT_EQ(page.pageWidth, c.width);
       ASSERT_EQ(static_cast<int>(page.views.size()), c.views);
       if (c.views > 0)
-        EXPECT_EQ(static_cast<const views::NSTextBlockX&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
+        EXPECT_EQ(static_cast<const views::TextBlockView&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
       // The unpacked files were all taken over.
       QDirIterator left(folder + QStringLiteral("folx"), QDir::Files, QDirIterator::Subdirectories);
       EXPECT_FALSE(left.hasNext()) << left.next().toStdString();

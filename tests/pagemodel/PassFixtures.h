@@ -5,10 +5,10 @@
 
 #include "PageFixtures.h"
 
-#include "pagemodel/SVGHelper.h"
-#include "pagemodel/SVGTextView.h"
+#include "pagemodel/PageDocument.h"
+#include "pagemodel/MeasuringView.h"
 #include "pagemodel/Vocabulary.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <string>
 #include <vector>
@@ -71,8 +71,8 @@ inline std::vector<std::vector<SavedSpan>> spansPerText(Node* tree) {
 }
 
 // The text of a text block's edit with its breaks as page documents hold them.
-inline std::string blockText(const views::NSViewXBase& view) {
-  const auto& block = static_cast<const views::NSTextBlockX&>(view);
+inline std::string blockText(const views::PageObjectView& view) {
+  const auto& block = static_cast<const views::TextBlockView&>(view);
   QString text = block.edit->text();
   text.replace(QChar(u'\n'), QChar(QChar::ParagraphSeparator));
   return text.toStdString();
@@ -84,7 +84,7 @@ inline std::string blockText(const views::NSViewXBase& view) {
 inline int heightToFit(int lines, int points) {
   QString text;
   for (int i = 0; i < lines; ++i) text += (i ? QString(QChar(0x2028)) : QString()) + QStringLiteral("A");
-  SVGTextView view(nullptr, Box{0, 0, 400, 2000}, text);
+  MeasuringView view(nullptr, Box{0, 0, 400, 2000}, text);
   richtext::FontSpec font;
   font.face = QStringLiteral("Liberation Sans");
   font.sizePoints = points;

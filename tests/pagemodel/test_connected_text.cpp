@@ -38,7 +38,7 @@ struct BuiltPage {
   }
   FontAnswers fonts;
   PageFile file;
-  SVGHelper helper;
+  PageDocument helper;
   views::ViewList views;
   ChainList chains;
 };
@@ -57,7 +57,7 @@ TEST(ConnectedText, FramesOnAPageTakeTheStoryInTheOrderOfTheirLeftEdges) {
 
   // The chain is reported without elements, frames sorted by left edge.
   ASSERT_EQ(page.chains.size(), 1u);
-  const SVGConnectedtextObject& chain = *page.chains[0];
+  const ConnectedTextObject& chain = *page.chains[0];
   EXPECT_EQ(chain.textId, 5);
   ASSERT_EQ(chain.frames.size(), 3u);
   EXPECT_EQ(chain.frames[0]->box.left, 10);
@@ -107,11 +107,11 @@ TEST(ConnectedText, CuttingAtASpanBoundary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.mode == CutMode::After ? "after " : "before ") << c.position);
-    SVGHelper helper;
+    PageDocument helper;
     ASSERT_TRUE(helper.loadPage(file.path()));
     Node* text = firstElement(helper.tree(), svg::kText);
     helper.readTextObject(text);
-    SVGTspan* span = helper.spanAt(c.position, c.mode);
+    TextSpan* span = helper.spanAt(c.position, c.mode);
     ASSERT_NE(span, nullptr);
     helper.cutSpanAt(*span, c.position, c.mode);
     std::vector<std::string> kept;
@@ -119,7 +119,7 @@ TEST(ConnectedText, CuttingAtASpanBoundary) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_NE(firstElement(text, svg::kTextObject), nullptr) << "the text object element stays";
   }
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.readTextObject(firstElement(helper.tree(), svg::kText));
   EXPECT_EQ(helper.spanAt(16, CutMode::After), nullptr) << "the end of the text has no next span";
@@ -142,7 +142,7 @@ struct PageSet {
   }
   // The span texts of the frames of story `id` on `page`.
   std::vector<std::string> frameTexts(int page, int id) const {
-    SVGHelper helper;
+    PageDocument helper;
     std::vector<std::string> texts;
     if (!helper.loadPage(paths[page - 1])) return texts;
     for (Node* text : elements(helper.tree(), svg::kText)) {
@@ -163,7 +163,7 @@ TEST(ConnectedText, AStoryAcrossPagesContinuesWhereThePreviousPageStopped) {
   FontAnswers fonts;
   const std::string story = storyLines(6);
   PageSet pages({frame(9, 10, 10, 2.5, story), frame(9, 10, 10, 2.5, story), frame(9, 10, 10, 5, story)});
-  SVGHelper helper;
+  PageDocument helper;
   helper.linkPagesText({9, 9, 9}, {0, 0, 0}, {1, 2, 3}, pages.paths);
   EXPECT_EQ(pages.frameTexts(1, 9), std::vector<std::string>{expectedLines(0, 2)});
   EXPECT_EQ(pages.frameTexts(2, 9), std::vector<std::string>{expectedLines(2, 2)});
@@ -176,7 +176,7 @@ TEST(ConnectedText, APageAfterTheEndOfTheStoryLosesItsFrame) {
   PageSet pages({frame(4, 10, 10, 5, story) + frame(6, 10, 300, 5, "other"), frame(4, 10, 10, 5, story),
                  frame(4, 10, 10, 5, story) + frame(6, 10, 300, 5, "other")});
   const QByteArray page2 = pages.contents(2);
-  SVGHelper helper;
+  PageDocument helper;
   helper.linkPagesText({4, 4, 6}, {0, 0, 0}, {1, 3, 1}, pages.paths);
   EXPECT_EQ(pages.frameTexts(1, 4), std::vector<std::string>{expectedLines(0, 2)});
   EXPECT_TRUE(pages.frameTexts(3, 4).empty());
@@ -188,7 +188,7 @@ TEST(ConnectedText, TwoFramesOfAStoryOnOnePageShareItsPartAcrossPages) {
   FontAnswers fonts;
   const std::string story = storyLines(8);
   PageSet pages({frame(2, 10, 10, 2.5, story) + frame(2, 300, 10, 2.5, story), frame(2, 10, 10, 9, story)});
-  SVGHelper helper;
+  PageDocument helper;
   helper.linkPagesText({2, 2}, {0, 0}, {1, 2}, pages.paths);
   EXPECT_EQ(pages.frameTexts(1, 2), (std::vector<std::string>{expectedLines(0, 2), expectedLines(2, 2)}));
   EXPECT_EQ(pages.frameTexts(2, 2), std::vector<std::string>{expectedLines(4, 4)});
@@ -197,7 +197,7 @@ TEST(ConnectedText, TwoFramesOfAStoryOnOnePageShareItsPartAcrossPages) {
 
   // The page pass leaves marked frames alone: flowing them again would give
   // the first frame's lines to it and delete the second.
-  SVGHelper pass;
+  PageDocument pass;
   views::ViewList views;
   ChainList chains;
   pass.buildPage(pages.paths[0], pages.dir.path() + "/", 1, views, chains, nullptr);
@@ -215,7 +215,7 @@ TEST(ConnectedText, AStoryThatEndsInTheFramesOfAPageEndsThere) {
   PageSet pages({frame(2, 10, 10, 2.5, story),
                  frame(2, 10, 10, 2.5, story) + frame(2, 300, 10, 4, story),
                  frame(2, 10, 10, 9, story)});
-  SVGHelper helper;
+  PageDocument helper;
   helper.linkPagesText({2, 2, 2}, {0, 0, 0}, {1, 2, 3}, pages.paths);
   EXPECT_EQ(pages.frameTexts(1, 2), std::vector<std::string>{expectedLines(0, 2)});
   EXPECT_EQ(pages.frameTexts(2, 2), (std::vector<std::string>{expectedLines(2, 2), expectedLines(4, 2)}));
@@ -227,7 +227,7 @@ TEST(ConnectedText, FlaggedEntriesAndSingleMemberStoriesChangeNothing) {
   const std::string story = storyLines(6);
   PageSet pages({frame(1, 10, 10, 2.5, story) + frame(7, 10, 200, 2.5, story), frame(1, 10, 10, 2.5, story)});
   const QByteArray before1 = pages.contents(1), before2 = pages.contents(2);
-  SVGHelper helper;
+  PageDocument helper;
   helper.linkPagesText({1, 1, 7, 7}, {1, 2, 0, 0}, {1, 2, 1, 1}, pages.paths);
   EXPECT_EQ(pages.contents(1), before1);
   EXPECT_EQ(pages.contents(2), before2);

@@ -3,7 +3,7 @@
 #include "PageFixtures.h"
 
 #include "pagemodel/FontFallbacks.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 #include "shell/FontLookup.h"
 #include "shell/HeadlessDriver.h"
@@ -64,7 +64,7 @@ TEST(FontLookup, HeadlessDriverAnswersFromTheInstalledFamilies) {
                          "<svg:tspan font-family=\"" + family + "\">a</svg:tspan>"
                          "<svg:tspan font-family=\"No Such Family 7f3a\">b</svg:tspan>"
                          "</svg:paragraph></svg:text>"));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.readTextObject(firstElement(helper.tree(), svg::kText));
   platform::MessagePort::setMainWindow(nullptr);
@@ -95,7 +95,7 @@ TEST(FontLookup, SpanFamilyNotOfferedBecomesArial) {
                          "<svg:tspan font-family=\"Frutiger\">a</svg:tspan>"
                          "<svg:tspan font-family=\"Liberation Sans\">b</svg:tspan>"
                          "</svg:paragraph></svg:text>"));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.readTextObject(firstElement(helper.tree(), svg::kText));
   platform::MessagePort::setMainWindow(nullptr);

@@ -19,7 +19,7 @@ struct BuiltPage {
   }
   FontAnswers fonts;
   PageFile file;
-  SVGHelper helper;
+  PageDocument helper;
   views::ViewList views;
   ChainList chains;
   PageSize size;
@@ -37,7 +37,7 @@ TEST(Layout, RotationTurnsToTheNearestQuarter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.transform ? c.transform : "(none)");
-    EXPECT_EQ(SVGHelper::readRotation(c.transform), c.rotation);
+    EXPECT_EQ(PageDocument::readRotation(c.transform), c.rotation);
   }
 }
 
@@ -47,8 +47,8 @@ TEST(Layout, ATextBlockCarriesTheObjectsSettings) {
                  3);
   ASSERT_EQ(page.size, (PageSize{816, 1056}));
   ASSERT_EQ(page.views.size(), 1u);
-  const views::NSViewXBase& block = *page.views[0];
-  EXPECT_EQ(block.className, "NSTextBlockX");
+  const views::PageObjectView& block = *page.views[0];
+  EXPECT_EQ(block.className, "TextBlockView");
   EXPECT_EQ(block.frame(), (views::Rect{40, 50, 340, 150}));
   EXPECT_EQ(block.pageNumber, 3);
   EXPECT_EQ(block.objectIndex, 4);
@@ -101,7 +101,7 @@ TEST(Layout, TextIsShrunkPointByPointUntilItFits) {
   ASSERT_FALSE(page.spans.empty());
   for (const SavedSpan& s : page.spans[0]) EXPECT_EQ(s.fontSize, "9.0000");
   ASSERT_EQ(page.views.size(), 1u);
-  const auto& block = static_cast<const views::NSTextBlockX&>(*page.views[0]);
+  const auto& block = static_cast<const views::TextBlockView&>(*page.views[0]);
   block.edit->selectRange(0, 1);
   EXPECT_EQ(block.edit->font(true).sizePoints, 9);
 }
@@ -118,7 +118,7 @@ TEST(Layout, ShrinkingStopsAfterTwelveReductions) {
   // The line that does not fit stays in the document, below the box.
   EXPECT_EQ(page.spans[0][1].text + page.spans[0][2].text, "BC");
   EXPECT_GT(page.spans[0][1].y, 1);
-  const auto& block = static_cast<const views::NSTextBlockX&>(*page.views.at(0));
+  const auto& block = static_cast<const views::TextBlockView&>(*page.views.at(0));
   block.edit->selectRange(3, 1);  // "C"
   EXPECT_EQ(block.edit->font(true).sizePoints, 8);
 }
@@ -200,7 +200,7 @@ TEST(Tables, CellBoxesLeaveAUnitForTheGrid) {
   } cases[] = {{0, 0, {1, 1, 25, 25}}, {0, 1, {26, 1, 50, 25}}, {1, 3, {76, 26, 100, 50}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.row << "," << c.column);
-    EXPECT_EQ(SVGHelper::cellBox(table, 2, 4, c.row, c.column), c.box);
+    EXPECT_EQ(PageDocument::cellBox(table, 2, 4, c.row, c.column), c.box);
   }
 }
 

@@ -119,7 +119,7 @@ TEST(LayoutRendering, ThePageDocumentShowsTheTextWhereTheTextBlocksShowIt) {
     FontAnswers fonts;
     PageFile file(page(c.inner));
     QGraphicsScene scene;
-    SVGHelper helper(&scene);
+    PageDocument helper(&scene);
     views::ViewList views;
     ChainList chains;
     helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, &scene);

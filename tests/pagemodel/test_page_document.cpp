@@ -3,7 +3,7 @@
 #include "PageFixtures.h"
 
 #include "pagemodel/NumberRules.h"
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST_P(WholeRuns, SpanTextIsOneTextNode) {
   const RunCase& c = GetParam();
   PageFile file(pageWith("<svg:text><svg:paragraph><svg:tspan>" + c.fileText +
                          "</svg:tspan><svg:tspan>next</svg:tspan></svg:paragraph></svg:text>"));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path())) << helper.lastFailure().toStdString();
   Node* span = firstElement(helper.tree(), svg::kTspan);
   Node* text = firstTextChild(span);
@@ -72,7 +72,7 @@ TEST(Loading, MarkupAroundRunsIsParsedAsMarkup) {
       "  <svg:textObject x=\"1\"/>\n"
       "  <svg:paragraph align='right'><svg:tspan font-family=\"Tom &amp; Co\">t</svg:tspan>"
       "<svg:tspan>\n</svg:tspan></svg:paragraph></svg:text>"));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path())) << helper.lastFailure().toStdString();
   Node* text = firstElement(helper.tree(), svg::kText);
   EXPECT_STREQ(attribute(text, svg::kTransform), "a>b & c");
@@ -113,7 +113,7 @@ TEST(Loading, DocumentThatCannotBeOpenedOrParsedGivesNoTreeAndAReason) {
       {"element after a comment", "<!-- page --><svg:svg/>"},
       {"attribute without a value", "<svg:svg x?/>"},
   };
-  SVGHelper helper;
+  PageDocument helper;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageFile good(pageWith(""));
@@ -189,7 +189,7 @@ TEST(Loading, LeavesNothingAllocatedWhetherItSucceedsOrFails) {
 }
 
 TEST(Loading, ReleasePageIsHarmlessWhenNothingIsLoaded) {
-  SVGHelper helper;
+  PageDocument helper;
   helper.releasePage();
   PageFile file(pageWith("<svg:text/>"));
   ASSERT_TRUE(helper.loadPage(file.path()));
@@ -208,7 +208,7 @@ TEST(Saving, WritesTheTreeWithoutAddedWhiteSpaceAndEscapesText) {
       "fill=\"#102030\" text-decoration=\"underline\" x=\"120.0000\" y=\"300.0000\"";
   PageFile file(pageWith("<svg:text><svg:paragraph><svg:tspan " + attributes +
                          ">x &amp;amp;lt; &quot;q&quot; &gt;</svg:tspan></svg:paragraph></svg:text>"));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.unescapeSpanTexts();
   ASSERT_TRUE(helper.savePage()) << helper.lastFailure().toStdString();
@@ -228,7 +228,7 @@ TEST(Saving, WritesTheTreeWithoutAddedWhiteSpaceAndEscapesText) {
 
 TEST(Saving, UnwritablePathFailsWithAReason) {
   PageFile file(pageWith(""));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   const std::string failure = savePageDocument(helper.tree(), "/nonexistent/folder/out.svg");
   EXPECT_NE(failure.find("out.svg"), std::string::npos) << failure;
@@ -302,10 +302,10 @@ TEST(NumberRules, ReadBoxStopsAtTheFirstMissingAttribute) {
     LoadResult loaded =
         parsePageDocument(std::string("<svg:textObject ") + c.attributes + "/>");
     ASSERT_NE(loaded.tree, nullptr) << loaded.failure;
-    EXPECT_EQ(SVGHelper::readBox(loaded.tree), c.box);
+    EXPECT_EQ(PageDocument::readBox(loaded.tree), c.box);
     releaseTree(loaded.tree);
   }
-  EXPECT_EQ(SVGHelper::readBox(nullptr), Box{});
+  EXPECT_EQ(PageDocument::readBox(nullptr), Box{});
 }
 
 // ---- Unescaping span texts --------------------------------------------------
@@ -332,7 +332,7 @@ TEST(Unescaping, SpanTextsInParagraphsOfTextObjects) {
     SCOPED_TRACE(c.before);
     PageFile file(pageWith("<svg:tspan>outside</svg:tspan><svg:text><svg:textObject/>"
                            "<svg:paragraph><svg:tspan>X</svg:tspan></svg:paragraph></svg:text>"));
-    SVGHelper helper;
+    PageDocument helper;
     ASSERT_TRUE(helper.loadPage(file.path()));
     const auto spans = elements(helper.tree(), svg::kTspan);
     ASSERT_EQ(spans.size(), 2u);

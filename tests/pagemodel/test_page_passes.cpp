@@ -27,7 +27,7 @@ TEST(PagePasses, StripPageRemovesTextPicturesAndTheProgramsOwnLines) {
                          textObject({0, 0, 100, 50}, paragraph(span("Text"))) + "<svg:g>" +
                          textObject({0, 60, 100, 50}, paragraph(span("Grouped"))) + "</svg:g>" + kPicture +
                          "<svg:rect x=\"5\" y=\"5\" width=\"5\" height=\"5\"/>"));
-  SVGHelper helper;
+  PageDocument helper;
   helper.stripPage(file.path());
   EXPECT_EQ(helper.tree(), nullptr) << "released";
 
@@ -49,7 +49,7 @@ TEST(PagePasses, BuildPageRewritesAPageWithoutText) {
   utimbuf old{1000000, 1000000};
   ASSERT_EQ(utime(path.c_str(), &old), 0);
 
-  SVGHelper helper;
+  PageDocument helper;
   views::ViewList views;
   ChainList chains;
   EXPECT_EQ(helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr),
@@ -68,7 +68,7 @@ TEST(PagePasses, APageThatDoesNotLoadIsLeftAlone) {
     SCOPED_TRACE(missing ? "missing" : "broken");
     PageFile file(broken);
     const QString path = missing ? file.folder() + "/none.svg" : file.path();
-    SVGHelper helper;
+    PageDocument helper;
     views::ViewList views;
     ChainList chains;
     EXPECT_EQ(helper.buildPage(path, file.folder() + "/", 1, views, chains, nullptr), (PageSize{0, 0}));
@@ -83,7 +83,7 @@ TEST(PagePasses, APageThatDoesNotLoadIsLeftAlone) {
 TEST(PagePasses, BuildPageUnescapesSpanTextsBeforeLayingThemOut) {
   FontAnswers fonts;
   PageFile file(pageWith(textObject({0, 0, 300, 50}, paragraph(span("a &amp;amp;lt; b")))));
-  SVGHelper helper;
+  PageDocument helper;
   views::ViewList views;
   ChainList chains;
   helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr);

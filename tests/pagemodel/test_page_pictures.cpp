@@ -6,7 +6,7 @@
 #include "../kestrel/EngineHarness.h"
 #include "pagemodel/PagePictures.h"
 #include "pagemodel/PageTree.h"
-#include "views/NSImageX.h"
+#include "views/PictureView.h"
 
 #include "engines/EntryTable.h"
 
@@ -182,7 +182,7 @@ const std::string kMixedPage =
 TEST(PagePictures, CollectFindsFramesThenPlainPictures) {
   Tree tree(kMixedPage);
   ASSERT_TRUE(tree.root);
-  const std::vector<SVGImage> found = collectImages(tree.root);
+  const std::vector<PictureRecord> found = collectImages(tree.root);
   ASSERT_EQ(found.size(), 5u);
 
   EXPECT_EQ(found[0].polygon, tree.withAttribute("svg:polygon", "id", "p1"));
@@ -216,7 +216,7 @@ TEST(PagePictures, PatternIdsAreHeldTo63Bytes) {
   Tree tree("<svg:polygon style=\"fill: url(#" + longId + ")\" points=\"0,0 5,0 5,5 0,5\"/>"
             "<svg:defs><svg:pattern id=\"" + longId + "\">" + image("data:image/png;base64,AAAA") +
             "</svg:pattern></svg:defs>");
-  const std::vector<SVGImage> found = collectImages(tree.root);
+  const std::vector<PictureRecord> found = collectImages(tree.root);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].patternId, std::string(63, 'x'));
   EXPECT_NE(found[0].image, nullptr);
@@ -273,7 +273,7 @@ TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere)
       image(png, "x=\"100\" y=\"200\" width=\"60\" height=\"30\"", "atIndex=\"7\" id=\"plain\"") +
       image(other, "x=\"1\" y=\"1\" width=\"6\" height=\"3\"", "id=\"other-type\""));
   views::ViewList list;
-  list.push_back(std::make_unique<views::NSImageX>(&scene_, views::Rect{0, 0, 1, 1}, true));
+  list.push_back(std::make_unique<views::PictureView>(&scene_, views::Rect{0, 0, 1, 1}, true));
 
   buildPagePictures(tree.root, folder(), 3, list, &scene_);
 
@@ -289,14 +289,14 @@ TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere)
   };
   QSet<QString> paths;
   for (int i = 0; i < 3; ++i) {
-    auto* view = dynamic_cast<views::NSImageX*>(list[i + 1].get());
+    auto* view = dynamic_cast<views::PictureView*>(list[i + 1].get());
     ASSERT_TRUE(view) << i;
-    EXPECT_EQ(view->className, "NSImageX");
+    EXPECT_EQ(view->className, "PictureView");
     EXPECT_EQ(view->frame(), expected[i].frame) << i;
     EXPECT_EQ(view->pageNumber, 3);
     EXPECT_EQ(view->objectIndex, expected[i].objectIndex) << i;
     EXPECT_EQ(view->parentControl, &scene_);
-    EXPECT_EQ(view->imagePath, folder() + views::NSImageX::uniqueToken(view) + ".png");
+    EXPECT_EQ(view->imagePath, folder() + views::PictureView::uniqueToken(view) + ".png");
     EXPECT_EQ(QImage(view->imagePath).size(), expected[i].picture) << i;
     EXPECT_EQ(view->imageControl->picture().size(), expected[i].picture) << i;
     paths.insert(view->imagePath);
@@ -396,7 +396,7 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
       // Views come in record order; a record whose picture failed has none.
       size_t next = 0;
       int number = 0;
-      for (const SVGImage& record : collectImages(tree.get())) {
+      for (const PictureRecord& record : collectImages(tree.get())) {
         if (!record.image || record.prefixLength <= 0) continue;
         ++pictures;
         const std::string picture = where + ", picture " + std::to_string(++number) + " (kind " +
@@ -406,7 +406,7 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
           ADD_FAILURE() << picture << " did not convert";
           continue;
         }
-        auto* view = dynamic_cast<views::NSImageX*>(list[next++].get());
+        auto* view = dynamic_cast<views::PictureView*>(list[next++].get());
         ASSERT_TRUE(view) << picture;
         const QImage png(view->imagePath, "PNG");
         ASSERT_FALSE(png.isNull()) << picture;

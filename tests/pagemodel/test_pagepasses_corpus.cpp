@@ -47,17 +47,17 @@ struct Before {
 Before readBefore(const QStringList& pages) {
   Before before;
   for (int p = 0; p < pages.size(); ++p) {
-    SVGHelper reader;
+    PageDocument reader;
     if (!reader.loadPage(pages[p])) continue;
     reader.unescapeSpanTexts();
     for (Node* text : elements(reader.tree(), svg::kText)) {
       Node* textObject = firstElement(text, svg::kTextObject);
       const QString plain = reader.readTextObject(text);
       Original original;
-      original.box = SVGHelper::readBox(textObject);
+      original.box = PageDocument::readBox(textObject);
       original.table = reader.readTableSize(textObject);
       for (const auto& paragraph : reader.paragraphs())
-        for (const SVGTspan& span : paragraph->spans)
+        for (const TextSpan& span : paragraph->spans)
           original.largestSize = std::max(original.largestSize, roundFontSize(span.fontSize));
       if (const char* index = attribute(text, svg::kAtIndex))
         before.objects[{p + 1, readInteger(index)}] = original;
@@ -68,7 +68,7 @@ Before readBefore(const QStringList& pages) {
   return before;
 }
 
-int largestSize(const views::NSTextBlockX& block) {
+int largestSize(const views::TextBlockView& block) {
   int largest = 0;
   for (int i = 0; i < block.edit->textLength(); ++i) {
     block.edit->selectRange(i, 1);
@@ -93,7 +93,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(GetParam());
   if (!outcome.ok) GTEST_SKIP() << "the engine does not convert this file: " << outcome.error.toStdString();
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
 
   QStringList pages;
   for (int n = 1; n <= outcome.pageCount; ++n)
@@ -101,7 +101,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
   ASSERT_FALSE(pages.isEmpty());
   const Before before = readBefore(pages);
 
-  SVGHelper helper(nullptr);
+  PageDocument helper(nullptr);
   helper.linkPagesText(controller.linkTextIds(), controller.linkFlags(), controller.linkPageNumbers(), pages);
 
   std::map<int, std::vector<std::string>> shown;  // text id -> texts of its blocks
@@ -115,8 +115,8 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
     helper.releasePage();
 
     for (const auto& view : views) {
-      if (view->className != "NSTextBlockX") continue;
-      const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+      if (view->className != "TextBlockView") continue;
+      const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (block.textId != 0) shown[static_cast<int>(block.textId)].push_back(blockText(block));
 
       const auto original = before.objects.find({p, static_cast<int>(block.objectIndex)});
@@ -124,8 +124,8 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
       const Box box = original->second.table
                           ? Box{block.frame().left, block.frame().top, block.frame().right, block.frame().bottom}
                           : original->second.box;
-      if (!SVGHelper::textFits(*block.edit, box))
-        EXPECT_LE(largestSize(block), original->second.largestSize - SVGHelper::kMaxReductions)
+      if (!PageDocument::textFits(*block.edit, box))
+        EXPECT_LE(largestSize(block), original->second.largestSize - PageDocument::kMaxReductions)
             << "lines below the box although fewer than 12 reductions were made: " << blockText(block);
     }
   }
@@ -146,11 +146,11 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
       if (!QFileInfo::exists(path)) continue;
       SCOPED_TRACE(path.toStdString());
       helper.stripPage(path);
-      SVGHelper check;
+      PageDocument check;
       ASSERT_TRUE(check.loadPage(path));
       EXPECT_TRUE(elements(check.tree(), svg::kText).empty());
       const auto pictures = collectImages(check.tree());
-      EXPECT_TRUE(std::none_of(pictures.begin(), pictures.end(), [](const SVGImage& i) { return i.image; }));
+      EXPECT_TRUE(std::none_of(pictures.begin(), pictures.end(), [](const PictureRecord& i) { return i.image; }));
     }
   }
 }

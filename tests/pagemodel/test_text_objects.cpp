@@ -3,7 +3,7 @@
 // removal of covered text objects.
 #include "PageFixtures.h"
 
-#include "pagemodel/SVGHelper.h"
+#include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ struct ReadPage {
     if (loaded) plain = helper.readTextObject(firstElement(helper.tree(), svg::kText));
   }
   PageFile file;
-  SVGHelper helper;
+  PageDocument helper;
   bool loaded = false;
   QString plain;
 };
@@ -53,7 +53,7 @@ TEST(TextObjects, SpanAndParagraphStartsFollowOneAnother) {
   };
   for (size_t p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
-    const SVGParagraph& paragraph = *paragraphs[p];
+    const TextParagraph& paragraph = *paragraphs[p];
     EXPECT_EQ(paragraph.start, expected[p].start);
     EXPECT_EQ(paragraph.length, expected[p].length);
     EXPECT_EQ(paragraph.alignment, expected[p].alignment);
@@ -107,7 +107,7 @@ TEST_P(SpanStyles, ReadAndWrittenBack) {
   const StyleCase& c = GetParam();
   ReadPage page("<svg:paragraph><svg:tspan " + c.attributes + ">t</svg:tspan></svg:paragraph>");
   ASSERT_TRUE(page.loaded);
-  const SVGTspan& span = page.helper.paragraphs().at(0)->spans.at(0);
+  const TextSpan& span = page.helper.paragraphs().at(0)->spans.at(0);
   EXPECT_FLOAT_EQ(span.fontSize, c.size);
   EXPECT_EQ(span.bold, c.bold);
   EXPECT_EQ(span.italic, c.italic);
@@ -168,7 +168,7 @@ TEST(TextObjects, FontFamilyFallsBackByTheMainWindowsAnswer) {
         "<svg:paragraph><svg:tspan font-size=\"9\" font-family=\"Frutiger italic\">t</svg:tspan>"
         "</svg:paragraph>");
     ASSERT_TRUE(page.loaded);
-    const SVGTspan& span = page.helper.paragraphs().at(0)->spans.at(0);
+    const TextSpan& span = page.helper.paragraphs().at(0)->spans.at(0);
     EXPECT_EQ(span.fontFamily, c.family);
     EXPECT_TRUE(span.italic) << "style is inferred from the family as written";
     EXPECT_EQ(fonts.asked(), QStringList{QStringLiteral("Frutiger italic")});
@@ -186,7 +186,7 @@ TEST(TextObjects, FontFamilyWithoutMainWindowOrFamilyAttribute) {
   ReadPage page("<svg:paragraph><svg:tspan>t</svg:tspan></svg:paragraph>");
   EXPECT_EQ(page.helper.paragraphs().at(0)->spans.at(0).fontFamily, "");
   EXPECT_TRUE(fonts.asked().isEmpty());
-  EXPECT_EQ(SVGHelper::checkFontFamily(QStringLiteral("x")), 2);
+  EXPECT_EQ(PageDocument::checkFontFamily(QStringLiteral("x")), 2);
 }
 
 TEST(TextObjects, ReadAlignment) {
@@ -198,7 +198,7 @@ TEST(TextObjects, ReadAlignment) {
   for (const auto& [attributes, code] : cases) {
     LoadResult loaded = parsePageDocument(std::string("<svg:paragraph ") + attributes + "/>");
     ASSERT_NE(loaded.tree, nullptr);
-    EXPECT_EQ(SVGHelper::readAlignment(loaded.tree), code) << attributes;
+    EXPECT_EQ(PageDocument::readAlignment(loaded.tree), code) << attributes;
     releaseTree(loaded.tree);
   }
 }
@@ -227,7 +227,7 @@ TEST_P(CoveredObjects, OnlyEarlierObjectsInsideLaterOnesAreDeleted) {
     inner += "<svg:paragraph><svg:tspan>t</svg:tspan></svg:paragraph></svg:text>";
   }
   PageFile file(pageWith(inner));
-  SVGHelper helper;
+  PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.removeCoveredTextObjects(helper.tree());
   std::vector<int> kept;

@@ -9,11 +9,11 @@
 
 #include "document/ConversionPipeline.h"
 #include "document/PrintPipeline.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -48,12 +48,12 @@ class PdfCorpus : public ::testing::Test {
 // Per text block of the page with text, in list order: the packed text the
 // block shows (the lines that fit its height; nothing when the block reaches
 // beyond the page) and its whole packed text.
-std::vector<std::pair<QString, QString>> blockTexts(const document::ImageObject& page) {
+std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& page) {
   std::vector<std::pair<QString, QString>> texts;
   const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
   for (const auto& view : page.views)
-    if (view->className == "NSTextBlockX") {
-      const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+    if (view->className == "TextBlockView") {
+      const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (!block.edit || block.edit->textLength() == 0) continue;
       const QString text = block.edit->text();
       const views::Rect f = block.frame();
@@ -67,14 +67,14 @@ std::vector<std::pair<QString, QString>> blockTexts(const document::ImageObject&
 
 // What the page panel shows of page `index`, without the frame.
 QImage screen(shell::HeadlessDriver& driver, int index) {
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   // Built pages may leave other pages' views shown until a page is picked.
   for (int j = 0; j < controller.pageList().count(); ++j)
     if (j != index)
       for (const auto& view : controller.pageList().page(j)->views) view->setVisible(false);
   controller.showPagePicture(index);
   controller.showPageObjects(index);
-  const document::ImageObject* page = controller.pageList().page(index);
+  const document::PageRecord* page = controller.pageList().page(index);
   QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -85,7 +85,7 @@ QImage screen(shell::HeadlessDriver& driver, int index) {
 
 TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   int converted = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
@@ -110,7 +110,7 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
     ASSERT_EQ(int(sizes.size()), count);
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE("page " + std::to_string(i + 1));
-      const document::ImageObject& page = *controller.pageList().page(i);
+      const document::PageRecord& page = *controller.pageList().page(i);
       const QmSize points = document::pageSizeInPoints(page.pageWidth, page.pageHeight, 96, 96);
       EXPECT_EQ(sizes[size_t(i)], QSize(points.width, points.height));
 

@@ -6,13 +6,13 @@
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,13 +102,13 @@ class PdfExport : public ::testing::Test {
     engines::EntryTable::instance().unloadAll();
   }
 
-  document::PDFPageThumbnail& pages() { return driver.controller().pageList(); }
+  document::PageList& pages() { return driver.controller().pageList(); }
   QString path(const QString& name) const { return dir.path() + "/" + name; }
 
   // A text block at `r` (page pixels) on `page`, shown on the panel.
-  views::NSTextBlockX* addText(document::ImageObject* page, Rect r, const QString& text,
+  views::TextBlockView* addText(document::PageRecord* page, Rect r, const QString& text,
                                int points = 16) {
-    auto block = std::make_unique<views::NSTextBlockX>(
+    auto block = std::make_unique<views::TextBlockView>(
         &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true, false);
     block->edit->setText(text);
     block->edit->setFont(richtext::FontSpec{"Liberation Sans", points}, false);
@@ -118,10 +118,10 @@ class PdfExport : public ::testing::Test {
   }
 
   // A picture view at `r` (page pixels) showing `picture`.
-  void addPicture(document::ImageObject* page, Rect r, const QImage& picture, const QString& name) {
+  void addPicture(document::PageRecord* page, Rect r, const QImage& picture, const QString& name) {
     const QString file = work + name;
     ASSERT_TRUE(picture.save(file));
-    auto view = std::make_unique<views::NSImageX>(
+    auto view = std::make_unique<views::PictureView>(
         &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true);
     view->setPicture(file, picture);
     page->views.push_back(std::move(view));
@@ -129,7 +129,7 @@ class PdfExport : public ::testing::Test {
 
   // A page record over a background of width x height pixels whose PDF
   // carries `words` in its top-left corner.
-  document::ImageObject* addBackgroundPage(int width, int height, const QString& words) {
+  document::PageRecord* addBackgroundPage(int width, int height, const QString& words) {
     const QString pdf = work + "bg.pdf", png = work + "bg.png";
     {
       QPdfWriter writer(pdf);
@@ -166,7 +166,7 @@ class PdfExport : public ::testing::Test {
   QImage screen(int index) {
     driver.controller().showPagePicture(index);
     driver.controller().showPageObjects(index);
-    const document::ImageObject* page = pages().page(index);
+    const document::PageRecord* page = pages().page(index);
     QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -185,7 +185,7 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
   const int blank = pages().insertBlankPage(0, 816, 1056);
   ASSERT_EQ(blank, 0);
   addText(pages().page(0), {100, 100, 500, 160}, "Blank page heading");
-  document::ImageObject* second = addBackgroundPage(400, 300, "Background words");
+  document::PageRecord* second = addBackgroundPage(400, 300, "Background words");
   ASSERT_EQ(second->pageWidth, 400);
   addText(second, {50, 100, 350, 150}, "Drawn over the background");
   addText(second, {50, 160, 350, 200}, "");  // empty: nothing to draw
@@ -215,7 +215,7 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
 
 TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
   pages().insertBlankPage(0, 400, 300);
-  document::ImageObject* page = pages().page(0);
+  document::PageRecord* page = pages().page(0);
   QImage photo(120, 90, QImage::Format_RGB32);
   photo.fill(QColor(200, 30, 30));
   addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg");
@@ -264,8 +264,8 @@ TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
 
 TEST_F(PdfExport, ATurnedBlockLandsWhereTheScreenShowsIt) {
   pages().insertBlankPage(0, 400, 400);
-  document::ImageObject* page = pages().page(0);
-  views::NSTextBlockX* block = addText(page, {100, 150, 300, 190}, "Turned words", 20);
+  document::PageRecord* page = pages().page(0);
+  views::TextBlockView* block = addText(page, {100, 150, 300, 190}, "Turned words", 20);
   block->rotate(90);  // the frame is now 40 x 200, the text runs upwards
   ASSERT_EQ(block->frame().width(), 40);
 

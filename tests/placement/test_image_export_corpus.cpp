@@ -3,10 +3,10 @@
 // where the text blocks lie.
 #include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ int distance(const QColor& a, const QColor& b) {
 }
 
 // The colour of a block's first character (black when it has none of its own).
-QColor textColour(const views::NSTextBlockX& block) {
+QColor textColour(const views::TextBlockView& block) {
   QTextCursor cursor(block.edit->window->document());
   cursor.setPosition(1);
   const QBrush brush = cursor.charFormat().foreground();
@@ -63,7 +63,7 @@ class ImageExportCorpus : public ::testing::Test {
 
 TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  document::pubHelper& controller = driver.controller();
+  document::DocumentController& controller = driver.controller();
   int exported = 0;
   int index = 0;
   for (const QString& file : corpusFiles()) {
@@ -81,7 +81,7 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
 
     for (int i = 0; i < pages; ++i) {
       SCOPED_TRACE("page " + std::to_string(i + 1));
-      const document::ImageObject* record = controller.pageList().page(i);
+      const document::PageRecord* record = controller.pageList().page(i);
       const QString name = pages == 1 ? output : out.path() + QStringLiteral("/doc%1_%2.png").arg(index).arg(i + 1);
       const QImage composed(name);
       ASSERT_FALSE(composed.isNull()) << name.toStdString();
@@ -91,8 +91,8 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
 
       // Every text block with visible text shows it over the background.
       for (const auto& view : record->views) {
-        if (view->className != "NSTextBlockX") continue;
-        const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+        if (view->className != "TextBlockView") continue;
+        const auto& block = static_cast<const views::TextBlockView&>(*view);
         if (block.edit->text().trimmed().size() < 3) continue;
         const views::Rect f = view->frame();
         const QRect box(f.left - 10, f.top - 10, f.width(), f.height());

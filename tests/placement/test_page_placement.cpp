@@ -2,8 +2,8 @@
 // split around objects inside a text box, overflow handed on along a story,
 // page-number fields.
 #include "document/PagePlacement.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
 #include <QTextCharFormat>
@@ -17,7 +17,7 @@ using document::completeChainFrames;
 using document::fillPageNumber;
 using document::flowChainOverflow;
 using document::wrapPageObjects;
-using views::NSTextBlockX;
+using views::TextBlockView;
 using views::Rect;
 
 QString words(int count) {
@@ -28,23 +28,23 @@ QString words(int count) {
 
 class Placement : public ::testing::Test {
  protected:
-  NSTextBlockX* addText(views::ViewList& list, const Rect& frame, const QString& text, int64_t textId = 0) {
-    auto block = std::make_unique<NSTextBlockX>(&panel, frame, false, false);
+  TextBlockView* addText(views::ViewList& list, const Rect& frame, const QString& text, int64_t textId = 0) {
+    auto block = std::make_unique<TextBlockView>(&panel, frame, false, false);
     block->edit->setText(text);
     block->textId = textId;
     block->pageNumber = 1;
-    NSTextBlockX* made = block.get();
+    TextBlockView* made = block.get();
     list.push_back(std::move(block));
     return made;
   }
-  views::NSImageX* addImage(views::ViewList& list, const Rect& frame) {
-    auto image = std::make_unique<views::NSImageX>(&panel, frame, false);
-    views::NSImageX* made = image.get();
+  views::PictureView* addImage(views::ViewList& list, const Rect& frame) {
+    auto image = std::make_unique<views::PictureView>(&panel, frame, false);
+    views::PictureView* made = image.get();
     list.push_back(std::move(image));
     return made;
   }
-  static QString textOf(const views::NSViewXBase* view) {
-    return static_cast<const NSTextBlockX*>(view)->edit->text();
+  static QString textOf(const views::PageObjectView* view) {
+    return static_cast<const TextBlockView*>(view)->edit->text();
   }
 
   QGraphicsScene panel;
@@ -77,12 +77,12 @@ TEST_F(Placement, AnImageInsideATextBoxSplitsItIntoTheRegionsAroundIt) {
     ASSERT_EQ(list.size(), c.regions.size() + 1);
     QString joined;
     for (size_t i = 0; i < c.regions.size(); ++i) {
-      ASSERT_EQ(list[i]->className, "NSTextBlockX");
+      ASSERT_EQ(list[i]->className, "TextBlockView");
       EXPECT_EQ(list[i]->frame(), c.regions[i]) << "piece " << i;
       EXPECT_EQ(list[i]->pageNumber, 1);
       joined += textOf(list[i].get());
     }
-    EXPECT_EQ(list.back()->className, "NSImageX");
+    EXPECT_EQ(list.back()->className, "PictureView");
     EXPECT_EQ(joined, text);  // nothing lost, nothing repeated, in reading order
   }
 }
@@ -103,7 +103,7 @@ TEST_F(Placement, ShortTextFillsOnlyTheFirstRegionsAndObjectsOutsideSplitNothing
 TEST_F(Placement, ATextBoxLeftWithoutRegionsHandsItsStoryOnAndIsRemoved) {
   views::ViewList list;
   addText(list, {0, 0, 100, 100}, QStringLiteral("first frame text"), 7);
-  NSTextBlockX* next = addText(list, {200, 0, 400, 300}, QStringLiteral("second"), 7);
+  TextBlockView* next = addText(list, {200, 0, 400, 300}, QStringLiteral("second"), 7);
   addImage(list, {2, 2, 98, 98});  // covers the box: every region is too small
   wrapPageObjects(list, &panel);
   ASSERT_EQ(list.size(), 2u);
@@ -114,9 +114,9 @@ TEST_F(Placement, ATextBoxLeftWithoutRegionsHandsItsStoryOnAndIsRemoved) {
 TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
   views::ViewList list;
   const QString text = words(200);
-  NSTextBlockX* first = addText(list, {0, 0, 120, 60}, text, 3);
-  NSTextBlockX* other = addText(list, {300, 0, 420, 60}, QStringLiteral("other story"), 4);
-  NSTextBlockX* last = addText(list, {150, 0, 600, 600}, QStringLiteral("tail"), 3);
+  TextBlockView* first = addText(list, {0, 0, 120, 60}, text, 3);
+  TextBlockView* other = addText(list, {300, 0, 420, 60}, QStringLiteral("other story"), 4);
+  TextBlockView* last = addText(list, {150, 0, 600, 600}, QStringLiteral("tail"), 3);
   // Bold from the 200th character on: it must stay bold where it lands.
   QTextCursor bold(first->edit->window->document());
   bold.setPosition(200);
@@ -145,7 +145,7 @@ TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_TRUE(last->edit->text().startsWith(text.left(fits)));
   // A block that is not in the list moves nothing.
-  NSTextBlockX stranger(&panel, {0, 0, 50, 50}, false, false);
+  TextBlockView stranger(&panel, {0, 0, 50, 50}, false, false);
   stranger.textId = 3;
   stranger.edit->setText(QStringLiteral("lost"));
   flowChainOverflow(list, &stranger, 0, false);
@@ -155,10 +155,10 @@ TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
 TEST_F(Placement, TheLastFrameOfAChainGetsAnEmptyBlockWhenItHasNone) {
   pagemodel::ChainList chains;
   for (int id : {5, 6}) {
-    auto chain = std::make_unique<pagemodel::SVGConnectedtextObject>();
+    auto chain = std::make_unique<pagemodel::ConnectedTextObject>();
     chain->textId = id;
     for (int left : {0, 200}) {
-      auto frame = std::make_unique<pagemodel::SVGTextObject>();
+      auto frame = std::make_unique<pagemodel::TextObject>();
       frame->box = {left, 10, left + 100, 110};
       frame->objectIndex = left + id;
       chain->frames.push_back(std::move(frame));
@@ -173,7 +173,7 @@ TEST_F(Placement, TheLastFrameOfAChainGetsAnEmptyBlockWhenItHasNone) {
   EXPECT_EQ(list[1]->frame(), (Rect{200, 10, 300, 110}));
   EXPECT_EQ(list[1]->objectIndex, 206);
   EXPECT_EQ(list[1]->pageNumber, 2);
-  EXPECT_EQ(static_cast<NSTextBlockX*>(list[1].get())->edit->textLength(), 0);
+  EXPECT_EQ(static_cast<TextBlockView*>(list[1].get())->edit->textLength(), 0);
 }
 
 TEST_F(Placement, PageNumberFieldsAndPageMarks) {
@@ -194,7 +194,7 @@ TEST_F(Placement, PageNumberFieldsAndPageMarks) {
       {"Page 1", {10, 300, 100, 340}, "Page 1"},
   };
   for (const Case& c : cases) {
-    NSTextBlockX block(&panel, c.frame, false, false);
+    TextBlockView block(&panel, c.frame, false, false);
     block.edit->setText(c.text);
     fillPageNumber(block, 3, height);
     EXPECT_EQ(block.edit->text(), c.expected) << c.text.toStdString();

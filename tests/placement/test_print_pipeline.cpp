@@ -4,11 +4,11 @@
 #include "../document/PageFiles.h"
 
 #include "document/PrintPipeline.h"
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
-#include "views/NSImageX.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-image.h>
@@ -56,7 +56,7 @@ class PrintPipeline : public ::testing::Test {
     ASSERT_TRUE(document_test::loadPictureLibraries());
     controller().pageList().setWorkFolder(dir.folder());
   }
-  document::pubHelper& controller() { return driver.controller(); }
+  document::DocumentController& controller() { return driver.controller(); }
 
   // Appends `count` pages of width x height, each of its own colour.
   void addPages(int count, int width = 120, int height = 160) {
@@ -124,17 +124,17 @@ TEST_F(PrintPipeline, PictureExportWritesOneFileForOnePageAndNumberedFilesForSev
 
 TEST_F(PrintPipeline, ComposedPageShowsItsPicturesAndTextAtTheirPagePositions) {
   addPages(1, 200, 100);  // red
-  document::ImageObject* page = controller().pageList().page(0);
+  document::PageRecord* page = controller().pageList().page(0);
   QImage blue(40, 40, QImage::Format_RGB32);
   blue.fill(Qt::blue);
-  auto image = std::make_unique<views::NSImageX>(&driver.pagePanel(), views::Rect{30, 30, 70, 70}, true);
+  auto image = std::make_unique<views::PictureView>(&driver.pagePanel(), views::Rect{30, 30, 70, 70}, true);
   image->setPicture(dir.path(QStringLiteral("blue.png")), blue);
   page->views.push_back(std::move(image));
   // Upright text, and text turned by a quarter.
   std::vector<QRect> textBoxes;
   for (int rotation : {0, 90}) {
     const views::Rect frame = rotation ? views::Rect{150, 20, 190, 100} : views::Rect{80, 20, 140, 100};
-    auto block = std::make_unique<views::NSTextBlockX>(&driver.pagePanel(), frame, true, false);
+    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(), frame, true, false);
     block->edit->setText(QStringLiteral("XXXX XXXX XXXX"));
     if (rotation) block->rotate(rotation);
     const views::Rect f = block->frame();
@@ -239,7 +239,7 @@ TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
   };
   for (const Case& c : cases) {
     const QString file = dir.picture(QStringLiteral("added.png"), c.picture.width(), c.picture.height(), Qt::green);
-    views::NSImageX* image = controller().addImage(file, 300, 300);
+    views::PictureView* image = controller().addImage(file, 300, 300);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->frame(), c.frame) << c.picture.width() << "x" << c.picture.height();
     EXPECT_EQ(controller().pageList().current()->views.back().get(), image);
@@ -248,7 +248,7 @@ TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
   }
   EXPECT_EQ(controller().addImage(dir.path(QStringLiteral("missing.png")), 10, 10), nullptr);
 
-  views::NSTextBlockX* block = controller().addTextBlock(100, 100);
+  views::TextBlockView* block = controller().addTextBlock(100, 100);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->frame(), (views::Rect{20, 68, 180, 132}));
   EXPECT_EQ(block->selected, 1);

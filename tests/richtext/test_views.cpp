@@ -4,9 +4,9 @@
 #include "platform/MessageReceiver.h"
 #include "platform/Messages.h"
 #include "platform/richtext/RichEditItem.h"
-#include "views/NSRichEdit.h"
-#include "views/NSTextBlockX.h"
-#include "views/NSViewXBase.h"
+#include "views/RichTextEdit.h"
+#include "views/TextBlockView.h"
+#include "views/PageObjectView.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -28,7 +28,7 @@ struct MainWindow : platform::MessageReceiver {
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<int32_t> selectedWhenNotified;
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    auto* view = reinterpret_cast<NSViewXBase*>(lParam);
+    auto* view = reinterpret_cast<PageObjectView*>(lParam);
     switch (message) {
       case platform::WM_VIEWX_NOTIFY:
         log.push_back(reinterpret_cast<const char*>(wParam));
@@ -60,8 +60,8 @@ class Views : public ::testing::Test {
   }
   void TearDown() override { platform::MessagePort::setMainWindow(nullptr); }
 
-  std::unique_ptr<NSTextBlockX> block(const Rect& r, const QString& text = {}) {
-    auto b = std::make_unique<NSTextBlockX>(&scene_, r, true, false);
+  std::unique_ptr<TextBlockView> block(const Rect& r, const QString& text = {}) {
+    auto b = std::make_unique<TextBlockView>(&scene_, r, true, false);
     if (!text.isEmpty()) b->edit->setText(text);
     return b;
   }
@@ -76,7 +76,7 @@ class Views : public ::testing::Test {
 };
 
 // A view whose selectionChanged writes into the main window's log.
-struct RecordingView : NSViewXBase {
+struct RecordingView : PageObjectView {
   explicit RecordingView(std::vector<std::string>* log) : log(log) {}
   void selectionChanged(bool on) override { log->push_back(on ? "changed(1)" : "changed(0)"); }
   std::vector<std::string>* log;
@@ -98,14 +98,14 @@ TEST_F(Views, SetSelectedNotifiesAroundSelectionChangedOnlyWhenTheFlagChanges) {
 }
 
 TEST_F(Views, FreshViewAndBlockFields) {
-  NSViewXBase base;
+  PageObjectView base;
   EXPECT_EQ(base.selected + base.resizing + base.placementValue + base.rotation, 0);
   EXPECT_EQ(base.pageNumber + base.objectIndex + base.textId, 0);
   EXPECT_TRUE(base.className.empty());
   EXPECT_EQ(base.frame(), Rect{});
 
   auto b = block({10, 20, 170, 84});
-  EXPECT_EQ(b->className, "NSTextBlockX");
+  EXPECT_EQ(b->className, "TextBlockView");
   EXPECT_EQ(b->parentControl, &scene_);
   EXPECT_EQ(b->edit->ownerBlock, b.get());
   EXPECT_EQ(b->frame(), (Rect{10, 20, 170, 84}));
@@ -175,7 +175,7 @@ TEST_F(Views, MoveToAndSetVisibleDoNotNotify) {
 
 TEST_F(Views, ABlockOutlivingItsSceneIsSafe) {
   auto scene = std::make_unique<QGraphicsScene>();
-  auto b = std::make_unique<NSTextBlockX>(scene.get(), Rect{0, 0, 100, 50}, true, false);
+  auto b = std::make_unique<TextBlockView>(scene.get(), Rect{0, 0, 100, 50}, true, false);
   scene.reset();  // deletes the edit window with the scene's items
   EXPECT_EQ(b->edit->window, nullptr);
   EXPECT_EQ(b->frame(), Rect{});
@@ -307,7 +307,7 @@ TEST_F(Views, RtfCopiesContentBetweenBlocks) {
 }
 
 TEST_F(Views, AnEditWithoutWindowDoesNothing) {
-  NSRichEdit edit(nullptr, nullptr);
+  RichTextEdit edit(nullptr, nullptr);
   edit.setText("ignored");
   edit.selectRange(0, 3);
   EXPECT_EQ(edit.textLength(), 0);

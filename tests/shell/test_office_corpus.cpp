@@ -5,13 +5,13 @@
 // shows on its own page or slide, and a page's drawings as one picture.
 #include "tests/support/Corpus.h"
 
-#include "document/pubHelper.h"
+#include "document/DocumentController.h"
 #include "engines/EntryTable.h"
 #include "package/ZipArchive.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
 #include "platform/richtext/RichEditItem.h"
-#include "views/NSTextBlockX.h"
+#include "views/TextBlockView.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,15 +82,15 @@ QStringList piecesOf(const QTextDocument& document, int limit) {
 
 // The pieces of text each page shows in its text blocks: the lines that fit
 // the block, for blocks inside the page.
-std::vector<QStringList> shownWords(const document::PDFPageThumbnail& pages) {
+std::vector<QStringList> shownWords(const document::PageList& pages) {
   std::vector<QStringList> words;
   for (int i = 0; i < pages.count(); ++i) {
-    const document::ImageObject& page = *pages.page(i);
+    const document::PageRecord& page = *pages.page(i);
     const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
     QStringList pageWords;
     for (const auto& view : page.views) {
-      if (view->className != "NSTextBlockX") continue;
-      const auto& block = static_cast<const views::NSTextBlockX&>(*view);
+      if (view->className != "TextBlockView") continue;
+      const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (!block.edit || block.edit->textLength() == 0) continue;
       const views::Rect f = block.frame();
       if (!pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10), QPoint(f.right - 11, f.bottom - 11))))

@@ -7,7 +7,7 @@
 #include "platform/MessagePort.h"
 #include "platform/MessageReceiver.h"
 #include "platform/Messages.h"
-#include "views/NSViewXBase.h"
+#include "views/PageObjectView.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

@@ -2,9 +2,9 @@
 // they own, rotation through libwren, mouse selection and moves, and the
 // size and files of a picture added by the user.
 #include "ViewsFixture.h"
-#include "views/NSImageViewX.h"
-#include "views/NSImageX.h"
-#include "views/NSResizer.h"
+#include "views/PictureControl.h"
+#include "views/PictureView.h"
+#include "views/SelectionFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,27 +21,27 @@ bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
 class ImageViews : public ViewsFixture {};
 
 TEST_F(ImageViews, CreateSetsGeometryKindAndSelectionWithoutNotifying) {
-  NSImageX view(&scene_, Rect{10, 20, 110, 70}, true);
-  EXPECT_EQ(view.className, "NSImageX");
+  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
+  EXPECT_EQ(view.className, "PictureView");
   EXPECT_EQ(view.selected, 1);
   EXPECT_EQ(view.parentControl, &scene_);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));
   EXPECT_EQ(view.contentRect(), (Rect{0, 0, 100, 50}));
-  EXPECT_EQ(view.imageControl->tag(), NSImageViewX::kPictureTag);
+  EXPECT_EQ(view.imageControl->tag(), PictureControl::kPictureTag);
   EXPECT_EQ(view.imageControl->ownerView, &view);
   EXPECT_EQ(view.imageControl->parentItem(), view.container.data());
   EXPECT_TRUE(view.container->isVisible());
   EXPECT_TRUE(view.imagePath.isEmpty());
   EXPECT_TRUE(main_.log.empty());
 
-  NSImageX hidden(&scene_, Rect{0, 0, 5, 5}, false);
+  PictureView hidden(&scene_, Rect{0, 0, 5, 5}, false);
   EXPECT_FALSE(hidden.container->isVisible());
   hidden.setVisible(true);
   EXPECT_TRUE(hidden.container->isVisible());
 }
 
 TEST_F(ImageViews, SetFrameMovesContainerAndPictureAndSendsNothing) {
-  NSImageX view(&scene_, Rect{10, 20, 110, 70}, true);
+  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
   view.setFrame(Rect{30, 40, 90, 160}, nullptr);
   EXPECT_EQ(view.frame(), (Rect{30, 40, 90, 160}));
   EXPECT_EQ(view.contentRect(), (Rect{0, 0, 60, 120}));
@@ -53,7 +53,7 @@ TEST_F(ImageViews, SetFrameMovesContainerAndPictureAndSendsNothing) {
 TEST_F(ImageViews, DestroyingTheViewRemovesItsFileAndItsItems) {
   const QString path = twoColourPicture("owned.png", 8, 4);
   {
-    NSImageX view(&scene_, Rect{0, 0, 8, 4}, true);
+    PictureView view(&scene_, Rect{0, 0, 8, 4}, true);
     ASSERT_TRUE(view.loadPicture(path));
     EXPECT_EQ(view.imageControl->picture().size(), QSize(8, 4));
     EXPECT_EQ(scene_.items().size(), 2);
@@ -64,7 +64,7 @@ TEST_F(ImageViews, DestroyingTheViewRemovesItsFileAndItsItems) {
 
 TEST_F(ImageViews, ViewOutlivingItsSceneIsDestroyedSafely) {
   auto scene = std::make_unique<QGraphicsScene>();
-  NSImageX view(scene.get(), Rect{0, 0, 10, 10}, true);
+  PictureView view(scene.get(), Rect{0, 0, 10, 10}, true);
   scene.reset();
   EXPECT_EQ(view.frame(), Rect{});
 }
@@ -72,7 +72,7 @@ TEST_F(ImageViews, ViewOutlivingItsSceneIsDestroyedSafely) {
 TEST_F(ImageViews, RotationIsAbsoluteTurnsTheFrameAndLeavesNoTemporaryFile) {
   // photo.jpg as in the user's folder: the rotated copies are photo.jpg_<angle>.png.
   const QString path = twoColourPicture("photo.jpg", 40, 20);
-  NSImageX view(&scene_, Rect{10, 20, 110, 70}, true);
+  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
   ASSERT_TRUE(view.loadPicture(path));
 
   view.rotate(90);
@@ -101,7 +101,7 @@ TEST_F(ImageViews, FailedRotationChangesOnlyTheAngle) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
   }
-  NSImageX view(&scene_, Rect{10, 20, 110, 70}, true);
+  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
   EXPECT_FALSE(view.loadPicture(path));
   view.rotate(270);
   EXPECT_EQ(view.rotation, 270);
@@ -111,8 +111,8 @@ TEST_F(ImageViews, FailedRotationChangesOnlyTheAngle) {
 }
 
 TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
-  NSResizer frame(&scene_);
-  NSImageX view(&scene_, Rect{100, 100, 200, 150}, true);
+  SelectionFrame frame(&scene_);
+  PictureView view(&scene_, Rect{100, 100, 200, 150}, true);
   view.selected = 0;
   frame.attach(&view);
   frame.showHandles(true);
@@ -140,14 +140,14 @@ TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
 }
 
 TEST_F(ImageViews, MouseRulesOfThePictureControl) {
-  NSImageX view(&scene_, Rect{0, 0, 50, 50}, true);
-  NSImageViewX* control = view.imageControl;
+  PictureView view(&scene_, Rect{0, 0, 50, 50}, true);
+  PictureControl* control = view.imageControl;
 
   control->mouseMoved(20, 20);  // no press before it
   EXPECT_EQ(view.frame(), (Rect{0, 0, 50, 50}));
 
-  struct Recorder : NSImageX {
-    using NSImageX::NSImageX;
+  struct Recorder : PictureView {
+    using PictureView::PictureView;
     int downs = 0;
     void mouseDownWhenSelected(int, int) override { ++downs; }
   } selectedView(&scene_, Rect{0, 0, 50, 50}, true);
@@ -181,8 +181,8 @@ TEST_F(ImageViews, NewPictureViewIsCentredSelectedFramedAndHasItsOwnFile) {
   QDir().mkpath(workFolder() + "in");
   QDir().mkpath(workFolder() + "work");
   const QString source = twoColourPicture("in/wide.png", 400, 100);
-  NSResizer frame(&scene_);
-  std::unique_ptr<NSImageX> view =
+  SelectionFrame frame(&scene_);
+  std::unique_ptr<PictureView> view =
       newPictureView(&scene_, source, 300, 200, workFolder() + "work/", &frame);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->frame(), (Rect{200, 175, 400, 225}));
@@ -191,7 +191,7 @@ TEST_F(ImageViews, NewPictureViewIsCentredSelectedFramedAndHasItsOwnFile) {
   EXPECT_EQ(frame.target, view.get());
   EXPECT_EQ(view->resizer, &frame);
   EXPECT_TRUE(frame.handles[0]->isVisible());
-  EXPECT_EQ(view->imagePath, workFolder() + "work/" + NSImageX::uniqueToken(view.get()) + ".png");
+  EXPECT_EQ(view->imagePath, workFolder() + "work/" + PictureView::uniqueToken(view.get()) + ".png");
   EXPECT_TRUE(QFile::exists(view->imagePath));
   EXPECT_TRUE(QFile::exists(source));
   EXPECT_EQ(view->imageControl->picture().size(), QSize(400, 100));
@@ -205,7 +205,7 @@ TEST_F(ImageViews, NewPictureFromAMetafileUsesItsPngAndRemovesTheTemporaryOne) {
   QDir().mkpath(workFolder() + "work");
   const QString source = workFolder() + "rectangles.wmf";
   ASSERT_TRUE(QFile::copy(QUILLMARK_WREN_TEST_DATA "/rectangles.wmf", source));
-  std::unique_ptr<NSImageX> view = newPictureView(&scene_, source, 100, 100, workFolder() + "work/", nullptr);
+  std::unique_ptr<PictureView> view = newPictureView(&scene_, source, 100, 100, workFolder() + "work/", nullptr);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->frame(), (Rect{52, 76, 148, 124}));  // 96 x 48 shown as is
   EXPECT_TRUE(view->imagePath.endsWith(".png"));
@@ -215,7 +215,7 @@ TEST_F(ImageViews, NewPictureFromAMetafileUsesItsPngAndRemovesTheTemporaryOne) {
   // Upper case is not a metafile name: the picture loader gets the file as it is.
   const QString upper = workFolder() + "RECTANGLES.WMF";
   ASSERT_TRUE(QFile::copy(source, upper));
-  std::unique_ptr<NSImageX> other = newPictureView(&scene_, upper, 100, 100, workFolder() + "work/", nullptr);
+  std::unique_ptr<PictureView> other = newPictureView(&scene_, upper, 100, 100, workFolder() + "work/", nullptr);
   EXPECT_FALSE(QFile::exists(upper + ".png"));
   if (other) {
     EXPECT_TRUE(other->imagePath.endsWith(".WMF"));

@@ -2,10 +2,10 @@
 // handle, the outline of text blocks, hit testing, re-attaching, dragging
 // handles with the mouse, and the skin pictures next to the executable.
 #include "ViewsFixture.h"
-#include "views/NSImageViewX.h"
-#include "views/NSImageX.h"
-#include "views/NSResizer.h"
-#include "views/NSTextBlockX.h"
+#include "views/PictureControl.h"
+#include "views/PictureView.h"
+#include "views/SelectionFrame.h"
+#include "views/TextBlockView.h"
 #include "views/SkinPictures.h"
 
 using namespace views;
@@ -14,19 +14,19 @@ using views_test::ViewsFixture;
 namespace {
 
 // A view with a plain frame that records the calls the frame makes.
-struct FrameView : NSViewXBase {
+struct FrameView : PageObjectView {
   explicit FrameView(const Rect& r) : rect(r) { className = "FrameView"; }
   Rect frame() const override { return rect; }
-  void setFrame(const Rect& r, NSImageViewX* handle) override {
+  void setFrame(const Rect& r, PictureControl* handle) override {
     rect = r;
     lastHandle = handle;
     ++setFrames;
   }
-  void didDragHandle(NSImageViewX* handle, int dx, int dy) override {
+  void didDragHandle(PictureControl* handle, int dx, int dy) override {
     drags.push_back({handle ? handle->tag() : -1, dx, dy});
   }
   Rect rect;
-  NSImageViewX* lastHandle = nullptr;
+  PictureControl* lastHandle = nullptr;
   int setFrames = 0;
   struct Drag {
     int handle, dx, dy;
@@ -38,7 +38,7 @@ class Resizer : public ViewsFixture {};
 
 TEST_F(Resizer, HandlesSitJustOutsideTheFrameWithTheirCursors) {
   FrameView view(Rect{20, 20, 120, 70});
-  NSResizer frame(&scene_);
+  SelectionFrame frame(&scene_);
   frame.attach(&view);
   const QPoint expected[8] = {{12, 12}, {66, 12}, {120, 12}, {12, 41},
                               {120, 41}, {12, 70}, {66, 70}, {120, 70}};
@@ -85,7 +85,7 @@ TEST_F(Resizer, EachHandleFollowsItsRule) {
       // Nothing stops a frame from turning inside out.
       {3, 130, 0, {150, 20, 120, 70}}, {6, 0, -80, {20, 20, 120, -10}},
   };
-  NSResizer frame(&scene_);
+  SelectionFrame frame(&scene_);
   for (const ResizeCase& c : cases) {
     FrameView view(start);
     frame.attach(&view);
@@ -105,8 +105,8 @@ TEST_F(Resizer, EachHandleFollowsItsRule) {
 }
 
 TEST_F(Resizer, TextBlocksAreOutlinedPicturesAreNot) {
-  NSTextBlockX block(&scene_, Rect{20, 20, 120, 70}, true, false);
-  NSResizer frame(&scene_);
+  TextBlockView block(&scene_, Rect{20, 20, 120, 70}, true, false);
+  SelectionFrame frame(&scene_);
   frame.attach(&block);
   EXPECT_TRUE(frame.isTextBlock);
   frame.showHandles(true);
@@ -117,9 +117,9 @@ TEST_F(Resizer, TextBlocksAreOutlinedPicturesAreNot) {
     EXPECT_TRUE(frame.edgeLines[i]->isVisible());
   }
 
-  NSImageX picture(&scene_, Rect{200, 200, 260, 240}, true);
+  PictureView picture(&scene_, Rect{200, 200, 260, 240}, true);
   EdgeLine* top = frame.edgeLines[0];
-  NSImageViewX* firstHandle = frame.handles[0];
+  PictureControl* firstHandle = frame.handles[0];
   frame.attach(&picture);
   EXPECT_EQ(frame.edgeLines[0].data(), top) << "later attaches only re-point the controls";
   EXPECT_EQ(frame.handles[0].data(), firstHandle);
@@ -134,7 +134,7 @@ TEST_F(Resizer, TextBlocksAreOutlinedPicturesAreNot) {
 }
 
 TEST_F(Resizer, HitTestIncludesTheRightAndBottomEdges) {
-  NSResizer frame(&scene_);
+  SelectionFrame frame(&scene_);
   EXPECT_FALSE(frame.hitHandle(12, 12)) << "no handles before the first attach";
   FrameView view(Rect{20, 20, 120, 70});
   frame.attach(&view);
@@ -149,7 +149,7 @@ TEST_F(Resizer, HitTestIncludesTheRightAndBottomEdges) {
 
 TEST_F(Resizer, ShowingWithoutTargetDoesNothingAndDestructionClearsThePanel) {
   {
-    NSResizer frame(&scene_);
+    SelectionFrame frame(&scene_);
     frame.showHandles(true);
     EXPECT_TRUE(scene_.items().isEmpty());
     FrameView view(Rect{0, 0, 10, 10});
@@ -160,8 +160,8 @@ TEST_F(Resizer, ShowingWithoutTargetDoesNothingAndDestructionClearsThePanel) {
 }
 
 TEST_F(Resizer, DraggingAHandleResizesTheViewAndReleaseEndsTheResize) {
-  NSImageX view(&scene_, Rect{100, 100, 200, 150}, true);
-  NSResizer frame(&scene_);
+  PictureView view(&scene_, Rect{100, 100, 200, 150}, true);
+  SelectionFrame frame(&scene_);
   frame.attach(&view);
   frame.showHandles(true);
 
@@ -185,15 +185,15 @@ TEST_F(Resizer, DraggingAHandleResizesTheViewAndReleaseEndsTheResize) {
 
 TEST_F(Resizer, SkinPicturesLoadFromBothSpellingsOfTheFolder) {
   ASSERT_TRUE(loadSkinPictures(QUILLMARK_BIN_DIR "/"));
-  EXPECT_EQ(NSResizer::handlePicture().size(), QSize(8, 8));
+  EXPECT_EQ(SelectionFrame::handlePicture().size(), QSize(8, 8));
   EXPECT_EQ(moreTextPicture().size(), QSize(30, 12));
   FrameView view(Rect{20, 20, 120, 70});
-  NSResizer frame(&scene_);
+  SelectionFrame frame(&scene_);
   frame.attach(&view);
   EXPECT_EQ(frame.handles[4]->picture().size(), QSize(8, 8));
 
   EXPECT_FALSE(loadSkinPictures(workFolder()));
-  EXPECT_TRUE(NSResizer::handlePicture().isNull());
+  EXPECT_TRUE(SelectionFrame::handlePicture().isNull());
 }
 
 }  // namespace

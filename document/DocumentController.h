@@ -1,0 +1,270 @@
+// The document controller: opens a document through the document engine (or
+// from a package), keeps its work folder and the engine's bookkeeping, and
+// names every per-page file in the work folder.
+//
+// An open has three stages: openDocument() prepares the work folder and the
+// EngineRequest on the main thread and starts the open worker; the worker
+// calls the engine, whose events the main thread handles one by one
+// (onEngineEvent, while the worker waits); the completion is posted to the
+// main window, which then builds the pages.
+#pragma once
+
+#include "document/ConversionPipeline.h"
+#include "document/PageList.h"
+#include "document/PrintPipeline.h"
+#include "engines/records.h"
+#include "pagemodel/PageGeometry.h"
+#include "pagemodel/ConnectedTextObject.h"
+#include "views/TextBlockView.h"
+#include "views/PageObjectView.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+
+namespace pagemodel {
+class PageDocument;
+}
+
+namespace platform {
+class MessagePort;
+}
+
+namespace package {
+class FolxPackage;
+}
+
+namespace views {
+class PictureView;
+}
+
+namespace document {
+
+// What openDocument() answers: whether the worker started, and why not.
+struct OpenStart {
+  bool started = false;
+  QString error;
+};
+
+// A text for the user for each QmOpenFailure.
+QString openFailureText(int failure);
+
+// The document base name: the file name without the text after its last dot
+// ("Flyer.v2.pub" gives "Flyer.v2"; a name without a dot is used whole).
+QString documentBaseName(const QString& path);
+
+class DocumentController {
+ public:
+  // `mainWindow` receives the open statuses; `request` is the main window's
+  // record, reused by every open; `pagePanel` parents the page views and the
+  // page picture, and must outlive the controller.
+  DocumentController(platform::MessagePort& mainWindow, EngineRequest& request,
+            QGraphicsScene* pagePanel = nullptr);
+  ~DocumentController();  // waits for a running open worker
+  DocumentController(const DocumentController&) = delete;
+  DocumentController& operator=(const DocumentController&) = delete;
+
+  // Main thread. Makes a new work folder, fills the request and starts the
+  // open worker without waiting for it. A path that does not fit the
+  // request (260 UTF-16 units or more, terminator included) is refused.
+  OpenStart openDocument(const QString& path);
+
+  // Main thread: handles WM_ENGINE_EVENT.
+  void onEngineEvent(const EngineEvent& event);
+
+  // Main thread: waits until the open worker has ended, handling the
+  // messages it sends meanwhile. Called before the next open and on
+  // destruction.
+  void waitForOpenWorker();
+  bool openWorkerRunning() const { return workerRunning_.load(); }
+
+  int pageCount() const { return pageCount_; }
+  int cursor() const { return cursor_; }
+  QString workFolder() const { return workFolder_; }
+  QString sourcePath() const;
+  QString pageDocumentPath(int pageNumber) const;
+  QString pagePdfDocumentPath(int pageNumber) const;
+  // The page document as it was before its text was stripped: the source of
+  // the page's thumbnail (page document + ".whole.svg").
+  QString wholePageDocumentPath(int pageNumber) const;
+
+  // The text links reported by the engine since the last OS_BEGIN.
+  const std::vector<int>& linkTextIds() const { return linkTextIds_; }
+  const std::vector<int>& linkPageNumbers() const { return linkPageNumbers_; }
+  const std::vector<int>& linkFlags() const { return linkFlags_; }
+
+  // --- Pages (main thread) ---------------------------------------------
+
+  // On OS_DONE: runs the page passes over the page documents, renders the
+  // thumbnails, page pictures and PDF backgrounds, and makes the page
+  // records with their views. Afterwards no page document is left in the
+  // work folder and pageCount() is the number of page documents found.
+  void buildPages();
+  // Drops every page with its files and views and deletes the work folder.
+  // Does nothing when no document is open.
+  void closeDocument();
+
+  PageList& pageList() { return pages_; }
+  const PageList& pageList() const { return pages_; }
+  // Per page index, as the page passes measured it (built documents).
+  const std::vector<pagemodel::PageSize>& pageSizes() const { return pageSizes_; }
+
+  // Page commands; each answers the index the shell then selects.
+  // A blank page after the current one, of its size (612 x 792 without one).
+  int insertPage();
+  int deletePage();  // the current page; -1 when none is left
+  int movePageDown();
+  int movePageUp();
+
+  // Showing page `index`: the framed page picture at (0, 0) of the page
+  // panel, then its views (the previous page's are hidden).
+  void showPagePicture(int index);
+  void showPageObjects(int index);
+  // The picture shown by showPagePicture (null before).
+  QImage shownPagePicture() const;
+
+  // The view the user works on (the main window's current view). Cleared
+  // when it is destroyed with its page.
+  views::PageObjectView* currentView() const { return currentView_; }
+  void setCurrentView(views::PageObjectView* view) { currentView_ = view; }
+  // The main window's selection frame, hidden when a page is shown (may
+  // stay null).
+  void setSelectionFrame(views::SelectionFrame* frame) { selectionFrame_ = frame; }
+
+  // --- The current page's views (nothing without a current page) -----
+
+  // The first view whose frame holds (x, y), edges included.
+  views::PageObjectView* viewAt(int x, int y) const;
+  // Takes `view` out of the current page's list without destroying it;
+  // the caller owns it afterwards (null when it is not there).
+  std::unique_ptr<views::PageObjectView> removeView(views::PageObjectView* view);
+  // Refreshes every other text block whose frame, grown by the selection
+  // frame's margin, meets `view`'s frame grown the same (touching counts).
+  void repaintNeighbours(views::PageObjectView* view);
+  void repaintNeighbours(const views::Rect& rect);
+  void refreshTextBlocks();
+
+  // --- Packages (main thread) ----------------------------------------
+
+  // On OS_FOLX_PAGE while the package open waits: the page record of page
+  // `pageIndex` from its files in the work folder, then its views from the
+  // package's objects.dat.
+  void loadPackagePage(int pageIndex);
+  // On OS_FOLX_DONE: turns the package's views as they were saved, moves
+  // them onto the framed page pictures and hands them to their pages.
+  void finishPackagePages();
+
+  struct SaveOutcome {
+    bool saved = false;
+    QString error;  // for the user, when not saved
+  };
+  // Writes the open document to the package `path`. A failed save leaves
+  // any file at `path` as it was.
+  SaveOutcome saveDocument(const QString& path);
+
+  // Why the last open produced no pages, empty when nothing went wrong.
+  QString openFailure() const { return openFailure_; }
+
+  // The PDF export over the page list (exportPdf, drawPageObjects).
+  ConversionPipeline& conversion() { return conversion_; }
+
+  // --- Printing and picture export (main thread) ----------------------
+
+  // Starts the page-image worker and returns at once (false when one runs
+  // or the range is not in the document). (0, 0): every page into pictures
+  // named from `output`; otherwise the print files of pages first (index)
+  // to first + count - 1.
+  bool exportPageImages(const QString& output, int first, int count);
+  // The same with the mode given: a picture export of a part of the pages.
+  bool exportPageImages(const QString& output, int first, int count, PageImageMode mode);
+  PageImageWorker& pageImageWorker() { return pageImages_; }
+  // On EX_COMPOSE_PAGE: `page` into the page list's current output file;
+  // nonzero when it was written.
+  int composePageImage(const PageRecord* page);
+  // Recomposes the thumbnails of the pages the user inserted, with their
+  // views; answers the current page.
+  int refreshBlankThumbnails();
+
+  // --- Added objects (the current page; null without one) -------------
+
+  // A 160 x 64 text block centred on (x, y) of the page panel, selected,
+  // with the selection frame on it.
+  views::TextBlockView* addTextBlock(int x, int y);
+  // The picture in `path` centred on (x, y) (see views::newPictureView);
+  // null when it cannot be read.
+  views::PictureView* addImage(const QString& path, int x, int y);
+
+  QString exportPath() const { return exportPath_; }
+  int exportFirstPage() const { return exportFirst_; }
+  int exportPageCount() const { return exportCount_; }
+
+  // The request callbacks handed to the engine.
+  static intptr_t notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  static const char* escapeText(const char* utf8);
+
+ private:
+  void runOpen();
+  void openPackage();
+  // The start of an open: clears the last one's progress, failure and text
+  // links and reports OS_BEGIN.
+  void beginOpenReport();
+  // The package helper, made anew when the work folder changed.
+  package::FolxPackage& packageHelper();
+  void setFailure(const QString& reason);
+  // Page building, the last part: stacking, page records and their views.
+  void placePageObjects();
+  // The record of Publisher page `pageNumber` at `index`, when its three
+  // files exist (null otherwise); its thumbnail file is deleted.
+  PageRecord* insertPublisherPage(int index, int pageNumber);
+  void forgetCurrentViewIn(const PageRecord* page);
+
+  platform::MessagePort& mainWindow_;
+  QString workFolder_;
+  EngineRequest& request_;
+  QGraphicsScene* pagePanel_;
+  int cursor_ = -1;
+  int pageCount_ = 0;
+  std::vector<int> linkTextIds_;
+  std::vector<int> linkPageNumbers_;
+  std::vector<int> linkFlags_;
+  QString exportPath_;
+  int exportFirst_ = 0;
+  int exportCount_ = 0;
+  QString openFailure_;
+
+  // Pages. The page model helper is made anew by every Publisher build.
+  std::unique_ptr<pagemodel::PageDocument> pageDocument_;
+  PageList pages_;
+  std::vector<pagemodel::PageSize> pageSizes_;
+  std::vector<pagemodel::PageSize> renderedSizes_;  // the page pictures', during buildPages
+  std::vector<views::ViewList> pageViews_;          // during buildPages only
+  std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
+  std::vector<int> builtPageNumbers_;               // page number of each view list
+  views::PageObjectView* currentView_ = nullptr;
+  views::SelectionFrame* selectionFrame_ = nullptr;
+  QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
+  double stackTop_ = 0;                              // z of the view raised last
+
+  // Draws rotated text upright for the page compositor; made on first use.
+  std::unique_ptr<views::TextBlockView> scratchBlock_;
+  // Declared after the pages: destroyed (and waited for) before them.
+  PageImageWorker pageImages_{mainWindow_, pages_.outputPath};
+
+  // The package helper of the current work folder; made by the first
+  // package open or save.
+  std::unique_ptr<package::FolxPackage> folx_;
+  bool madeOnWindows_ = false;
+
+  std::thread worker_;
+  std::atomic<bool> workerRunning_{false};
+  ConversionPipeline conversion_{mainWindow_, pages_};  // goes first: its worker uses the pages
+};
+
+}  // namespace document

@@ -1,0 +1,171 @@
+// The controller's page commands, the showing of a page and the operations
+// on the current page's views.
+#include "document/DocumentController.h"
+
+#include "views/SelectionFrame.h"
+#include "views/TextBlockView.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QPixmap>
+
+#include <algorithm>
+#include <limits>
+
+namespace document {
+
+namespace {
+
+// The selection frame's outer margin: its handles lie this far outside the
+// frame of its view.
+constexpr int kSelectionFrameMargin = views::SelectionFrame::kHandleSize;
+
+constexpr int kDefaultPageWidth = 612;
+constexpr int kDefaultPageHeight = 792;
+
+bool isTextBlock(const views::PageObjectView* view) {
+  return view && view->className == "TextBlockView";
+}
+
+views::Rect grown(const views::Rect& r, int by) {
+  return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// Rectangles meet when they overlap or touch.
+bool meet(const views::Rect& a, const views::Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+int DocumentController::insertPage() {
+  int width = kDefaultPageWidth;
+  int height = kDefaultPageHeight;
+  if (const PageRecord* shown = pages_.current()) {
+    width = shown->pageWidth;
+    height = shown->pageHeight;
+  }
+  const int before = pages_.count();
+  const int index = pages_.insertBlankPage(-1, width, height);
+  if (pages_.count() > before) ++pageCount_;
+  return index;
+}
+
+int DocumentController::deletePage() {
+  const int before = pages_.count();
+  forgetCurrentViewIn(pages_.current());
+  const int next = pages_.deletePage(-1);
+  if (pages_.count() < before) --pageCount_;
+  return next;
+}
+
+int DocumentController::movePageDown() { return pages_.movePage(PageList::Direction::Down); }
+
+int DocumentController::movePageUp() { return pages_.movePage(PageList::Direction::Up); }
+
+void DocumentController::forgetCurrentViewIn(const PageRecord* page) {
+  if (!page || !currentView_) return;
+  for (const auto& view : page->views)
+    if (view.get() == currentView_) currentView_ = nullptr;
+}
+
+void DocumentController::showPagePicture(int index) {
+  const PageRecord* page = pages_.page(index);
+  if (!page || !pagePanel_) return;
+  const QPixmap picture = QPixmap::fromImage(page->pagePicture());
+  if (!pagePicture_) {
+    pagePicture_ = pagePanel_->addPixmap(picture);
+    // Below every view, whatever their stacking values.
+    pagePicture_->setZValue(std::numeric_limits<double>::lowest());
+  } else {
+    pagePicture_->setPixmap(picture);
+  }
+  pagePicture_->setPos(0, 0);
+}
+
+QImage DocumentController::shownPagePicture() const {
+  return pagePicture_ ? pagePicture_->pixmap().toImage() : QImage();
+}
+
+void DocumentController::showPageObjects(int index) {
+  PageRecord* page = pages_.page(index);
+  if (!page) return;
+  cursor_ = index;
+
+  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
+  currentView_ = nullptr;
+  if (selectionFrame_) selectionFrame_->showHandles(false);
+
+  if (pages_.currentPage() != index)
+    if (PageRecord* previous = pages_.current())
+      for (const auto& view : previous->views) view->setVisible(false);
+
+  pages_.setCurrentPage(index);
+  for (const auto& view : page->views) {
+    view->setVisible(true);
+    if (isTextBlock(view.get()))
+      views::setSelectionEvents(static_cast<views::TextBlockView*>(view.get()), true);
+  }
+
+  // On a copy: refreshing may not change the list, but nothing here relies
+  // on that.
+  std::vector<views::PageObjectView*> shown;
+  for (const auto& view : page->views) shown.push_back(view.get());
+  for (views::PageObjectView* view : shown) {
+    if (isTextBlock(view)) {
+      auto* block = static_cast<views::TextBlockView*>(view);
+      if (block->edit) block->edit->collapseSelection();
+    }
+    view->refresh();
+    repaintNeighbours(view);
+  }
+}
+
+views::PageObjectView* DocumentController::viewAt(int x, int y) const {
+  const PageRecord* page = pages_.current();
+  if (!page) return nullptr;
+  for (const auto& view : page->views) {
+    const views::Rect f = view->frame();
+    if (f.left <= x && x <= f.right && f.top <= y && y <= f.bottom) return view.get();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<views::PageObjectView> DocumentController::removeView(views::PageObjectView* view) {
+  PageRecord* page = pages_.current();
+  if (!page || !view) return nullptr;
+  auto found = std::find_if(page->views.begin(), page->views.end(),
+                            [view](const auto& owned) { return owned.get() == view; });
+  if (found == page->views.end()) return nullptr;
+  std::unique_ptr<views::PageObjectView> taken = std::move(*found);
+  page->views.erase(found);
+  return taken;
+}
+
+void DocumentController::repaintNeighbours(views::PageObjectView* view) {
+  const PageRecord* page = pages_.current();
+  if (!page || !view) return;
+  const views::Rect around = grown(view->frame(), kSelectionFrameMargin);
+  for (const auto& other : page->views)
+    if (other.get() != view && isTextBlock(other.get()) &&
+        meet(grown(other->frame(), kSelectionFrameMargin), around))
+      other->refresh();
+}
+
+void DocumentController::repaintNeighbours(const views::Rect& rect) {
+  const PageRecord* page = pages_.current();
+  if (!page) return;
+  const views::Rect around = grown(rect, kSelectionFrameMargin);
+  for (const auto& other : page->views)
+    if (isTextBlock(other.get()) && meet(grown(other->frame(), kSelectionFrameMargin), around))
+      other->refresh();
+}
+
+void DocumentController::refreshTextBlocks() {
+  const PageRecord* page = pages_.current();
+  if (!page) return;
+  for (const auto& view : page->views)
+    if (isTextBlock(view.get())) view->refresh();
+}
+
+}  // namespace document

@@ -1,0 +1,84 @@
+// The page list: the open document's page records in page order, the
+// current page, and the thumbnail model kept in step with them.
+//
+// Invariants after every operation: item k shows image k and is captioned
+// k + 1; there are as many items as images as page records. Main thread only.
+#pragma once
+
+#include "document/PageRecord.h"
+#include "document/ThumbnailModel.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace document {
+
+class OfficeRequestRecord;
+
+class PageList {
+ public:
+  enum class Direction { Up, Down };
+
+  PageList();
+  ~PageList();
+  PageList(const PageList&) = delete;
+  PageList& operator=(const PageList&) = delete;
+
+  // Makes a page record from the three files and inserts it at `index`
+  // (below 0: after the current page, or 0 without one); it becomes the
+  // current page. Returns its index. With `sources`, the files are rendered
+  // from them when first needed (the thumbnail when first shown).
+  int insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
+                       const QString& thumbnailPath, int blank, const PageSources* sources = nullptr);
+
+  // Writes a white width x height "blank.png" into the work folder, hides
+  // the current page's views and inserts a blank record from it. Returns
+  // its index, or the current page when the image could not be written.
+  int insertBlankPage(int index, int width, int height);
+
+  // Destroys the record at `index` (below 0: the current page) with its
+  // files and views. Returns the page to show next, -1 when none is left,
+  // and makes it the current page. An index out of range changes nothing.
+  int deletePage(int index);
+
+  // Swaps the current page with its neighbour; returns the neighbour's
+  // index. The current page is left for the caller to select. Without a
+  // neighbour in that direction nothing moves and the current page returns.
+  int movePage(Direction direction);
+
+  // Destroys every record; the current page becomes -1. The items and
+  // images are left for the caller to clear.
+  void removeAllPages();
+
+  int count() const { return static_cast<int>(pages_.size()); }
+  PageRecord* page(int index) const;
+  int currentPage() const { return currentPage_; }
+  void setCurrentPage(int index) { currentPage_ = index; }
+  PageRecord* current() const { return page(currentPage_); }
+
+  // Lives as long as the page list; the window's list view shows it.
+  ThumbnailModel& thumbnails() { return model_; }
+  const ThumbnailModel& thumbnails() const { return model_; }
+
+  QString workFolder() const { return workFolder_; }
+  void setWorkFolder(const QString& folder) { workFolder_ = folder; }
+  QString blankImagePath() const { return workFolder_ + QStringLiteral("blank.png"); }
+
+  // Written by the page compositor (printing and picture export).
+  QString outputPath;
+
+  // The Office export's request, made on first use and reused; it lives as
+  // long as the page list.
+  OfficeRequestRecord& officeRequest();
+
+ private:
+  std::vector<std::unique_ptr<PageRecord>> pages_;
+  int currentPage_ = -1;
+  ThumbnailModel model_;
+  QString workFolder_;
+  std::unique_ptr<OfficeRequestRecord> officeRequest_;
+};
+
+}  // namespace document

@@ -1,0 +1,141 @@
+#include "document/PageRecord.h"
+
+#include "document/PageRendering.h"
+#include "engines/EntryTable.h"
+#include "platform/Text.h"
+
+#include <QFile>
+
+namespace document {
+
+namespace {
+
+void removeIfExists(const QString& path) {
+  if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
+}
+
+// Runs a Wren operation that writes `target` and loads what it wrote; the
+// scratch file is gone afterwards whatever happened.
+template <typename Op, typename... Args>
+QImage loadWritten(Op op, const QString& source, const QString& target, Args... args) {
+  removeIfExists(target);
+  const std::u16string from = platform::toUtf16(source);
+  const std::u16string to = platform::toUtf16(target);
+  const auto written = engines::call(op, from.c_str(), to.c_str(), args...);
+  QImage image;
+  if (written && *written != 0) image.load(target);
+  removeIfExists(target);
+  return image;
+}
+
+}  // namespace
+
+PageRecord::PageRecord(const QString& pdf, const QString& pageImage, const QString& thumbnailPath,
+                         int thumbWidth, int thumbHeight, int blankFlag)
+    : pdfPath(pdf),
+      pageImagePath(pageImage),
+      blank(blankFlag),
+      thumbnailWidth(thumbWidth),
+      thumbnailHeight(thumbHeight),
+      thumbnailPath_(thumbnailPath) {
+  makePagePicture();
+  if (!pagePicture_.isNull()) {
+    pageWidth = pagePicture_.width() - 2 * kPageMargin;
+    pageHeight = pagePicture_.height() - 2 * kPageMargin;
+  }
+  makeThumbnail();
+}
+
+PageRecord::PageRecord(const QString& pdf, const QString& pageImage, const QString& thumbnailPath,
+                         int thumbWidth, int thumbHeight, const PageSources& sources)
+    : pdfPath(pdf),
+      pageImagePath(pageImage),
+      thumbnailWidth(thumbWidth),
+      thumbnailHeight(thumbHeight),
+      pageWidth(sources.pageSize.width()),
+      pageHeight(sources.pageSize.height()),
+      thumbnailPath_(thumbnailPath),
+      sources_(sources) {}
+
+PageRecord::~PageRecord() {
+  removeIfExists(pdfPath);
+  removeIfExists(pageImagePath);
+  removeIfExists(sources_.pageDocument);
+  removeIfExists(sources_.pdfPageDocument);
+  removeIfExists(sources_.wholePageDocument);
+  thumbnail_ = QImage();
+  pagePicture_ = QImage();
+  views.clear();
+}
+
+const QString& PageRecord::pdfFile() const {
+  if (!sources_.pdfPageDocument.isEmpty()) {
+    removeIfExists(pdfPath);
+    renderPageToPdf(sources_.pdfPageDocument, pdfPath);
+    removeIfExists(sources_.pdfPageDocument);
+    sources_.pdfPageDocument.clear();
+  }
+  return pdfPath;
+}
+
+const QString& PageRecord::pageImageFile() const {
+  if (!sources_.pageDocument.isEmpty()) {
+    removeIfExists(pageImagePath);
+    renderPageToPng(sources_.pageDocument, pageImagePath);
+    removeIfExists(sources_.pageDocument);
+    sources_.pageDocument.clear();
+  }
+  return pageImagePath;
+}
+
+const QImage& PageRecord::pagePicture() const {
+  if (!pagePictureMade_) makePagePicture();
+  return pagePicture_;
+}
+
+const QImage& PageRecord::thumbnail() const {
+  if (!thumbnailMade_) makeThumbnail();
+  return thumbnail_;
+}
+
+void PageRecord::setThumbnail(const QImage& image) {
+  thumbnail_ = image;
+  thumbnailMade_ = true;
+}
+
+void PageRecord::makePagePicture() const {
+  pagePictureMade_ = true;
+  pagePicture_ = loadWritten(engines::wren::imgAddMargin, pageImageFile(),
+                             pageImagePath + QStringLiteral(".png"), kPageMarginColour, kPageMargin,
+                             kPageMargin, kPageMargin, kPageMargin);
+}
+
+void PageRecord::makeThumbnail() const {
+  thumbnailMade_ = true;
+  const bool rendered = !sources_.wholePageDocument.isEmpty();
+  if (rendered) {
+    removeIfExists(thumbnailPath_);
+    renderPageToPng(sources_.wholePageDocument, thumbnailPath_);
+    removeIfExists(sources_.wholePageDocument);
+    sources_.wholePageDocument.clear();
+  }
+  thumbnail_ = loadWritten(engines::wren::imgScaleToPng, thumbnailPath_,
+                           thumbnailPath_ + QStringLiteral(".png"), thumbnailWidth, thumbnailHeight);
+  if (rendered) removeIfExists(thumbnailPath_);
+}
+
+int pixelsToPoints(int pixels, int dpi) {
+  if (dpi == 72 || dpi <= 0) return pixels;
+  return static_cast<int>(static_cast<long long>(pixels) * 72 / dpi);
+}
+
+views::Rect rectToPoints(const views::Rect& rect, int dpiX, int dpiY) {
+  views::Rect points;
+  points.left = pixelsToPoints(rect.left, dpiX);
+  points.right = points.left + pixelsToPoints(rect.right - rect.left, dpiX);
+  points.top = pixelsToPoints(rect.top, dpiY);
+  points.bottom = points.top + pixelsToPoints(rect.bottom - rect.top, dpiY);
+  return points;
+}
+
+}  // namespace document

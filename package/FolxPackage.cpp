@@ -1,0 +1,387 @@
+#include "package/FolxPackage.h"
+
+#include "engines/EntryTable.h"
+#include "package/ObjectsFile.h"
+#include "package/ZipArchive.h"
+#include "platform/Folders.h"
+#include "platform/ScreenDpi.h"
+#include "platform/Text.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace package {
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+const char* const kPageFiles[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
+
+bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+int32_t clampToInt32(double value) {
+  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);  // truncates toward zero
+}
+
+// Pixels to points: trunc(value * 72 / dpi); unchanged at 72 dpi.
+int32_t toPoints(int32_t pixels, int dpi) {
+  if (dpi == kPointsPerInch || dpi <= 0) return pixels;
+  return clampToInt32(static_cast<double>(pixels) * kPointsPerInch / dpi);
+}
+
+// Points to pixels: trunc(value * dpi * (1 / 72)); unchanged at 72 dpi.
+int32_t toPixels(int32_t points, int dpi) {
+  if (dpi == kPointsPerInch || dpi <= 0) return points;
+  const long long product = static_cast<long long>(points) * dpi;
+  return clampToInt32(static_cast<double>(product) * (1.0 / kPointsPerInch));
+}
+
+views::Rect readRect(const PointRect& r) {
+  const int dpiX = platform::screenDpiX();
+  const int dpiY = platform::screenDpiY();
+  const int32_t left = toPixels(r.x, dpiX);
+  const int32_t top = toPixels(r.y, dpiY);
+  return {left, top, clampToInt32(static_cast<double>(left) + toPixels(r.width, dpiX)),
+          clampToInt32(static_cast<double>(top) + toPixels(r.height, dpiY))};
+}
+
+PointRect writeRect(const views::Rect& r) {
+  const int dpiX = platform::screenDpiX();
+  const int dpiY = platform::screenDpiY();
+  return {toPoints(r.left, dpiX), toPoints(r.top, dpiY), toPoints(r.right - r.left, dpiX),
+          toPoints(r.bottom - r.top, dpiY)};
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  return written && file.error() == QFileDevice::NoError;
+}
+
+bool moveFile(const QString& from, const QString& to) {
+  QFile::remove(to);
+  if (QFile::rename(from, to)) return true;
+  const bool copied = QFile::copy(from, to);
+  QFile::remove(from);
+  return copied;
+}
+
+// The picture of an image view as stored: PNG for a ".png" file (any case),
+// JPEG otherwise, scaled to twice its shown size when the picture is larger
+// than that in both directions. The file itself when it cannot be converted.
+QByteArray storedPicture(const views::PictureView& view) {
+  const QString source = view.imagePath;
+  if (source.isEmpty()) return {};
+  // The file, not the shown picture, is what gets stored, and the file is
+  // never turned: its size goes with the unturned exportRect.
+  QSize picture = QImageReader(source).size();
+  if (!picture.isValid() && view.imageControl) picture = view.imageControl->picture().size();
+  const int w = view.exportRect.width();
+  const int h = view.exportRect.height();
+  QSize stored(0, 0);  // the file's own size
+  if (picture.isValid() && 2 * w < picture.width() && 2 * h < picture.height())
+    stored = QSize(2 * w, 2 * h);
+
+  const bool png = source.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+  const QString target = source + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+  QFile::remove(target);
+  const std::u16string from = platform::toUtf16(source);
+  const std::u16string to = platform::toUtf16(target);
+  const auto converted =
+      png ? engines::call(engines::wren::imgToPng, from.c_str(), to.c_str(), stored.width(), stored.height())
+          : engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), stored.width(), stored.height());
+  QByteArray bytes;
+  if (converted && *converted != 0 && isFile(target)) bytes = readWhole(target);
+  QFile::remove(target);
+  if (bytes.isEmpty()) bytes = readWhole(source);
+  return bytes;
+}
+
+// A picture record's view: the bytes go to a scratch file beside the package
+// folder, then to the work folder under the view's token and the extension
+// of their content. Null when the bytes are not a picture Qt can show.
+std::unique_ptr<views::PageObjectView> pictureView(const ObjectRecord& record, QGraphicsScene* parent,
+                                                const QString& packageFolder, const QString& workFolder) {
+  auto view = std::make_unique<views::PictureView>();
+  const QString token = views::PictureView::uniqueToken(view.get());
+  const QString scratch = packageFolder + token + QStringLiteral(".pic");
+  if (!writeWhole(scratch, record.content)) {
+    QFile::remove(scratch);
+    return nullptr;
+  }
+  const std::u16string scratchPath = platform::toUtf16(scratch);
+  const auto extension = engines::call(engines::wren::imgFormatExt, scratchPath.c_str());
+  if (!extension || !*extension || !**extension) {
+    QFile::remove(scratch);
+    return nullptr;
+  }
+  const QString own = workFolder + token + QString::fromUtf16(*extension);
+  if (!moveFile(scratch, own)) return nullptr;
+  view->create(parent, readRect(record.rect), false);
+  if (!view->loadPicture(own)) return nullptr;  // the view deletes the file
+  view->rotation = record.rotation;
+  return view;
+}
+
+std::unique_ptr<views::TextBlockView> textView(QGraphicsScene* parent, const views::Rect& rect,
+                                              const QByteArray& rtf) {
+  auto block = std::make_unique<views::TextBlockView>(parent, rect, false, false);
+  if (!rtf.isEmpty() && block->edit) block->edit->loadRtf(rtf);
+  return block;
+}
+
+}  // namespace
+
+bool resetFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  if (!platform::removeFolder(path)) return false;
+  return platform::ensureFolder(path) && QDir(path).isEmpty();
+}
+
+FolxPackage::FolxPackage(const QString& workFolder) : workFolder_(platform::withTrailingSlash(workFolder)) {}
+
+QString FolxPackage::documentName(const QString& path) {
+  const QString file = QFileInfo(path).fileName();
+  const QString name = file.left(std::max<qsizetype>(file.size() - 5, 0));
+  // The name becomes a folder of the work folder and the top of the
+  // archive's entry names.
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+      name.contains(QLatin1Char('\\')))
+    return {};
+  return name;
+}
+
+QString FolxPackage::pageFolder(int pageIndex) const {
+  return packageFolder_ + QStringLiteral("/Page ") + QString::number(pageIndex + 1) + QLatin1Char('/');
+}
+QString FolxPackage::thumbnailPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[0]); }
+QString FolxPackage::backgroundPdfPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[1]); }
+QString FolxPackage::backgroundJpegPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[2]); }
+QString FolxPackage::objectsPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[3]); }
+
+int FolxPackage::openPackage(const QString& path, bool& madeOnWindows) {
+  const QString root = workFolder_ + QStringLiteral("folx/");
+  packageFolder_ = root;
+  pageCount_ = 0;
+  if (!platform::ensureFolder(root)) return 0;
+  const QString name = documentName(path);
+  if (name.isEmpty()) return 0;
+
+  const QString copy = root + name + QStringLiteral(".zip");
+  QFile::remove(copy);
+  QFile::copy(path, copy);
+  if (isFile(copy)) {
+    const ExtractResult extracted = extractArchive(copy, root);
+    QFile::remove(copy);
+    // An archive that cannot be read whole is not opened.
+    if (!extracted.opened || !extracted.complete) return 0;
+    documentPath_ = path;
+  }
+
+  const QString folder = root + name;
+  if (!QFileInfo(folder).isDir()) return 0;
+  packageFolder_ = folder;
+
+  int count = 0;
+  while (QFileInfo(pageFolder(count)).isDir()) ++count;
+  pageCount_ = count;
+  for (int i = 0; i < count; ++i)
+    if (!isFile(thumbnailPath(i)) || !isFile(backgroundPdfPath(i)) || !isFile(backgroundJpegPath(i)))
+      return 0;
+
+  if (count > 0) {
+    QFile objects(objectsPath(0));
+    if (objects.open(QIODevice::ReadOnly)) {
+      const auto header = headerText(objects.read(kObjectsMagicLength + 2 + 259));
+      if (header && header->contains("Win")) madeOnWindows = true;
+    }
+  }
+  return count;
+}
+
+void FolxPackage::loadPageObjects(QGraphicsScene* parent, int pageIndex, views::ViewList& views) const {
+  QFile file(objectsPath(pageIndex));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const DecodedObjects decoded = decodeObjects(file.readAll());
+
+  for (size_t r = 0; r < decoded.records.size(); ++r) {
+    const ObjectRecord& record = decoded.records[r];
+    const auto stamp = [&](views::PageObjectView& view) {
+      view.pageNumber = pageIndex + 1;
+      view.objectIndex = static_cast<int64_t>(r);
+    };
+    switch (record.kind) {
+      case ObjectRecord::Kind::Image: {
+        auto view = pictureView(record, parent, packageFolder_, workFolder_);
+        if (!view) continue;  // that picture only
+        stamp(*view);
+        views.push_back(std::move(view));
+        break;
+      }
+      case ObjectRecord::Kind::TextBlock: {
+        if (record.content.isEmpty()) continue;  // an empty block is not kept
+        auto block = textView(parent, readRect(record.rect), record.content);
+        block->rotation = record.rotation;
+        stamp(*block);
+        views.push_back(std::move(block));
+        break;
+      }
+      case ObjectRecord::Kind::Table: {
+        const views::Rect table = readRect(record.rect);
+        int vertical = 0;
+        size_t cell = 0;
+        for (float rowHeight : record.rowHeights) {
+          int horizontal = 0;
+          for (float columnWidth : record.columnWidths) {
+            const int left = table.left + horizontal;
+            const int top = table.top + vertical;
+            const views::Rect box{left, top, left + static_cast<int>(columnWidth),
+                                  top + static_cast<int>(rowHeight)};
+            auto block = textView(parent, box, record.cells[cell++]);  // empty cells too
+            stamp(*block);
+            views.push_back(std::move(block));
+            horizontal = static_cast<int>(horizontal + columnWidth);
+          }
+          vertical = static_cast<int>(vertical + rowHeight);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void FolxPackage::clearPackageFolder() { resetFolder(packageFolder_); }
+
+void FolxPackage::removePackageFolder() {
+  if (!packageFolder_.isEmpty()) QDir().rmdir(packageFolder_);
+}
+
+bool FolxPackage::preparePackage(const QString& path, int pageCount) {
+  documentPath_ = path;
+  pageCount_ = pageCount;
+  QString folder = workFolder_ + QStringLiteral("folx");
+  if (QFileInfo::exists(folder) && !resetFolder(folder)) return false;
+  platform::ensureFolder(folder);
+  const QString name = documentName(path);
+  if (name.isEmpty()) return false;
+  folder += QLatin1Char('/') + name;
+  packageFolder_ = folder;
+  if (QFileInfo::exists(folder) && !resetFolder(folder)) return false;
+  platform::ensureFolder(folder);
+  if (!QFileInfo(folder).isDir()) return false;
+  for (int i = 0; i < pageCount; ++i) {
+    QDir().mkpath(pageFolder(i));
+    if (!QFileInfo(pageFolder(i)).isDir()) return false;
+  }
+  return true;
+}
+
+bool FolxPackage::saveThumbnail(int pageIndex, const QImage& thumbnail) {
+  const QString path = thumbnailPath(pageIndex);
+  QFile::remove(path);
+  return !thumbnail.isNull() && thumbnail.save(path, "PNG") && isFile(path);
+}
+
+bool FolxPackage::copyBackgroundPdf(int pageIndex, const QString& source) {
+  const QString path = backgroundPdfPath(pageIndex);
+  QFile::remove(path);
+  return QFile::copy(source, path) && isFile(path);
+}
+
+bool FolxPackage::copyBackgroundJpeg(int pageIndex, const QString& source) {
+  const QString path = backgroundJpegPath(pageIndex);
+  QFile::remove(path);
+  return QFile::copy(source, path) && isFile(path);
+}
+
+bool FolxPackage::writePageObjects(int pageIndex, const views::ViewList& views) {
+  std::vector<ObjectRecord> records;
+  for (const auto& view : views) {
+    ObjectRecord record;
+    record.rect = writeRect(view->exportRect);
+    record.rotation = static_cast<int16_t>(view->rotation);
+    if (view->className == "PictureView") {
+      record.kind = ObjectRecord::Kind::Image;
+      record.content = storedPicture(static_cast<const views::PictureView&>(*view));
+      if (record.content.isEmpty()) continue;  // no picture to store
+    } else if (view->className == "TextBlockView") {
+      record.kind = ObjectRecord::Kind::TextBlock;
+      const auto& block = static_cast<const views::TextBlockView&>(*view);
+      if (block.edit && block.edit->textLength() > 0) block.edit->saveRtf(&record.content);
+    } else {
+      continue;
+    }
+    records.push_back(std::move(record));
+  }
+  const QString path = objectsPath(pageIndex);
+  QFile::remove(path);
+  return writeWhole(path, encodeObjects(records));
+}
+
+bool FolxPackage::packPackage() {
+  const QString archive = packageFolder_ + QStringLiteral(".zip");
+  const QString name = QFileInfo(packageFolder_).fileName();
+  QFile::remove(archive);
+
+  bool packed = !name.isEmpty() && pageCount_ > 0;
+  ZipWriter writer;
+  packed = packed && writer.open(archive);
+  for (int i = 0; packed && i < pageCount_; ++i)
+    for (const char* file : kPageFiles) {
+      const QString entry = name + QStringLiteral("\\Page ") + QString::number(i + 1) +
+                            QLatin1Char('\\') + QLatin1String(file);
+      if (!writer.addFile(entry, pageFolder(i) + QLatin1String(file))) {
+        packed = false;
+        break;
+      }
+    }
+  packed = writer.close() && packed;
+
+  // Written beside the destination and renamed over it in one step: the
+  // older file stays whole until the new one is complete.
+  bool saved = false;
+  if (packed && isFile(archive)) {
+    QFile in(archive);
+    QSaveFile out(documentPath_);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+      std::array<char, 64 * 1024> buffer;
+      bool copied = true;
+      for (;;) {
+        const qint64 read = in.read(buffer.data(), buffer.size());
+        if (read < 0) copied = false;
+        if (read <= 0) break;
+        if (out.write(buffer.data(), read) != read) {
+          copied = false;
+          break;
+        }
+      }
+      if (copied) saved = out.commit();
+      else out.cancelWriting();
+    }
+  }
+  QFile::remove(archive);
+  resetFolder(packageFolder_);
+  return saved && isFile(documentPath_);
+}
+
+}  // namespace package

@@ -1,0 +1,99 @@
+// The file work of the FOLX package (.folx): unpacking a package into the
+// document's work folder and checking that it is complete, staging a save
+// folder by folder, writing and reading each page's "objects.dat", and
+// packing the staged folders into the .folx file.
+//
+// The archive holds one top folder named after the document (the file name
+// less its last five characters) with a folder "Page <n>" per page (n from
+// 1, no leading zeros) of "thumbnail.png", "background.pdf",
+// "background.jpg" and "objects.dat", in that order, entry names separated
+// by backslashes. Page indexes given here count from 0.
+//
+// Work-folder layout: workFolder + "folx/" is the unpack and staging root;
+// packageFolder (no trailing separator) is the unpacked or staged package.
+// One instance per document controller; used by one thread at a time (the
+// open worker, or the main thread for loadPageObjects and the save).
+#pragma once
+
+#include "views/PageObjectView.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+class QGraphicsScene;
+
+namespace package {
+
+// Empties a folder by deleting it and creating it again, each with at most
+// 11 attempts 100 ms apart. True when the folder exists, empty, afterwards.
+bool resetFolder(const QString& path);
+
+class FolxPackage {
+ public:
+  // `workFolder` ends with a separator.
+  explicit FolxPackage(const QString& workFolder);
+
+  // Worker thread. Unpacks `path` and answers its page count: the pages
+  // "Page 1", "Page 2", ... that exist in a row, 0 when the package cannot
+  // be unpacked, has no top folder named after the file, or a page lacks
+  // "thumbnail.png", "background.pdf" or "background.jpg". Sets
+  // `madeOnWindows` (left as the caller set it otherwise) when page 1's
+  // objects.dat header text contains "Win".
+  int openPackage(const QString& path, bool& madeOnWindows);
+
+  // Main thread. Appends the views of page `pageIndex`'s objects.dat to
+  // `views`, hidden, rectangles in page pixels at the screen resolution,
+  // rotation only as a number, page number and object index set. A page
+  // without the file gets none; a damaged file gives the views of the
+  // records before the damage. Pictures go to the work folder, one file per
+  // view named by its token.
+  void loadPageObjects(QGraphicsScene* parent, int pageIndex, views::ViewList& views) const;
+
+  void clearPackageFolder();   // the unpacked files have been taken over
+  void removePackageFolder();  // non-recursive: only an empty folder goes
+
+  // Main thread, the save. preparePackage empties any earlier staging and
+  // makes the page folders of `pageCount` pages for the file `path`.
+  bool preparePackage(const QString& path, int pageCount);
+  bool saveThumbnail(int pageIndex, const QImage& thumbnail);
+  bool copyBackgroundPdf(int pageIndex, const QString& source);
+  bool copyBackgroundJpeg(int pageIndex, const QString& source);
+  // Writes the page's objects.dat from `views` (their exportRect set, in
+  // page pixels). An empty text block is stored empty; a picture is stored
+  // as PNG when its file ends in ".png" (any case), else as JPEG, at most
+  // twice the size it is shown at; a picture that cannot be converted is
+  // stored as its file, and left out when that cannot be read. False when
+  // the file could not be written.
+  bool writePageObjects(int pageIndex, const views::ViewList& views);
+  // Packs the staged pages into documentPath. The archive is made in the
+  // staging folder, then written beside the destination under a temporary
+  // name and renamed over it, so a failure leaves any older file as it was.
+  // The staging folder is emptied in any case. False when any page lacks a
+  // file or the archive cannot be written.
+  bool packPackage();
+
+  QString pageFolder(int pageIndex) const;
+  QString thumbnailPath(int pageIndex) const;
+  QString backgroundPdfPath(int pageIndex) const;
+  QString backgroundJpegPath(int pageIndex) const;
+  QString objectsPath(int pageIndex) const;
+
+  QString documentPath() const { return documentPath_; }
+  QString workFolder() const { return workFolder_; }
+  QString packageFolder() const { return packageFolder_; }
+  int pageCount() const { return pageCount_; }
+
+  // The document name of a .folx path: its file name less the last five
+  // characters. Empty when that leaves no usable folder name.
+  static QString documentName(const QString& path);
+
+ private:
+  QString documentPath_;
+  QString workFolder_;
+  QString packageFolder_;
+  int32_t pageCount_ = 0;
+};
+
+}  // namespace package

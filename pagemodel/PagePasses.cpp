@@ -1,0 +1,52 @@
+// The two passes the controller runs over every page document: buildPage
+// (editable objects made, text layout written back) and stripPage (what
+// became editable removed, for the page background).
+#include "pagemodel/NumberRules.h"
+#include "pagemodel/PagePictures.h"
+#include "pagemodel/PageDocument.h"
+#include "pagemodel/Vocabulary.h"
+
+#include <cstring>
+
+namespace pagemodel {
+
+PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
+                              views::ViewList& views, ChainList& chains, QGraphicsScene* parentWindow) {
+  if (!loadPage(pagePath)) return {};
+  const PageSize size = pageSize();
+  unescapeSpanTexts();
+  collectChains(tree_, QStringLiteral("0"), nullptr, &chains);
+  removeCoveredTextObjects(tree_);
+
+  for (Node* text = firstElement(tree_, svg::kText); text;) {
+    if (readTableSize(firstElement(text, svg::kTextObject)))
+      layoutTable(text, pageNumber, views, parentWindow);
+    else
+      layoutTextObject(text, pageNumber, size.width, views, parentWindow);
+    text = findElementAfter(text, tree_, svg::kText);
+  }
+  buildPagePictures(tree_, workFolder, pageNumber, views, parentWindow);
+
+  savePage();
+  return size;
+}
+
+void PageDocument::stripPage(const QString& pagePath) {
+  if (!loadPage(pagePath)) return;
+  for (Node* line = firstElement(tree_, svg::kLine); line;) {
+    Node* next = findElementAfter(line, tree_, svg::kLine);
+    const char* owner = attribute(line, svg::kPubOwner);
+    if (owner && std::strcmp(owner, svg::kProgramLineOwner) == 0) deleteNode(line);
+    line = next;
+  }
+  for (Node* text = firstElement(tree_, svg::kText); text;) {
+    Node* next = findElementAfter(text, tree_, svg::kText);
+    deleteNode(text);
+    text = next;
+  }
+  stripPagePictures(tree_);
+  savePage();
+  releasePage();
+}
+
+}  // namespace pagemodel

@@ -1,0 +1,448 @@
+// FolxPackage over real files: staging, packing and unpacking packages, the
+// validity rules of an opened package, and a page's objects written from
+// views and read back into views (pictures through libwren).
+#include "PackageTestFiles.h"
+#include "ObjectsBytes.h"
+
+#include "engines/EntryTable.h"
+#include "package/FolxPackage.h"
+#include "package/ObjectsFile.h"
+#include "package/ZipArchive.h"
+#include "platform/ScreenDpi.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
+
+#include <minizip/unzip.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using package_test::writeFile;
+using package_test::readFile;
+
+using package::FolxPackage;
+using package_test::ObjectsBytes;
+
+const char* const kFiles[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
+
+
+
+std::vector<std::string> entryNames(const QString& archive) {
+  std::vector<std::string> names;
+  unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
+  if (!zip) return names;
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    char name[512] = {};
+    unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+    names.emplace_back(name);
+  }
+  unzClose(zip);
+  return names;
+}
+
+QImage picture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  return image;
+}
+
+class FolxPackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
+        << error.toStdString();
+    platform::setScreenDpi(96, 96);
+    QDir().mkpath(work());
+  }
+
+  QString work() const { return dir.path() + QStringLiteral("/work/"); }
+  QString out(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+  // A package file whose entries are (name, content), named as given.
+  QString packageOf(const QString& name, const std::vector<std::pair<QString, QByteArray>>& entries) {
+    const QString file = out(name);
+    package::ZipWriter writer;
+    EXPECT_TRUE(writer.open(file));
+    int n = 0;
+    for (const auto& [entry, content] : entries) {
+      const QString source = out(QStringLiteral("entry-%1").arg(++n));
+      writeFile(source, content);
+      EXPECT_TRUE(writer.addFile(entry, source));
+    }
+    EXPECT_TRUE(writer.close());
+    return file;
+  }
+
+  // The three required files of each listed page of document `doc`, plus
+  // objects.dat for page 1 when `objects` is not empty.
+  std::vector<std::pair<QString, QByteArray>> pageEntries(const QString& doc, std::vector<int> pages,
+                                                          const QByteArray& objects = {}) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (int page : pages) {
+      const QString folder = doc + QStringLiteral("\\Page ") + QString::number(page) + QLatin1Char('\\');
+      for (int f = 0; f < 3; ++f) entries.push_back({folder + QLatin1String(kFiles[f]), "file"});
+      if (page == 1 && !objects.isEmpty()) entries.push_back({folder + QStringLiteral("objects.dat"), objects});
+    }
+    return entries;
+  }
+
+  // Stages `pages` pages of the small files for `destination`.
+  void stage(FolxPackage& folx, const QString& destination, int pages, const QByteArray& pdf = "%PDF-1.4") {
+    ASSERT_TRUE(folx.preparePackage(destination, pages));
+    writeFile(out(QStringLiteral("page.pdf")), pdf);
+    writeFile(out(QStringLiteral("page.jpg")), "jpeg");
+    for (int i = 0; i < pages; ++i) {
+      ASSERT_TRUE(folx.saveThumbnail(i, picture(72, 96)));
+      ASSERT_TRUE(folx.copyBackgroundPdf(i, out(QStringLiteral("page.pdf"))));
+      ASSERT_TRUE(folx.copyBackgroundJpeg(i, out(QStringLiteral("page.jpg"))));
+      ASSERT_TRUE(folx.writePageObjects(i, {}));
+    }
+  }
+
+  QTemporaryDir dir;
+  QGraphicsScene scene;
+};
+
+TEST_F(FolxPackageTest, APackedDocumentListsEveryPageFileInOrderWithBackslashes) {
+  FolxPackage folx(work());
+  const QString destination = out(QStringLiteral("report.folx"));
+  stage(folx, destination, 10);
+  EXPECT_EQ(folx.pageFolder(9), work() + QStringLiteral("folx/report/Page 10/"));
+  ASSERT_TRUE(folx.packPackage());
+
+  const auto names = entryNames(destination);
+  ASSERT_EQ(names.size(), 40u);
+  EXPECT_EQ(names[0], "report\\Page 1\\thumbnail.png");
+  EXPECT_EQ(names[1], "report\\Page 1\\background.pdf");
+  EXPECT_EQ(names[2], "report\\Page 1\\background.jpg");
+  EXPECT_EQ(names[3], "report\\Page 1\\objects.dat");
+  EXPECT_EQ(names[36], "report\\Page 10\\thumbnail.png");
+  // The staging folder is emptied; no archive is left beside it.
+  EXPECT_TRUE(QDir(folx.packageFolder()).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(folx.packageFolder() + QStringLiteral(".zip")));
+
+  // Opened again (in another work folder): ten pages and the four files.
+  FolxPackage reader(out(QStringLiteral("work2/")));
+  bool madeOnWindows = false;
+  ASSERT_EQ(reader.openPackage(destination, madeOnWindows), 10);
+  EXPECT_TRUE(madeOnWindows);  // this application's header says "Win"
+  for (int i = 0; i < 10; ++i)
+    for (const char* file : kFiles) EXPECT_TRUE(QFileInfo::exists(reader.pageFolder(i) + QLatin1String(file)));
+  EXPECT_EQ(readFile(reader.objectsPath(0)).size(), 84);
+}
+
+TEST_F(FolxPackageTest, SavingOverAFileReplacesItAndAFailedSaveLeavesItAlone) {
+  FolxPackage folx(work());
+  const QString destination = out(QStringLiteral("doc.folx"));
+  writeFile(destination, "the older file");
+  stage(folx, destination, 2, "%PDF first");
+  ASSERT_TRUE(folx.packPackage());
+  const QByteArray first = readFile(destination);
+  EXPECT_NE(first, "the older file");
+
+  // A page without its objects.dat: the pack fails, the file stays as it was.
+  stage(folx, destination, 2, "%PDF second");
+  QFile::remove(folx.objectsPath(1));
+  EXPECT_FALSE(folx.packPackage());
+  EXPECT_EQ(readFile(destination), first);
+  EXPECT_TRUE(QDir(folx.packageFolder()).isEmpty());
+  // Nothing but the package is left beside it.
+  EXPECT_EQ(QDir(out(QString())).entryList({QStringLiteral("doc*")}, QDir::Files), QStringList{QStringLiteral("doc.folx")});
+
+  // A destination folder that cannot be written: the save fails cleanly.
+  stage(folx, out(QStringLiteral("no-such-folder/doc.folx")), 1);
+  EXPECT_FALSE(folx.packPackage());
+  EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("no-such-folder"))));
+}
+
+TEST_F(FolxPackageTest, DocumentNamesAreTheFileNameLessFiveCharacters) {
+  EXPECT_EQ(FolxPackage::documentName(QStringLiteral("/a/report.folx")), QStringLiteral("report"));
+  EXPECT_EQ(FolxPackage::documentName(QStringLiteral("/a/report.FOLX")), QStringLiteral("report"));
+  EXPECT_EQ(FolxPackage::documentName(QStringLiteral("/a/my.doc.abcde.folx")), QStringLiteral("my.doc.abcde"));
+  EXPECT_EQ(FolxPackage::documentName(QStringLiteral("/a/name.abcde")), QStringLiteral("name."));
+  // Names that would not make a folder of their own.
+  for (const char* path : {"/a/.folx", "/a/x", "/a/...folx", "/a/..folx", "/a/back\\slash.folx"})
+    EXPECT_TRUE(FolxPackage::documentName(QString::fromUtf8(path)).isEmpty()) << path;
+  FolxPackage folx(work());
+  EXPECT_FALSE(folx.preparePackage(out(QStringLiteral("...folx")), 1));
+  EXPECT_TRUE(QFileInfo(work()).isDir());  // the work folder was not touched
+}
+
+TEST_F(FolxPackageTest, OpenedPackagesAreValidOnlyWhenEveryPageIsComplete) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QString, QByteArray>> entries;
+    int pages;
+  };
+  const QString doc = QStringLiteral("doc");
+  auto missingJpeg = pageEntries(doc, {1, 2});
+  missingJpeg.erase(missingJpeg.begin() + 5);  // page 2's background.jpg
+  const Case cases[] = {
+      {"pages 1, 2 and 4: the fourth is not counted", pageEntries(doc, {1, 2, 4}), 2},
+      {"no page folder", {{QStringLiteral("doc\\readme.txt"), "x"}}, 0},
+      {"page 2 lacks background.jpg", missingJpeg, 0},
+      {"pages without objects.dat", pageEntries(doc, {1, 2, 3}), 3},
+      {"a top folder named otherwise", pageEntries(QStringLiteral("renamed"), {1}), 0},
+      {"a zip-slip entry beside a good page",
+       [&] {
+         auto e = pageEntries(doc, {1});
+         e.push_back({QStringLiteral("..\\..\\..\\escaped.txt"), "evil"});
+         return e;
+       }(),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FolxPackage folx(work());
+    bool madeOnWindows = false;
+    EXPECT_EQ(folx.openPackage(packageOf(QStringLiteral("doc.folx"), c.entries), madeOnWindows), c.pages);
+    EXPECT_FALSE(madeOnWindows);
+    EXPECT_FALSE(QFileInfo::exists(work() + QStringLiteral("folx/doc.zip")));  // the copy is gone
+    folx.clearPackageFolder();
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/../escaped.txt")));
+  QDirIterator all(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (all.hasNext()) EXPECT_FALSE(all.next().endsWith(QStringLiteral("escaped.txt")));
+
+  // A truncated package does not open.
+  const QByteArray whole = readFile(packageOf(QStringLiteral("doc.folx"), pageEntries(doc, {1, 2})));
+  writeFile(out(QStringLiteral("doc.folx")), whole.left(whole.size() - 30));
+  FolxPackage folx(work());
+  bool madeOnWindows = false;
+  EXPECT_EQ(folx.openPackage(out(QStringLiteral("doc.folx")), madeOnWindows), 0);
+  EXPECT_EQ(folx.openPackage(out(QStringLiteral("missing.folx")), madeOnWindows), 0);
+}
+
+TEST_F(FolxPackageTest, Page1HeaderTextContainingWinMarksAPackageMadeOnWindows) {
+  struct Case {
+    QByteArray objects;
+    bool madeOnWindows;
+  };
+  const Case cases[] = {
+      {ObjectsBytes().header(0, "Saved by Quillmark for Win").trailer().bytes(), true},
+      {ObjectsBytes().header(0, "TheWinner").trailer().bytes(), true},
+      {ObjectsBytes().header(0, "Saved on Linux").trailer().bytes(), false},
+      {ObjectsBytes().header(0, QByteArray(300, '.') + "Win").trailer().bytes(), false},  // past 259 bytes
+      {ObjectsBytes().raw("ZEFOLX").counted16("Win").bytes(), false},
+      {ObjectsBytes().raw("zefolx").put<int16_t>(0).raw("Win").bytes(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects.toStdString());
+    FolxPackage folx(work());
+    bool madeOnWindows = false;
+    ASSERT_EQ(folx.openPackage(packageOf(QStringLiteral("doc.folx"), pageEntries(QStringLiteral("doc"), {1}, c.objects)),
+                               madeOnWindows),
+              1);
+    EXPECT_EQ(madeOnWindows, c.madeOnWindows);
+  }
+}
+
+class FolxObjects : public FolxPackageTest {
+ protected:
+  void SetUp() override {
+    FolxPackageTest::SetUp();
+    ASSERT_TRUE(folx.preparePackage(out(QStringLiteral("doc.folx")), 1));
+  }
+
+  views::TextBlockView* addText(views::ViewList& list, const views::Rect& exportRect, const QString& text,
+                               int rotation = 0) {
+    auto block = std::make_unique<views::TextBlockView>(&scene, exportRect, false, false);
+    block->edit->setText(text);
+    block->exportRect = exportRect;
+    block->rotation = rotation;
+    list.push_back(std::move(block));
+    return static_cast<views::TextBlockView*>(list.back().get());
+  }
+
+  views::PictureView* addPicture(views::ViewList& list, const views::Rect& exportRect, const QString& file) {
+    auto view = std::make_unique<views::PictureView>(&scene, exportRect, false);
+    EXPECT_TRUE(view->loadPicture(file));
+    view->exportRect = exportRect;
+    list.push_back(std::move(view));
+    return static_cast<views::PictureView*>(list.back().get());
+  }
+
+  // Writes `list` as page 1's objects and reads them back.
+  views::ViewList roundTrip(const views::ViewList& list) {
+    EXPECT_TRUE(folx.writePageObjects(0, list));
+    views::ViewList read;
+    folx.loadPageObjects(&scene, 0, read);
+    return read;
+  }
+
+  FolxPackage folx{work()};
+};
+
+TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
+  views::ViewList list;
+  addText(list, {96, 0, 196, 50}, QStringLiteral("First"));
+  addText(list, {97, 10, 297, 60}, QStringLiteral("Turned"), 90);
+  addText(list, {0, 0, 40, 40}, QString());  // empty: dropped on reading
+  addText(list, {5, 5, 45, 45}, QStringLiteral("Last"));
+  const views::ViewList read = roundTrip(list);
+
+  const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
+  ASSERT_EQ(decoded.records.size(), 4u);
+  EXPECT_EQ(decoded.records[0].rect, (package::PointRect{72, 0, 75, 37}));
+  EXPECT_EQ(decoded.records[1].rect, (package::PointRect{72, 7, 150, 37}));  // 72.75 and 7.5 cut
+  EXPECT_TRUE(decoded.records[2].content.isEmpty());
+
+  ASSERT_EQ(read.size(), 3u);
+  struct Expected {
+    const char* text;
+    views::Rect frame;
+    int rotation;
+    int objectIndex;
+  };
+  const Expected expected[] = {{"First", {96, 0, 196, 49}, 0, 0},
+                               {"Turned", {96, 9, 296, 58}, 90, 1},
+                               {"Last", {4, 4, 44, 44}, 0, 3}};
+  for (size_t i = 0; i < read.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    ASSERT_EQ(read[i]->className, "TextBlockView");
+    const auto& block = static_cast<const views::TextBlockView&>(*read[i]);
+    EXPECT_EQ(block.edit->text(), QString::fromUtf8(expected[i].text));
+    EXPECT_EQ(block.frame(), expected[i].frame);
+    EXPECT_EQ(block.rotation, expected[i].rotation);
+    EXPECT_EQ(block.pageNumber, 1);
+    EXPECT_EQ(block.objectIndex, expected[i].objectIndex);
+    EXPECT_FALSE(block.edit->windowVisible());
+  }
+}
+
+TEST_F(FolxObjects, PicturesAreStoredAtMostTwiceTheirShownSizeInTheFormatOfTheirName) {
+  struct Case {
+    const char* file;
+    QSize size;
+    views::Rect shown;
+    QSize stored;
+    bool png;
+  };
+  const Case cases[] = {
+      {"big.png", {1000, 800}, {0, 0, 100, 50}, {200, 100}, true},
+      {"big2.png", {1000, 800}, {0, 0, 600, 500}, {1000, 800}, true},
+      {"photo.PNG", {300, 200}, {10, 10, 110, 60}, {200, 100}, true},
+      {"photo.gif", {300, 200}, {10, 10, 110, 60}, {200, 100}, false},
+      {"wide.jpg", {1000, 100}, {0, 0, 100, 50}, {1000, 100}, false},  // only one side is that large
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = work() + QLatin1String(c.file);
+    // PNG content whatever the name: the name alone chooses the stored format.
+    ASSERT_TRUE(picture(c.size.width(), c.size.height()).save(file, "PNG"));
+    views::ViewList list;
+    addPicture(list, c.shown, file);
+    ASSERT_TRUE(folx.writePageObjects(0, list));
+    const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
+    ASSERT_EQ(decoded.records.size(), 1u);
+    const QByteArray stored = decoded.records[0].content;
+    EXPECT_EQ(stored.startsWith("\x89PNG"), c.png);
+    EXPECT_EQ(stored.startsWith("\xFF\xD8"), !c.png);
+    EXPECT_EQ(QImage::fromData(stored).size(), c.stored);
+    // No scratch file is left beside the picture.
+    EXPECT_EQ(QDir(work()).entryList({QLatin1String(c.file) + QLatin1Char('*')}, QDir::Files).size(), 1);
+  }
+}
+
+TEST_F(FolxObjects, TwoPicturesFromOneFileGetFilesOfTheirOwnInTheWorkFolder) {
+  const QString file = work() + QStringLiteral("shared.png");
+  ASSERT_TRUE(picture(40, 30).save(file));
+  views::ViewList list;
+  addPicture(list, {0, 0, 40, 30}, file);
+  addPicture(list, {96, 96, 136, 126}, file)->rotation = 270;
+  const views::ViewList read = roundTrip(list);
+  list.clear();  // deletes the source file with its views
+
+  ASSERT_EQ(read.size(), 2u);
+  const auto& first = static_cast<const views::PictureView&>(*read[0]);
+  const auto& second = static_cast<const views::PictureView&>(*read[1]);
+  EXPECT_NE(first.imagePath, second.imagePath);
+  for (const views::PictureView* view : {&first, &second}) {
+    EXPECT_EQ(QFileInfo(view->imagePath).absolutePath() + QLatin1Char('/'), work());
+    EXPECT_TRUE(view->imagePath.endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(QImage(view->imagePath).size(), QSize(40, 30));
+  }
+  EXPECT_EQ(first.frame(), (views::Rect{0, 0, 40, 29}));  // 22.5 points kept as 22
+  EXPECT_EQ(second.frame(), (views::Rect{96, 96, 136, 125}));
+  EXPECT_EQ(second.rotation, 270);
+  EXPECT_EQ(second.objectIndex, 1);
+  // No scratch ".pic" file is left in the folx folder.
+  EXPECT_TRUE(QDir(work() + QStringLiteral("folx")).entryList({QStringLiteral("*.pic")}, QDir::Files).isEmpty());
+}
+
+TEST_F(FolxObjects, TablesBecomeOneTextBlockPerCellEmptyCellsIncluded) {
+  const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 cell}";
+  writeFile(folx.objectsPath(0),
+            ObjectsBytes()
+                .header(2)
+                .text(0, 0, 72, 72, "{\\rtf1\\ansi Before}")
+                .counted16("TableViewX")
+                .rect(72, 36, 300, 300)  // in points: (96, 48) at 96 dpi
+                .put<int16_t>(2).put<int16_t>(2)
+                .put(20.7f).put(30.5f)   // rows, used as pixels
+                .put(50.9f).put(60.2f)   // columns
+                .counted32(rtf).counted32("").counted32("").counted32(rtf)
+                .trailer()
+                .bytes());
+  views::ViewList read;
+  folx.loadPageObjects(&scene, 0, read);
+  ASSERT_EQ(read.size(), 5u);
+  const views::Rect cells[] = {{96, 48, 146, 68}, {146, 48, 206, 68}, {96, 68, 146, 98}, {146, 68, 206, 98}};
+  const char* texts[] = {"cell", "", "", "cell"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const auto& cell = static_cast<const views::TextBlockView&>(*read[static_cast<size_t>(i + 1)]);
+    EXPECT_EQ(cell.frame(), cells[i]);
+    EXPECT_EQ(cell.edit->text(), QString::fromUtf8(texts[i]));
+    EXPECT_EQ(cell.objectIndex, 1);
+  }
+}
+
+TEST_F(FolxObjects, DamagedFilesGiveTheViewsBeforeTheDamage) {
+  const QByteArray good = ObjectsBytes().text(0, 0, 72, 72, "{\\rtf1\\ansi Good}").bytes();
+  struct Case {
+    const char* what;
+    QByteArray file;
+    size_t views;
+  };
+  const Case cases[] = {
+      {"no file", {}, 0},
+      {"another magic", "not an objects file", 0},
+      {"cut in the second record", ObjectsBytes().header(2).raw(good).raw(good.left(20)).bytes(), 1},
+      {"a huge count", ObjectsBytes().header(32767).raw(good).raw(good).bytes(), 2},
+      {"a picture that is no picture",
+       ObjectsBytes().header(2).counted16("ImageX").rect(0, 0, 9, 9).put<int16_t>(0).counted32("garbage").raw(good).bytes(),
+       1},
+      {"a picture size beyond the file",
+       ObjectsBytes().header(2).raw(good).counted16("ImageX").rect(0, 0, 9, 9).put<int16_t>(0).put<uint32_t>(4000000000u).bytes(),
+       1},
+      {"rectangles at the ends of the range",
+       ObjectsBytes().header(1).text(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, "{\\rtf1 far}").bytes(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(folx.objectsPath(0));
+    if (!c.file.isEmpty()) writeFile(folx.objectsPath(0), c.file);
+    views::ViewList read;
+    folx.loadPageObjects(&scene, 0, read);
+    EXPECT_EQ(read.size(), c.views);
+  }
+  // Nothing was left behind by the picture that could not be read.
+  EXPECT_TRUE(QDir(work()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(work() + QStringLiteral("folx")).entryList({QStringLiteral("*.pic")}, QDir::Files).isEmpty());
+}
+
+}  // namespace

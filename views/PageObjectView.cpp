@@ -1,0 +1,34 @@
+#include "views/PageObjectView.h"
+
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+
+namespace views {
+
+PageObjectView::~PageObjectView() = default;
+
+Rect turnedAboutCentre(const Rect& f) {
+  const int shift = f.width() / 2 - f.height() / 2;
+  const int left = f.left + shift;
+  const int top = f.top - shift;
+  return Rect{left, top, left + f.height(), top + f.width()};
+}
+
+void setSelected(PageObjectView* view, bool flag) {
+  if (!view) return;
+  const int32_t value = flag ? 1 : 0;
+  if (view->selected == value) return;
+  view->selected = value;
+  if (flag) notifyMainWindow(notification::kViewSelected, view);
+  view->selectionChanged(flag);
+  if (flag) notifyMainWindow(notification::kViewSelectedEnd, view);
+}
+
+void notifyMainWindow(const char* name, PageObjectView* view) {
+  platform::MessagePort* port = platform::MessagePort::mainWindow();
+  if (!port) return;
+  port->send(platform::WM_VIEWX_NOTIFY, reinterpret_cast<uintptr_t>(name),
+             reinterpret_cast<intptr_t>(view));
+}
+
+}  // namespace views

@@ -1,0 +1,99 @@
+// The root of the editable views laid over the page: its fields, its table of
+// virtual operations, `setSelected` and the notifications views send.
+//
+// Views are items of the page panel's QGraphicsScene; every rectangle is in
+// page-panel pixels (left, top, right, bottom; right and bottom exclusive).
+// A view's kind is tested by its `className` text ("TextBlockView",
+// "PictureView"). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QGraphicsScene;
+
+namespace views {
+
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  int32_t width() const { return right - left; }
+  int32_t height() const { return bottom - top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class SelectionFrame;     // the selection frame
+class PictureControl;  // a picture control or a handle of the selection frame
+
+// The six notification names, as the main window compares them.
+namespace notification {
+inline constexpr char kViewSelected[] = "VIEWXSELECTED";
+inline constexpr char kViewSelectedEnd[] = "VIEWXSELECTEDEND";
+inline constexpr char kFirstResponderChanged[] = "FIRSTRESPONSERCHANGED";
+inline constexpr char kPositionChanging[] = "VIEWXPOSCHANGING";
+inline constexpr char kShowMoreTextTip[] = "NEEDSHOWMORETEXTTIP";
+inline constexpr char kHideMoreTextTip[] = "NEEDHIDEMORETEXTTIP";
+}  // namespace notification
+
+class PageObjectView {
+ public:
+  PageObjectView() = default;
+  PageObjectView(const PageObjectView&) = delete;
+  PageObjectView& operator=(const PageObjectView&) = delete;
+
+  // Virtual operations in slot order. The base does nothing and its
+  // rectangles are empty.
+  virtual ~PageObjectView();
+  virtual void reservedFirst() {}
+  virtual void didDragHandle(PictureControl* /*handle*/, int /*dx*/, int /*dy*/) {}
+  virtual void selectionChanged(bool /*selected*/) {}
+  // A change made by the user: views notify it. `handle` may be null.
+  virtual void setFrame(const Rect& /*frame*/, PictureControl* /*handle*/) {}
+  virtual void beginEditing() {}
+  virtual void mouseDownWhenSelected(int /*x*/, int /*y*/) {}
+  virtual void rotate(int /*degrees*/) {}
+  virtual Rect contentRect() const { return {}; }
+  virtual Rect frame() const { return {}; }
+  virtual void reservedSecond() {}
+  virtual void setVisible(bool /*visible*/) {}
+  virtual void refresh() {}
+  // Places the view without any notification.
+  virtual void moveTo(const Rect& /*frame*/) {}
+
+  // Fields, in order.
+  int32_t selected = 0;
+  int32_t resizing = 0;
+  int32_t placementValue = 0;  // owned by the page-objects placement
+  int64_t pageNumber = 0;      // from 1
+  int64_t objectIndex = 0;     // stacking index on the page
+  int64_t textId = 0;          // the page model's text object, 0 when none
+  int32_t rotation = 0;        // degrees, 0 to 359
+  SelectionFrame* resizer = nullptr;
+  std::string className;
+  Rect exportRect;
+  QGraphicsScene* parentControl = nullptr;  // the page panel
+};
+
+// `frame` turned by a quarter about its centre: width and height swap.
+Rect turnedAboutCentre(const Rect& frame);
+
+// A page's views in creation order; the list owns them until they are handed
+// to their page record.
+using ViewList = std::vector<std::unique_ptr<PageObjectView>>;
+
+// The only way to change `selected` with notifications: "VIEWXSELECTED"
+// (with `selected` already set), `selectionChanged`, "VIEWXSELECTEDEND" for a
+// selection; only `selectionChanged` for a deselection; nothing when the flag
+// does not change.
+void setSelected(PageObjectView* view, bool flag);
+
+// Sends WM_VIEWX_NOTIFY to the main window and waits until it is handled:
+// wParam is the address of `name` (NUL-terminated 8-bit text), lParam the view
+// (an PageObjectView*). Without a main window nothing is sent.
+void notifyMainWindow(const char* name, PageObjectView* view);
+
+}  // namespace views

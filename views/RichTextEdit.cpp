@@ -1,0 +1,207 @@
+#include "views/RichTextEdit.h"
+
+#include "platform/MessagePort.h"
+#include "platform/Messages.h"
+#include "platform/richtext/CodePages.h"
+#include "platform/richtext/RichEditItem.h"
+#include "views/TextBlockView.h"
+
+#include <QGraphicsScene>
+
+#include <algorithm>
+
+namespace views {
+
+namespace {
+
+constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting line
+
+void sendToMainWindow(uint32_t message, uintptr_t wParam, TextBlockView* block) {
+  platform::MessagePort* port = platform::MessagePort::mainWindow();
+  if (!port || !block) return;
+  port->send(message, wParam, reinterpret_cast<intptr_t>(static_cast<PageObjectView*>(block)));
+}
+
+}  // namespace
+
+RichTextEdit::RichTextEdit(TextBlockView* owner, QGraphicsScene* parent)
+    : ownerBlock(owner), parentControl(parent) {}
+
+RichTextEdit::~RichTextEdit() { destroyWindow(); }
+
+void RichTextEdit::createWindow(int left, int top, int right, int bottom, bool visible, bool focus) {
+  if (window) return;
+  window = new richtext::RichEditItem(QRect(left, top, right - left, bottom - top));
+  window->setVisible(visible);
+  if (parentControl) parentControl->addItem(window);
+
+  QObject::connect(window, &richtext::RichEditItem::focusGained, window, [this] {
+    if (ownerBlock) notifyMainWindow(notification::kFirstResponderChanged, ownerBlock);
+  });
+  QObject::connect(window, &richtext::RichEditItem::caretMoved, window,
+                   [this](int) { sendToMainWindow(platform::WM_TEXT_CARET, 0, ownerBlock); });
+  QObject::connect(window, &richtext::RichEditItem::selectionChanged, window, [this](int first, int last) {
+    int32_t range[2] = {first, last};
+    sendToMainWindow(platform::WM_TEXT_SELECTION, reinterpret_cast<uintptr_t>(range), ownerBlock);
+  });
+  if (focus) setFocus();
+}
+
+void RichTextEdit::destroyWindow() {
+  delete window.data();  // leaves the scene on its own
+  window = nullptr;
+}
+
+void RichTextEdit::enableWindow(bool enabled) {
+  if (window) window->setEditable(enabled);
+}
+bool RichTextEdit::windowEnabled() const { return window && window->isEditable(); }
+
+void RichTextEdit::setFocus() {
+  if (window) window->setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextEdit::moveWindow(const Rect& r) {
+  if (window) window->setBox(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void RichTextEdit::showWindow(bool show) {
+  if (window) window->setVisible(show);
+}
+bool RichTextEdit::windowVisible() const { return window && window->isVisible(); }
+
+void RichTextEdit::clearRegion() {
+  if (window) window->update();
+}
+
+void RichTextEdit::setDefaultFont() {
+  if (!window) return;
+  // Face, size and charset only: the effects of the text stay as they are.
+  richtext::FontSpec spec = window->font(false);
+  spec.face = QStringLiteral("Times New Roman");
+  spec.sizePoints = 12;
+  spec.charset = richtext::kDefaultCharset;
+  window->setFaceSizeCharset(spec);
+}
+
+void RichTextEdit::setFont(const richtext::FontSpec& font, bool selection) {
+  if (window) window->setFont(font, selection);
+}
+
+richtext::FontSpec RichTextEdit::font(bool selection) const {
+  return window ? window->font(selection) : richtext::FontSpec{};
+}
+
+void RichTextEdit::setTextColor(uint32_t colorRef, bool selection) {
+  if (window) window->setTextColor(colorRef, selection);
+}
+
+void RichTextEdit::setAlignment(int alignment) {
+  if (window) window->setAlignment(alignment);
+}
+int RichTextEdit::alignment() const { return window ? window->alignment() : 0; }
+
+int RichTextEdit::textLength() const { return window ? window->textLength() : 0; }
+QString RichTextEdit::text() const { return window ? window->text() : QString(); }
+
+void RichTextEdit::setText(const QString& text) {
+  if (window) window->setText(text);
+}
+
+void RichTextEdit::replaceSelection(const QString& text) {
+  if (window) window->replaceSelection(text);
+}
+
+void RichTextEdit::selectRange(int start, int length) {
+  if (window) window->selectRange(start, length);
+}
+
+void RichTextEdit::collapseSelection() { selectRange(0, 0); }
+
+void RichTextEdit::caretToEnd() {
+  const int end = std::min<int>(textLength(), int(text().size()));
+  selectRange(end, 0);
+}
+
+void RichTextEdit::showSelection(bool show) {
+  if (window) window->setSelectionShown(show);
+}
+
+void RichTextEdit::setRotation(int degrees) {
+  if (window) window->setRotationDegrees(degrees);
+}
+
+void RichTextEdit::saveRtf(QByteArray* stream) const {
+  if (window && stream) stream->append(window->saveRtf());
+}
+
+richtext::RtfStatus RichTextEdit::loadRtf(const QByteArray& stream) {
+  return window ? window->loadRtf(stream) : richtext::RtfStatus::NotRtf;
+}
+
+Rect RichTextEdit::clientRect() const {
+  if (!window) return {};
+  const QRect r = window->clientRect();
+  return {0, 0, r.width(), r.height()};
+}
+
+Rect RichTextEdit::windowRect() const {
+  if (!window) return {};
+  const QRect r = window->box();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool RichTextEdit::textFits() const {
+  if (!window) return true;
+  const int n = textLength();
+  // An empty text has no character to place: it always fits.
+  if (n == 0) return true;
+  const int y = window->positionOfChar(n - 1).y();
+  const int h = window->charHeightTwips(false);
+  return h / richtext::kTwipsPerPoint + y <= windowRect().height();
+}
+
+int RichTextEdit::fittingLength(const Rect& box) {
+  if (!window) return 0;
+  const bool whole = box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0;
+  const int H = whole ? clientRect().height() : box.height();
+  const int lines = window->lineCount();
+  const int length0 = window->lineLength(0);
+  int start = length0;
+  int used = 0;
+
+  selectRange(0, length0);
+  const int h0 = window->charHeightTwips(true);
+  collapseSelection();
+  if (lines == 1 && h0 / richtext::kTwipsPerPoint >= H - kBottomReserve) return 0;
+  used += h0 / richtext::kTwipsPerPoint;
+  int previousLength = length0;
+
+  for (int i = 1; i < lines; ++i) {
+    const int length = window->lineLength(i);
+    const int y = window->positionOfChar(start).y();
+    if (H < y) return H - kBottomReserve < used ? start - previousLength : start;
+    selectRange(start, length);
+    const int hi = window->charHeightTwips(true);
+    collapseSelection();
+    if (hi / richtext::kTwipsPerPoint + y >= H - kBottomReserve) return start;
+    used += hi / richtext::kTwipsPerPoint;
+    previousLength = length;
+    start += length;
+  }
+  return textLength();
+}
+
+int RichTextEdit::lineCount() const { return window ? window->lineCount() : 0; }
+int RichTextEdit::lineStart(int line) const { return window ? window->lineStart(line) : -1; }
+int RichTextEdit::lineLength(int line) const { return window ? window->lineLength(line) : 0; }
+QPoint RichTextEdit::positionOfChar(int position) const {
+  return window ? window->positionOfChar(position) : QPoint();
+}
+int RichTextEdit::lineGap() const { return window ? window->lineGap() : 0; }
+int RichTextEdit::textAreaWidth() const { return window ? window->textAreaWidth() : 0; }
+int RichTextEdit::charHeightTwips(bool selection) const {
+  return window ? window->charHeightTwips(selection) : 0;
+}
+
+}  // namespace views

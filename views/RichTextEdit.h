@@ -1,0 +1,99 @@
+// The edit of a text block, and the page model's measuring view: creates the
+// rich-edit item (the "window") and turns the operations the application
+// needs into named calls with the rich-edit units: UTF-16 offsets, sizes in
+// twips where a height is read (points x 20), pixels for geometry.
+//
+// Caret and selection changes, when the item's selection events are on, go to
+// the main window as WM_TEXT_CARET (wParam 0) and WM_TEXT_SELECTION (wParam:
+// two int32, first and one past the last character) with lParam the owning
+// block as PageObjectView*; the receiver decides whether the block is current.
+// Without a window every operation does nothing and reads give 0 or empty.
+// Main thread only.
+#pragma once
+
+#include "platform/richtext/RichEditItem.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/TextFormat.h"
+#include "views/PageObjectView.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+
+namespace views {
+
+class TextBlockView;
+
+class RichTextEdit {
+ public:
+  RichTextEdit(TextBlockView* owner, QGraphicsScene* parent);
+  ~RichTextEdit();  // destroys the window
+  RichTextEdit(const RichTextEdit&) = delete;
+  RichTextEdit& operator=(const RichTextEdit&) = delete;
+
+  TextBlockView* ownerBlock = nullptr;  // cleared by the block before destruction
+  // Owned by the parent scene once added (and by this edit without one);
+  // null again if the scene deletes it first.
+  QPointer<richtext::RichEditItem> window;
+  QGraphicsScene* parentControl = nullptr;
+
+  // The window at (left, top) sized right - left by bottom - top, in the
+  // parent scene (or without one when the parent is null).
+  void createWindow(int left, int top, int right, int bottom, bool visible, bool focus);
+  void destroyWindow();
+
+  // Window operations used by the block.
+  void enableWindow(bool enabled);
+  bool windowEnabled() const;
+  void setFocus();
+  void moveWindow(const Rect& rect);
+  void showWindow(bool show);
+  bool windowVisible() const;
+  void clearRegion();
+
+  // Formats.
+  void setDefaultFont();  // Times New Roman, 12 points, DEFAULT_CHARSET, to all text
+  void setFont(const richtext::FontSpec& font, bool selection);
+  richtext::FontSpec font(bool selection) const;
+  void setTextColor(uint32_t colorRef, bool selection);  // 0x00BBGGRR
+  void setAlignment(int alignment);                       // 1 left, 2 right, 3 centre
+  int alignment() const;
+
+  // Text and selection.
+  int textLength() const;
+  QString text() const;
+  void setText(const QString& text);
+  void replaceSelection(const QString& text);
+  void selectRange(int start, int length);
+  void collapseSelection();
+  void caretToEnd();
+  void showSelection(bool show);
+  void setRotation(int degrees);  // 0/360, 90, 180, 270; others change nothing
+
+  // Persistent form: appends the RTF to `stream`; replaces the content.
+  void saveRtf(QByteArray* stream) const;
+  richtext::RtfStatus loadRtf(const QByteArray& stream);
+
+  Rect clientRect() const;
+  Rect windowRect() const;
+
+  // True when the last character's line fits the window height.
+  bool textFits() const;
+  // UTF-16 units, from the start, whose lines fit the height of `box` (all 0:
+  // the client rectangle).
+  int fittingLength(const Rect& box);
+
+  // Layout, for the measuring view (positions relative to the text area).
+  int lineCount() const;
+  int lineStart(int line) const;
+  int lineLength(int line) const;
+  QPoint positionOfChar(int position) const;
+  int lineGap() const;
+  int textAreaWidth() const;
+  int charHeightTwips(bool selection) const;
+};
+
+}  // namespace views

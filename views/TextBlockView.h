@@ -1,0 +1,48 @@
+// A text block: an editable rectangle of formatted text over the page, the
+// view of one text object, one added text or one table cell.
+//
+// States: created (edit disabled, not selected) -> selected (still disabled)
+// -> editing (enabled, focused, `editing` 1) -> not editing again on any
+// `selectionChanged`. A disabled edit ignores input and keeps its look.
+// Main thread only.
+#pragma once
+
+#include "views/RichTextEdit.h"
+#include "views/PageObjectView.h"
+
+#include <memory>
+
+namespace views {
+
+class TextBlockView : public PageObjectView {
+ public:
+  // The create operation: the edit window at the rectangle under `parent`
+  // (may be null), shown with `visible`, focused with `focus`, disabled.
+  TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus);
+  ~TextBlockView() override;
+
+  // Deselection collapses the text selection and asks to hide the more-text
+  // tip; both directions end editing.
+  void selectionChanged(bool selected) override;
+  // Moves the edit, then notifies "VIEWXPOSCHANGING" and exactly one of
+  // "NEEDHIDEMORETEXTTIP" (the text fits) and "NEEDSHOWMORETEXTTIP".
+  void setFrame(const Rect& frame, PictureControl* handle) override;
+  void beginEditing() override;
+  void mouseDownWhenSelected(int x, int y) override;
+  // Absolute angle 0, 90, 180 or 270: turns the frame about its centre
+  // (width and height swap) through setFrame, then turns the text.
+  void rotate(int degrees) override;
+  Rect contentRect() const override;
+  Rect frame() const override;
+  void setVisible(bool visible) override;
+  void refresh() override;
+  void moveTo(const Rect& frame) override;
+
+  int32_t editing = 0;
+  std::unique_ptr<RichTextEdit> edit;
+};
+
+// Switches the edit's caret and selection reports on or off.
+void setSelectionEvents(TextBlockView* block, bool on);
+
+}  // namespace views
