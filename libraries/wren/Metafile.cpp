@@ -1,6 +1,7 @@
 #include "libraries/wren/Metafile.h"
 
 #include "libraries/common/SvgDocument.h"
+#include "libraries/wren/MetafileCheck.h"
 #include "libraries/wren/PictureLimits.h"
 
 #include <QtEndian>
@@ -21,8 +22,21 @@ namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
-constexpr int kEmfHeaderSize = 88;
 constexpr double kDotsPerInch = 96;
+
+// Sets `*why` (when asked for) and gives the failure result.
+template <typename Result>
+Result failed(QString* why, const QString& reason) {
+  if (why) *why = reason;
+  return Result();
+}
+
+QString tooLarge(qint64 width, qint64 height) {
+  return QStringLiteral("the picture is %1 x %2 pixels; a metafile is drawn at %3 pixels at most")
+      .arg(width)
+      .arg(height)
+      .arg(kMaxMetafilePixels);
+}
 
 quint16 u16(const QByteArray& data, int at) {
   return qFromLittleEndian<quint16>(data.constData() + at);
@@ -32,16 +46,19 @@ quint32 u32(const QByteArray& data, int at) {
 }
 
 // The SVG a metafile converter wrote, as a picture.
-QImage rasterise(const QByteArray& svg, QSize size) {
+QImage rasterise(const QByteArray& svg, QSize size, QString* why) {
+  if (svg.size() > kMaxMetafileSvgBytes)
+    return failed<QImage>(why, QStringLiteral("the converted picture is more than %1 bytes of SVG")
+                                   .arg(kMaxMetafileSvgBytes));
   qm::SvgDocument document;
-  const qm::SvgDocument::Limits limits{double(kMaxSide), double(kMaxPixels)};
+  const qm::SvgDocument::Limits limits{double(kMaxSide), double(kMaxMetafilePixels)};
   if (!document.loadData(svg.constData(), std::size_t(svg.size()), limits, kDotsPerInch))
-    return {};
+    return failed<QImage>(why, QStringLiteral("the converted picture cannot be drawn or is too large"));
   if (!size.isValid())
     size = QSize(int(std::ceil(document.width())), int(std::ceil(document.height())));
-  if (!sizeAllowed(size)) return {};
+  if (!metafileSizeAllowed(size)) return failed<QImage>(why, tooLarge(size.width(), size.height()));
   QImage image(size, QImage::Format_ARGB32_Premultiplied);  // cairo's ARGB32 layout
-  if (image.isNull()) return {};
+  if (image.isNull()) return failed<QImage>(why, QStringLiteral("no memory for the picture"));
   image.fill(Qt::transparent);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), image.bytesPerLine());
@@ -50,7 +67,7 @@ QImage rasterise(const QByteArray& svg, QSize size) {
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-  return ok ? image : QImage();
+  return ok ? image : failed<QImage>(why, QStringLiteral("the converted picture cannot be drawn"));
 }
 
 qint16 i16(const QByteArray& data, int at) {
@@ -210,8 +227,11 @@ struct WmfApiDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
-// libwmf's SVG device; the display size is checked before anything is drawn.
-QByteArray wmfToSvg(const QByteArray& data) {
+// libwmf's SVG device, after the checks of checkWmf; the display size is
+// checked before anything is drawn.
+QByteArray wmfToSvg(const QByteArray& data, QString* why) {
+  if (const QString damaged = checkWmf(data); !damaged.isEmpty()) return failed<QByteArray>(why, damaged);
+  const QString unreadable = QStringLiteral("libwmf cannot read the WMF");
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags =
@@ -219,14 +239,14 @@ QByteArray wmfToSvg(const QByteArray& data) {
   wmfAPI* raw = nullptr;
   const wmf_error_t created = wmf_api_create(&raw, flags, &options);
   std::unique_ptr<wmfAPI, WmfApiDeleter> api(raw);
-  if (created != wmf_E_None || !api) return {};
+  if (created != wmf_E_None || !api) return failed<QByteArray>(why, unreadable);
 
   QByteArray bytes = data;  // libwmf reads from a mutable buffer
   if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()) !=
       wmf_E_None)
-    return {};
+    return failed<QByteArray>(why, unreadable);
   wmfD_Rect bbox{};
-  if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) return {};
+  if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) return failed<QByteArray>(why, unreadable);
   // The picture's frame: the placeable header's, or the window the records
   // set, so that what is drawn keeps its place in it; libwmf's own box is only
   // the extent of what is drawn, kept for a WMF that sets no window.
@@ -237,13 +257,13 @@ QByteArray wmfToSvg(const QByteArray& data) {
     height = unsigned(window->size.height());
   } else if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) !=
              wmf_E_None) {
-    return {};
+    return failed<QByteArray>(why, unreadable);
   }
-  if (!sizeAllowed(width, height)) return {};
+  if (!metafileSizeAllowed(width, height)) return failed<QByteArray>(why, tooLarge(width, height));
 
   wmf_svg_t* device = WMF_SVG_GetData(api.get());
   device->out = wmf_stream_create(api.get(), nullptr);
-  if (!device->out) return {};
+  if (!device->out) return failed<QByteArray>(why, unreadable);
   device->Description = const_cast<char*>("Quillmark");
   device->bbox = window ? window->bbox : placeableFrame(data).value_or(bbox);
   device->width = width;
@@ -256,21 +276,15 @@ QByteArray wmfToSvg(const QByteArray& data) {
   QByteArray svg;
   if (played == wmf_E_None && text) svg = QByteArray(text, qsizetype(length));
   if (text) wmf_free(api.get(), text);
+  if (svg.isEmpty()) return failed<QByteArray>(why, unreadable);
   declareXlink(svg);
   placeImagesOnce(svg);
   return svg;
 }
 
-// libemf2svg, after a look at the header: the converter is only handed what
-// starts like an EMF and claims no more bytes than there are.
-QByteArray emfToSvg(const QByteArray& data) {
-  if (data.size() < kEmfHeaderSize || u32(data, 0) != 1 || u32(data, 40) != kEmfSignature)
-    return {};
-  const quint32 headerSize = u32(data, 4);
-  const quint32 totalBytes = u32(data, 48);
-  if (headerSize < kEmfHeaderSize || headerSize > quint32(data.size()) ||
-      totalBytes > quint32(data.size()))
-    return {};
+// libemf2svg, after the checks of checkEmf.
+QByteArray emfToSvg(const QByteArray& data, QString* why) {
+  if (const QString damaged = checkEmf(data); !damaged.isEmpty()) return failed<QByteArray>(why, damaged);
   generatorOptions options{};
   options.nameSpace = const_cast<char*>("");
   options.verbose = false;
@@ -283,6 +297,7 @@ QByteArray emfToSvg(const QByteArray& data) {
   QByteArray svg;
   if (ok && text) svg = QByteArray(text, qsizetype(length));
   std::free(text);
+  if (svg.isEmpty()) return failed<QByteArray>(why, QStringLiteral("libemf2svg cannot read the EMF"));
   return svg;
 }
 
@@ -299,21 +314,23 @@ Metafile::Kind Metafile::sniff(const QByteArray& head) {
   return Kind::None;
 }
 
-QImage Metafile::render(Kind kind, const QByteArray& data, QSize size) {
-  if (data.isEmpty() || (size.isValid() && !sizeAllowed(size))) return {};
+QImage Metafile::render(Kind kind, const QByteArray& data, QSize size, QString* why) {
+  if (data.isEmpty()) return failed<QImage>(why, QStringLiteral("the metafile is empty"));
+  if (size.isValid() && !metafileSizeAllowed(size))
+    return failed<QImage>(why, tooLarge(size.width(), size.height()));
   QByteArray svg;
   switch (kind) {
     case Kind::Wmf:
-      svg = wmfToSvg(data);
+      svg = wmfToSvg(data, why);
       break;
     case Kind::Emf:
-      svg = emfToSvg(data);
+      svg = emfToSvg(data, why);
       break;
     case Kind::None:
-      return {};
+      return failed<QImage>(why, QStringLiteral("the file is no metafile"));
   }
   if (svg.isEmpty()) return {};
-  return rasterise(svg, size);
+  return rasterise(svg, size, why);
 }
 
 }  // namespace wren

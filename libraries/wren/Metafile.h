@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace wren {
 
@@ -16,8 +17,11 @@ class Metafile {
 
   // Renders the metafile at `size`, or at its own size (96 dots per inch)
   // when `size` is not valid; transparent where nothing is drawn. A null
-  // image when the data is broken or the picture larger than the limits.
-  static QImage render(Kind kind, const QByteArray& data, QSize size = QSize());
+  // image when the data is damaged or the picture larger than the limits of
+  // PictureLimits.h, with the reason in `why` when given. The data is
+  // checked (checkWmf, checkEmf) before libwmf or libemf2svg sees it.
+  static QImage render(Kind kind, const QByteArray& data, QSize size = QSize(),
+                       QString* why = nullptr);
 };
 
 }  // namespace wren

@@ -25,10 +25,20 @@ QByteArray readHead(const QString& path) {
   return file.read(64);
 }
 
-QByteArray readWhole(const QString& path) {
+QByteArray readWhole(const QString& path, qint64 limit = kMaxWholeFileBytes) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWholeFileBytes) return {};
+  if (!file.open(QIODevice::ReadOnly) || file.size() > limit) return {};
   return file.readAll();
+}
+
+// Sets `*why` (when asked for) and gives a null image.
+QImage failed(QString* why, const QString& reason) {
+  if (why) *why = reason;
+  return {};
+}
+
+QString tooLarge(QSize size) {
+  return QStringLiteral("the picture is %1 x %2 pixels, beyond the limits").arg(size.width()).arg(size.height());
 }
 
 void prepare(QImageReader& reader) {
@@ -63,25 +73,25 @@ QByteArray rasterFormat(const QString& path, const QByteArray& head) {
 
 // TGA through stb_image: Qt's reader takes only TrueVision 2.0 files without
 // compression, while pictures in documents are often older or RLE-packed.
-QImage readTga(const QString& path) {
+QImage readTga(const QString& path, QString* why) {
   const QByteArray data = readWhole(path);
-  if (data.isEmpty()) return {};
+  if (data.isEmpty()) return failed(why, QStringLiteral("the TGA file is empty or too large"));
   const auto* bytes = reinterpret_cast<const stbi_uc*>(data.constData());
   int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes, int(data.size()), &width, &height, &channels) ||
-      !sizeAllowed(width, height))
-    return {};
+  if (!stbi_info_from_memory(bytes, int(data.size()), &width, &height, &channels))
+    return failed(why, QStringLiteral("the TGA header is damaged"));
+  if (!sizeAllowed(width, height)) return failed(why, tooLarge(QSize(width, height)));
   stbi_uc* pixels = stbi_load_from_memory(bytes, int(data.size()), &width, &height, &channels, 4);
-  if (!pixels) return {};
+  if (!pixels) return failed(why, QStringLiteral("the TGA data is damaged"));
   const QImage image =
       QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888).copy();
   stbi_image_free(pixels);
   return image;
 }
 
-QImage readRaster(const QString& path, const QByteArray& format) {
-  if (format.isEmpty()) return {};
-  if (format == "tga") return readTga(path);
+QImage readRaster(const QString& path, const QByteArray& format, QString* why) {
+  if (format.isEmpty()) return failed(why, QStringLiteral("the file is no picture this library reads"));
+  if (format == "tga") return readTga(path, why);
   QImageReader reader(path, format);
   prepare(reader);
   const bool icon = format == "ico" || format == "cur";
@@ -91,15 +101,16 @@ QImage readRaster(const QString& path, const QByteArray& format) {
     if (i > 0 && !reader.jumpToImage(i)) break;
     // The header's size first: a bomb is refused before it is decoded.
     const QSize declared = reader.size();
-    if (declared.isValid() && !sizeAllowed(declared)) return {};
+    if (declared.isValid() && !sizeAllowed(declared)) return failed(why, tooLarge(declared));
     QImage image;
     if (!reader.read(&image)) break;
-    if (!sizeAllowed(image.size())) return {};
+    if (!sizeAllowed(image.size())) return failed(why, tooLarge(image.size()));
     // Of an icon's sizes, the largest.
     if (best.isNull() || qint64(image.width()) * image.height() >
                              qint64(best.width()) * best.height())
       best = std::move(image);
   }
+  if (best.isNull()) return failed(why, QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
   return best;
 }
 
@@ -144,14 +155,19 @@ const char16_t* PictureReader::formatExtension(const QString& path) {
   return nullptr;
 }
 
-QImage PictureReader::read(const QString& path, QSize renderSize) {
-  if (path.isEmpty()) return {};
+QImage PictureReader::read(const QString& path, QSize renderSize, QString* why) {
+  if (path.isEmpty()) return failed(why, QStringLiteral("no file was named"));
   setUpLimits();
   const QByteArray head = readHead(path);
-  if (head.isEmpty()) return {};
+  if (head.isEmpty()) return failed(why, QStringLiteral("the file is missing, unreadable or empty"));
   const Metafile::Kind kind = Metafile::sniff(head);
-  if (kind != Metafile::Kind::None) return Metafile::render(kind, readWhole(path), renderSize);
-  return readRaster(path, rasterFormat(path, head));
+  if (kind != Metafile::Kind::None) {
+    const QByteArray data = readWhole(path, kMaxMetafileBytes);
+    if (data.isEmpty())
+      return failed(why, QStringLiteral("the metafile is larger than %1 bytes").arg(kMaxMetafileBytes));
+    return Metafile::render(kind, data, renderSize, why);
+  }
+  return readRaster(path, rasterFormat(path, head), why);
 }
 
 }  // namespace wren

@@ -16,10 +16,10 @@ class PictureReader {
   static const char16_t* formatExtension(const QString& path);
 
   // The picture, or a null image when the file is missing, unreadable, of an
-  // unknown kind or larger than the limits. A metafile is rendered at
-  // `renderSize` when that is valid, else at its own size; raster pictures
-  // always come at their own size.
-  static QImage read(const QString& path, QSize renderSize = QSize());
+  // unknown kind, damaged or larger than the limits; why, in `why` when
+  // given. A metafile is rendered at `renderSize` when that is valid, else at
+  // its own size; raster pictures always come at their own size.
+  static QImage read(const QString& path, QSize renderSize = QSize(), QString* why = nullptr);
 
   // Raises Qt's allocation limit for image readers to what the limits allow.
   static void setUpLimits();

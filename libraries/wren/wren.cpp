@@ -41,6 +41,17 @@ auto guarded(Body body) noexcept -> decltype(body()) {
 
 int32_t result(bool ok) { return ok ? 1 : 0; }
 
+// The picture at `path` (a metafile drawn at `size` when valid). A picture
+// that cannot be read fails alone: the operation gives the failure result
+// and the reason goes to standard error.
+QImage readPicture(const QString& path, QSize size = QSize()) {
+  QString why;
+  QImage image = PictureReader::read(path, size, &why);
+  if (image.isNull() && !path.isEmpty())
+    qWarning("libwren: %s: %s", qUtf8Printable(path), qUtf8Printable(why));
+  return image;
+}
+
 // The requested size, or the picture's own for (0, 0) and other non-sizes.
 QSize wantedSize(int32_t width, int32_t height) {
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
@@ -54,7 +65,7 @@ FileKind kindOrPng(const QString& path) {
 // Reads `src`, at `size` when valid, and writes it as `kind` to `dst`.
 bool convert(const QString& src, const QString& dst, QSize size, FileKind kind) {
   if (dst.isEmpty()) return false;
-  QImage image = PictureReader::read(src, size);
+  QImage image = readPicture(src, size);
   if (size.isValid()) image = ImageOps::scaled(image, size);
   return PictureWriter::write(image, dst, kind);
 }
@@ -89,7 +100,7 @@ QM_EXPORT void imgShutdown(void) {
 
 QM_EXPORT int32_t imgRotateToPng(const char16_t* src, const char16_t* dst, int32_t degrees) {
   return guarded([&] {
-    const QImage turned = ImageOps::rotated(PictureReader::read(pathArg(src)), degrees);
+    const QImage turned = ImageOps::rotated(readPicture(pathArg(src)), degrees);
     return result(PictureWriter::write(turned, pathArg(dst), FileKind::Png));
   });
 }
@@ -114,7 +125,7 @@ QM_EXPORT int32_t imgScaleInPlace(const char16_t* path, double fx, double fy, in
   return guarded([&] {
     const QString file = pathArg(path);
     if (!(std::isfinite(fx) && std::isfinite(fy) && fx > 0 && fy > 0)) return 0;
-    const QImage image = PictureReader::read(file);
+    const QImage image = readPicture(file);
     if (image.isNull()) return 0;
     const double width = std::round(image.width() * fx);
     const double height = std::round(image.height() * fy);
@@ -129,7 +140,7 @@ QM_EXPORT int32_t imgAddMargin(const char16_t* src, const char16_t* dst, uint32_
   return guarded([&] {
     const QString target = pathArg(dst);
     const QImage framed =
-        ImageOps::withMargins(PictureReader::read(pathArg(src)), ImageOps::fromColorRef(colour),
+        ImageOps::withMargins(readPicture(pathArg(src)), ImageOps::fromColorRef(colour),
                               QMargins(left, top, right, bottom));
     return result(PictureWriter::write(framed, target, kindOrPng(target)));
   });
@@ -153,7 +164,7 @@ QM_EXPORT QmCanvas canvasOpen(const char16_t* imagePath, int32_t pngFlag, int32_
     if (!canvas->isValid()) return nullptr;
     const QString background = pathArg(imagePath);
     if (!background.isEmpty()) {
-      const QImage picture = PictureReader::read(background, QSize(width, height));
+      const QImage picture = readPicture(background, QSize(width, height));
       if (!canvas->drawPicture(picture, QRect(0, 0, width, height))) return nullptr;
     }
     return wren::CanvasRegistry::adopt(std::move(canvas));
@@ -166,7 +177,7 @@ QM_EXPORT int32_t canvasDrawImage(QmCanvas canvas, const char16_t* imagePath,
     wren::Canvas* target = wren::CanvasRegistry::find(canvas);
     const QRect box = toQRect(rect);
     if (!target || box.isEmpty()) return 0;
-    return result(target->drawPicture(PictureReader::read(pathArg(imagePath), box.size()), box));
+    return result(target->drawPicture(readPicture(pathArg(imagePath), box.size()), box));
   });
 }
 
@@ -205,7 +216,7 @@ QM_EXPORT int32_t imgToPng(const char16_t* src, const char16_t* dst, int32_t wid
 QM_EXPORT int32_t imgHasAlpha(const char16_t* path, int32_t* hasAlpha) {
   return guarded([&] {
     if (!hasAlpha) return 0;
-    const QImage image = PictureReader::read(pathArg(path));
+    const QImage image = readPicture(pathArg(path));
     if (image.isNull()) return 0;
     *hasAlpha = ImageOps::hasTransparency(image) ? 1 : 0;
     return 1;
@@ -215,7 +226,7 @@ QM_EXPORT int32_t imgHasAlpha(const char16_t* path, int32_t* hasAlpha) {
 QM_EXPORT int32_t imgSplitAlpha(const char16_t* src, const char16_t* jpegDst,
                                 const char16_t* pngDst) {
   return guarded([&] {
-    const QImage image = PictureReader::read(pathArg(src));
+    const QImage image = readPicture(pathArg(src));
     const QString jpeg = pathArg(jpegDst), png = pathArg(pngDst);
     if (image.isNull() || jpeg.isEmpty() || png.isEmpty()) return 0;
     return result(PictureWriter::write(ImageOps::colours(image), jpeg, FileKind::Jpeg) &&

@@ -291,7 +291,7 @@ TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere)
   for (int i = 0; i < 3; ++i) {
     auto* view = dynamic_cast<views::PictureView*>(list[i + 1].get());
     ASSERT_TRUE(view) << i;
-    EXPECT_EQ(view->className, "PictureView");
+    EXPECT_TRUE(view->isPicture());
     EXPECT_EQ(view->frame(), expected[i].frame) << i;
     EXPECT_EQ(view->pageNumber, 3);
     EXPECT_EQ(view->objectIndex, expected[i].objectIndex) << i;
@@ -328,6 +328,21 @@ TEST_F(BuildPictures, PicturesThatFailLeaveNoViewAndOnlyUnconvertedDataBehind) {
   const QStringList left = files("*");
   EXPECT_FALSE(left.isEmpty());
   EXPECT_EQ(files("*.pic"), left) << left.join(' ').toStdString();
+}
+
+// A metafile too large or damaged to convert fails alone: the page's other
+// pictures still become views.
+TEST_F(BuildPictures, AMetafileThatCannotBeConvertedFailsAlone) {
+  QFile bomb(QStringLiteral(QUILLMARK_TEST_DATA "/../../wren/data/wmf-3.5-gb-allocation.wmf"));
+  ASSERT_TRUE(bomb.open(QIODevice::ReadOnly));
+  Tree tree(image(pngData(4, 4), "x=\"1\" y=\"1\" width=\"4\" height=\"4\"") +
+            image("data:image/wmf;base64," + bomb.readAll().toBase64().toStdString()) +
+            image(pngData(6, 3), "x=\"10\" y=\"10\" width=\"6\" height=\"3\""));
+  views::ViewList list;
+  buildPagePictures(tree.root, folder(), 1, list, &scene_);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->frame(), (views::Rect{1, 1, 5, 5}));
+  EXPECT_EQ(list[1]->frame(), (views::Rect{10, 10, 16, 13}));
 }
 
 TEST_F(BuildPictures, AWorkFolderThatCannotBeWrittenSkipsThePicture) {

@@ -511,6 +511,7 @@ TEST_F(WrenTest, DecompressionBombsAreRefused) {
       {"png 40000 pixels wide", encoded(QImage(40000, 2, QImage::Format_RGB32), "png")},
       {"wmf of 32000 inches", hugeWmf},
       {"emf of 500 metres", hugeEmf},
+      {"wmf whose header claims a 3.5 GB record", readFixture("wmf-3.5-gb-allocation.wmf")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to libwren's picture reader: content sniffing, Qt's
-// raster readers, stb_image for TGA, libwmf and libemf2svg for metafiles. A
-// picture that reads must respect the size limits.
+// raster readers, stb_image for TGA, the metafile checks, libwmf and
+// libemf2svg for metafiles. A picture that reads must respect the size
+// limits; one that does not must say why.
 #include "libraries/wren/PictureLimits.h"
 #include "libraries/wren/PictureReader.h"
 
@@ -35,9 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     file.write(reinterpret_cast<const char*>(data), qint64(size));
   }
-  wren::PictureReader::formatExtension(scratchPath());
-  const QImage image = wren::PictureReader::read(scratchPath());
-  if (!image.isNull() && !wren::sizeAllowed(image.size())) __builtin_trap();
+  const char16_t* extension = wren::PictureReader::formatExtension(scratchPath());
+  const bool metafile = extension && (QString::fromUtf16(extension) == QLatin1String(".wmf") ||
+                                      QString::fromUtf16(extension) == QLatin1String(".emf"));
+  QString why;
+  const QImage image = wren::PictureReader::read(scratchPath(), QSize(), &why);
+  if (image.isNull() && why.isEmpty()) __builtin_trap();
+  if (!image.isNull() && !(metafile ? wren::metafileSizeAllowed(image.size())
+                                    : wren::sizeAllowed(image.size())))
+    __builtin_trap();
   // Metafiles are also drawn at an asked size.
   wren::PictureReader::read(scratchPath(), QSize(64, 48));
   return 0;

@@ -9,6 +9,8 @@ framed.wmf: a WMF without the placeable header whose anisotropic window,
 200 x 100 units, is larger than what it draws: a red square over the top
 left quarter (0 to 50 each way) and a blue 2 x 1 bitmap stretched over
 x 100 to 150, y 50 to 75. At 96 dots per inch that is 266 x 133 pixels.
+bitmap.emf: a 96 x 48 pixel EMF whose left 48 x 48 pixels are a 2 x 1
+bitmap stretched over them, blue left, red right.
 Run from this folder: python3 make_metafiles.py
 """
 import struct
@@ -80,6 +82,39 @@ def emf_record(kind, payload):
     return struct.pack('<II', kind, 8 + len(payload)) + payload
 
 
+def emf_file(body, records):
+    """An EMF of 96 x 48 device pixels: the header, then `records` records in `body`."""
+    header_size = 88
+    total = header_size + len(body)
+    # 96 x 48 device pixels; the frame in 0.01 mm at 96 dots per inch.
+    frame = (0, 0, round(96 * 2540 / 96) - 1, round(48 * 2540 / 96) - 1)
+    header = struct.pack('<II4i4iIIIIHHIII2i2i',
+                         1, header_size,
+                         0, 0, 95, 47,          # bounds, inclusive device pixels
+                         *frame,
+                         0x464D4520, 0x10000, total, 1 + records, 3, 0, 0, 0, 0,
+                         1024, 768,              # reference device, pixels
+                         271, 203)               # and millimetres (96 dots per inch)
+    assert len(header) == header_size
+    return header + body
+
+
+def bitmap_emf():
+    # EMR_STRETCHDIBITS of a 2 x 1, 24-bit bitmap (blue, red) over the left
+    # 48 x 48 pixels: the header at 80 bytes into the record, the bits at 120.
+    info = struct.pack('<IiiHHIIiiII', 40, 2, 1, 1, 24, 0, 8, 0, 0, 0, 0)
+    pixels = bytes([0xFF, 0, 0, 0, 0, 0xFF, 0, 0])
+    fields = struct.pack('<4i2i2i2iIIIIII2i',
+                         0, 0, 47, 47,          # bounds
+                         0, 0,                  # destination x, y
+                         0, 0, 2, 1,            # source x, y, width, height
+                         80, len(info), 80 + len(info), len(pixels),
+                         0, 0x00CC0020,         # DIB_RGB_COLORS, SRCCOPY
+                         48, 48)                # destination width, height
+    body = emf_record(81, fields + info + pixels) + emf_record(14, struct.pack('<III', 0, 16, 20))
+    return emf_file(body, 2)
+
+
 def emf():
     body = b''.join([
         # EMR_CREATEBRUSHINDIRECT: handle 1, BS_SOLID, red, hatch 0
@@ -92,20 +127,7 @@ def emf():
         emf_record(43, struct.pack('<iiii', 60, 12, 84, 36)),
         emf_record(14, struct.pack('<III', 0, 16, 20)),          # EMR_EOF
     ])
-    records = 1 + 8  # the header and the eight records of the body
-    header_size = 88
-    total = header_size + len(body)
-    # 96 x 48 device pixels; the frame in 0.01 mm at 96 dots per inch.
-    frame = (0, 0, round(96 * 2540 / 96) - 1, round(48 * 2540 / 96) - 1)
-    header = struct.pack('<II4i4iIIIIHHIII2i2i',
-                         1, header_size,
-                         0, 0, 95, 47,          # bounds, inclusive device pixels
-                         *frame,
-                         0x464D4520, 0x10000, total, records, 3, 0, 0, 0, 0,
-                         1024, 768,              # reference device, pixels
-                         271, 203)               # and millimetres (96 dots per inch)
-    assert len(header) == header_size
-    return header + body
+    return emf_file(body, 8)
 
 
 if __name__ == '__main__':
@@ -115,3 +137,5 @@ if __name__ == '__main__':
         f.write(framed_wmf())
     with open('rectangles.emf', 'wb') as f:
         f.write(emf())
+    with open('bitmap.emf', 'wb') as f:
+        f.write(bitmap_emf())
