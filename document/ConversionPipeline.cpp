@@ -190,16 +190,15 @@ void ConversionPipeline::drawPageObjects(const PageRecord& page) {
   for (const auto& view : page.views) {
     if (!view) continue;
     const views::Rect box = pageBox(*view);
-    if (view->className == "PictureView")
-      drawPicture(*view, box);
-    else if (view->className == "TextBlockView")
-      drawText(*view, box);
+    if (const views::PictureView* picture = view->asPicture())
+      drawPicture(*picture, box);
+    else if (const views::TextBlockView* block = view->asTextBlock())
+      drawText(*block, box);
   }
 }
 
-void ConversionPipeline::drawPicture(const views::PageObjectView& view, const views::Rect& box) {
-  const auto& image = static_cast<const views::PictureView&>(view);
-  const QString file = pages_.workFolder() + views::PictureView::uniqueToken(&view) +
+void ConversionPipeline::drawPicture(const views::PictureView& image, const views::Rect& box) {
+  const QString file = pages_.workFolder() + views::PictureView::uniqueToken(&image) +
                        QStringLiteral("_temp.png");
   QFile::remove(file);
   const QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
@@ -230,8 +229,7 @@ void ConversionPipeline::drawPicture(const views::PageObjectView& view, const vi
   QFile::remove(file);
 }
 
-void ConversionPipeline::drawText(const views::PageObjectView& view, const views::Rect& box) {
-  const auto& block = static_cast<const views::TextBlockView&>(view);
+void ConversionPipeline::drawText(const views::TextBlockView& block, const views::Rect& box) {
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
   const PdfTextPlacement placement = pdfTextPlacement(box, block.rotation, dpiX_, dpiY_);
   // The PDF library lays turned text out across the rectangle it lands in

@@ -123,8 +123,8 @@ class ConversionPipeline {
   bool buildPdf(const QString& pdfPath, uint32_t message);
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, int kind);
-  void drawPicture(const views::PageObjectView& view, const views::Rect& box);
-  void drawText(const views::PageObjectView& view, const views::Rect& box);
+  void drawPicture(const views::PictureView& image, const views::Rect& box);
+  void drawText(const views::TextBlockView& block, const views::Rect& box);
 
   platform::MessagePort& mainWindow_;
   PageList& pages_;

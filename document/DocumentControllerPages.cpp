@@ -23,10 +23,6 @@ constexpr int kSelectionFrameMargin = views::SelectionFrame::kHandleSize;
 constexpr int kDefaultPageWidth = 612;
 constexpr int kDefaultPageHeight = 792;
 
-bool isTextBlock(const views::PageObjectView* view) {
-  return view && view->className == "TextBlockView";
-}
-
 views::Rect grown(const views::Rect& r, int by) {
   return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
@@ -103,8 +99,7 @@ void DocumentController::showPageObjects(int index) {
   pages_.setCurrentPage(index);
   for (const auto& view : page->views) {
     view->setVisible(true);
-    if (isTextBlock(view.get()))
-      views::setSelectionEvents(static_cast<views::TextBlockView*>(view.get()), true);
+    if (views::TextBlockView* block = view->asTextBlock()) views::setSelectionEvents(block, true);
   }
 
   // On a copy: refreshing may not change the list, but nothing here relies
@@ -112,10 +107,7 @@ void DocumentController::showPageObjects(int index) {
   std::vector<views::PageObjectView*> shown;
   for (const auto& view : page->views) shown.push_back(view.get());
   for (views::PageObjectView* view : shown) {
-    if (isTextBlock(view)) {
-      auto* block = static_cast<views::TextBlockView*>(view);
-      if (block->edit) block->edit->collapseSelection();
-    }
+    if (views::TextBlockView* block = view->asTextBlock(); block && block->edit) block->edit->collapseSelection();
     view->refresh();
     repaintNeighbours(view);
   }
@@ -147,7 +139,7 @@ void DocumentController::repaintNeighbours(views::PageObjectView* view) {
   if (!page || !view) return;
   const views::Rect around = grown(view->frame(), kSelectionFrameMargin);
   for (const auto& other : page->views)
-    if (other.get() != view && isTextBlock(other.get()) &&
+    if (other.get() != view && other->isTextBlock() &&
         meet(grown(other->frame(), kSelectionFrameMargin), around))
       other->refresh();
 }
@@ -157,7 +149,7 @@ void DocumentController::repaintNeighbours(const views::Rect& rect) {
   if (!page) return;
   const views::Rect around = grown(rect, kSelectionFrameMargin);
   for (const auto& other : page->views)
-    if (isTextBlock(other.get()) && meet(grown(other->frame(), kSelectionFrameMargin), around))
+    if (other->isTextBlock() && meet(grown(other->frame(), kSelectionFrameMargin), around))
       other->refresh();
 }
 
@@ -165,7 +157,7 @@ void DocumentController::refreshTextBlocks() {
   const PageRecord* page = pages_.current();
   if (!page) return;
   for (const auto& view : page->views)
-    if (isTextBlock(view.get())) view->refresh();
+    if (view->isTextBlock()) view->refresh();
 }
 
 }  // namespace document

@@ -137,7 +137,7 @@ void DocumentController::loadPackagePage(int pageIndex) {
     PageSources sources;
     const QSize size = QImageReader(image).size();
     sources.pageSize = size.isValid() ? size : QSize(0, 0);
-    recordIndex = pages_.insertPageRecord(pages_.count(), pdf, image, thumbnail, 0, &sources);
+    recordIndex = pages_.insertPageRecord(pages_.count(), pdf, image, thumbnail, false, &sources);
     pageSizes_[static_cast<size_t>(pageIndex)] = {sources.pageSize.width(), sources.pageSize.height()};
   }
 

@@ -28,10 +28,7 @@ void removeIfExists(const QString& path) {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-int textLength(views::PageObjectView* view) {
-  auto* block = static_cast<views::TextBlockView*>(view);
-  return block->edit ? block->edit->textLength() : 0;
-}
+int textLength(const views::TextBlockView& block) { return block.edit ? block.edit->textLength() : 0; }
 
 }  // namespace
 
@@ -125,7 +122,7 @@ PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {
   const QString pdf = pagePdfDocumentPath(pageNumber) + QStringLiteral(".pdf");
   const QString image = pageDocumentPath(pageNumber) + QStringLiteral(".page.png");
   const QString thumbnail = pageDocumentPath(pageNumber) + QStringLiteral(".thumb.png");
-  return pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, 0, &sources));
+  return pages_.page(pages_.insertPageRecord(index, pdf, image, thumbnail, false, &sources));
 }
 
 void DocumentController::placePageObjects() {
@@ -154,9 +151,8 @@ void DocumentController::placePageObjects() {
     views::ViewList& list = pageViews_[k];
     for (auto& view : list) {
       if (!record) break;
-      if (auto* block = view->className == "TextBlockView" ? static_cast<views::TextBlockView*>(view.get())
-                                                          : nullptr) {
-        if (textLength(block) < 1) continue;
+      if (views::TextBlockView* block = view->asTextBlock()) {
+        if (textLength(*block) < 1) continue;
         fillPageNumber(*block, pageNumber, pageHeight);
       }
       if (view->rotation != 0) view->rotate(360 - view->rotation);

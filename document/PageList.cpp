@@ -28,9 +28,8 @@ PageRecord* PageList::page(int index) const {
   return pages_[static_cast<size_t>(index)].get();
 }
 
-int PageList::insertPageRecord(int index, const QString& pdfPath,
-                                       const QString& pageImagePath, const QString& thumbnailPath,
-                                       int blank, const PageSources* sources) {
+int PageList::insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
+                               const QString& thumbnailPath, bool blank, const PageSources* sources) {
   if (index < 0) index = currentPage_ < 0 ? 0 : currentPage_ + 1;
   if (index > count()) index = count();
   currentPage_ = index;
@@ -78,7 +77,7 @@ int PageList::insertBlankPage(int index, int width, int height) {
 
   if (PageRecord* shown = current())
     for (const auto& view : shown->views) view->setVisible(false);
-  return insertPageRecord(index, QString(), path, path, 1);
+  return insertPageRecord(index, QString(), path, path, true);
 }
 
 int PageList::deletePage(int index) {

@@ -31,7 +31,7 @@ class PageList {
   // current page. Returns its index. With `sources`, the files are rendered
   // from them when first needed (the thumbnail when first shown).
   int insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
-                       const QString& thumbnailPath, int blank, const PageSources* sources = nullptr);
+                       const QString& thumbnailPath, bool blank, const PageSources* sources = nullptr);
 
   // Writes a white width x height "blank.png" into the work folder, hides
   // the current page's views and inserts a blank record from it. Returns

@@ -21,13 +21,9 @@ constexpr int kSmallestRegion = 10;    // regions this narrow or low take no tex
 constexpr int kFieldDistance = 60;     // page-number fields lie this near the top or bottom
 constexpr int kLongestField = 3;
 
-bool isTextBlock(const views::PageObjectView* view) {
-  return view && view->className == "TextBlockView";
-}
+bool isTextBlock(const views::PageObjectView* view) { return view && view->isTextBlock(); }
 
-views::TextBlockView* asTextBlock(views::PageObjectView* view) {
-  return isTextBlock(view) ? static_cast<views::TextBlockView*>(view) : nullptr;
-}
+views::TextBlockView* asTextBlock(views::PageObjectView* view) { return view ? view->asTextBlock() : nullptr; }
 
 int textLengthOf(const views::TextBlockView& block) { return block.edit ? block.edit->textLength() : 0; }
 
@@ -83,11 +79,8 @@ void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start
 }  // namespace
 
 QGraphicsItem* panelItem(views::PageObjectView* view) {
-  if (view->className == "TextBlockView") {
-    auto* block = static_cast<views::TextBlockView*>(view);
-    return block->edit ? block->edit->window.data() : nullptr;
-  }
-  if (view->className == "PictureView") return static_cast<views::PictureView*>(view)->container.data();
+  if (views::TextBlockView* block = view->asTextBlock()) return block->edit ? block->edit->window.data() : nullptr;
+  if (views::PictureView* picture = view->asPicture()) return picture->container.data();
   return nullptr;
 }
 
@@ -124,10 +117,10 @@ void sortByStacking(views::ViewList& list) {
 void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
   // Splits only insert blocks before the object and remove the split block,
   // so each pass goes on after the object's new position.
-  for (const char* kind : {"PictureView", "TextBlockView"}) {
+  for (const views::ViewKind kind : {views::ViewKind::Picture, views::ViewKind::TextBlock}) {
     for (size_t j = 1; j < list.size(); ++j) {
       const views::PageObjectView* object = list[j].get();
-      if (object->className != kind) continue;
+      if (object->kind() != kind) continue;
       wrapAroundObject(list, j, panel);
       j = static_cast<size_t>(indexOf(list, object));
     }

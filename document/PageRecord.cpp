@@ -31,7 +31,7 @@ QImage loadWritten(Op op, const QString& source, const QString& target, Args... 
 }  // namespace
 
 PageRecord::PageRecord(const QString& pdf, const QString& pageImage, const QString& thumbnailPath,
-                         int thumbWidth, int thumbHeight, int blankFlag)
+                         int thumbWidth, int thumbHeight, bool blankFlag)
     : pdfPath(pdf),
       pageImagePath(pageImage),
       blank(blankFlag),

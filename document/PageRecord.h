@@ -38,7 +38,7 @@ class PageRecord {
   // and the page size 0 x 0; a thumbnail that cannot be scaled leaves the
   // thumbnail null. The record is usable either way.
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
-              int thumbnailWidth, int thumbnailHeight, int blank);
+              int thumbnailWidth, int thumbnailHeight, bool blank);
   // Makes the record of a page whose files are rendered from `sources` when
   // first needed, the thumbnail through `thumbnailPath` (a file the record
   // owns when it renders it). Without source documents the files exist and
@@ -63,7 +63,7 @@ class PageRecord {
   // pageImageFile() to read them.
   QString pdfPath;     // empty for a blank page
   QString pageImagePath;
-  int32_t blank = 0;  // 1 for a page the user inserted
+  bool blank = false;  // a page the user inserted
   int32_t thumbnailWidth = 0;
   int32_t thumbnailHeight = 0;
   int32_t pageWidth = 0;  // page picture size less the margins

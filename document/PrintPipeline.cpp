@@ -99,10 +99,10 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
 
   for (const auto& view : page.views) {
     const views::Rect box = offPanel(viewBox(*view));
-    if (view->className == "PictureView")
-      drawPicture(*canvas, static_cast<const views::PictureView&>(*view), box, workFolder);
-    else if (view->className == "TextBlockView")
-      drawText(*canvas, static_cast<const views::TextBlockView&>(*view), box, scratch);
+    if (const views::PictureView* picture = view->asPicture())
+      drawPicture(*canvas, *picture, box, workFolder);
+    else if (const views::TextBlockView* block = view->asTextBlock())
+      drawText(*canvas, *block, box, scratch);
   }
   const std::u16string target = file.toStdU16String();
   const auto saved = engines::call(engines::wren::canvasSave, *canvas, target.c_str());

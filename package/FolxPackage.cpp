@@ -320,14 +320,13 @@ bool FolxPackage::writePageObjects(int pageIndex, const views::ViewList& views) 
     ObjectRecord record;
     record.rect = writeRect(view->exportRect);
     record.rotation = static_cast<int16_t>(view->rotation);
-    if (view->className == "PictureView") {
+    if (const views::PictureView* picture = view->asPicture()) {
       record.kind = ObjectRecord::Kind::Image;
-      record.content = storedPicture(static_cast<const views::PictureView&>(*view));
+      record.content = storedPicture(*picture);
       if (record.content.isEmpty()) continue;  // no picture to store
-    } else if (view->className == "TextBlockView") {
+    } else if (const views::TextBlockView* block = view->asTextBlock()) {
       record.kind = ObjectRecord::Kind::TextBlock;
-      const auto& block = static_cast<const views::TextBlockView&>(*view);
-      if (block.edit && block.edit->textLength() > 0) block.edit->saveRtf(&record.content);
+      if (block->edit && block->edit->textLength() > 0) block->edit->saveRtf(&record.content);
     } else {
       continue;
     }

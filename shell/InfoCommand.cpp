@@ -19,15 +19,16 @@ QJsonObject viewInfo(const views::PageObjectView& view) {
   const views::Rect f = view.frame();
   const int m = document::kPageMargin;
   QJsonObject info{
-      {QStringLiteral("kind"), QString::fromStdString(view.className)},
+      {QStringLiteral("kind"), view.isTextBlock() ? QStringLiteral("text")
+                               : view.isPicture() ? QStringLiteral("picture")
+                                                  : QStringLiteral("other")},
       {QStringLiteral("frame"), QJsonArray{f.left - m, f.top - m, f.right - m, f.bottom - m}},
       {QStringLiteral("rotation"), view.rotation},
   };
-  if (view.className == "TextBlockView") {
-    const auto& block = static_cast<const views::TextBlockView&>(view);
-    info.insert(QStringLiteral("text"), block.edit ? block.edit->text() : QString());
-  } else if (view.className == "PictureView") {
-    const QSize size = QImageReader(static_cast<const views::PictureView&>(view).imagePath).size();
+  if (const views::TextBlockView* block = view.asTextBlock()) {
+    info.insert(QStringLiteral("text"), block->edit ? block->edit->text() : QString());
+  } else if (const views::PictureView* picture = view.asPicture()) {
+    const QSize size = QImageReader(picture->imagePath).size();
     info.insert(QStringLiteral("pictureWidth"), size.isValid() ? size.width() : 0);
     info.insert(QStringLiteral("pictureHeight"), size.isValid() ? size.height() : 0);
   }

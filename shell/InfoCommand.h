@@ -1,9 +1,9 @@
 // quillmark --info FILE...: opens each FILE headless and prints its pages and
 // their objects as one JSON object a line on standard output:
 //   {"file": "...", "pageCount": N, "pages": [{"width": W, "height": H,
-//    "views": [{"kind": "TextBlockView", "frame": [l, t, r, b],
+//    "views": [{"kind": "text", "frame": [l, t, r, b],
 //               "rotation": 0, "text": "..."},
-//              {"kind": "PictureView", "frame": [l, t, r, b], "rotation": 0,
+//              {"kind": "picture", "frame": [l, t, r, b], "rotation": 0,
 //               "pictureWidth": w, "pictureHeight": h}]}]}
 // Frames are in page pixels (the page picture's frame taken off), views in
 // stacking order.

@@ -1,11 +1,27 @@
 #include "views/PageObjectView.h"
 
 #include "platform/MessagePort.h"
+#include "views/PictureView.h"
+#include "views/TextBlockView.h"
 #include "platform/Messages.h"
 
 namespace views {
 
 PageObjectView::~PageObjectView() = default;
+
+TextBlockView* PageObjectView::asTextBlock() {
+  return isTextBlock() ? static_cast<TextBlockView*>(this) : nullptr;
+}
+
+const TextBlockView* PageObjectView::asTextBlock() const {
+  return isTextBlock() ? static_cast<const TextBlockView*>(this) : nullptr;
+}
+
+PictureView* PageObjectView::asPicture() { return isPicture() ? static_cast<PictureView*>(this) : nullptr; }
+
+const PictureView* PageObjectView::asPicture() const {
+  return isPicture() ? static_cast<const PictureView*>(this) : nullptr;
+}
 
 Rect turnedAboutCentre(const Rect& f) {
   const int shift = f.width() / 2 - f.height() / 2;
@@ -16,9 +32,8 @@ Rect turnedAboutCentre(const Rect& f) {
 
 void setSelected(PageObjectView* view, bool flag) {
   if (!view) return;
-  const int32_t value = flag ? 1 : 0;
-  if (view->selected == value) return;
-  view->selected = value;
+  if (view->selected == flag) return;
+  view->selected = flag;
   if (flag) notifyMainWindow(notification::kViewSelected, view);
   view->selectionChanged(flag);
   if (flag) notifyMainWindow(notification::kViewSelectedEnd, view);

@@ -3,8 +3,8 @@
 //
 // Views are items of the page panel's QGraphicsScene; every rectangle is in
 // page-panel pixels (left, top, right, bottom; right and bottom exclusive).
-// A view's kind is tested by its `className` text ("TextBlockView",
-// "PictureView"). Main thread only.
+// A view's kind is its ViewKind; asTextBlock() and asPicture() give the view
+// as its own class. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-class SelectionFrame;     // the selection frame
+class SelectionFrame;  // the selection frame
 class PictureControl;  // a picture control or a handle of the selection frame
+class TextBlockView;
+class PictureView;
+
+// What a view is. Each kind but Generic is one class, reached through the
+// checked casts of PageObjectView.
+enum class ViewKind { Generic, TextBlock, Picture };
 
 // The six notification names, as the main window compares them.
 namespace notification {
@@ -41,14 +47,13 @@ inline constexpr char kHideMoreTextTip[] = "NEEDHIDEMORETEXTTIP";
 
 class PageObjectView {
  public:
-  PageObjectView() = default;
+  explicit PageObjectView(ViewKind kind = ViewKind::Generic) : kind_(kind) {}
   PageObjectView(const PageObjectView&) = delete;
   PageObjectView& operator=(const PageObjectView&) = delete;
 
   // Virtual operations in slot order. The base does nothing and its
   // rectangles are empty.
   virtual ~PageObjectView();
-  virtual void reservedFirst() {}
   virtual void didDragHandle(PictureControl* /*handle*/, int /*dx*/, int /*dy*/) {}
   virtual void selectionChanged(bool /*selected*/) {}
   // A change made by the user: views notify it. `handle` may be null.
@@ -58,24 +63,34 @@ class PageObjectView {
   virtual void rotate(int /*degrees*/) {}
   virtual Rect contentRect() const { return {}; }
   virtual Rect frame() const { return {}; }
-  virtual void reservedSecond() {}
   virtual void setVisible(bool /*visible*/) {}
   virtual void refresh() {}
   // Places the view without any notification.
   virtual void moveTo(const Rect& /*frame*/) {}
 
+  ViewKind kind() const { return kind_; }
+  bool isTextBlock() const { return kind_ == ViewKind::TextBlock; }
+  bool isPicture() const { return kind_ == ViewKind::Picture; }
+  // The view as its own class, or null when it is of another kind.
+  TextBlockView* asTextBlock();
+  const TextBlockView* asTextBlock() const;
+  PictureView* asPicture();
+  const PictureView* asPicture() const;
+
   // Fields, in order.
-  int32_t selected = 0;
-  int32_t resizing = 0;
+  bool selected = false;
+  bool resizing = false;
   int32_t placementValue = 0;  // owned by the page-objects placement
   int64_t pageNumber = 0;      // from 1
   int64_t objectIndex = 0;     // stacking index on the page
   int64_t textId = 0;          // the page model's text object, 0 when none
   int32_t rotation = 0;        // degrees, 0 to 359
   SelectionFrame* resizer = nullptr;
-  std::string className;
   Rect exportRect;
   QGraphicsScene* parentControl = nullptr;  // the page panel
+
+ private:
+  const ViewKind kind_;
 };
 
 // `frame` turned by a quarter about its centre: width and height swap.

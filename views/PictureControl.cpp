@@ -66,7 +66,7 @@ void PictureControl::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 }
 
 void PictureControl::mousePressed(int x, int y) {
-  pressed = 1;
+  pressed = true;
   dragStartX = x;
   dragStartY = y;
   if (tag_ != kPictureTag || !ownerView) return;
@@ -91,19 +91,19 @@ void PictureControl::mouseMoved(int x, int y) {
     ownerView->setFrame(f, nullptr);
     return;
   }
-  ownerView->resizing = 1;
+  ownerView->resizing = true;
   if (ownerView->resizer) ownerView->resizer->resizeByHandle(ownerView, this, dx, dy);
 }
 
 void PictureControl::mouseReleased(int, int) {
   if (ownerView) {
-    ownerView->resizing = 0;
+    ownerView->resizing = false;
     if (SelectionFrame* frame = ownerView->resizer) {
       frame->layout();
       frame->showHandles(true);
     }
   }
-  pressed = 0;
+  pressed = false;
 }
 
 void PictureControl::mousePressEvent(QGraphicsSceneMouseEvent* event) {

@@ -44,7 +44,7 @@ class PictureControl : public QGraphicsObject {
   int32_t dragStartX = 0;
   int32_t dragStartY = 0;
   PageObjectView* ownerView = nullptr;
-  int32_t pressed = 0;
+  bool pressed = false;
 
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

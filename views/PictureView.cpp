@@ -44,8 +44,7 @@ void PictureView::create(QGraphicsScene* parent, const Rect& rect, bool visible)
   if (parent) parent->addItem(box);
   container = box;
   imageControl = picture;
-  className = "PictureView";
-  selected = 1;
+  selected = true;
 }
 
 bool PictureView::loadPicture(const QString& path) {

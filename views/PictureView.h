@@ -38,14 +38,16 @@ class PictureContainer : public QGraphicsObject {
 
 class PictureView : public PageObjectView {
  public:
-  PictureView() = default;  // a fresh view without controls; create() makes them
-  PictureView(QGraphicsScene* parent, const Rect& rect, bool visible) { create(parent, rect, visible); }
+  PictureView() : PageObjectView(ViewKind::Picture) {}  // without controls; create() makes them
+  PictureView(QGraphicsScene* parent, const Rect& rect, bool visible) : PictureView() {
+    create(parent, rect, visible);
+  }
   // Deletes the picture file and the controls.
   ~PictureView() override;
 
   // The create operation: container and picture control at `rect` under
   // `parent` (may be null), the container shown only when `visible`;
-  // class name "PictureView"; `selected` set without any notification.
+  // `selected` set without any notification.
   void create(QGraphicsScene* parent, const Rect& rect, bool visible);
 
   // imagePath := path, and the picture in that file is shown. False (with

@@ -82,7 +82,7 @@ std::array<Rect, 4> SelectionFrame::edgeStrips(const Rect& f) {
 void SelectionFrame::attach(PageObjectView* view) {
   target = view;
   if (view) view->resizer = this;
-  isTextBlock = view && view->className == "TextBlockView";
+  isTextBlock = view && view->isTextBlock();
   const Rect f = view ? view->frame() : Rect{};
 
   const std::array<Rect, 4> strips = edgeStrips(f);

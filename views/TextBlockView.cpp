@@ -4,18 +4,18 @@
 
 namespace views {
 
-TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus) {
-  editing = 0;
+TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus)
+    : PageObjectView(ViewKind::TextBlock) {
+  editing = false;
   parentControl = parent;
   edit = std::make_unique<RichTextEdit>(this, parent);
   edit->createWindow(rect.left, rect.top, rect.right, rect.bottom, visible, focus);
-  className = "TextBlockView";
-  selected = 0;
+  selected = false;
   edit->enableWindow(false);
 }
 
 TextBlockView::~TextBlockView() {
-  editing = 0;
+  editing = false;
   edit->ownerBlock = nullptr;
   edit->destroyWindow();
   edit.reset();
@@ -27,7 +27,7 @@ void TextBlockView::selectionChanged(bool isSelected) {
     notifyMainWindow(notification::kHideMoreTextTip, this);
   }
   edit->enableWindow(false);
-  editing = 0;
+  editing = false;
 }
 
 void TextBlockView::setFrame(const Rect& rect, PictureControl*) {
@@ -42,13 +42,13 @@ void TextBlockView::beginEditing() {
   edit->enableWindow(true);
   edit->setFocus();
   edit->caretToEnd();
-  editing = 1;
+  editing = true;
 }
 
 void TextBlockView::mouseDownWhenSelected(int, int) {
   if (!selected) return;
   edit->enableWindow(true);
-  editing = 1;
+  editing = true;
   edit->setFocus();
   edit->caretToEnd();
 }

@@ -38,7 +38,7 @@ class TextBlockView : public PageObjectView {
   void refresh() override;
   void moveTo(const Rect& frame) override;
 
-  int32_t editing = 0;
+  bool editing = false;
   std::unique_ptr<RichTextEdit> edit;
 };
 

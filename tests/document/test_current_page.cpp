@@ -16,7 +16,9 @@ using document::DocumentController;
 
 // A view of a given kind at a fixed frame that counts refreshes.
 struct ProbeView : views::PageObjectView {
-  ProbeView(const char* kind, const views::Rect& f) : box(f) { className = kind; }
+  // `kind` is only ever compared, never cast to: the probe claims a kind
+  // for the controller's kind-based choices.
+  ProbeView(views::ViewKind kind, const views::Rect& f) : views::PageObjectView(kind), box(f) {}
   views::Rect frame() const override { return box; }
   void refresh() override { ++refreshes; }
   void setVisible(bool on) override { visible = on; }
@@ -45,7 +47,7 @@ class CurrentPage : public ::testing::Test {
         dir.picture(tag + ".page.png", width, height, Qt::white),
         dir.picture(tag + ".thumb.png", width, height, Qt::white), 0);
   }
-  ProbeView* addView(int page, const char* kind, const views::Rect& frame) {
+  ProbeView* addView(int page, views::ViewKind kind, const views::Rect& frame) {
     auto* view = new ProbeView(kind, frame);
     controller.pageList().page(page)->views.emplace_back(view);
     return view;
@@ -62,8 +64,8 @@ class CurrentPage : public ::testing::Test {
 TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
   EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no current page
   addPage();
-  ProbeView* a = addView(0, "PictureView", {10, 10, 50, 40});
-  ProbeView* b = addView(0, "TextBlockView", {30, 20, 90, 60});
+  ProbeView* a = addView(0, views::ViewKind::Picture, {10, 10, 50, 40});
+  ProbeView* b = addView(0, views::ViewKind::TextBlock, {30, 20, 90, 60});
   struct Case {
     int x, y;
     views::PageObjectView* found;
@@ -78,8 +80,8 @@ TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
 
 TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
   addPage();
-  ProbeView* a = addView(0, "PictureView", {0, 0, 5, 5});
-  ProbeView* b = addView(0, "PictureView", {0, 0, 5, 5});
+  ProbeView* a = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
+  ProbeView* b = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
   std::unique_ptr<views::PageObjectView> taken = controller.removeView(a);
   EXPECT_EQ(taken.get(), a);
   ASSERT_EQ(controller.pageList().page(0)->views.size(), 1u);
@@ -89,12 +91,12 @@ TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
 
 TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
   addPage();
-  ProbeView* centre = addView(0, "TextBlockView", {100, 100, 200, 200});
+  ProbeView* centre = addView(0, views::ViewKind::TextBlock, {100, 100, 200, 200});
   // Both frames grow by 8: 200 + 8 meets 216 - 8.
-  ProbeView* touching = addView(0, "TextBlockView", {216, 100, 300, 200});
-  ProbeView* apart = addView(0, "TextBlockView", {217, 100, 300, 200});
-  ProbeView* above = addView(0, "TextBlockView", {150, 20, 180, 84});
-  ProbeView* picture = addView(0, "PictureView", {120, 120, 130, 130});
+  ProbeView* touching = addView(0, views::ViewKind::TextBlock, {216, 100, 300, 200});
+  ProbeView* apart = addView(0, views::ViewKind::TextBlock, {217, 100, 300, 200});
+  ProbeView* above = addView(0, views::ViewKind::TextBlock, {150, 20, 180, 84});
+  ProbeView* picture = addView(0, views::ViewKind::Picture, {120, 120, 130, 130});
 
   controller.repaintNeighbours(centre);
   EXPECT_EQ(centre->refreshes, 0);
@@ -116,8 +118,8 @@ TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
 TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViewsAndThePicture) {
   addPage(300, 200);
   addPage(120, 80);
-  ProbeView* first = addView(0, "PictureView", {0, 0, 5, 5});
-  ProbeView* second = addView(1, "PictureView", {0, 0, 5, 5});
+  ProbeView* first = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
+  ProbeView* second = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
 
   controller.showPagePicture(0);
   controller.showPageObjects(0);
@@ -163,7 +165,7 @@ TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
   controller.pageList().setCurrentPage(1);
   EXPECT_EQ(controller.movePageDown(), 2);
 
-  ProbeView* doomed = addView(1, "PictureView", {0, 0, 5, 5});
+  ProbeView* doomed = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
   controller.setCurrentView(doomed);
   EXPECT_EQ(controller.deletePage(), 1);
   EXPECT_EQ(controller.pageCount(), 1);

@@ -93,10 +93,10 @@ TEST_F(InfoCommand, PrintsPagesAndViewsInPagePixels) {
       EXPECT_GE(frame[3].toInt(), frame[1].toInt());
       EXPECT_TRUE(view.contains("rotation"));
       const QString kind = view["kind"].toString();
-      if (kind == "TextBlockView") {
+      if (kind == "text") {
         ++texts;
         EXPECT_TRUE(view["text"].isString());
-      } else if (kind == "PictureView") {
+      } else if (kind == "picture") {
         ++pictures;
         EXPECT_GT(view["pictureWidth"].toInt(), 0);
         EXPECT_GT(view["pictureHeight"].toInt(), 0);

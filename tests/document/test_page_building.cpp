@@ -96,7 +96,7 @@ class PageBuilding : public ::testing::Test {
 };
 
 QString viewText(const views::PageObjectView& view) {
-  if (view.className != "TextBlockView") return {};
+  if (!view.isTextBlock()) return {};
   const auto& block = static_cast<const views::TextBlockView&>(view);
   return block.edit ? block.edit->text() : QString();
 }

@@ -20,7 +20,7 @@ using document_test::PageFolder;
 
 // A view that records what the page list does to it.
 struct ProbeView : views::PageObjectView {
-  explicit ProbeView(int* destroyed = nullptr) : destroyed(destroyed) { className = "Probe"; }
+  explicit ProbeView(int* destroyed = nullptr) : destroyed(destroyed) {}
   ~ProbeView() override {
     if (destroyed) ++*destroyed;
   }
@@ -39,7 +39,7 @@ TEST_F(PageRecords, FramedPictureAndThumbnailFromTheFiles) {
   const QString image = dir.picture("p.page.png", 612, 792, Qt::red);
   const QString thumb = dir.picture("p.thumb.png", 300, 400, Qt::blue);
   const QString pdf = dir.pdf("p.pdf");
-  PageRecord record(pdf, image, thumb, 72, 96, 0);
+  PageRecord record(pdf, image, thumb, 72, 96, false);
 
   ASSERT_EQ(record.pagePicture().size(), QSize(632, 812));
   EXPECT_EQ(record.pageWidth, 612);
@@ -62,7 +62,7 @@ TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
   const QString pdf = dir.pdf("p.pdf");
   int destroyed = 0;
   {
-    PageRecord record(pdf, image, thumb, 72, 96, 0);
+    PageRecord record(pdf, image, thumb, 72, 96, false);
     record.views.push_back(std::make_unique<ProbeView>(&destroyed));
     record.views.push_back(std::make_unique<ProbeView>(&destroyed));
   }
@@ -73,7 +73,7 @@ TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
 
 TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
   auto record = std::make_unique<PageRecord>(dir.path("no.pdf"), dir.path("no.png"),
-                                              dir.path("no.thumb.png"), 72, 96, 0);
+                                              dir.path("no.thumb.png"), 72, 96, false);
   EXPECT_TRUE(record->pagePicture().isNull());
   EXPECT_TRUE(record->thumbnail().isNull());
   EXPECT_EQ(record->pageWidth, 0);
@@ -84,7 +84,7 @@ TEST_F(PageRecords, FilesThatAreGoneLeaveEmptyPicturesAndDoNotFail) {
   // Made from files that are removed before the record goes.
   const QString image = dir.picture("q.page.png", 20, 20, Qt::white);
   const QString pdf = dir.pdf("q.pdf");
-  record = std::make_unique<PageRecord>(pdf, image, image, 72, 96, 0);
+  record = std::make_unique<PageRecord>(pdf, image, image, 72, 96, false);
   QFile::remove(image);
   QFile::remove(pdf);
   record.reset();
@@ -122,7 +122,7 @@ class PageListOperations : public PageRecords {
     colours.push_back(colour);
     const QString image = dir.picture(tag + ".page.png", 60, 80, colour);
     const QString thumb = dir.picture(tag + ".thumb.png", 60, 80, colour);
-    return list().insertPageRecord(index, dir.pdf(tag + ".pdf"), image, thumb, 0);
+    return list().insertPageRecord(index, dir.pdf(tag + ".pdf"), image, thumb, false);
   }
   void fill(int count) {
     for (int i = 0; i < count; ++i) insert(-1, QString::number(i + 1));
@@ -271,7 +271,7 @@ TEST_F(PageListOperations, ABlankImageThatCannotBeWrittenChangesNothing) {
 
 TEST_F(PageListOperations, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
   const QString image = dir.picture("x.page.png", 20, 20, Qt::white);
-  EXPECT_EQ(list().insertPageRecord(-1, QString(), image, dir.path("gone.png"), 0), 0);
+  EXPECT_EQ(list().insertPageRecord(-1, QString(), image, dir.path("gone.png"), 0), false);
   ASSERT_EQ(list().thumbnails().imageCount(), 1);
   EXPECT_EQ(list().thumbnails().image(0).size(), QSize(72, 96));
   EXPECT_TRUE(list().page(0)->thumbnail().isNull());

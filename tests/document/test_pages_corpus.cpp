@@ -55,7 +55,7 @@ std::string viewText(const document::DocumentController& controller) {
   QString all;
   for (int i = 0; i < controller.pageList().count(); ++i)
     for (const auto& view : controller.pageList().page(i)->views)
-      if (view->className == "TextBlockView") {
+      if (view->isTextBlock()) {
         const auto& block = static_cast<const views::TextBlockView&>(*view);
         if (block.edit) all += block.edit->text();
       }

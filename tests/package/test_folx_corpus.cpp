@@ -71,7 +71,7 @@ QString formattedRuns(const views::TextBlockView& block) {
 }
 
 struct ViewInfo {
-  std::string kind;
+  views::ViewKind kind = views::ViewKind::Generic;
   views::Rect frame;  // page pixels
   int rotation = 0;
   QString text;
@@ -92,11 +92,11 @@ std::vector<PageInfo> pagesOf(const document::DocumentController& controller) {
     PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture(), {}};
     for (const auto& view : record->views) {
       ViewInfo info;
-      info.kind = view->className;
+      info.kind = view->kind();
       const views::Rect f = view->frame();
       info.frame = {f.left - kMargin, f.top - kMargin, f.right - kMargin, f.bottom - kMargin};
       info.rotation = view->rotation;
-      if (view->className == "TextBlockView") {
+      if (view->isTextBlock()) {
         const auto& block = static_cast<const views::TextBlockView&>(*view);
         info.text = block.edit ? block.edit->text() : QString();
         info.runs = formattedRuns(block);
@@ -219,7 +219,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
           EXPECT_LE(std::abs(x - y), slack) << x << " vs " << y;
         EXPECT_EQ(a.text, b.text);
         EXPECT_EQ(a.runs, b.runs);
-        if (b.kind == "PictureView") {
+        if (b.kind == views::ViewKind::Picture) {
           EXPECT_TRUE(a.picture.isValid());
           EXPECT_LE(a.picture.width(), b.picture.width());
         }
@@ -266,7 +266,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   const QRect inner = after[1].picture.rect().adjusted(20, 20, -20, -20);
   EXPECT_LT(meanDifference(after[1].picture.copy(inner), whitePage.copy(inner)), 1.0);
   ASSERT_EQ(after[1].views.size(), 1u);
-  EXPECT_EQ(after[1].views[0].kind, "TextBlockView");
+  EXPECT_EQ(after[1].views[0].kind, views::ViewKind::TextBlock);
   EXPECT_EQ(after[1].views[0].text, QStringLiteral("Written on an inserted page"));
   controller.closeDocument();
 }

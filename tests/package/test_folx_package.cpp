@@ -312,7 +312,7 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
                                {"Last", {4, 4, 44, 44}, 0, 3}};
   for (size_t i = 0; i < read.size(); ++i) {
     SCOPED_TRACE(expected[i].text);
-    ASSERT_EQ(read[i]->className, "TextBlockView");
+    ASSERT_TRUE(read[i]->isTextBlock());
     const auto& block = static_cast<const views::TextBlockView&>(*read[i]);
     EXPECT_EQ(block.edit->text(), QString::fromUtf8(expected[i].text));
     EXPECT_EQ(block.frame(), expected[i].frame);

@@ -48,7 +48,7 @@ TEST(Layout, ATextBlockCarriesTheObjectsSettings) {
   ASSERT_EQ(page.size, (PageSize{816, 1056}));
   ASSERT_EQ(page.views.size(), 1u);
   const views::PageObjectView& block = *page.views[0];
-  EXPECT_EQ(block.className, "TextBlockView");
+  EXPECT_TRUE(block.isTextBlock());
   EXPECT_EQ(block.frame(), (views::Rect{40, 50, 340, 150}));
   EXPECT_EQ(block.pageNumber, 3);
   EXPECT_EQ(block.objectIndex, 4);

@@ -115,7 +115,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
     helper.releasePage();
 
     for (const auto& view : views) {
-      if (view->className != "TextBlockView") continue;
+      if (!view->isTextBlock()) continue;
       const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (block.textId != 0) shown[static_cast<int>(block.textId)].push_back(blockText(block));
 

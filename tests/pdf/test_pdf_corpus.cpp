@@ -52,7 +52,7 @@ std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& 
   std::vector<std::pair<QString, QString>> texts;
   const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
   for (const auto& view : page.views)
-    if (view->className == "TextBlockView") {
+    if (view->isTextBlock()) {
       const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (!block.edit || block.edit->textLength() == 0) continue;
       const QString text = block.edit->text();

@@ -148,7 +148,7 @@ class PdfExport : public ::testing::Test {
       painter.fillRect(QRect(0, height - 53, width, 53), QColor(40, 80, 160));
     }
     EXPECT_TRUE(image.save(png));
-    const int index = pages().insertPageRecord(pages().count(), pdf, png, QString(), 0);
+    const int index = pages().insertPageRecord(pages().count(), pdf, png, QString(), false);
     return pages().page(index);
   }
 

@@ -91,7 +91,7 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
 
       // Every text block with visible text shows it over the background.
       for (const auto& view : record->views) {
-        if (view->className != "TextBlockView") continue;
+        if (!view->isTextBlock()) continue;
         const auto& block = static_cast<const views::TextBlockView&>(*view);
         if (block.edit->text().trimmed().size() < 3) continue;
         const views::Rect f = view->frame();

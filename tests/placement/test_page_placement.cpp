@@ -77,12 +77,12 @@ TEST_F(Placement, AnImageInsideATextBoxSplitsItIntoTheRegionsAroundIt) {
     ASSERT_EQ(list.size(), c.regions.size() + 1);
     QString joined;
     for (size_t i = 0; i < c.regions.size(); ++i) {
-      ASSERT_EQ(list[i]->className, "TextBlockView");
+      ASSERT_TRUE(list[i]->isTextBlock());
       EXPECT_EQ(list[i]->frame(), c.regions[i]) << "piece " << i;
       EXPECT_EQ(list[i]->pageNumber, 1);
       joined += textOf(list[i].get());
     }
-    EXPECT_EQ(list.back()->className, "PictureView");
+    EXPECT_TRUE(list.back()->isPicture());
     EXPECT_EQ(joined, text);  // nothing lost, nothing repeated, in reading order
   }
 }

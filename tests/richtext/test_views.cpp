@@ -7,6 +7,7 @@
 #include "views/RichTextEdit.h"
 #include "views/TextBlockView.h"
 #include "views/PageObjectView.h"
+#include "views/PictureView.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -97,15 +98,38 @@ TEST_F(Views, SetSelectedNotifiesAroundSelectionChangedOnlyWhenTheFlagChanges) {
   EXPECT_EQ(view.selected, 0);
 }
 
+TEST_F(Views, KindCastsGiveTheViewOnlyAsItsOwnClass) {
+  PageObjectView generic;
+  auto text = block({0, 0, 50, 20});
+  views::PictureView picture;
+  struct Case {
+    PageObjectView* view;
+    views::ViewKind kind;
+    void* asText;
+    void* asPicture;
+  };
+  const Case cases[] = {{&generic, views::ViewKind::Generic, nullptr, nullptr},
+                        {text.get(), views::ViewKind::TextBlock, text.get(), nullptr},
+                        {&picture, views::ViewKind::Picture, nullptr, &picture}};
+  for (const Case& c : cases) {
+    const PageObjectView* constant = c.view;
+    EXPECT_EQ(c.view->kind(), c.kind);
+    EXPECT_EQ(static_cast<void*>(c.view->asTextBlock()), c.asText);
+    EXPECT_EQ(static_cast<void*>(c.view->asPicture()), c.asPicture);
+    EXPECT_EQ(static_cast<const void*>(constant->asTextBlock()), c.asText);
+    EXPECT_EQ(static_cast<const void*>(constant->asPicture()), c.asPicture);
+  }
+}
+
 TEST_F(Views, FreshViewAndBlockFields) {
   PageObjectView base;
   EXPECT_EQ(base.selected + base.resizing + base.placementValue + base.rotation, 0);
   EXPECT_EQ(base.pageNumber + base.objectIndex + base.textId, 0);
-  EXPECT_TRUE(base.className.empty());
+  EXPECT_EQ(base.kind(), views::ViewKind::Generic);
   EXPECT_EQ(base.frame(), Rect{});
 
   auto b = block({10, 20, 170, 84});
-  EXPECT_EQ(b->className, "TextBlockView");
+  EXPECT_TRUE(b->isTextBlock());
   EXPECT_EQ(b->parentControl, &scene_);
   EXPECT_EQ(b->edit->ownerBlock, b.get());
   EXPECT_EQ(b->frame(), (Rect{10, 20, 170, 84}));

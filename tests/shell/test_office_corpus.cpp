@@ -89,7 +89,7 @@ std::vector<QStringList> shownWords(const document::PageList& pages) {
     const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
     QStringList pageWords;
     for (const auto& view : page.views) {
-      if (view->className != "TextBlockView") continue;
+      if (!view->isTextBlock()) continue;
       const auto& block = static_cast<const views::TextBlockView&>(*view);
       if (!block.edit || block.edit->textLength() == 0) continue;
       const views::Rect f = block.frame();

@@ -22,7 +22,7 @@ class ImageViews : public ViewsFixture {};
 
 TEST_F(ImageViews, CreateSetsGeometryKindAndSelectionWithoutNotifying) {
   PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
-  EXPECT_EQ(view.className, "PictureView");
+  EXPECT_TRUE(view.isPicture());
   EXPECT_EQ(view.selected, 1);
   EXPECT_EQ(view.parentControl, &scene_);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));

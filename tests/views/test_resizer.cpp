@@ -15,7 +15,7 @@ namespace {
 
 // A view with a plain frame that records the calls the frame makes.
 struct FrameView : PageObjectView {
-  explicit FrameView(const Rect& r) : rect(r) { className = "FrameView"; }
+  explicit FrameView(const Rect& r) : rect(r) {}
   Rect frame() const override { return rect; }
   void setFrame(const Rect& r, PictureControl* handle) override {
     rect = r;
