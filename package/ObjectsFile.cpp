@@ -107,10 +107,11 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
   QByteArray out;
   out.append(kObjectsMagic, kObjectsMagicLength);
   appendCounted16(out, QByteArray(kObjectsHeaderText));
-  const size_t count = std::min<size_t>(records.size(), std::numeric_limits<int16_t>::max());
-  append<int16_t>(out, static_cast<int16_t>(count));
-  for (size_t i = 0; i < count; ++i) {
-    const ObjectRecord& record = records[i];
+  const qsizetype countAt = out.size();
+  append<int16_t>(out, 0);
+  int16_t count = 0;
+  for (const ObjectRecord& record : records) {
+    if (count == std::numeric_limits<int16_t>::max()) break;
     switch (record.kind) {
       case ObjectRecord::Kind::Image:
         appendCounted16(out, QByteArrayLiteral("ImageX"));
@@ -119,12 +120,14 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
         appendCounted16(out, QByteArrayLiteral("TextBlockX"));
         break;
       case ObjectRecord::Kind::Table:
-        continue;  // not a kind this application writes
+        continue;  // not a kind this application writes, nor counted
     }
     appendRectAndRotation(out, record);
     append<uint32_t>(out, static_cast<uint32_t>(record.content.size()));
     out.append(record.content);
+    ++count;
   }
+  qToLittleEndian(count, out.data() + countAt);
   out.append(kObjectsMagic, kObjectsMagicLength);
   return out;
 }

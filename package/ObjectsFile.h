@@ -45,8 +45,8 @@ struct ObjectRecord {
 };
 
 // The whole file for `records` (images and text blocks; tables are never
-// written), with the header text of this application. A file without
-// records is 84 bytes. At most 32767 records fit the count.
+// written, nor counted), with the header text of this application. A file
+// without records is 84 bytes. At most 32767 records fit the count.
 QByteArray encodeObjects(const std::vector<ObjectRecord>& records);
 
 struct DecodedObjects {

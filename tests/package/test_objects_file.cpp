@@ -63,6 +63,18 @@ TEST(ObjectsFile, RecordsComeBackAsWrittenWithTheirLayout) {
   }
 }
 
+TEST(ObjectsFile, TablesGivenToTheWriterAreLeftOutAndNotCounted) {
+  ObjectRecord table = record(ObjectRecord::Kind::Table, {0, 0, 10, 10}, 0, QByteArray());
+  table.rowHeights = {5};
+  table.columnWidths = {5};
+  table.cells = {"{\\rtf1 cell}"};
+  const auto decoded = decodeObjects(encodeObjects(
+      {table, record(ObjectRecord::Kind::TextBlock, {1, 2, 3, 4}, 0, "{\\rtf1 after}")}));
+  EXPECT_FALSE(decoded.damaged);
+  ASSERT_EQ(decoded.records.size(), 1u);
+  EXPECT_EQ(decoded.records[0].content, "{\\rtf1 after}");
+}
+
 TEST(ObjectsFile, TablesAreReadWithTheirLengthsAndEveryCellEmptyOrNot) {
   const QByteArray file = ObjectsBytes()
                               .header(1)
