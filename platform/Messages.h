@@ -1,5 +1,6 @@
-// Numbers of the main window's own messages. Views, the page panel, worker
-// threads and the shell send or post them through the MessagePort.
+// Numbers of the main window's own messages: what reaches the window from
+// worker threads and from the outside libraries, sent or posted through the
+// MessagePort. Objects on the main thread call each other directly.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,6 @@
 namespace platform {
 
 enum Message : uint32_t {
-  WM_VIEWX_NOTIFY = 1114,       // wParam: notification name (8-bit text); lParam: the view
-  WM_TEXT_CARET = 1115,         // lParam: the text block
-  WM_TEXT_SELECTION = 1116,     // wParam: two int32 (first, last); lParam: the text block
   WM_ENGINE_EVENT = 1124,       // wParam: EngineEvent*
   WM_OPEN_STATUS = 1125,        // wParam: open status code; lParam: value
   WM_EXPORT_STATUS = 1126,      // wParam: code; lParam: value

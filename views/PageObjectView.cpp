@@ -3,9 +3,14 @@
 #include "platform/MessagePort.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
+#include "views/ViewObserver.h"
 #include "platform/Messages.h"
 
 namespace views {
+
+namespace {
+ViewObserver* observer = nullptr;  // told what the views do; null: nobody
+}  // namespace
 
 PageObjectView::~PageObjectView() = default;
 
@@ -34,16 +39,13 @@ void setSelected(PageObjectView* view, bool flag) {
   if (!view) return;
   if (view->selected == flag) return;
   view->selected = flag;
-  if (flag) notifyMainWindow(notification::kViewSelected, view);
+  if (flag && observer) observer->viewSelected(*view);
   view->selectionChanged(flag);
-  if (flag) notifyMainWindow(notification::kViewSelectedEnd, view);
+  if (flag && observer) observer->viewSelectionEnded(*view);
 }
 
-void notifyMainWindow(const char* name, PageObjectView* view) {
-  platform::MessagePort* port = platform::MessagePort::mainWindow();
-  if (!port) return;
-  port->send(platform::WM_VIEWX_NOTIFY, reinterpret_cast<uintptr_t>(name),
-             reinterpret_cast<intptr_t>(view));
-}
+void setViewObserver(ViewObserver* o) { observer = o; }
+
+ViewObserver* viewObserver() { return observer; }
 
 }  // namespace views

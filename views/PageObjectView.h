@@ -1,5 +1,6 @@
 // The root of the editable views laid over the page: its fields, its table of
-// virtual operations, `setSelected` and the notifications views send.
+// virtual operations and `setSelected`. What views tell the window goes
+// through the ViewObserver.
 //
 // Views are items of the page panel's QGraphicsScene; every rectangle is in
 // page-panel pixels (left, top, right, bottom; right and bottom exclusive).
@@ -34,16 +35,6 @@ class PictureView;
 // What a view is. Each kind but Generic is one class, reached through the
 // checked casts of PageObjectView.
 enum class ViewKind { Generic, TextBlock, Picture };
-
-// The six notification names, as the main window compares them.
-namespace notification {
-inline constexpr char kViewSelected[] = "VIEWXSELECTED";
-inline constexpr char kViewSelectedEnd[] = "VIEWXSELECTEDEND";
-inline constexpr char kFirstResponderChanged[] = "FIRSTRESPONSERCHANGED";
-inline constexpr char kPositionChanging[] = "VIEWXPOSCHANGING";
-inline constexpr char kShowMoreTextTip[] = "NEEDSHOWMORETEXTTIP";
-inline constexpr char kHideMoreTextTip[] = "NEEDHIDEMORETEXTTIP";
-}  // namespace notification
 
 class PageObjectView {
  public:
@@ -100,15 +91,10 @@ Rect turnedAboutCentre(const Rect& frame);
 // to their page record.
 using ViewList = std::vector<std::unique_ptr<PageObjectView>>;
 
-// The only way to change `selected` with notifications: "VIEWXSELECTED"
-// (with `selected` already set), `selectionChanged`, "VIEWXSELECTEDEND" for a
-// selection; only `selectionChanged` for a deselection; nothing when the flag
-// does not change.
+// The only way to change `selected` with notifications: the observer's
+// viewSelected (with `selected` already set), `selectionChanged`, then
+// viewSelectionEnded for a selection; only `selectionChanged` for a
+// deselection; nothing when the flag does not change.
 void setSelected(PageObjectView* view, bool flag);
-
-// Sends WM_VIEWX_NOTIFY to the main window and waits until it is handled:
-// wParam is the address of `name` (NUL-terminated 8-bit text), lParam the view
-// (an PageObjectView*). Without a main window nothing is sent.
-void notifyMainWindow(const char* name, PageObjectView* view);
 
 }  // namespace views

@@ -1,10 +1,9 @@
 #include "views/RichTextEdit.h"
 
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/richtext/CodePages.h"
 #include "platform/richtext/RichEditItem.h"
 #include "views/TextBlockView.h"
+#include "views/ViewObserver.h"
 
 #include <QGraphicsScene>
 
@@ -15,12 +14,6 @@ namespace views {
 namespace {
 
 constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting line
-
-void sendToMainWindow(uint32_t message, uintptr_t wParam, TextBlockView* block) {
-  platform::MessagePort* port = platform::MessagePort::mainWindow();
-  if (!port || !block) return;
-  port->send(message, wParam, reinterpret_cast<intptr_t>(static_cast<PageObjectView*>(block)));
-}
 
 }  // namespace
 
@@ -36,13 +29,14 @@ void RichTextEdit::createWindow(int left, int top, int right, int bottom, bool v
   if (parentControl) parentControl->addItem(window);
 
   QObject::connect(window, &richtext::RichEditItem::focusGained, window, [this] {
-    if (ownerBlock) notifyMainWindow(notification::kFirstResponderChanged, ownerBlock);
+    if (ViewObserver* observer = viewObserver(); observer && ownerBlock) observer->firstResponderChanged(*ownerBlock);
   });
-  QObject::connect(window, &richtext::RichEditItem::caretMoved, window,
-                   [this](int) { sendToMainWindow(platform::WM_TEXT_CARET, 0, ownerBlock); });
+  QObject::connect(window, &richtext::RichEditItem::caretMoved, window, [this](int) {
+    if (ViewObserver* observer = viewObserver(); observer && ownerBlock) observer->caretMoved(*ownerBlock);
+  });
   QObject::connect(window, &richtext::RichEditItem::selectionChanged, window, [this](int first, int last) {
-    int32_t range[2] = {first, last};
-    sendToMainWindow(platform::WM_TEXT_SELECTION, reinterpret_cast<uintptr_t>(range), ownerBlock);
+    if (ViewObserver* observer = viewObserver(); observer && ownerBlock)
+      observer->textSelectionChanged(*ownerBlock, first, last);
   });
   if (focus) setFocus();
 }

@@ -4,9 +4,9 @@
 // twips where a height is read (points x 20), pixels for geometry.
 //
 // Caret and selection changes, when the item's selection events are on, go to
-// the main window as WM_TEXT_CARET (wParam 0) and WM_TEXT_SELECTION (wParam:
-// two int32, first and one past the last character) with lParam the owning
-// block as PageObjectView*; the receiver decides whether the block is current.
+// the view observer (caretMoved, textSelectionChanged with the first and one
+// past the last character) with the owning block; the observer decides
+// whether the block is current.
 // Without a window every operation does nothing and reads give 0 or empty.
 // Main thread only.
 #pragma once

@@ -1,6 +1,7 @@
 #include "views/TextBlockView.h"
 
 #include "platform/richtext/RichEditItem.h"
+#include "views/ViewObserver.h"
 
 namespace views {
 
@@ -24,7 +25,7 @@ TextBlockView::~TextBlockView() {
 void TextBlockView::selectionChanged(bool isSelected) {
   if (!isSelected) {
     edit->collapseSelection();
-    notifyMainWindow(notification::kHideMoreTextTip, this);
+    if (ViewObserver* observer = viewObserver()) observer->moreTextTipNeeded(*this, false);
   }
   edit->enableWindow(false);
   editing = false;
@@ -33,9 +34,8 @@ void TextBlockView::selectionChanged(bool isSelected) {
 void TextBlockView::setFrame(const Rect& rect, PictureControl*) {
   edit->moveWindow(rect);
   refresh();
-  notifyMainWindow(notification::kPositionChanging, this);
-  notifyMainWindow(edit->textFits() ? notification::kHideMoreTextTip : notification::kShowMoreTextTip,
-                   this);
+  if (ViewObserver* observer = viewObserver()) observer->positionChanging(*this);
+  if (ViewObserver* observer = viewObserver()) observer->moreTextTipNeeded(*this, !edit->textFits());
 }
 
 void TextBlockView::beginEditing() {

@@ -24,8 +24,8 @@ class TextBlockView : public PageObjectView {
   // Deselection collapses the text selection and asks to hide the more-text
   // tip; both directions end editing.
   void selectionChanged(bool selected) override;
-  // Moves the edit, then notifies "VIEWXPOSCHANGING" and exactly one of
-  // "NEEDHIDEMORETEXTTIP" (the text fits) and "NEEDSHOWMORETEXTTIP".
+  // Moves the edit, then tells the observer positionChanging and whether the
+  // more-text tip is needed (the text does not fit) or not.
   void setFrame(const Rect& frame, PictureControl* handle) override;
   void beginEditing() override;
   void mouseDownWhenSelected(int x, int y) override;

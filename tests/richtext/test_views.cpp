@@ -1,13 +1,11 @@
 // The view base and the text block: notifications and their order, geometry,
 // fitting, fonts in twips, editing states, caret and selection reports.
-#include "platform/MessagePort.h"
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
 #include "platform/richtext/RichEditItem.h"
 #include "views/RichTextEdit.h"
 #include "views/TextBlockView.h"
 #include "views/PageObjectView.h"
 #include "views/PictureView.h"
+#include "views/ViewObserver.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -23,43 +21,39 @@ using namespace views;
 
 namespace {
 
-// The main window as the views see it: every message, in order.
-struct MainWindow : platform::MessageReceiver {
+// The window as the views see it: every call of the view observer, in order.
+struct ViewLog : views::ViewObserver {
   std::vector<std::string> log;
   std::vector<std::pair<int32_t, int32_t>> ranges;
-  std::vector<int32_t> selectedWhenNotified;
-  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    auto* view = reinterpret_cast<PageObjectView*>(lParam);
-    switch (message) {
-      case platform::WM_VIEWX_NOTIFY:
-        log.push_back(reinterpret_cast<const char*>(wParam));
-        selectedWhenNotified.push_back(view->selected);
-        break;
-      case platform::WM_TEXT_CARET:
-        log.push_back("caret");
-        break;
-      case platform::WM_TEXT_SELECTION: {
-        const auto* range = reinterpret_cast<const int32_t*>(wParam);
-        ranges.emplace_back(range[0], range[1]);
-        log.push_back("selection");
-        break;
-      }
-      default:
-        log.push_back("other");
-    }
-    return 0;
+  std::vector<bool> selectedWhenNotified;
+  void viewSelected(views::PageObjectView& view) override {
+    log.push_back("selected");
+    selectedWhenNotified.push_back(view.selected);
+  }
+  void viewSelectionEnded(views::PageObjectView& view) override {
+    log.push_back("selectionEnded");
+    selectedWhenNotified.push_back(view.selected);
+  }
+  void firstResponderChanged(views::TextBlockView&) override { log.push_back("firstResponder"); }
+  void positionChanging(views::PageObjectView&) override { log.push_back("positionChanging"); }
+  void moreTextTipNeeded(views::TextBlockView&, bool needed) override {
+    log.push_back(needed ? "showMoreTextTip" : "hideMoreTextTip");
+  }
+  void caretMoved(views::TextBlockView&) override { log.push_back("caret"); }
+  void textSelectionChanged(views::TextBlockView&, int first, int last) override {
+    ranges.emplace_back(first, last);
+    log.push_back("selection");
   }
 };
 
 class Views : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_ = std::make_unique<platform::MessagePort>(&main_);
-    platform::MessagePort::setMainWindow(port_.get());
+    views::setViewObserver(&main_);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&scene_, &activate);
   }
-  void TearDown() override { platform::MessagePort::setMainWindow(nullptr); }
+  void TearDown() override { views::setViewObserver(nullptr); }
 
   std::unique_ptr<TextBlockView> block(const Rect& r, const QString& text = {}) {
     auto b = std::make_unique<TextBlockView>(&scene_, r, true, false);
@@ -71,12 +65,11 @@ class Views : public ::testing::Test {
     QApplication::sendEvent(&scene_, &press);
   }
 
-  MainWindow main_;
-  std::unique_ptr<platform::MessagePort> port_;
+  ViewLog main_;
   QGraphicsScene scene_;
 };
 
-// A view whose selectionChanged writes into the main window's log.
+// A view whose selectionChanged writes into the observer's log.
 struct RecordingView : PageObjectView {
   explicit RecordingView(std::vector<std::string>* log) : log(log) {}
   void selectionChanged(bool on) override { log->push_back(on ? "changed(1)" : "changed(0)"); }
@@ -86,8 +79,8 @@ struct RecordingView : PageObjectView {
 TEST_F(Views, SetSelectedNotifiesAroundSelectionChangedOnlyWhenTheFlagChanges) {
   RecordingView view(&main_.log);
   setSelected(&view, true);
-  EXPECT_EQ(main_.log, (std::vector<std::string>{"VIEWXSELECTED", "changed(1)", "VIEWXSELECTEDEND"}));
-  EXPECT_EQ(main_.selectedWhenNotified.front(), 1);  // already set when handled
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"selected", "changed(1)", "selectionEnded"}));
+  EXPECT_TRUE(main_.selectedWhenNotified.front());  // already set when handled
 
   main_.log.clear();
   setSelected(&view, true);
@@ -149,7 +142,7 @@ TEST_F(Views, DeselectingATextBlockHidesTheTipAndEndsEditing) {
   main_.log.clear();
 
   setSelected(b.get(), false);
-  EXPECT_EQ(main_.log, (std::vector<std::string>{"NEEDHIDEMORETEXTTIP"}));
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"hideMoreTextTip"}));
   EXPECT_EQ(b->editing, 0);
   EXPECT_FALSE(b->edit->windowEnabled());
   EXPECT_EQ(b->edit->window->selectionStart(), 0);
@@ -171,16 +164,16 @@ TEST_F(Views, SetFrameSendsPositionThenExactlyOneTipNotification) {
     Rect frame;
     const char* tip;
   } cases[] = {
-      {"short", {0, 0, 160, 64}, "NEEDHIDEMORETEXTTIP"},
+      {"short", {0, 0, 160, 64}, "hideMoreTextTip"},
       {"a much longer text that wraps over many lines in a narrow box", {0, 0, 60, 30},
-       "NEEDSHOWMORETEXTTIP"},
-      {"", {0, 0, 60, 5}, "NEEDHIDEMORETEXTTIP"},  // an empty block always fits
+       "showMoreTextTip"},
+      {"", {0, 0, 60, 5}, "hideMoreTextTip"},  // an empty block always fits
   };
   for (const Case& c : cases) {
     auto b = block({0, 0, 160, 64}, c.text);
     main_.log.clear();
     b->setFrame(c.frame, nullptr);
-    EXPECT_EQ(main_.log, (std::vector<std::string>{"VIEWXPOSCHANGING", c.tip})) << c.text;
+    EXPECT_EQ(main_.log, (std::vector<std::string>{"positionChanging", c.tip})) << c.text;
     EXPECT_EQ(b->frame(), c.frame);
   }
 }
@@ -214,7 +207,7 @@ TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
   EXPECT_EQ(b->frame(), (Rect{148, 52, 212, 212}));
   EXPECT_EQ(b->edit->textAreaWidth(), 160);
   EXPECT_EQ(b->edit->window->sceneBoundingRect().toRect(), QRect(148, 52, 64, 160));
-  EXPECT_EQ(main_.log.front(), "VIEWXPOSCHANGING");
+  EXPECT_EQ(main_.log.front(), "positionChanging");
 
   b->rotate(180);
   EXPECT_EQ(b->frame(), (Rect{100, 100, 260, 164}));
@@ -286,7 +279,7 @@ TEST_F(Views, ANewBlockIgnoresTypingUntilEditingBegins) {
   main_.log.clear();
   b->beginEditing();
   EXPECT_EQ(b->editing, 1);
-  EXPECT_EQ(main_.log, (std::vector<std::string>{"FIRSTRESPONSERCHANGED"}));
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"firstResponder"}));
   type("x");
   EXPECT_EQ(b->edit->text(), "abcx");  // typed at the end: caretToEnd
 

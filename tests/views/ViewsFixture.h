@@ -1,13 +1,12 @@
-// Shared set-up of the view tests: a page scene, a main window that logs the
-// notifications it receives, a work folder, libwren in the operation table,
+// Shared set-up of the view tests: a page scene, an observer that logs what
+// the views tell it, a work folder, libwren in the operation table,
 // and small pictures written on the fly.
 #pragma once
 
 #include "engines/EntryTable.h"
-#include "platform/MessagePort.h"
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
 #include "views/PageObjectView.h"
+#include "views/TextBlockView.h"
+#include "views/ViewObserver.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -24,25 +23,41 @@
 
 namespace views_test {
 
-struct MainWindow : platform::MessageReceiver {
+// The window as the views see it: every call of the view observer, in order.
+struct ViewLog : views::ViewObserver {
   std::vector<std::string> log;
-  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t) override {
-    if (message == platform::WM_VIEWX_NOTIFY) log.push_back(reinterpret_cast<const char*>(wParam));
-    return 0;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  std::vector<bool> selectedWhenNotified;
+  void viewSelected(views::PageObjectView& view) override {
+    log.push_back("selected");
+    selectedWhenNotified.push_back(view.selected);
+  }
+  void viewSelectionEnded(views::PageObjectView& view) override {
+    log.push_back("selectionEnded");
+    selectedWhenNotified.push_back(view.selected);
+  }
+  void firstResponderChanged(views::TextBlockView&) override { log.push_back("firstResponder"); }
+  void positionChanging(views::PageObjectView&) override { log.push_back("positionChanging"); }
+  void moreTextTipNeeded(views::TextBlockView&, bool needed) override {
+    log.push_back(needed ? "showMoreTextTip" : "hideMoreTextTip");
+  }
+  void caretMoved(views::TextBlockView&) override { log.push_back("caret"); }
+  void textSelectionChanged(views::TextBlockView&, int first, int last) override {
+    ranges.emplace_back(first, last);
+    log.push_back("selection");
   }
 };
 
 class ViewsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_ = std::make_unique<platform::MessagePort>(&main_);
-    platform::MessagePort::setMainWindow(port_.get());
+    views::setViewObserver(&main_);
     ASSERT_TRUE(work_.isValid());
     QString error;
     ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
         << error.toStdString();
   }
-  void TearDown() override { platform::MessagePort::setMainWindow(nullptr); }
+  void TearDown() override { views::setViewObserver(nullptr); }
 
   QString workFolder() const { return work_.path() + QLatin1Char('/'); }
 
@@ -76,8 +91,7 @@ class ViewsFixture : public ::testing::Test {
     mouse(QEvent::GraphicsSceneMouseRelease, to);
   }
 
-  MainWindow main_;
-  std::unique_ptr<platform::MessagePort> port_;
+  ViewLog main_;
   QGraphicsScene scene_;
   QTemporaryDir work_;
   QPointF pressAt_;

@@ -119,7 +119,7 @@ TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
 
   mouse(QEvent::GraphicsSceneMousePress, QPointF(110, 110));
   EXPECT_EQ(view.selected, 1);
-  EXPECT_EQ(main_.log, (std::vector<std::string>{"VIEWXSELECTED", "VIEWXSELECTEDEND"}));
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"selected", "selectionEnded"}));
   EXPECT_EQ(view.imageControl->pressed, 1);
   EXPECT_EQ(view.imageControl->dragStartX, 10);
   EXPECT_EQ(view.imageControl->dragStartY, 10);
