@@ -4,8 +4,6 @@
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/TextObject.h"
 #include "pagemodel/Vocabulary.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -272,15 +270,19 @@ void PageDocument::removeCoveredTextObjects(Node* tree) {
     if (!object.textObjectElement) deleteNode(object.textElement);
 }
 
+namespace {
+const FontQuestion* askedAboutFonts = nullptr;
+}  // namespace
+
+void setFontQuestion(const FontQuestion* question) { askedAboutFonts = question; }
+
+const FontQuestion* fontQuestion() { return askedAboutFonts; }
+
 int PageDocument::checkFontFamily(const QString& family) {
-  platform::MessagePort* mainWindow = platform::MessagePort::mainWindow();
-  if (!mainWindow) return kNoFamilyOffered;
-  const std::u16string name = platform::toUtf16(family);
-  const intptr_t answer =
-      mainWindow->send(platform::WM_FONT_LOOKUP, 0, reinterpret_cast<intptr_t>(name.c_str()));
-  if (answer < kNoFamilyOffered || answer > static_cast<intptr_t>(kFallbackFamilies.size()))
-    return kNoFamilyOffered;
-  return static_cast<int>(answer);
+  if (!askedAboutFonts) return kNoFamilyOffered;
+  const int answer = askedAboutFonts->answer(family);
+  if (answer < kNoFamilyOffered || answer > static_cast<int>(kFallbackFamilies.size())) return kNoFamilyOffered;
+  return answer;
 }
 
 void PageDocument::clearParagraphs() { paragraphs_.clear(); }

@@ -7,8 +7,7 @@
 //
 // One PageDocument belongs to the document controller and is reused for every
 // page; it holds at most one page document at a time. Main thread only; the
-// font question goes to the main window (WM_FONT_LOOKUP) through
-// platform::MessagePort::mainWindow().
+// font question goes to pagemodel::fontQuestion().
 #pragma once
 
 #include "pagemodel/ModelRecord.h"

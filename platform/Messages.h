@@ -18,7 +18,6 @@ enum Message : uint32_t {
   WM_OPEN_RECENT = 1131,
   WM_CMD_CLOSE = 1132,
   WM_OPEN_CMDLINE = 1133,
-  WM_FONT_LOOKUP = 1134,        // lParam: UTF-16 family name; result: the answer
   WM_RECENT_CHANGED = 1135,
   WM_OFFICE_PROGRESS = 2024,    // wParam: report code 2..7; lParam: data
 };

@@ -25,10 +25,5 @@ int FontLookup::lookUp(const QString& family) const {
   return offered_.contains(family) ? pagemodel::kFamilyOffered : fallback_;
 }
 
-int FontLookup::answerMessage(intptr_t lParam) const {
-  const auto* name = reinterpret_cast<const char16_t*>(lParam);
-  if (!name) return fallback_;
-  return lookUp(platform::fromUtf16(name));
-}
 
 }  // namespace shell

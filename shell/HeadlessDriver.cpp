@@ -11,14 +11,16 @@ namespace shell {
 
 HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
     : port_(this), controller_(port_, request_, &pagePanel_), progress_(progress), stage_(stage) {
-  // Building pages asks the main window about fonts and reports view events.
+  // Building pages asks about fonts and reports to the main window.
   if (stage_ == OpenStage::Pages && !platform::MessagePort::mainWindow())
     platform::MessagePort::setMainWindow(&port_);
+  if (stage_ == OpenStage::Pages && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
   controller_.waitForOpenWorker();
   if (platform::MessagePort::mainWindow() == &port_) platform::MessagePort::setMainWindow(nullptr);
+  if (pagemodel::fontQuestion() == this) pagemodel::setFontQuestion(nullptr);
 }
 
 HeadlessDriver::OpenOutcome HeadlessDriver::openAndWait(const QString& path) {
@@ -67,9 +69,6 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
     case platform::WM_OFFICE_PROGRESS:
       onOfficeProgress(static_cast<int>(wParam), lParam);
       break;
-    case platform::WM_FONT_LOOKUP:
-      result = onFontLookup(lParam);
-      break;
     default:
       break;
   }
@@ -77,9 +76,9 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
   return result;
 }
 
-intptr_t HeadlessDriver::onFontLookup(intptr_t lParam) {
+int HeadlessDriver::answer(const QString& family) const {
   if (!fonts_) fonts_ = FontLookup::fromInstalledFamilies();
-  return fonts_->answerMessage(lParam);
+  return fonts_->lookUp(family);
 }
 
 void HeadlessDriver::onOpenStatus(int code, intptr_t value) {

@@ -7,6 +7,7 @@
 
 #include "document/DocumentController.h"
 #include "engines/records.h"
+#include "pagemodel/FontFallbacks.h"
 #include "platform/MessagePort.h"
 #include "platform/MessageReceiver.h"
 #include "shell/FontLookup.h"
@@ -22,7 +23,7 @@
 
 namespace shell {
 
-class HeadlessDriver : public platform::MessageReceiver {
+class HeadlessDriver : public platform::MessageReceiver, public pagemodel::FontQuestion {
  public:
   // How far an open goes: the engine's page documents only, or on to the
   // built pages (buildPages on OS_DONE, as the main window does).
@@ -42,6 +43,9 @@ class HeadlessDriver : public platform::MessageReceiver {
   OpenOutcome openAndWait(const QString& path);
 
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  // The page model's font question, answered from the installed families
+  // (read once).
+  int answer(const QString& family) const override;
 
   document::DocumentController& controller() { return controller_; }
   QGraphicsScene& pagePanel() { return pagePanel_; }
@@ -66,8 +70,6 @@ class HeadlessDriver : public platform::MessageReceiver {
   // WM_OFFICE_PROGRESS: the export library's reports, handed to the
   // controller's Office export; progress when asked.
   void onOfficeProgress(int code, intptr_t value);
-  // WM_FONT_LOOKUP, answered from the installed families (read once).
-  intptr_t onFontLookup(intptr_t lParam);
 
   platform::MessagePort port_;
   EngineRequest request_{};
@@ -77,7 +79,7 @@ class HeadlessDriver : public platform::MessageReceiver {
   OpenStage stage_;
   std::vector<std::pair<int, intptr_t>> statuses_;
   std::function<void(uint32_t, uintptr_t, intptr_t)> observer_;
-  std::optional<FontLookup> fonts_;
+  mutable std::optional<FontLookup> fonts_;
   QPrinter* printer_ = nullptr;
 };
 

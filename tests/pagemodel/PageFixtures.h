@@ -2,6 +2,7 @@
 // folder, and a stand-in main window that answers the font question.
 #pragma once
 
+#include "pagemodel/FontFallbacks.h"
 #include "pagemodel/PageTree.h"
 #include "platform/MessagePort.h"
 #include "platform/Messages.h"
@@ -43,22 +44,18 @@ inline std::string pageWith(const std::string& inner) {
          inner + "</svg:svg>\n";
 }
 
-// Answers WM_FONT_LOOKUP with a fixed answer per family (default for the
-// rest) and remembers the families asked about. Installs itself as the main
-// window for its lifetime.
-class FontAnswers : public platform::MessageReceiver {
+// Answers the font question with a fixed answer per family (default for the
+// rest) and remembers the families asked about. Installs itself as the one
+// asked for its lifetime.
+class FontAnswers : public pagemodel::FontQuestion {
  public:
-  explicit FontAnswers(int otherwise = 0) : otherwise_(otherwise), port_(this) {
-    platform::MessagePort::setMainWindow(&port_);
-  }
-  ~FontAnswers() override { platform::MessagePort::setMainWindow(nullptr); }
+  explicit FontAnswers(int otherwise = 0) : otherwise_(otherwise) { pagemodel::setFontQuestion(this); }
+  ~FontAnswers() override { pagemodel::setFontQuestion(nullptr); }
 
   void answer(const QString& family, int code) { answers_[family] = code; }
   const QStringList& asked() const { return asked_; }
 
-  intptr_t handleMessage(uint32_t message, uintptr_t, intptr_t lParam) override {
-    if (message != platform::WM_FONT_LOOKUP) return 0;
-    const QString family = platform::fromUtf16(reinterpret_cast<const char16_t*>(lParam));
+  int answer(const QString& family) const override {
     asked_ << family;
     return answers_.value(family, otherwise_);
   }
@@ -66,8 +63,7 @@ class FontAnswers : public platform::MessageReceiver {
  private:
   int otherwise_;
   QMap<QString, int> answers_;
-  QStringList asked_;
-  platform::MessagePort port_;
+  mutable QStringList asked_;
 };
 
 // Every element named `name` in document order.

@@ -1,5 +1,5 @@
-// The shell's font lookup: the answer to WM_FONT_LOOKUP, from the headless
-// driver and as the page model sees it.
+// The shell's font lookup: the answer to the page model's font question,
+// from the headless driver and as the page model sees it.
 #include "PageFixtures.h"
 
 #include "pagemodel/FontFallbacks.h"
@@ -49,16 +49,13 @@ TEST(FontLookup, HeadlessDriverAnswersFromTheInstalledFamilies) {
       expectedFallback = static_cast<int>(i) + 1;
 
   shell::HeadlessDriver driver;
-  const auto ask = [&](const QString& family) {
-    const std::u16string name = family.toStdU16String();
-    return driver.port().send(platform::WM_FONT_LOOKUP, 0, reinterpret_cast<intptr_t>(name.c_str()));
-  };
+  const auto ask = [&](const QString& family) { return driver.answer(family); };
   EXPECT_EQ(ask(installed.first()), 0);
   EXPECT_EQ(ask(installed.last()), 0);
   EXPECT_EQ(ask(QStringLiteral("No Such Family 7f3a")), expectedFallback);
 
-  // The page model's question reaches the driver as the main window.
-  platform::MessagePort::setMainWindow(&driver.port());
+  // The page model's question reaches the driver.
+  pagemodel::setFontQuestion(&driver);
   const std::string family = installed.first().toStdString();
   PageFile file(pageWith("<svg:text><svg:textObject/><svg:paragraph>"
                          "<svg:tspan font-family=\"" + family + "\">a</svg:tspan>"
@@ -67,7 +64,7 @@ TEST(FontLookup, HeadlessDriverAnswersFromTheInstalledFamilies) {
   PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.readTextObject(firstElement(helper.tree(), svg::kText));
-  platform::MessagePort::setMainWindow(nullptr);
+  pagemodel::setFontQuestion(nullptr);
   const auto& spans = helper.paragraphs().at(0)->spans;
   EXPECT_EQ(spans.at(0).fontFamily, family);
   EXPECT_EQ(spans.at(1).fontFamily, expectedFallback > 0
@@ -76,21 +73,9 @@ TEST(FontLookup, HeadlessDriverAnswersFromTheInstalledFamilies) {
 }
 
 // The family not offered, with Arial offered and Times New Roman not.
-class ListedFonts : public platform::MessageReceiver {
- public:
-  explicit ListedFonts(const QStringList& offered) : lookup_(offered) {}
-  intptr_t handleMessage(uint32_t message, uintptr_t, intptr_t lParam) override {
-    return message == platform::WM_FONT_LOOKUP ? lookup_.answerMessage(lParam) : 0;
-  }
-
- private:
-  shell::FontLookup lookup_;
-};
-
 TEST(FontLookup, SpanFamilyNotOfferedBecomesArial) {
-  ListedFonts fonts({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  platform::MessagePort port(&fonts);
-  platform::MessagePort::setMainWindow(&port);
+  const shell::FontLookup fonts({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  pagemodel::setFontQuestion(&fonts);
   PageFile file(pageWith("<svg:text><svg:textObject/><svg:paragraph>"
                          "<svg:tspan font-family=\"Frutiger\">a</svg:tspan>"
                          "<svg:tspan font-family=\"Liberation Sans\">b</svg:tspan>"
@@ -98,7 +83,7 @@ TEST(FontLookup, SpanFamilyNotOfferedBecomesArial) {
   PageDocument helper;
   ASSERT_TRUE(helper.loadPage(file.path()));
   helper.readTextObject(firstElement(helper.tree(), svg::kText));
-  platform::MessagePort::setMainWindow(nullptr);
+  pagemodel::setFontQuestion(nullptr);
   const auto& spans = helper.paragraphs().at(0)->spans;
   EXPECT_EQ(spans.at(0).fontFamily, "Arial");
   EXPECT_EQ(spans.at(1).fontFamily, "Liberation Sans");
