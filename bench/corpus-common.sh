@@ -11,3 +11,33 @@ bench_setup() {
   trap 'rm -rf "$work"' EXIT
   export APPDATA="$work/appdata" QT_QPA_PLATFORM=offscreen
 }
+
+# run_timed CMD...: runs CMD once under /usr/bin/time -v, its output
+# discarded; sets wall (seconds), rss (peak resident KiB of the largest
+# process of the run) and status (its exit status).
+run_timed() {
+  status=0
+  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || status=$?
+  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+           n = split($2, p, ":"); t = 0; for (k = 1; k <= n; k++) t = t * 60 + p[k]; print t }' "$work/time.txt")
+  rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
+}
+
+# best_of_runs N CMD...: the fastest of N runs of CMD: sets best_wall,
+# best_rss and best_status; PREPARE, when set, runs before each.
+best_of_runs() {
+  local n=$1
+  shift
+  best_wall=""
+  best_rss=0
+  best_status=0
+  for ((i = 0; i < n; i++)); do
+    [ -z "${PREPARE:-}" ] || eval "$PREPARE"
+    run_timed "$@"
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
+      best_wall=$wall
+      best_rss=$rss
+      best_status=$status
+    fi
+  done
+}

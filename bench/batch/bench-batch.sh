@@ -34,23 +34,10 @@ while IFS= read -r -d '' file; do
 done < <(find "$corpus" -type f -iname '*.pub' -print0 | sort -z)
 files=("$work/archive"/*)
 
-# best_of CMD...: best wall time (s) and its peak memory (KiB) of `runs` runs.
+# Each run starts from an empty output folder.
+PREPARE='rm -rf "$work/out"; mkdir -p "$work/out"'
 best_of() {
-  best_wall=""
-  best_rss=0
-  for ((i = 0; i < runs; i++)); do
-    rm -rf "$work/out"
-    mkdir -p "$work/out"
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
-    local wall rss
-    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-             n = split($2, p, ":"); t = 0; for (k = 1; k <= n; k++) t = t * 60 + p[k]; print t }' "$work/time.txt")
-    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
-      best_wall=$wall
-      best_rss=$rss
-    fi
-  done
+  best_of_runs "$runs" "$@"
   written=$(find "$work/out" -name '*.pdf' | wc -l)
 }
 

@@ -37,19 +37,8 @@ with zipfile.ZipFile(large, 'w', zipfile.ZIP_DEFLATED) as out:
 PY
 
 best_of() {
-  best_wall=""
-  best_rss=0
-  for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    local wall rss
-    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-             n = split($2, p, ":"); t = 0; for (k = 1; k <= n; k++) t = t * 60 + p[k]; print t }' "$work/time.txt")
-    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
-      best_wall=$wall
-      best_rss=$rss
-    fi
-  done
+  best_of_runs "$runs" "$@"
+  [ "$best_status" -eq 0 ] || { echo "failed: $*" >&2; exit 1; }
 }
 
 best_of "$bin" --convert "$work/small.folx" --to "$work/small.pdf"

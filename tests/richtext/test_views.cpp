@@ -5,7 +5,7 @@
 #include "views/TextBlockView.h"
 #include "views/PageObjectView.h"
 #include "views/PictureView.h"
-#include "views/ViewObserver.h"
+#include "tests/views/ViewLog.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -21,30 +21,8 @@ using namespace views;
 
 namespace {
 
-// The window as the views see it: every call of the view observer, in order.
-struct ViewLog : views::ViewObserver {
-  std::vector<std::string> log;
-  std::vector<std::pair<int32_t, int32_t>> ranges;
-  std::vector<bool> selectedWhenNotified;
-  void viewSelected(views::PageObjectView& view) override {
-    log.push_back("selected");
-    selectedWhenNotified.push_back(view.selected);
-  }
-  void viewSelectionEnded(views::PageObjectView& view) override {
-    log.push_back("selectionEnded");
-    selectedWhenNotified.push_back(view.selected);
-  }
-  void firstResponderChanged(views::TextBlockView&) override { log.push_back("firstResponder"); }
-  void positionChanging(views::PageObjectView&) override { log.push_back("positionChanging"); }
-  void moreTextTipNeeded(views::TextBlockView&, bool needed) override {
-    log.push_back(needed ? "showMoreTextTip" : "hideMoreTextTip");
-  }
-  void caretMoved(views::TextBlockView&) override { log.push_back("caret"); }
-  void textSelectionChanged(views::TextBlockView&, int first, int last) override {
-    ranges.emplace_back(first, last);
-    log.push_back("selection");
-  }
-};
+using views_test::ViewLog;
+
 
 class Views : public ::testing::Test {
  protected:
