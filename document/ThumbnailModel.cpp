@@ -75,6 +75,8 @@ void ThumbnailModel::changed(int first, int last) {
 }
 
 const QImage& ThumbnailModel::image(int index) const {
+  static const QImage none;
+  if (index < 0 || index >= imageCount()) return none;
   if (const ImageMaker make = std::exchange(makers_[index], nullptr)) images_[index] = make();
   return images_.at(index);
 }

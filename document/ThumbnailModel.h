@@ -59,7 +59,8 @@ class ThumbnailModel : public QAbstractListModel {
   QSize imageSize() const { return imageSize_; }
   void setImageSize(const QSize& size) { imageSize_ = size; }
   int imageCount() const { return static_cast<int>(images_.size()); }
-  // The image at `index`, made now if it was inserted as a maker.
+  // The image at `index`, made now if it was inserted as a maker (null when
+  // out of range).
   const QImage& image(int index) const;
   void insertImage(int index, const QImage& image);
   // An image made the first time something asks for it (a thumbnail the
