@@ -28,6 +28,16 @@ QImage loadWritten(Op op, const QString& source, const QString& target, Args... 
   return image;
 }
 
+// Renders `source` into `target` the first time it is asked for, then
+// deletes the source and forgets it: later calls do nothing.
+void renderOnce(QString& source, const QString& target, bool (*render)(const QString&, const QString&)) {
+  if (source.isEmpty()) return;
+  removeIfExists(target);
+  render(source, target);
+  removeIfExists(source);
+  source.clear();
+}
+
 }  // namespace
 
 PageRecord::PageRecord(const QString& pdf, const QString& pageImage, const QString& thumbnailPath,
@@ -69,22 +79,12 @@ PageRecord::~PageRecord() {
 }
 
 const QString& PageRecord::pdfFile() const {
-  if (!sources_.pdfPageDocument.isEmpty()) {
-    removeIfExists(pdfPath);
-    renderPageToPdf(sources_.pdfPageDocument, pdfPath);
-    removeIfExists(sources_.pdfPageDocument);
-    sources_.pdfPageDocument.clear();
-  }
+  renderOnce(sources_.pdfPageDocument, pdfPath, renderPageToPdf);
   return pdfPath;
 }
 
 const QString& PageRecord::pageImageFile() const {
-  if (!sources_.pageDocument.isEmpty()) {
-    removeIfExists(pageImagePath);
-    renderPageToPng(sources_.pageDocument, pageImagePath);
-    removeIfExists(sources_.pageDocument);
-    sources_.pageDocument.clear();
-  }
+  renderOnce(sources_.pageDocument, pageImagePath, renderPageToPng);
   return pageImagePath;
 }
 
@@ -113,12 +113,7 @@ void PageRecord::makePagePicture() const {
 void PageRecord::makeThumbnail() const {
   thumbnailMade_ = true;
   const bool rendered = !sources_.wholePageDocument.isEmpty();
-  if (rendered) {
-    removeIfExists(thumbnailPath_);
-    renderPageToPng(sources_.wholePageDocument, thumbnailPath_);
-    removeIfExists(sources_.wholePageDocument);
-    sources_.wholePageDocument.clear();
-  }
+  renderOnce(sources_.wholePageDocument, thumbnailPath_, renderPageToPng);
   thumbnail_ = loadWritten(engines::wren::imgScaleToPng, thumbnailPath_,
                            thumbnailPath_ + QStringLiteral(".png"), thumbnailWidth, thumbnailHeight);
   if (rendered) removeIfExists(thumbnailPath_);
