@@ -103,7 +103,7 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
 
 bool ConversionPipeline::exportOffice(const QString& target, int kind, int first, int count) {
   // The export works inside the document's work folder: none, no export.
-  if (busy() || (kind != kOfficeWord && kind != kOfficePowerPoint) || pages_.workFolder().isEmpty())
+  if (busy() || (kind != QM_OFFICE_WORD && kind != QM_OFFICE_POWERPOINT) || pages_.workFolder().isEmpty())
     return false;
   waitForWorker();
 
@@ -124,7 +124,7 @@ bool ConversionPipeline::exportOffice(const QString& target, int kind, int first
 void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
   const QString work = platform::withTrailingSlash(workFolder);
   const QString tempFolder = work + QStringLiteral("Temp/");
-  const QString outputFolder = work + (kind == kOfficeWord ? QStringLiteral("docx/") : QStringLiteral("pptx/"));
+  const QString outputFolder = work + (kind == QM_OFFICE_WORD ? QStringLiteral("docx/") : QStringLiteral("pptx/"));
   platform::ensureFolder(tempFolder);
   platform::ensureFolder(outputFolder);
 

@@ -21,27 +21,30 @@
 
 namespace document {
 
-using platform::WM_ENGINE_EVENT;
 using platform::WM_OPEN_STATUS;
 
-QString openFailureText(int failure) {
+platform::Result engineOpenFailure(int failure) {
+  using platform::Failure;
+  const auto result = [](Failure kind, const char* text) {
+    return platform::Result::failure(kind, QString::fromLatin1(text));
+  };
   switch (failure) {
     case QM_FAIL_UNREADABLE:
-      return QStringLiteral("the file cannot be read");
+      return result(Failure::Unreadable, "the file cannot be read");
     case QM_FAIL_NOT_PUBLISHER:
-      return QStringLiteral("it is not a Publisher document");
+      return result(Failure::NotPublisher, "it is not a Publisher document");
     case QM_FAIL_UNSUPPORTED_VERSION:
-      return QStringLiteral("this Publisher version is not supported");
+      return result(Failure::UnsupportedVersion, "this Publisher version is not supported");
     case QM_FAIL_DAMAGED:
-      return QStringLiteral("the document is damaged");
+      return result(Failure::Damaged, "the document is damaged");
     case QM_FAIL_TIME_LIMIT:
-      return QStringLiteral("reading the document took too long");
+      return result(Failure::TimeLimit, "reading the document took too long");
     case QM_FAIL_OUTPUT:
-      return QStringLiteral("the page documents could not be written");
+      return result(Failure::Write, "the page documents could not be written");
     case QM_FAIL_NO_PAGES:
-      return QStringLiteral("the document has no pages");
+      return result(Failure::NoPages, "the document has no pages");
     default:
-      return QStringLiteral("the document engine could not read it");
+      return result(Failure::Other, "the document engine could not read it");
   }
 }
 
@@ -68,7 +71,7 @@ void DocumentController::waitForOpenWorker() {
   worker_.join();
 }
 
-OpenStart DocumentController::openDocument(const QString& path) {
+platform::Result DocumentController::openDocument(const QString& path) {
   waitForOpenWorker();
 
   // Each open gets a folder of its own inside this run's folder, so that no
@@ -80,8 +83,9 @@ OpenStart DocumentController::openDocument(const QString& path) {
           : platform::makeFreshFolder(
                 runFolder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
   if (folder.isEmpty())
-    return {false, QStringLiteral("No work folder could be made in %1 to open %2.")
-                       .arg(platform::prepareWorkPath(), path)};
+    return platform::Result::failure(
+        platform::Failure::WorkFolder,
+        QStringLiteral("No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
   const QString outputBase = folder + documentBaseName(path);
 
   // The record holds 259 units and a terminator: refuse rather than cut a
@@ -100,7 +104,7 @@ OpenStart DocumentController::openDocument(const QString& path) {
                   .arg(QM_PATH_UNITS - 1);
   if (!refusal.isEmpty()) {
     platform::removeFolder(folder);
-    return {false, refusal};
+    return platform::Result::failure(platform::Failure::PathTooLong, refusal);
   }
 
   workFolder_ = folder;
@@ -110,7 +114,7 @@ OpenStart DocumentController::openDocument(const QString& path) {
   filled.escapeText = &DocumentController::escapeText;
   filled.owner = &mainWindow_;
   request_ = filled;
-  openFailure_.clear();
+  openFailure_ = {};
 
   workerRunning_.store(true, std::memory_order_release);
   for (int attempt = 0; attempt < 11; ++attempt) {
@@ -119,13 +123,14 @@ OpenStart DocumentController::openDocument(const QString& path) {
         runOpen();
         workerRunning_.store(false, std::memory_order_release);
       });
-      return {true, {}};
+      return {};
     } catch (const std::system_error&) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
   workerRunning_.store(false, std::memory_order_release);
-  return {false, QStringLiteral("No thread could be started to open %1.").arg(path)};
+  return platform::Result::failure(platform::Failure::Other,
+                                   QStringLiteral("No thread could be started to open %1.").arg(path));
 }
 
 void DocumentController::runOpen() {
@@ -139,12 +144,13 @@ void DocumentController::runOpen() {
 
   const auto ready = engines::call(engines::kestrel::engineStart);
   if (!ready) {
-    setFailure(QStringLiteral("the document engine (%1) is not available")
+    setFailure(platform::Failure::LibraryMissing,
+               QStringLiteral("the document engine (%1) is not available")
                    .arg(engines::libraryFileName(engines::Library::Kestrel)));
     return;
   }
   if (*ready == 0) {
-    setFailure(QStringLiteral("the document engine is not ready"));
+    setFailure(platform::Failure::LibraryMissing, QStringLiteral("the document engine is not ready"));
     return;
   }
   // Page units are screen pixels: the engine writes at the application's DPI.
@@ -155,11 +161,14 @@ void DocumentController::runOpen() {
   engines::call(engines::kestrel::engineConvert, &request_);
 }
 
-void DocumentController::setFailure(const QString& reason) { openFailure_ = reason; }
+void DocumentController::setFailure(platform::Failure kind, const QString& reason) {
+  openFailure_ = platform::Result::failure(
+      kind, QStringLiteral("Cannot open %1: %2.").arg(sourcePath(), reason));
+}
 
 void DocumentController::beginOpenReport() {
   cursor_ = 0;
-  openFailure_.clear();
+  openFailure_ = {};
   mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
   linkTextIds_.clear();
   linkPageNumbers_.clear();
@@ -198,7 +207,10 @@ void DocumentController::onEngineEvent(const EngineEvent& event) {
       mainWindow_.send(WM_OPEN_STATUS, OS_PAGE_DONE, pagePair());
       break;
     case OS_FAILED:
-      setFailure(openFailureText(event.value1));
+    {
+      const platform::Result failure = engineOpenFailure(event.value1);
+      setFailure(failure.failure(), failure.text());
+    }
       mainWindow_.send(WM_OPEN_STATUS, OS_FAILED, event.value1);
       break;
     default:

@@ -15,6 +15,7 @@
 #include "engines/records.h"
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/ConnectedTextObject.h"
+#include "platform/Result.h"
 #include "views/TextBlockView.h"
 #include "views/PageObjectView.h"
 
@@ -47,14 +48,9 @@ class PictureView;
 
 namespace document {
 
-// What openDocument() answers: whether the worker started, and why not.
-struct OpenStart {
-  bool started = false;
-  QString error;
-};
-
-// A text for the user for each QmOpenFailure.
-QString openFailureText(int failure);
+// The failure of an open that the engine reported (a QmOpenFailure), with
+// its text for the user.
+platform::Result engineOpenFailure(int failure);
 
 // The document base name: the file name without the text after its last dot
 // ("Flyer.v2.pub" gives "Flyer.v2"; a name without a dot is used whole).
@@ -74,7 +70,7 @@ class DocumentController {
   // Main thread. Makes a new work folder, fills the request and starts the
   // open worker without waiting for it. A path that does not fit the
   // request (260 UTF-16 units or more, terminator included) is refused.
-  OpenStart openDocument(const QString& path);
+  platform::Result openDocument(const QString& path);
 
   // Main thread: handles WM_ENGINE_EVENT.
   void onEngineEvent(const EngineEvent& event);
@@ -161,16 +157,12 @@ class DocumentController {
   // them onto the framed page pictures and hands them to their pages.
   void finishPackagePages();
 
-  struct SaveOutcome {
-    bool saved = false;
-    QString error;  // for the user, when not saved
-  };
   // Writes the open document to the package `path`. A failed save leaves
   // any file at `path` as it was.
-  SaveOutcome saveDocument(const QString& path);
+  platform::Result saveDocument(const QString& path);
 
-  // Why the last open produced no pages, empty when nothing went wrong.
-  QString openFailure() const { return openFailure_; }
+  // Why the last open produced no pages; success when nothing went wrong.
+  const platform::Result& openFailure() const { return openFailure_; }
 
   // The PDF export over the page list (exportPdf, drawPageObjects).
   ConversionPipeline& conversion() { return conversion_; }
@@ -217,7 +209,7 @@ class DocumentController {
   void beginOpenReport();
   // The package helper, made anew when the work folder changed.
   package::FolxPackage& packageHelper();
-  void setFailure(const QString& reason);
+  void setFailure(platform::Failure kind, const QString& reason);
   // Page building, the last part: stacking, page records and their views.
   void placePageObjects();
   // The record of Publisher page `pageNumber` at `index`, when its three
@@ -237,7 +229,7 @@ class DocumentController {
   QString exportPath_;
   int exportFirst_ = 0;
   int exportCount_ = 0;
-  QString openFailure_;
+  platform::Result openFailure_;
 
   // Pages. The page model helper is made anew by every Publisher build.
   std::unique_ptr<pagemodel::PageDocument> pageDocument_;

@@ -21,7 +21,6 @@ namespace document {
 namespace {
 
 // The library's report codes.
-enum : int { kReportProduced = 4, kReportFinished = 5 };
 
 QString kindName(int kind) {
   return kind == 1 ? QStringLiteral("PowerPoint presentation") : QStringLiteral("Word document");
@@ -54,7 +53,7 @@ bool copyOver(const QString& source, const QString& target, QString* error) {
 
 }  // namespace
 
-bool replaceFile(const QString& source, const QString& target, QString* error) {
+platform::Result replaceFile(const QString& source, const QString& target) {
   QString reason;
   if (!QFileInfo(source).isFile()) {
     reason = QStringLiteral("the produced document %1 does not exist").arg(source);
@@ -62,15 +61,14 @@ bool replaceFile(const QString& source, const QString& target, QString* error) {
     reason = QStringLiteral("a folder is in the way");
   } else if (std::rename(QFile::encodeName(source).constData(),
                          QFile::encodeName(target).constData()) == 0) {
-    return true;  // one step on the same file system
+    return {};  // one step on the same file system
   } else if (errno != EXDEV) {
     reason = QString::fromLocal8Bit(std::strerror(errno));
   } else if (copyOver(source, target, &reason)) {
     QFile::remove(source);
-    return true;
+    return {};
   }
-  if (error) *error = reason;
-  return false;
+  return platform::Result::failure(platform::Failure::Write, reason);
 }
 
 OfficeExport::OfficeExport(platform::MessagePort& mainWindow) : mainWindow_(mainWindow) {}
@@ -117,11 +115,10 @@ intptr_t OfficeExport::runRequest(OfficeRequest* request) {
   request->notifyWindow = &OfficeExport::notifyWindow;
 
   const engines::Library heron = engines::Library::Heron;
-  QString loadError;
-  if (!engines::EntryTable::instance().load(heron, libraryFolder(), &loadError)) {
+  if (const platform::Result loaded = engines::EntryTable::instance().load(heron, libraryFolder()); !loaded) {
     // No report follows: the export ends here, and the user is told.
     finish(false, QStringLiteral("the export library %1 could not be loaded (%2)")
-                      .arg(engines::libraryFileName(heron), loadError));
+                      .arg(engines::libraryFileName(heron), loaded.text()));
     return 0;
   }
   stage_.store(Stage::Converting, std::memory_order_release);
@@ -134,11 +131,11 @@ intptr_t OfficeExport::runRequest(OfficeRequest* request) {
 }
 
 void OfficeExport::onProgress(int code, intptr_t data) {
-  if (code == kReportProduced) {
+  if (code == QM_OFFICE_PRODUCED) {
     produced_ = data ? platform::fromUtf16(reinterpret_cast<const char16_t*>(data)) : QString();
     return;
   }
-  if (code != kReportFinished || stage() != Stage::Converting) return;
+  if (code != QM_OFFICE_COMPLETED || stage() != Stage::Converting) return;
   engines::call(engines::heron::officeFinish);
   if (!produced_.isEmpty() && QFileInfo(produced_).isFile()) {
     const bool replaced = takeOverOfficeResult(produced_);
@@ -150,10 +147,10 @@ void OfficeExport::onProgress(int code, intptr_t data) {
 }
 
 bool OfficeExport::takeOverOfficeResult(const QString& produced) {
-  QString reason;
-  const bool replaced = replaceFile(produced, target_, &reason);
+  const platform::Result moved = replaceFile(produced, target_);
+  const bool replaced = moved.ok();
   if (!replaced)
-    error_ = QStringLiteral("the %1 could not be put there (%2)").arg(kindName(kind_), reason);
+    error_ = QStringLiteral("the %1 could not be put there (%2)").arg(kindName(kind_), moved.text());
   if (replaced && reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
   cleanUp();
   return replaced;

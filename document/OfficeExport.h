@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engines/records.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -99,7 +100,6 @@ class OfficeExport {
 // Replaces `target` by the file `source`, which is moved (renamed, or
 // copied and removed across file systems). The target is replaced in one
 // step: if anything fails, a file already at `target` stays as it was.
-// On failure *error says why.
-bool replaceFile(const QString& source, const QString& target, QString* error);
+platform::Result replaceFile(const QString& source, const QString& target);
 
 }  // namespace document

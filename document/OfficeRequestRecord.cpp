@@ -26,7 +26,7 @@ bool OfficeRequestRecord::fill(const QString& pdfPath, const QString& outputFold
   platform::copyToUtf16Buffer(tempFolder, temp_, QM_PATH_UNITS);
   name_[0] = u'\0';
   request_.version = 1;
-  request_.message = platform::WM_OFFICE_PROGRESS;
+  request_.message = WM_OFFICE_PROGRESS;
   request_.count = 1;
   kinds_[0] = kind;
   options_[0] = 0;

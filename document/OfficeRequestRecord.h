@@ -13,7 +13,6 @@
 namespace document {
 
 // Kinds of Office document, as the request names them.
-enum OfficeKind : int32_t { kOfficeWord = 0, kOfficePowerPoint = 1 };
 
 class OfficeRequestRecord {
  public:

@@ -95,7 +95,7 @@ void DocumentController::openPackage() {
   const int count = folx.openPackage(sourcePath(), madeOnWindows_);
   pageCount_ = count;
   if (count > 0) pageSizes_.assign(static_cast<size_t>(count), {});
-  else setFailure(QStringLiteral("it is not a complete Quillmark package"));
+  else setFailure(platform::Failure::Damaged, QStringLiteral("it is not a complete Quillmark package"));
   // Empty since the last build; views are only ever destroyed on the main thread.
   pageViews_.clear();
   builtPageNumbers_.clear();
@@ -166,13 +166,14 @@ void DocumentController::finishPackagePages() {
   builtPageNumbers_.clear();
 }
 
-DocumentController::SaveOutcome DocumentController::saveDocument(const QString& path) {
+platform::Result DocumentController::saveDocument(const QString& path) {
   const int count = pages_.count();
-  if (count == 0) return {false, QStringLiteral("No document is open.")};
+  if (count == 0) return platform::Result::failure(platform::Failure::NoDocument, QStringLiteral("No document is open."));
   package::FolxPackage& folx = packageHelper();
   const auto failed = [&](const QString& reason) {
     package::resetFolder(folx.packageFolder());
-    return SaveOutcome{false, QStringLiteral("Cannot save %1: %2.").arg(path, reason)};
+    return platform::Result::failure(platform::Failure::Write,
+                                     QStringLiteral("Cannot save %1: %2.").arg(path, reason));
   };
   if (package::FolxPackage::documentName(path).isEmpty())
     return failed(QStringLiteral("the file name gives no document name"));
@@ -220,9 +221,11 @@ DocumentController::SaveOutcome DocumentController::saveDocument(const QString& 
       return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
   }
 
-  if (!folx.packPackage()) return {false, QStringLiteral("Cannot save %1: the package could not be written.").arg(path)};
+  if (!folx.packPackage())
+    return platform::Result::failure(
+        platform::Failure::Write, QStringLiteral("Cannot save %1: the package could not be written.").arg(path));
   platform::showInFileManager(path);
-  return {true, {}};
+  return {};
 }
 
 }  // namespace document

@@ -8,39 +8,33 @@
 namespace engines {
 namespace {
 
-struct LibraryInfo {
-  const char* fileName;
-  // Operation names by ordinal; nullptr where the ordinal is not used.
-  std::array<const char*, kMaxOrdinal + 1> names;
-};
+const char* const kFileNames[kLibraryCount] = {"libwren.so", "libfinch.so", "libosprey.so",
+                                               "libkestrel.so", "libheron.so"};
 
-const std::array<LibraryInfo, kLibraryCount>& libraries() {
-  static const std::array<LibraryInfo, kLibraryCount> table = {{
-      {"libwren.so",
-       {nullptr, "imgStartup", "imgRotateToPng", nullptr, "imgScaleToPng", nullptr,
-        "imgShrinkInPlace", "imgScaleInPlace", "imgAddMargin", "imgBlank", nullptr, "canvasOpen",
-        "canvasDrawImage", "canvasDrawText", nullptr, nullptr, "canvasSave", "imgToJpeg",
-        "imgToPng", "imgHasAlpha", "imgSplitAlpha", "imgFormatExt", nullptr, nullptr, nullptr,
-        "imgShutdown"}},
-      {"libfinch.so", {nullptr, "thumbStartup", "svgToPng", "svgToPdf"}},
-      {"libosprey.so",
-       {nullptr, "pdfBegin", "pdfAddPage", "pdfDrawText", "pdfDrawImage", nullptr, nullptr,
-        "pdfEndPage", "pdfEnd"}},
-      {"libkestrel.so", {nullptr, "engineStart", "engineConvert", nullptr, "engineSetResolution"}},
-      {"libheron.so", {nullptr, "officeConvert", "officeFinish"}},
-  }};
+using NameTable = std::array<std::array<const char*, kMaxOrdinal + 1>, kLibraryCount>;
+
+// Operation names by library and ordinal; nullptr where the ordinal is not used.
+const NameTable& names() {
+  static const NameTable table = [] {
+    NameTable t{};
+#define QUILLMARK_NAME_OPERATION(library, space, ordinal, name, Fn) \
+  t[static_cast<int>(Library::library)][ordinal] = #name;
+    QUILLMARK_ENGINE_OPERATIONS(QUILLMARK_NAME_OPERATION)
+#undef QUILLMARK_NAME_OPERATION
+    return t;
+  }();
   return table;
 }
 
-const LibraryInfo& info(Library library) { return libraries()[static_cast<int>(library)]; }
-
 }  // namespace
 
-QString libraryFileName(Library library) { return QString::fromLatin1(info(library).fileName); }
+QString libraryFileName(Library library) {
+  return QString::fromLatin1(kFileNames[static_cast<int>(library)]);
+}
 
 const char* operationName(Library library, int ordinal) {
   if (ordinal < 0 || ordinal > kMaxOrdinal) return nullptr;
-  return info(library).names[ordinal];
+  return names()[static_cast<int>(library)][ordinal];
 }
 
 EntryTable::EntryTable() {
@@ -52,27 +46,25 @@ EntryTable& EntryTable::instance() {
   return table;
 }
 
-bool EntryTable::load(Library library, const QString& folder, QString* error) {
+platform::Result EntryTable::load(Library library, const QString& folder) {
   Slot& slot = slots_[static_cast<int>(library)];
-  if (slot.handle) return true;
+  if (slot.handle) return {};
 
   const QString path = QDir(folder).filePath(libraryFileName(library));
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    if (error) *error = QString::fromLocal8Bit(dlerror());
-    return false;
-  }
+  if (!handle)
+    return platform::Result::failure(platform::Failure::LibraryMissing, QString::fromLocal8Bit(dlerror()));
   auto version = reinterpret_cast<QmInterfaceVersionFn>(dlsym(handle, "quillmarkInterfaceVersion"));
   if (!version || version() != QUILLMARK_INTERFACE_VERSION) {
-    if (error) *error = QStringLiteral("%1: interface version does not match").arg(path);
     dlclose(handle);
-    return false;
+    return platform::Result::failure(platform::Failure::LibraryMissing,
+                                     QStringLiteral("%1: interface version does not match").arg(path));
   }
   slot.handle = handle;
   for (int ordinal = 1; ordinal <= kMaxOrdinal; ++ordinal) {
-    if (const char* name = info(library).names[ordinal]) slot.entries[ordinal] = dlsym(handle, name);
+    if (const char* name = operationName(library, ordinal)) slot.entries[ordinal] = dlsym(handle, name);
   }
-  return true;
+  return {};
 }
 
 QStringList EntryTable::loadStartupLibraries(const QString& folder) {
@@ -81,8 +73,8 @@ QStringList EntryTable::loadStartupLibraries(const QString& folder) {
     if (!load(library, folder)) failed << libraryFileName(library);
   }
   // Initialisation entries run once, right after loading, when present.
-  if (auto start = reinterpret_cast<ImgStartupFn>(entry(Library::Wren, 1))) start();
-  if (auto start = reinterpret_cast<ThumbStartupFn>(entry(Library::Finch, 1))) start();
+  if (entry(Library::Wren, wren::imgStartup.ordinal)) call(wren::imgStartup);
+  if (entry(Library::Finch, finch::thumbStartup.ordinal)) call(finch::thumbStartup);
   return failed;
 }
 
@@ -91,7 +83,7 @@ bool EntryTable::isLoaded(Library library) const {
 }
 
 void EntryTable::unloadAll() {
-  if (auto stop = reinterpret_cast<ImgShutdownFn>(entry(Library::Wren, 25))) stop();
+  if (entry(Library::Wren, wren::imgShutdown.ordinal)) call(wren::imgShutdown);
   for (Slot& slot : slots_) {
     if (slot.handle) dlclose(slot.handle);
     slot = Slot{};

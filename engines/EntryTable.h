@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engines/records.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,41 @@ namespace engines {
 enum class Library { Wren, Finch, Osprey, Kestrel, Heron };
 inline constexpr int kLibraryCount = 5;
 inline constexpr int kMaxOrdinal = 25;
+
+// Every operation of the outside libraries, written once:
+// X(library, namespace, ordinal, exported name, C signature).
+#define QUILLMARK_ENGINE_OPERATIONS(X)                            \
+  X(Kestrel, kestrel, 1, engineStart, EngineStartFn)              \
+  X(Kestrel, kestrel, 2, engineConvert, EngineConvertFn)          \
+  X(Kestrel, kestrel, 4, engineSetResolution, EngineSetResolutionFn) \
+  X(Wren, wren, 1, imgStartup, ImgStartupFn)                      \
+  X(Wren, wren, 2, imgRotateToPng, ImgRotateToPngFn)              \
+  X(Wren, wren, 4, imgScaleToPng, ImgScaleToPngFn)                \
+  X(Wren, wren, 6, imgShrinkInPlace, ImgShrinkInPlaceFn)          \
+  X(Wren, wren, 7, imgScaleInPlace, ImgScaleInPlaceFn)            \
+  X(Wren, wren, 8, imgAddMargin, ImgAddMarginFn)                  \
+  X(Wren, wren, 9, imgBlank, ImgBlankFn)                          \
+  X(Wren, wren, 11, canvasOpen, CanvasOpenFn)                     \
+  X(Wren, wren, 12, canvasDrawImage, CanvasDrawImageFn)           \
+  X(Wren, wren, 13, canvasDrawText, CanvasDrawTextFn)             \
+  X(Wren, wren, 16, canvasSave, CanvasSaveFn)                     \
+  X(Wren, wren, 17, imgToJpeg, ImgToJpegFn)                       \
+  X(Wren, wren, 18, imgToPng, ImgToPngFn)                         \
+  X(Wren, wren, 19, imgHasAlpha, ImgHasAlphaFn)                   \
+  X(Wren, wren, 20, imgSplitAlpha, ImgSplitAlphaFn)               \
+  X(Wren, wren, 21, imgFormatExt, ImgFormatExtFn)                 \
+  X(Wren, wren, 25, imgShutdown, ImgShutdownFn)                   \
+  X(Finch, finch, 1, thumbStartup, ThumbStartupFn)                \
+  X(Finch, finch, 2, svgToPng, SvgToPngFn)                        \
+  X(Finch, finch, 3, svgToPdf, SvgToPdfFn)                        \
+  X(Osprey, osprey, 1, pdfBegin, PdfBeginFn)                      \
+  X(Osprey, osprey, 2, pdfAddPage, PdfAddPageFn)                  \
+  X(Osprey, osprey, 3, pdfDrawText, PdfDrawTextFn)                \
+  X(Osprey, osprey, 4, pdfDrawImage, PdfDrawImageFn)              \
+  X(Osprey, osprey, 7, pdfEndPage, PdfEndPageFn)                  \
+  X(Osprey, osprey, 8, pdfEnd, PdfEndFn)                          \
+  X(Heron, heron, 1, officeConvert, OfficeConvertFn)              \
+  X(Heron, heron, 2, officeFinish, OfficeFinishFn)
 
 // "libkestrel.so" and so on: the file the loader looks for.
 QString libraryFileName(Library library);
@@ -44,8 +80,8 @@ class EntryTable {
   // Main thread, before any worker exists.
   QStringList loadStartupLibraries(const QString& folder);
 
-  // Loads one library. On failure the reason is stored in *error.
-  bool load(Library library, const QString& folder, QString* error = nullptr);
+  // Loads one library and resolves its operations.
+  platform::Result load(Library library, const QString& folder);
   bool isLoaded(Library library) const;
 
   // Calls Wren's shutdown operation when present and unloads every library.
@@ -91,51 +127,12 @@ auto call(Operation<Fn> op, Args&&... args) {
   }
 }
 
-// The operations, by library and ordinal.
-namespace kestrel {
-inline constexpr Operation<EngineStartFn> engineStart{Library::Kestrel, 1};
-inline constexpr Operation<EngineConvertFn> engineConvert{Library::Kestrel, 2};
-inline constexpr Operation<EngineSetResolutionFn> engineSetResolution{Library::Kestrel, 4};
-}  // namespace kestrel
-
-namespace wren {
-inline constexpr Operation<ImgStartupFn> imgStartup{Library::Wren, 1};
-inline constexpr Operation<ImgRotateToPngFn> imgRotateToPng{Library::Wren, 2};
-inline constexpr Operation<ImgScaleToPngFn> imgScaleToPng{Library::Wren, 4};
-inline constexpr Operation<ImgShrinkInPlaceFn> imgShrinkInPlace{Library::Wren, 6};
-inline constexpr Operation<ImgScaleInPlaceFn> imgScaleInPlace{Library::Wren, 7};
-inline constexpr Operation<ImgAddMarginFn> imgAddMargin{Library::Wren, 8};
-inline constexpr Operation<ImgBlankFn> imgBlank{Library::Wren, 9};
-inline constexpr Operation<CanvasOpenFn> canvasOpen{Library::Wren, 11};
-inline constexpr Operation<CanvasDrawImageFn> canvasDrawImage{Library::Wren, 12};
-inline constexpr Operation<CanvasDrawTextFn> canvasDrawText{Library::Wren, 13};
-inline constexpr Operation<CanvasSaveFn> canvasSave{Library::Wren, 16};
-inline constexpr Operation<ImgToJpegFn> imgToJpeg{Library::Wren, 17};
-inline constexpr Operation<ImgToPngFn> imgToPng{Library::Wren, 18};
-inline constexpr Operation<ImgHasAlphaFn> imgHasAlpha{Library::Wren, 19};
-inline constexpr Operation<ImgSplitAlphaFn> imgSplitAlpha{Library::Wren, 20};
-inline constexpr Operation<ImgFormatExtFn> imgFormatExt{Library::Wren, 21};
-inline constexpr Operation<ImgShutdownFn> imgShutdown{Library::Wren, 25};
-}  // namespace wren
-
-namespace finch {
-inline constexpr Operation<ThumbStartupFn> thumbStartup{Library::Finch, 1};
-inline constexpr Operation<SvgToPngFn> svgToPng{Library::Finch, 2};
-inline constexpr Operation<SvgToPdfFn> svgToPdf{Library::Finch, 3};
-}  // namespace finch
-
-namespace osprey {
-inline constexpr Operation<PdfBeginFn> pdfBegin{Library::Osprey, 1};
-inline constexpr Operation<PdfAddPageFn> pdfAddPage{Library::Osprey, 2};
-inline constexpr Operation<PdfDrawTextFn> pdfDrawText{Library::Osprey, 3};
-inline constexpr Operation<PdfDrawImageFn> pdfDrawImage{Library::Osprey, 4};
-inline constexpr Operation<PdfEndPageFn> pdfEndPage{Library::Osprey, 7};
-inline constexpr Operation<PdfEndFn> pdfEnd{Library::Osprey, 8};
-}  // namespace osprey
-
-namespace heron {
-inline constexpr Operation<OfficeConvertFn> officeConvert{Library::Heron, 1};
-inline constexpr Operation<OfficeFinishFn> officeFinish{Library::Heron, 2};
-}  // namespace heron
+// The operations, by library: engines::wren::imgToPng and so on.
+#define QUILLMARK_DECLARE_OPERATION(library, space, ordinal, name, Fn) \
+  namespace space {                                                  \
+  inline constexpr Operation<Fn> name{Library::library, ordinal};    \
+  }
+QUILLMARK_ENGINE_OPERATIONS(QUILLMARK_DECLARE_OPERATION)
+#undef QUILLMARK_DECLARE_OPERATION
 
 }  // namespace engines

@@ -30,6 +30,13 @@ typedef int32_t (*QmInterfaceVersionFn)(void);
 #define QM_EXPORT
 #endif
 
+/* ---- Messages the libraries send to the application's main window ------ */
+
+enum {
+  WM_ENGINE_EVENT = 1124,   /* wParam: EngineEvent* */
+  WM_OFFICE_PROGRESS = 2024 /* wParam: a QmOfficeReport; lParam: its data */
+};
+
 /* ---- Document engine (libkestrel) ------------------------------------- */
 
 /* Sends a message to the main window of `owner` and waits until it has been
@@ -150,6 +157,19 @@ typedef int32_t (*PdfEndFn)(void);                                              
 
 /* ---- Word and PowerPoint export (libheron) ------------------------------ */
 
+/* What an export is asked to write, per source PDF. */
+typedef enum QmOfficeKind { QM_OFFICE_WORD = 0, QM_OFFICE_POWERPOINT = 1 } QmOfficeKind;
+
+/* The export's reports, sent as wParam of the request's message. */
+typedef enum QmOfficeReport {
+  QM_OFFICE_STARTED = 2,
+  QM_OFFICE_PAGE = 3,        /* lParam: (page << 16) | page count, page from 1 */
+  QM_OFFICE_PRODUCED = 4,    /* lParam: the produced document's UTF-16 path */
+  QM_OFFICE_COMPLETED = 5,   /* always last */
+  QM_OFFICE_SOURCE_READ = 6,
+  QM_OFFICE_WRITTEN = 7
+} QmOfficeReport;
+
 typedef struct OfficeRequest {
   int32_t version;                /* 1 */
   void *window;                   /* receives the progress reports */
@@ -159,7 +179,7 @@ typedef struct OfficeRequest {
   char16_t **outputFolders;       /* count buffers of QM_PATH_UNITS */
   char16_t *tempFolder;           /* buffer of QM_PATH_UNITS */
   int32_t count;                  /* always 1 */
-  int32_t *kinds;                 /* per file: 0 Word document, 1 PowerPoint presentation */
+  int32_t *kinds;                 /* per file: a QmOfficeKind */
   int32_t *options;               /* per file: 0 */
   QmNotifyWindowFn notifyWindow;  /* sends a report to `window` and waits */
   uint8_t reserved[12];

@@ -1,6 +1,8 @@
 // Numbers of the main window's own messages: what reaches the window from
-// worker threads and from the outside libraries, sent or posted through the
-// MessagePort. Objects on the main thread call each other directly.
+// worker threads, sent or posted through the MessagePort. The messages the
+// outside libraries send (WM_ENGINE_EVENT, WM_OFFICE_PROGRESS) are declared
+// with their records in engines/records.h. Objects on the main thread call
+// each other directly.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 namespace platform {
 
 enum Message : uint32_t {
-  WM_ENGINE_EVENT = 1124,       // wParam: EngineEvent*
   WM_OPEN_STATUS = 1125,        // wParam: open status code; lParam: value
   WM_EXPORT_STATUS = 1126,      // wParam: code; lParam: value
   WM_OFFICE_STATUS = 1127,      // wParam: code; lParam: value
@@ -19,7 +20,6 @@ enum Message : uint32_t {
   WM_CMD_CLOSE = 1132,
   WM_OPEN_CMDLINE = 1133,
   WM_RECENT_CHANGED = 1135,
-  WM_OFFICE_PROGRESS = 2024,    // wParam: report code 2..7; lParam: data
 };
 
 // WParam codes of WM_EXPORT_STATUS and WM_OFFICE_STATUS.

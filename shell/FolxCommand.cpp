@@ -17,9 +17,9 @@ int writeFolx(HeadlessDriver& driver, const ConvertRequest& request) {
   }
   const QString output = QFileInfo(request.output).absoluteFilePath();
   err << "Saving " << driver.controller().pageCount() << " pages to " << output << Qt::endl;
-  const document::DocumentController::SaveOutcome outcome = driver.controller().saveDocument(output);
-  if (!outcome.saved) {
-    err << outcome.error << Qt::endl;
+  const platform::Result saved = driver.controller().saveDocument(output);
+  if (!saved) {
+    err << saved.text() << Qt::endl;
     return 1;
   }
   return 0;

@@ -23,10 +23,9 @@ HeadlessDriver::~HeadlessDriver() {
   if (pagemodel::fontQuestion() == this) pagemodel::setFontQuestion(nullptr);
 }
 
-HeadlessDriver::OpenOutcome HeadlessDriver::openAndWait(const QString& path) {
+platform::Result HeadlessDriver::openAndWait(const QString& path) {
   statuses_.clear();
-  const document::OpenStart start = controller_.openDocument(path);
-  if (!start.started) return {false, 0, start.error};
+  if (platform::Result started = controller_.openDocument(path); !started) return started;
 
   controller_.waitForOpenWorker();
   // The completion was posted before the worker ended: deliver it.
@@ -36,24 +35,20 @@ HeadlessDriver::OpenOutcome HeadlessDriver::openAndWait(const QString& path) {
     return std::any_of(statuses_.begin(), statuses_.end(),
                        [code](const auto& status) { return status.first == code; });
   };
-  OpenOutcome outcome;
-  outcome.pageCount = controller_.pageCount();
+  if (!controller_.openFailure().ok()) return controller_.openFailure();
   const bool ended = received(OS_DONE) || received(OS_FOLX_DONE);
-  outcome.ok = ended && controller_.openFailure().isEmpty() && outcome.pageCount > 0;
-  if (!outcome.ok) {
-    QString reason = controller_.openFailure();
-    if (reason.isEmpty())
-      reason = ended ? QStringLiteral("it has no pages")
-                     : QStringLiteral("the document engine stopped before the end");
-    outcome.error = QStringLiteral("Cannot open %1: %2.").arg(path, reason);
-  }
-  return outcome;
+  if (ended && controller_.pageCount() > 0) return {};
+  return platform::Result::failure(
+      ended ? platform::Failure::NoPages : platform::Failure::Damaged,
+      QStringLiteral("Cannot open %1: %2.")
+          .arg(path, ended ? QStringLiteral("it has no pages")
+                           : QStringLiteral("the document engine stopped before the end")));
 }
 
 intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   intptr_t result = 0;
   switch (message) {
-    case platform::WM_ENGINE_EVENT:
+    case WM_ENGINE_EVENT:
       if (wParam) controller_.onEngineEvent(*reinterpret_cast<const EngineEvent*>(wParam));
       break;
     case platform::WM_OPEN_STATUS:
@@ -66,7 +61,7 @@ intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intpt
     case platform::WM_RUN_OFFICE_EXPORT:
       result = controller_.conversion().office().runRequest(reinterpret_cast<OfficeRequest*>(wParam));
       break;
-    case platform::WM_OFFICE_PROGRESS:
+    case WM_OFFICE_PROGRESS:
       onOfficeProgress(static_cast<int>(wParam), lParam);
       break;
     default:
@@ -98,9 +93,9 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
 void HeadlessDriver::onOfficeProgress(int code, intptr_t value) {
   if (progress_) {
     QTextStream err(stderr);
-    if (code == 2) err << "Converting" << Qt::endl;
-    if (code == 3) err << "Converting page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
-    if (code == 7) err << "Converted" << Qt::endl;
+    if (code == QM_OFFICE_STARTED) err << "Converting" << Qt::endl;
+    if (code == QM_OFFICE_PAGE) err << "Converting page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
+    if (code == QM_OFFICE_WRITTEN) err << "Converted" << Qt::endl;
   }
   controller_.conversion().office().onProgress(code, value);
 }

@@ -9,6 +9,7 @@
 #include "engines/records.h"
 #include "pagemodel/FontFallbacks.h"
 #include "platform/MessagePort.h"
+#include "platform/Result.h"
 #include "platform/MessageReceiver.h"
 #include "shell/FontLookup.h"
 
@@ -33,14 +34,9 @@ class HeadlessDriver : public platform::MessageReceiver, public pagemodel::FontQ
   explicit HeadlessDriver(bool progress = false, OpenStage stage = OpenStage::PageDocuments);
   ~HeadlessDriver() override;
 
-  struct OpenOutcome {
-    bool ok = false;  // the open reached its end with at least one page
-    int pageCount = 0;
-    QString error;  // for the user, when not ok
-  };
-
-  // Opens `path` through the controller and returns once the open has ended.
-  OpenOutcome openAndWait(const QString& path);
+  // Opens `path` through the controller and returns once the open has ended:
+  // success when it reached its end with at least one page.
+  platform::Result openAndWait(const QString& path);
 
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   // The page model's font question, answered from the installed families

@@ -27,10 +27,10 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
     err << "quillmark: not loaded: " << startup.missingLibraries.join(QStringLiteral(", "))
         << Qt::endl;
 
-  const HeadlessDriver::OpenOutcome outcome = driver.openAndWait(source.absoluteFilePath());
+  const platform::Result opened = driver.openAndWait(source.absoluteFilePath());
   document::DocumentController& controller = driver.controller();
-  if (!outcome.ok) {
-    err << outcome.error << Qt::endl;
+  if (!opened) {
+    err << opened.text() << Qt::endl;
     return false;
   }
   if (controller.pageList().count() != controller.pageCount()) {

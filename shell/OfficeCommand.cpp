@@ -13,7 +13,7 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
   QTextStream err(stderr);
   const QString output = QFileInfo(request.output).absoluteFilePath();
   const bool word = QFileInfo(output).suffix().compare(QStringLiteral("docx"), Qt::CaseInsensitive) == 0;
-  const int kind = word ? document::kOfficeWord : document::kOfficePowerPoint;
+  const int kind = word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT;
 
   if (!QFileInfo(QFileInfo(output).absolutePath()).isDir()) {
     err << "quillmark: cannot write " << output << ": its folder does not exist." << Qt::endl;

@@ -45,8 +45,8 @@ CorpusPages& corpusPages() {
       if (!path.endsWith(QStringLiteral(".pub"), Qt::CaseInsensitive)) continue;
       shell::HeadlessDriver driver;
       const auto outcome = driver.openAndWait(path);
-      if (!outcome.ok) continue;
-      for (int n = 1; n <= outcome.pageCount; ++n) {
+      if (!outcome.ok()) continue;
+      for (int n = 1; n <= driver.controller().pageCount(); ++n) {
         const QString page = driver.controller().pageDocumentPath(n);
         const QString kept = result.copies.filePath(QStringLiteral("%1_%2.svg").arg(file).arg(n));
         if (QFile::copy(page, kept)) result.originals << kept;

@@ -49,9 +49,9 @@ struct Fixture {
   std::string failure;
 
   Fixture() {
-    QString error;
-    if (!engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error)) {
-      failure = "libwren: " + error.toStdString();
+    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    if (!loaded) {
+      failure = "libwren: " + loaded.text().toStdString();
       return;
     }
     makeLargeJpeg();

@@ -29,7 +29,7 @@ bool ExportThread::start(ExportJob job, Reporter report) {
 
   // The export ends with its completion report: from then on another may start.
   Reporter reportAndEnd = [this, report = std::move(report)](uintptr_t code, intptr_t lParam) {
-    if (code == kReportCompleted) {
+    if (code == QM_OFFICE_COMPLETED) {
       std::lock_guard ended(mutex_);
       running_ = false;
     }

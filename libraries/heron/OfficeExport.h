@@ -3,6 +3,8 @@
 // Runs on the library's worker thread.
 #pragma once
 
+#include "engines/records.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,17 +13,8 @@
 
 namespace heron {
 
-// Report codes, sent as WParam of the request's message.
-enum ReportCode : uintptr_t {
-  kReportStarted = 2,
-  kReportPage = 3,        // LParam: (page << 16) | page count, page from 1
-  kReportProduced = 4,    // LParam: the produced document's UTF-16 path
-  kReportCompleted = 5,   // always last
-  kReportSourceRead = 6,
-  kReportWritten = 7,
-};
-
-enum class OfficeKind { Word = 0, PowerPoint = 1 };
+// What each source becomes.
+enum class OfficeKind { Word = QM_OFFICE_WORD, PowerPoint = QM_OFFICE_POWERPOINT };
 
 struct SourceJob {
   QString sourcePdf;

@@ -40,7 +40,7 @@ std::optional<ExportJob> jobFrom(const OfficeRequest* r) {
     if (!r->sourcePdfs[i] || !r->outputFolders[i]) return std::nullopt;
     if (r->kinds[i] != 0 && r->kinds[i] != 1) return std::nullopt;
     job.sources.push_back({pathFrom(r->sourcePdfs[i]), pathFrom(r->outputFolders[i]),
-                           r->kinds[i] == 0 ? OfficeKind::Word : OfficeKind::PowerPoint});
+                           r->kinds[i] == QM_OFFICE_WORD ? OfficeKind::Word : OfficeKind::PowerPoint});
   }
   return job;
 }

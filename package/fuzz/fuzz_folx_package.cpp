@@ -45,10 +45,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(*argc, *argv);
-  QString error;
-  if (!engines::EntryTable::instance().load(engines::Library::Wren,
-                                            QCoreApplication::applicationDirPath(), &error)) {
-    fprintf(stderr, "libwren: %s\n", qPrintable(error));
+  const platform::Result loaded =
+      engines::EntryTable::instance().load(engines::Library::Wren, QCoreApplication::applicationDirPath());
+  if (!loaded) {
+    fprintf(stderr, "libwren: %s\n", qPrintable(loaded.text()));
     abort();
   }
   engines::call(engines::wren::imgStartup);

@@ -22,9 +22,9 @@ namespace document_test {
 inline ::testing::AssertionResult loadPictureLibraries() {
   auto& table = engines::EntryTable::instance();
   for (engines::Library library : {engines::Library::Wren, engines::Library::Finch}) {
-    QString error;
-    if (!table.isLoaded(library) && !table.load(library, QStringLiteral(QUILLMARK_BIN_DIR), &error))
-      return ::testing::AssertionFailure() << error.toStdString();
+    if (table.isLoaded(library)) continue;
+    if (const platform::Result loaded = table.load(library, QStringLiteral(QUILLMARK_BIN_DIR)); !loaded)
+      return ::testing::AssertionFailure() << loaded.text().toStdString();
   }
   engines::call(engines::wren::imgStartup);
   engines::call(engines::finch::thumbStartup);

@@ -35,7 +35,7 @@ class TestWindow : public platform::MessageReceiver {
 
   intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     const bool main = QThread::currentThread() == qApp->thread();
-    if (message == platform::WM_ENGINE_EVENT) {
+    if (message == WM_ENGINE_EVENT) {
       const auto& event = *reinterpret_cast<const EngineEvent*>(wParam);
       received.push_back({message, event.code, 0, main, depth});
       ++depth;
@@ -52,7 +52,7 @@ class TestWindow : public platform::MessageReceiver {
   }
 
   void open(const QString& path) {
-    ASSERT_TRUE(controller.openDocument(path).started);
+    ASSERT_TRUE(controller.openDocument(path).ok());
     controller.waitForOpenWorker();
     QCoreApplication::sendPostedEvents(&port);
   }
@@ -115,7 +115,7 @@ TEST_F(DocumentControllerTest, EngineEventsArriveInOrderOnTheMainThread) {
   std::vector<int> engineCodes;
   for (const auto& r : window.received) {
     EXPECT_TRUE(r.mainThread);
-    if (r.message == platform::WM_ENGINE_EVENT) engineCodes.push_back(r.code);
+    if (r.message == WM_ENGINE_EVENT) engineCodes.push_back(r.code);
   }
   EXPECT_EQ(engineCodes, (std::vector<int>{100, 200, 201, 201, 202, 200, 201, 202, 101, 102}));
   EXPECT_EQ(window.statuses(),
@@ -136,7 +136,7 @@ TEST_F(DocumentControllerTest, EngineEventsArriveInOrderOnTheMainThread) {
   EXPECT_EQ(window.controller.linkFlags(), (std::vector<int>{0, 3, 0}));  // flags kept
   EXPECT_TRUE(QFileInfo::exists(window.controller.pageDocumentPath(1)));
   EXPECT_TRUE(QFileInfo::exists(window.controller.pagePdfDocumentPath(2)));
-  EXPECT_TRUE(window.controller.openFailure().isEmpty());
+  EXPECT_TRUE(window.controller.openFailure().ok());
 }
 
 TEST_F(DocumentControllerTest, PageEventsSetCursorAndCount) {
@@ -168,7 +168,9 @@ TEST_F(DocumentControllerTest, FailureEventReachesTheWindowWithItsReason) {
   TestWindow window;
   window.open(script("bad.pub", "100\n300 2\n101\n102\n"));
   EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_FAILED, OS_PAGES_DONE, OS_DONE}));
-  EXPECT_EQ(window.controller.openFailure(), document::openFailureText(QM_FAIL_NOT_PUBLISHER));
+  EXPECT_EQ(window.controller.openFailure().failure(), platform::Failure::NotPublisher);
+  EXPECT_TRUE(window.controller.openFailure().text().contains(
+      document::engineOpenFailure(QM_FAIL_NOT_PUBLISHER).text()));
   EXPECT_EQ(window.controller.pageCount(), 0);
 }
 
@@ -181,7 +183,7 @@ TEST_F(DocumentControllerTest, StatusCodesKeepTheirValues) {
   EXPECT_EQ(OS_PAGE, 200);
   EXPECT_EQ(OS_TEXT_LINK, 201);
   EXPECT_EQ(OS_PAGE_DONE, 202);
-  EXPECT_EQ(platform::WM_ENGINE_EVENT, 1124u);
+  EXPECT_EQ(WM_ENGINE_EVENT, 1124u);
   EXPECT_EQ(platform::WM_OPEN_STATUS, 1125u);
 }
 
@@ -267,16 +269,16 @@ TEST_F(DocumentControllerTest, PackageExtensionIsRecognisedInAnyCase) {
 TEST_F(DocumentControllerTest, OverlongPathsAreRefusedNotCut) {
   TestWindow window;
   const QString longName = QString(300, QLatin1Char('x')) + ".pub";
-  const document::OpenStart start = window.controller.openDocument("/tmp/" + longName);
-  EXPECT_FALSE(start.started);
-  EXPECT_TRUE(start.error.contains("too long")) << start.error.toStdString();
+  const platform::Result start = window.controller.openDocument("/tmp/" + longName);
+  EXPECT_FALSE(start.ok());
+  EXPECT_TRUE(start.text().contains("too long")) << start.text().toStdString();
 
   // A source that fits while the work folder + base name does not.
   const QString name = QString(250, QLatin1Char('y')) + ".pub";
   ASSERT_LT(("/t/" + name).size(), 260);
-  const document::OpenStart second = window.controller.openDocument("/t/" + name);
-  EXPECT_FALSE(second.started);
-  EXPECT_TRUE(second.error.contains("work folder")) << second.error.toStdString();
+  const platform::Result second = window.controller.openDocument("/t/" + name);
+  EXPECT_FALSE(second.ok());
+  EXPECT_TRUE(second.text().contains("work folder")) << second.text().toStdString();
 }
 
 TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages) {
@@ -287,8 +289,8 @@ TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages
 
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(script("Flyer.pub", "100\n"));
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_TRUE(outcome.error.contains("libkestrel.so")) << outcome.error.toStdString();
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_TRUE(outcome.text().contains("libkestrel.so")) << outcome.text().toStdString();
   EXPECT_TRUE(driver.openStatuses().empty());
   ASSERT_FALSE(reports.isEmpty());
   EXPECT_TRUE(reports.first().contains("engineStart"));
@@ -299,15 +301,16 @@ TEST_F(DocumentControllerTest, HeadlessDriverWaitsForTheEndOfAnOpen) {
   const auto outcome = driver.openAndWait(
       script("Two.pub", QStringLiteral("100\n200 %1\n202\n200 %2\n202\n101\n102\n")
                             .arg(page(1, 2)).arg(page(2, 2)).toUtf8()));
-  EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-  EXPECT_EQ(outcome.pageCount, 2);
+  EXPECT_TRUE(outcome.ok()) << outcome.text().toStdString();
+  EXPECT_EQ(driver.controller().pageCount(), 2);
   ASSERT_FALSE(driver.openStatuses().empty());
   EXPECT_EQ(driver.openStatuses().back().first, OS_DONE);
 
   const auto failed = driver.openAndWait(script("Bad.pub", "100\n300 4\n101\n102\n"));
-  EXPECT_FALSE(failed.ok);
-  EXPECT_TRUE(failed.error.contains("Bad.pub"));
-  EXPECT_TRUE(failed.error.contains(document::openFailureText(QM_FAIL_DAMAGED)));
+  EXPECT_FALSE(failed.ok());
+  EXPECT_TRUE(failed.text().contains("Bad.pub"));
+  EXPECT_EQ(failed.failure(), platform::Failure::Damaged);
+  EXPECT_TRUE(failed.text().contains(document::engineOpenFailure(QM_FAIL_DAMAGED).text()));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class OfficeExportTest : public ::testing::Test {
     conversion().office().setLibraryFolder(QStringLiteral(FAKE_HERON_DIR));
     driver.setObserver([this](uint32_t message, uintptr_t code, intptr_t value) {
       if (message == platform::WM_OFFICE_STATUS) statuses.push_back(int(code));
-      if (message == platform::WM_OFFICE_PROGRESS) reports.push_back(int(code));
+      if (message == WM_OFFICE_PROGRESS) reports.push_back(int(code));
       if (message == platform::WM_RUN_OFFICE_EXPORT) requests.push_back(code);
       (void)value;
     });
@@ -266,8 +266,8 @@ class ReplaceFile : public ::testing::Test {
 TEST_F(ReplaceFile, MovesOverAnExistingTarget) {
   writeAll(path("produced"), "new");
   writeAll(path("target"), "old");
-  QString error;
-  ASSERT_TRUE(document::replaceFile(path("produced"), path("target"), &error)) << error.toStdString();
+  const platform::Result moved = document::replaceFile(path("produced"), path("target"));
+  ASSERT_TRUE(moved.ok()) << moved.text().toStdString();
   EXPECT_EQ(readAll(path("target")), "new");
   EXPECT_FALSE(QFileInfo::exists(path("produced")));
 }
@@ -286,9 +286,9 @@ TEST_F(ReplaceFile, AFailedMoveLeavesTheTargetAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target.toStdString());
-    QString error;
-    EXPECT_FALSE(document::replaceFile(c.source, c.target, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const platform::Result moved = document::replaceFile(c.source, c.target);
+    EXPECT_FALSE(moved.ok());
+    EXPECT_FALSE(moved.text().isEmpty());
   }
   EXPECT_EQ(readAll(path("target")), "old");
   EXPECT_EQ(readAll(path("produced")), "new");
@@ -305,8 +305,8 @@ TEST_F(ReplaceFile, CopiesAcrossFileSystems) {
   const QString produced = other.path() + "/produced";
   writeAll(produced, "across");
   writeAll(path("target"), "old");
-  QString error;
-  ASSERT_TRUE(document::replaceFile(produced, path("target"), &error)) << error.toStdString();
+  const platform::Result moved = document::replaceFile(produced, path("target"));
+  ASSERT_TRUE(moved.ok()) << moved.text().toStdString();
   EXPECT_EQ(readAll(path("target")), "across");
   EXPECT_FALSE(QFileInfo::exists(produced));
 }

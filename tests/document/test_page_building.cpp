@@ -61,8 +61,8 @@ class PageBuilding : public ::testing::Test {
     qputenv("APPDATA", appData.path().toUtf8());
     auto& table = engines::EntryTable::instance();
     table.unloadAll();
-    QString error;
-    ASSERT_TRUE(table.load(engines::Library::Kestrel, FAKE_ENGINE_DIR, &error)) << error.toStdString();
+    const platform::Result loaded = table.load(engines::Library::Kestrel, FAKE_ENGINE_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     ASSERT_TRUE(document_test::loadPictureLibraries());
   }
   void TearDown() override { engines::EntryTable::instance().unloadAll(); }
@@ -105,7 +105,7 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   writePagesOnPagesDone(driver, 2);
   const auto outcome = driver.openAndWait(script("Two.pub", 2, {1, 2}));
-  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
 
   document::DocumentController& controller = driver.controller();
   EXPECT_EQ(controller.pageCount(), 2);
@@ -172,7 +172,7 @@ TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
                         textObject(7, 10, 200, "Top") + textObject(2, 250, 200, "Bottom") +
                             textObject(5, 250, 100, "Middle"));
   const auto outcome = driver.openAndWait(script("Stack.pub", 1, {1}));
-  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
   const document::PageRecord* record = driver.controller().pageList().page(0);
   ASSERT_EQ(record->views.size(), 3u);
   QStringList texts;
@@ -194,7 +194,7 @@ TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
   writePagesOnPagesDone(driver, 3);
   // The engine reports three pages but writes no documents for page 2.
   const auto outcome = driver.openAndWait(script("Gap.pub", 3, {1, 3}));
-  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
   document::DocumentController& controller = driver.controller();
   EXPECT_EQ(controller.pageCount(), 2);
   ASSERT_EQ(controller.pageList().count(), 2);
@@ -212,8 +212,7 @@ TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   // Without the SVG library nothing can be rendered; the page is built all
   // the same (its pictures are only made when asked for).
   engines::EntryTable::instance().unloadAll();
-  QString error;
-  ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR, &error));
+  ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR).ok());
   writePagesOnPagesDone(driver, 1);
   driver.openAndWait(script("Bare.pub", 1, {1}));
   ASSERT_EQ(driver.controller().pageList().count(), 1);
@@ -238,7 +237,7 @@ TEST_F(PageBuilding, TheSameFileOpensTwiceInARow) {
     SCOPED_TRACE("open " + std::to_string(round + 1));
     driver.controller().closeDocument();
     const auto outcome = driver.openAndWait(doc);
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
     ASSERT_EQ(driver.controller().pageList().count(), 2);
     EXPECT_EQ(viewText(*driver.controller().pageList().page(1)->views.at(0)), "Page 2");
   }

@@ -89,12 +89,12 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
     const auto outcome = driver.openAndWait(file);
     const QString folder = controller.workFolder();
     if (!ref.readable || ref.pages == 0) {
-      EXPECT_FALSE(outcome.ok);
-      EXPECT_TRUE(outcome.error.contains(QFileInfo(file).fileName())) << outcome.error.toStdString();
+      EXPECT_FALSE(outcome.ok());
+      EXPECT_TRUE(outcome.text().contains(QFileInfo(file).fileName())) << outcome.text().toStdString();
       EXPECT_EQ(controller.pageList().count(), 0);
     } else {
       ++opened;
-      ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+      ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
       EXPECT_EQ(controller.pageCount(), ref.pages);
       ASSERT_EQ(controller.pageList().count(), ref.pages);
       ASSERT_EQ(controller.pageSizes().size(), static_cast<size_t>(ref.pages));
@@ -130,7 +130,7 @@ TEST_F(PagesCorpus, TheSameFileOpensTwiceInARow) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("open " + std::to_string(round + 1));
     const auto outcome = driver.openAndWait(file);
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
     EXPECT_EQ(driver.controller().pageList().count(), 3);
     const std::string text = viewText(driver.controller());
     EXPECT_FALSE(text.empty());

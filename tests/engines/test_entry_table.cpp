@@ -51,9 +51,10 @@ TEST_F(EntryTableTest, EmptyFolderLeavesEveryLibraryMissing) {
 }
 
 TEST_F(EntryTableTest, LibraryOfAnotherInterfaceVersionIsRefused) {
-  QString error;
-  EXPECT_FALSE(EntryTable::instance().load(Library::Finch, WRONG_VERSION_DIR, &error));
-  EXPECT_TRUE(error.contains("version")) << error.toStdString();
+  const platform::Result loaded = EntryTable::instance().load(Library::Finch, WRONG_VERSION_DIR);
+  EXPECT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.failure(), platform::Failure::LibraryMissing);
+  EXPECT_TRUE(loaded.text().contains("version")) << loaded.text().toStdString();
   EXPECT_FALSE(EntryTable::instance().isLoaded(Library::Finch));
   EXPECT_EQ(EntryTable::instance().entry(Library::Finch, 1), nullptr);
 }

@@ -18,9 +18,8 @@ class FinchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EntryTable::instance().unloadAll();
-    QString error;
-    ASSERT_TRUE(EntryTable::instance().load(Library::Finch, QUILLMARK_BIN_DIR, &error))
-        << error.toStdString();
+    const platform::Result loaded = EntryTable::instance().load(Library::Finch, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
   }
   void TearDown() override { EntryTable::instance().unloadAll(); }
 

@@ -327,9 +327,8 @@ class Heron : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     if (!EntryTable::instance().isLoaded(Library::Heron)) {
-      QString error;
-      ASSERT_TRUE(EntryTable::instance().load(Library::Heron, QUILLMARK_BIN_DIR, &error))
-          << error.toStdString();
+      const platform::Result loaded = EntryTable::instance().load(Library::Heron, QUILLMARK_BIN_DIR);
+      ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     }
     source = dir.filePath("Flyer.pdf");
     output = dir.filePath("docx");

@@ -30,8 +30,8 @@ class KestrelOpen : public ::testing::Test {
 TEST_F(KestrelOpen, APublisherFileOpensWithItsPagesAndTextLinks) {
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/8.5/pub98t1.pub"));
-  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-  EXPECT_EQ(outcome.pageCount, 3);
+  ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
+  EXPECT_EQ(driver.controller().pageCount(), 3);
   for (int n = 1; n <= 3; ++n) {
     EXPECT_TRUE(QFileInfo::exists(driver.controller().pageDocumentPath(n)));
     EXPECT_TRUE(QFileInfo::exists(driver.controller().pagePdfDocumentPath(n)));
@@ -44,8 +44,8 @@ TEST_F(KestrelOpen, APublisherFileOpensWithItsPagesAndTextLinks) {
 TEST_F(KestrelOpen, AnUnsupportedVersionEndsWithItsReasonAndNoPage) {
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/1.0/EMPTY1.PUB"));
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(driver.controller().openFailure(), document::openFailureText(QM_FAIL_UNSUPPORTED_VERSION));
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(driver.controller().openFailure().failure(), platform::Failure::UnsupportedVersion);
   EXPECT_TRUE(QDir(driver.controller().workFolder())
                   .entryList({QStringLiteral("*.svg")}, QDir::Files)
                   .isEmpty());

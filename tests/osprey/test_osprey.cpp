@@ -184,9 +184,8 @@ class OspreyTest : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(tmp()));
     qputenv("TMPDIR", QFile::encodeName(tmp()));
     if (!EntryTable::instance().isLoaded(Library::Osprey)) {
-      QString error;
-      ASSERT_TRUE(EntryTable::instance().load(Library::Osprey, QUILLMARK_BIN_DIR, &error))
-          << error.toStdString();
+      const platform::Result loaded = EntryTable::instance().load(Library::Osprey, QUILLMARK_BIN_DIR);
+      ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     }
     end();  // whatever an earlier failed test left open
   }

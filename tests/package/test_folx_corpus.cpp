@@ -169,14 +169,14 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
   int roundTrips = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
-    if (!driver.openAndWait(file).ok) {
+    if (!driver.openAndWait(file).ok()) {
       controller.closeDocument();
       continue;  // a file the engine does not read
     }
     const std::vector<PageInfo> before = pagesOf(controller);
     const QString package = out(QFileInfo(file).completeBaseName() + QStringLiteral(".folx"));
     const auto saved = controller.saveDocument(package);
-    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+    ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     controller.closeDocument();
 
     // The archive: four entries per page, named with backslashes, deflated,
@@ -195,7 +195,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
     if (unzipStatus >= 0) EXPECT_EQ(unzipStatus, 0) << unzipOutput.toStdString();
 
     const auto reopened = driver.openAndWait(package);
-    ASSERT_TRUE(reopened.ok) << reopened.error.toStdString();
+    ASSERT_TRUE(reopened.ok()) << reopened.text().toStdString();
     const std::vector<PageInfo> after = pagesOf(controller);
     ASSERT_EQ(after.size(), before.size());
     for (size_t p = 0; p < before.size(); ++p) {
@@ -236,7 +236,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   if (IsSkipped()) return;
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   document::DocumentController& controller = driver.controller();
-  ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/tablev3.PUB")).ok);
+  ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/tablev3.PUB")).ok());
   const std::vector<PageInfo> before = pagesOf(controller);
   ASSERT_EQ(before.size(), 1u);
 
@@ -252,10 +252,10 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
 
   const QString package = out(QStringLiteral("inserted.folx"));
   const auto saved = controller.saveDocument(package);
-  ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+  ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
   controller.closeDocument();
 
-  ASSERT_TRUE(driver.openAndWait(package).ok);
+  ASSERT_TRUE(driver.openAndWait(package).ok());
   const std::vector<PageInfo> after = pagesOf(controller);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[1].size, before[0].size);
@@ -405,7 +405,7 @@ TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
     }
     const auto outcome = driver.openAndWait(file);
     const QString folder = driver.controller().workFolder();
-    EXPECT_EQ(outcome.ok, c.pages > 0) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.ok(), c.pages > 0) << outcome.text().toStdString();
     EXPECT_EQ(driver.controller().pageList().count(), c.pages);
     const auto received = [&](int code) {
       for (const auto& status : driver.openStatuses())

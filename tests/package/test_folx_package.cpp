@@ -61,9 +61,8 @@ class FolxPackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QString error;
-    ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
-        << error.toStdString();
+    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     platform::setScreenDpi(96, 96);
     QDir().mkpath(work());
   }

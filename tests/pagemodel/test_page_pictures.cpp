@@ -252,9 +252,8 @@ TEST(PagePictures, StripDeletesAPatternPictureInAGroupOnce) {
 class BuildPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString error;
-    ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
-        << error.toStdString();
+    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     ASSERT_TRUE(work_.isValid());
   }
   QString folder() const { return work_.path() + QLatin1Char('/'); }

@@ -92,11 +92,11 @@ class PagePassesCorpus : public ::testing::TestWithParam<QString> {
 TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(GetParam());
-  if (!outcome.ok) GTEST_SKIP() << "the engine does not convert this file: " << outcome.error.toStdString();
+  if (!outcome.ok()) GTEST_SKIP() << "the engine does not convert this file: " << outcome.text().toStdString();
   document::DocumentController& controller = driver.controller();
 
   QStringList pages;
-  for (int n = 1; n <= outcome.pageCount; ++n)
+  for (int n = 1; n <= driver.controller().pageCount(); ++n)
     if (QFileInfo::exists(controller.pageDocumentPath(n))) pages << controller.pageDocumentPath(n);
   ASSERT_FALSE(pages.isEmpty());
   const Before before = readBefore(pages);
@@ -141,7 +141,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
     EXPECT_LE(total, story.size()) << "a frame repeats text that another frame shows";
   }
 
-  for (int n = 1; n <= outcome.pageCount; ++n) {
+  for (int n = 1; n <= driver.controller().pageCount(); ++n) {
     for (const QString& path : {controller.pageDocumentPath(n), controller.pagePdfDocumentPath(n)}) {
       if (!QFileInfo::exists(path)) continue;
       SCOPED_TRACE(path.toStdString());

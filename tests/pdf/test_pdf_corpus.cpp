@@ -90,7 +90,7 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
     const auto outcome = driver.openAndWait(file);
-    if (!outcome.ok) {  // what the engine cannot read is the open's business
+    if (!outcome.ok()) {  // what the engine cannot read is the open's business
       controller.closeDocument();
       continue;
     }

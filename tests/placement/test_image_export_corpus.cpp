@@ -69,7 +69,7 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
     const auto outcome = driver.openAndWait(file);
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
       controller.closeDocument();
       continue;
     }

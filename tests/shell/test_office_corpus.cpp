@@ -198,7 +198,7 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
     SCOPED_TRACE(file.toStdString());
     // What each page shows, as the application builds it.
     const auto outcome = driver.openAndWait(file);
-    if (!outcome.ok) {  // what the engine cannot read is the open's business
+    if (!outcome.ok()) {  // what the engine cannot read is the open's business
       driver.controller().closeDocument();
       continue;
     }

@@ -28,9 +28,8 @@ class ViewsFixture : public ::testing::Test {
   void SetUp() override {
     views::setViewObserver(&main_);
     ASSERT_TRUE(work_.isValid());
-    QString error;
-    ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR, &error))
-        << error.toStdString();
+    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
   }
   void TearDown() override { views::setViewObserver(nullptr); }
 

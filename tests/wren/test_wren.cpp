@@ -140,9 +140,8 @@ class WrenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EntryTable::instance().unloadAll();
-    QString error;
-    ASSERT_TRUE(EntryTable::instance().load(Library::Wren, QUILLMARK_BIN_DIR, &error))
-        << error.toStdString();
+    const platform::Result loaded = EntryTable::instance().load(Library::Wren, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     ASSERT_TRUE(engines::call(wren::imgStartup));
   }
   void TearDown() override {
