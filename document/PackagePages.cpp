@@ -2,6 +2,7 @@
 // the open worker, with each page handed to the main thread), the views of
 // the opened pages, and the save.
 #include "document/DocumentController.h"
+#include "document/PageObjectViews.h"
 
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
@@ -141,9 +142,9 @@ void DocumentController::loadPackagePage(int pageIndex) {
     pageSizes_[static_cast<size_t>(pageIndex)] = {sources.pageSize.width(), sources.pageSize.height()};
   }
 
-  views::ViewList list;
-  if (folx_) folx_->loadPageObjects(pagePanel_, pageIndex, list);
-  pageViews_.push_back(std::move(list));
+  pagemodel::PageObjects objects;
+  if (folx_) folx_->loadPageObjects(pageIndex, objects);
+  pageViews_.push_back(makeViews(std::move(objects), pagePanel_));
   builtPageNumbers_.push_back(recordIndex + 1);  // 0: no record for this page
 }
 
@@ -216,8 +217,12 @@ platform::Result DocumentController::saveDocument(const QString& path) {
     }
     if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
 
-    for (const auto& view : page->views) view->exportRect = exportRectOf(*view);
-    if (!folx.writePageObjects(i, page->views))
+    std::vector<package::SavedObject> saved;
+    for (const auto& view : page->views) {
+      view->exportRect = exportRectOf(*view);
+      if (auto object = savedObject(*view)) saved.push_back(std::move(*object));
+    }
+    if (!folx.writePageObjects(i, saved))
       return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
   }
 

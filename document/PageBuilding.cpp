@@ -4,6 +4,7 @@
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "document/DocumentController.h"
+#include "document/PageObjectViews.h"
 
 #include "package/FolxPackage.h"
 #include "pagemodel/PageDocument.h"
@@ -53,12 +54,12 @@ void DocumentController::buildPages() {
   for (int i = 0; i < engineCount; ++i) {
     const QString page = pageDocumentPath(i + 1);
     if (!QFile::exists(page)) continue;
-    views::ViewList pageViews;
+    pagemodel::PageObjects objects;
     pagemodel::ChainList chains;
     pageSizes_[static_cast<size_t>(i)] =
-        pageDocument_->buildPage(page, workFolder_, i + 1, pageViews, chains, pagePanel_);
+        pageDocument_->buildPage(page, workFolder_, i + 1, objects, chains, pagePanel_);
     renderedSizes_[static_cast<size_t>(i)] = pageDocument_->renderedPageSize();
-    pageViews_.push_back(std::move(pageViews));
+    pageViews_.push_back(makeViews(std::move(objects), pagePanel_));
     pageChains_.push_back(std::move(chains));
     builtPageNumbers_.push_back(i + 1);
     pageDocument_->releasePage();

@@ -6,8 +6,6 @@
 #include "platform/Folders.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +47,7 @@ int32_t toPixels(int32_t points, int dpi) {
   return clampToInt32(static_cast<double>(product) * (1.0 / kPointsPerInch));
 }
 
-views::Rect readRect(const PointRect& r) {
+platform::Rect readRect(const PointRect& r) {
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
   const int32_t left = toPixels(r.x, dpiX);
@@ -58,7 +56,7 @@ views::Rect readRect(const PointRect& r) {
           clampToInt32(static_cast<double>(top) + toPixels(r.height, dpiY))};
 }
 
-PointRect writeRect(const views::Rect& r) {
+PointRect writeRect(const platform::Rect& r) {
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
   return {toPoints(r.left, dpiX), toPoints(r.top, dpiY), toPoints(r.right - r.left, dpiX),
@@ -86,18 +84,18 @@ bool moveFile(const QString& from, const QString& to) {
   return copied;
 }
 
-// The picture of an image view as stored: PNG for a ".png" file (any case),
-// JPEG otherwise, scaled to twice its shown size when the picture is larger
-// than that in both directions. The file itself when it cannot be converted.
-QByteArray storedPicture(const views::PictureView& view) {
-  const QString source = view.imagePath;
+// A picture as stored: PNG for a ".png" file (any case), JPEG otherwise,
+// scaled to twice its shown size when the picture is larger than that in
+// both directions. The file itself when it cannot be converted.
+QByteArray storedPicture(const SavedObject& object) {
+  const QString source = object.picturePath;
   if (source.isEmpty()) return {};
   // The file, not the shown picture, is what gets stored, and the file is
-  // never turned: its size goes with the unturned exportRect.
+  // never turned: its size goes with the unturned rectangle.
   QSize picture = QImageReader(source).size();
-  if (!picture.isValid() && view.imageControl) picture = view.imageControl->picture().size();
-  const int w = view.exportRect.width();
-  const int h = view.exportRect.height();
+  if (!picture.isValid()) picture = object.shownSize;
+  const int w = object.rect.width();
+  const int h = object.rect.height();
   QSize stored(0, 0);  // the file's own size
   if (picture.isValid() && 2 * w < picture.width() && 2 * h < picture.height())
     stored = QSize(2 * w, 2 * h);
@@ -117,36 +115,46 @@ QByteArray storedPicture(const views::PictureView& view) {
   return bytes;
 }
 
-// A picture record's view: the bytes go to a scratch file beside the package
-// folder, then to the work folder under the view's token and the extension
-// of their content. Null when the bytes are not a picture Qt can show.
-std::unique_ptr<views::PageObjectView> pictureView(const ObjectRecord& record, QGraphicsScene* parent,
-                                                const QString& packageFolder, const QString& workFolder) {
-  auto view = std::make_unique<views::PictureView>();
-  const QString token = views::PictureView::uniqueToken(view.get());
+// A picture record's object: the bytes go to a scratch file beside the
+// package folder, then to the work folder under a token of their own and the
+// extension of their content. False when the bytes are not a picture Qt can
+// show (nothing is left behind then).
+bool loadPicture(const ObjectRecord& record, const QString& packageFolder, const QString& workFolder,
+                 pagemodel::PageObject& object) {
+  const QString token = pagemodel::newObjectFileToken();
   const QString scratch = packageFolder + token + QStringLiteral(".pic");
   if (!writeWhole(scratch, record.content)) {
     QFile::remove(scratch);
-    return nullptr;
+    return false;
   }
   const std::u16string scratchPath = platform::toUtf16(scratch);
   const auto extension = engines::call(engines::wren::imgFormatExt, scratchPath.c_str());
   if (!extension || !*extension || !**extension) {
     QFile::remove(scratch);
-    return nullptr;
+    return false;
   }
   const QString own = workFolder + token + QString::fromUtf16(*extension);
-  if (!moveFile(scratch, own)) return nullptr;
-  view->create(parent, readRect(record.rect), false);
-  if (!view->loadPicture(own)) return nullptr;  // the view deletes the file
-  view->rotation = record.rotation;
-  return view;
+  if (!moveFile(scratch, own)) return false;
+  if (!QImageReader(own).canRead()) {
+    QFile::remove(own);
+    return false;
+  }
+  object.kind = pagemodel::PageObject::Kind::Picture;
+  object.frame = readRect(record.rect);
+  object.rotation = record.rotation;
+  object.picturePath = own;
+  return true;
 }
 
-std::unique_ptr<views::TextBlockView> textView(QGraphicsScene* parent, const views::Rect& rect,
-                                              const QByteArray& rtf) {
-  auto block = std::make_unique<views::TextBlockView>(parent, rect, false, false);
-  if (!rtf.isEmpty() && block->edit) block->edit->loadRtf(rtf);
+// A hidden text block at `rect` holding the RTF text `rtf` (none when empty).
+pagemodel::PageObject textBlock(const platform::Rect& rect, const QByteArray& rtf) {
+  pagemodel::PageObject block;
+  block.kind = pagemodel::PageObject::Kind::TextBlock;
+  block.frame = rect;
+  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
+  block.edit->createWindow(rect.left, rect.top, rect.right, rect.bottom, /*visible=*/false, /*focus=*/false);
+  block.edit->enableWindow(false);
+  if (!rtf.isEmpty()) block.edit->loadRtf(rtf);
   return block;
 }
 
@@ -219,35 +227,34 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows) {
   return count;
 }
 
-void FolxPackage::loadPageObjects(QGraphicsScene* parent, int pageIndex, views::ViewList& views) const {
+void FolxPackage::loadPageObjects(int pageIndex, pagemodel::PageObjects& objects) const {
   QFile file(objectsPath(pageIndex));
   if (!file.open(QIODevice::ReadOnly)) return;
   const DecodedObjects decoded = decodeObjects(file.readAll());
 
   for (size_t r = 0; r < decoded.records.size(); ++r) {
     const ObjectRecord& record = decoded.records[r];
-    const auto stamp = [&](views::PageObjectView& view) {
-      view.pageNumber = pageIndex + 1;
-      view.objectIndex = static_cast<int64_t>(r);
+    const auto stamped = [&](pagemodel::PageObject object) {
+      object.pageNumber = pageIndex + 1;
+      object.objectIndex = static_cast<int64_t>(r);
+      objects.push_back(std::move(object));
     };
     switch (record.kind) {
       case ObjectRecord::Kind::Image: {
-        auto view = pictureView(record, parent, packageFolder_, workFolder_);
-        if (!view) continue;  // that picture only
-        stamp(*view);
-        views.push_back(std::move(view));
+        pagemodel::PageObject picture;
+        if (!loadPicture(record, packageFolder_, workFolder_, picture)) continue;  // that picture only
+        stamped(std::move(picture));
         break;
       }
       case ObjectRecord::Kind::TextBlock: {
         if (record.content.isEmpty()) continue;  // an empty block is not kept
-        auto block = textView(parent, readRect(record.rect), record.content);
-        block->rotation = record.rotation;
-        stamp(*block);
-        views.push_back(std::move(block));
+        pagemodel::PageObject block = textBlock(readRect(record.rect), record.content);
+        block.rotation = record.rotation;
+        stamped(std::move(block));
         break;
       }
       case ObjectRecord::Kind::Table: {
-        const views::Rect table = readRect(record.rect);
+        const platform::Rect table = readRect(record.rect);
         int vertical = 0;
         size_t cell = 0;
         for (float rowHeight : record.rowHeights) {
@@ -255,11 +262,9 @@ void FolxPackage::loadPageObjects(QGraphicsScene* parent, int pageIndex, views::
           for (float columnWidth : record.columnWidths) {
             const int left = table.left + horizontal;
             const int top = table.top + vertical;
-            const views::Rect box{left, top, left + static_cast<int>(columnWidth),
-                                  top + static_cast<int>(rowHeight)};
-            auto block = textView(parent, box, record.cells[cell++]);  // empty cells too
-            stamp(*block);
-            views.push_back(std::move(block));
+            const platform::Rect box{left, top, left + static_cast<int>(columnWidth),
+                                     top + static_cast<int>(rowHeight)};
+            stamped(textBlock(box, record.cells[cell++]));  // empty cells too
             horizontal = static_cast<int>(horizontal + columnWidth);
           }
           vertical = static_cast<int>(vertical + rowHeight);
@@ -314,21 +319,19 @@ bool FolxPackage::copyBackgroundJpeg(int pageIndex, const QString& source) {
   return QFile::copy(source, path) && isFile(path);
 }
 
-bool FolxPackage::writePageObjects(int pageIndex, const views::ViewList& views) {
+bool FolxPackage::writePageObjects(int pageIndex, const std::vector<SavedObject>& objects) {
   std::vector<ObjectRecord> records;
-  for (const auto& view : views) {
+  for (const SavedObject& object : objects) {
     ObjectRecord record;
-    record.rect = writeRect(view->exportRect);
-    record.rotation = static_cast<int16_t>(view->rotation);
-    if (const views::PictureView* picture = view->asPicture()) {
+    record.rect = writeRect(object.rect);
+    record.rotation = static_cast<int16_t>(object.rotation);
+    if (object.kind == SavedObject::Kind::Picture) {
       record.kind = ObjectRecord::Kind::Image;
-      record.content = storedPicture(*picture);
+      record.content = storedPicture(object);
       if (record.content.isEmpty()) continue;  // no picture to store
-    } else if (const views::TextBlockView* block = view->asTextBlock()) {
-      record.kind = ObjectRecord::Kind::TextBlock;
-      if (block->edit && block->edit->textLength() > 0) block->edit->saveRtf(&record.content);
     } else {
-      continue;
+      record.kind = ObjectRecord::Kind::TextBlock;
+      record.content = object.rtf;
     }
     records.push_back(std::move(record));
   }

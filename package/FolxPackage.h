@@ -15,16 +15,29 @@
 // open worker, or the main thread for loadPageObjects and the save).
 #pragma once
 
-#include "views/PageObjectView.h"
+#include "pagemodel/PageObject.h"
+#include "platform/Rect.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
-
-class QGraphicsScene;
+#include <vector>
 
 namespace package {
+
+// What a save stores of one page object, taken from its view.
+struct SavedObject {
+  enum class Kind { TextBlock, Picture };
+  Kind kind = Kind::TextBlock;
+  platform::Rect rect;  // page pixels, unturned
+  int rotation = 0;
+  QByteArray rtf;       // a text block's text; empty when it has none
+  QString picturePath;  // a picture's file
+  QSize shownSize;      // the picture as shown, for a file whose size cannot be read
+};
 
 // Empties a folder by deleting it and creating it again, each with at most
 // 11 attempts 100 ms apart. True when the folder exists, empty, afterwards.
@@ -43,13 +56,13 @@ class FolxPackage {
   // objects.dat header text contains "Win".
   int openPackage(const QString& path, bool& madeOnWindows);
 
-  // Main thread. Appends the views of page `pageIndex`'s objects.dat to
-  // `views`, hidden, rectangles in page pixels at the screen resolution,
+  // Main thread. Appends the objects of page `pageIndex`'s objects.dat to
+  // `objects`, hidden, rectangles in page pixels at the screen resolution,
   // rotation only as a number, page number and object index set. A page
-  // without the file gets none; a damaged file gives the views of the
+  // without the file gets none; a damaged file gives the objects of the
   // records before the damage. Pictures go to the work folder, one file per
-  // view named by its token.
-  void loadPageObjects(QGraphicsScene* parent, int pageIndex, views::ViewList& views) const;
+  // object; a picture that Qt cannot show is left out.
+  void loadPageObjects(int pageIndex, pagemodel::PageObjects& objects) const;
 
   void clearPackageFolder();   // the unpacked files have been taken over
   void removePackageFolder();  // non-recursive: only an empty folder goes
@@ -60,13 +73,13 @@ class FolxPackage {
   bool saveThumbnail(int pageIndex, const QImage& thumbnail);
   bool copyBackgroundPdf(int pageIndex, const QString& source);
   bool copyBackgroundJpeg(int pageIndex, const QString& source);
-  // Writes the page's objects.dat from `views` (their exportRect set, in
-  // page pixels). An empty text block is stored empty; a picture is stored
+  // Writes the page's objects.dat from `objects`. An empty text block is
+  // stored empty; a picture is stored
   // as PNG when its file ends in ".png" (any case), else as JPEG, at most
   // twice the size it is shown at; a picture that cannot be converted is
   // stored as its file, and left out when that cannot be read. False when
   // the file could not be written.
-  bool writePageObjects(int pageIndex, const views::ViewList& views);
+  bool writePageObjects(int pageIndex, const std::vector<SavedObject>& objects);
   // Packs the staged pages into documentPath. The archive is made in the
   // staging folder, then written beside the destination under a temporary
   // name and renamed over it, so a failure leaves any older file as it was.

@@ -10,7 +10,7 @@
 namespace pagemodel {
 
 MeasuringView::MeasuringView(QGraphicsScene* parent, const Box& box, const QString& text)
-    : edit_(nullptr, parent) {
+    : edit_(parent) {
   edit_.createWindow(box.left, box.top, box.right, box.bottom, /*visible=*/false, /*focus=*/false);
   edit_.setText(text);
 }
@@ -18,7 +18,7 @@ MeasuringView::MeasuringView(QGraphicsScene* parent, const Box& box, const QStri
 MeasuringView::~MeasuringView() { edit_.destroyWindow(); }
 
 Box MeasuringView::box() const {
-  const views::Rect r = edit_.windowRect();
+  const platform::Rect r = edit_.windowRect();
   return {r.left, r.top, r.right, r.bottom};
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pagemodel/PageGeometry.h"
-#include "views/RichTextEdit.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include <QString>
 
@@ -21,8 +21,8 @@ class MeasuringView {
   MeasuringView(const MeasuringView&) = delete;
   MeasuringView& operator=(const MeasuringView&) = delete;
 
-  views::RichTextEdit& edit() { return edit_; }
-  const views::RichTextEdit& edit() const { return edit_; }
+  richtext::RichTextEdit& edit() { return edit_; }
+  const richtext::RichTextEdit& edit() const { return edit_; }
 
   // The view's box in its parent's coordinates (page units).
   Box box() const;
@@ -39,7 +39,7 @@ class MeasuringView {
   void removeLeading(int count);
 
  private:
-  views::RichTextEdit edit_;
+  richtext::RichTextEdit edit_;
 };
 
 }  // namespace pagemodel

@@ -17,7 +17,7 @@
 #include "pagemodel/LineRange.h"
 #include "pagemodel/TextParagraph.h"
 #include "pagemodel/MeasuringView.h"
-#include "views/PageObjectView.h"
+#include "pagemodel/PageObject.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +27,6 @@
 #include <vector>
 
 class QGraphicsScene;
-
-namespace views {
-class RichTextEdit;
-class TextBlockView;
-}  // namespace views
 
 namespace pagemodel {
 
@@ -120,12 +115,12 @@ class PageDocument : public ModelRecord {
   // unescapes span texts, distributes connected text on the page (chains of
   // two or more frames are appended to `chains`), drops covered text
   // objects, lays out every text object and table (text blocks appended to
-  // `views`), makes image objects of its pictures (files in `workFolder`),
+  // `objects`), makes picture objects of its pictures (files in `workFolder`),
   // and saves the rewritten document. Returns the page size, 0 x 0 when the
   // document cannot be loaded (nothing is created then). The tree stays
   // loaded until releasePage.
   PageSize buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
-                     views::ViewList& views, ChainList& chains, QGraphicsScene* parentWindow);
+                     PageObjects& objects, ChainList& chains, QGraphicsScene* parentWindow);
 
   // Removes from the page document at `pagePath` what became editable: the
   // program's own lines (pub-owner exactly "vorlune"), every text object and
@@ -150,18 +145,18 @@ class PageDocument : public ModelRecord {
   // Applies the paragraph alignments and span fonts of paragraph
   // `paragraph` (-1: all) to `target`, range by range; on a text block
   // (`textBlock`) also span colours and underlines.
-  void applyFormats(views::RichTextEdit& target, bool textBlock, int paragraph);
+  void applyFormats(richtext::RichTextEdit& target, bool textBlock, int paragraph);
 
   // Whether the text of `target` fits the height of `box`: the position
   // where a break appended to the text would start is at most the height.
-  static bool textFits(const views::RichTextEdit& target, const Box& box);
+  static bool textFits(const richtext::RichTextEdit& target, const Box& box);
 
   // Lowers every span of `paragraph` (-1: all) by one point, writes the new
   // size into the span element and re-applies the formats, until the text
   // fits `box` or `allowance` reductions were made. Answers the reductions
   // made. The text block and the measuring view of one object share the 12
   // reductions: the second starts from the sizes the first left.
-  int shrinkToFit(views::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
+  int shrinkToFit(richtext::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
                   int allowance = kMaxReductions);
   static constexpr int kMaxReductions = 12;
 
@@ -191,7 +186,7 @@ class PageDocument : public ModelRecord {
                           int pageNumber);
   // Applies textarea-vertical-align of `textObject` to the spans of all
   // paragraphs and to `block` (may be null).
-  void alignVertically(Node* textObject, views::TextBlockView* block);
+  void alignVertically(Node* textObject, PageObject* block);
   // Replaces the svg:textObject and svg:paragraph elements of `textElement`
   // by the spans' elements, so that plain SVG renderers show the layout.
   void flattenTextObject(Node* textElement, Node* textObject);
@@ -200,8 +195,10 @@ class PageDocument : public ModelRecord {
   // 359, turned to the nearest quarter (see the source); 0 without one.
   static int readRotation(const char* transform);
 
+  // A hidden, disabled text block at `box`, its edit made without a scene.
+  static PageObject newTextBlock(const Box& box, int pageNumber, const char* atIndex);
   // Lays out one ordinary text object, creating its text block.
-  void layoutTextObject(Node* textElement, int pageNumber, int pageWidth, views::ViewList& views,
+  void layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects,
                         QGraphicsScene* parentWindow);
 
   // --- Tables ----------------------------------------------------------
@@ -215,7 +212,7 @@ class PageDocument : public ModelRecord {
   static Box cellBox(const Box& table, int rows, int columns, int row, int column);
   // Lays out a table text object cell by cell, one text block per cell with
   // text, and flattens it (paragraphs beyond the last cell are dropped).
-  void layoutTable(Node* textElement, int pageNumber, views::ViewList& views,
+  void layoutTable(Node* textElement, int pageNumber, PageObjects& objects,
                    QGraphicsScene* parentWindow);
 
   // --- Connected text --------------------------------------------------

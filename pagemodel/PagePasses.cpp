@@ -11,7 +11,7 @@
 namespace pagemodel {
 
 PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
-                              views::ViewList& views, ChainList& chains, QGraphicsScene* parentWindow) {
+                              PageObjects& objects, ChainList& chains, QGraphicsScene* parentWindow) {
   if (!loadPage(pagePath)) return {};
   const PageSize size = pageSize();
   unescapeSpanTexts();
@@ -20,12 +20,12 @@ PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFol
 
   for (Node* text = firstElement(tree_, svg::kText); text;) {
     if (readTableSize(firstElement(text, svg::kTextObject)))
-      layoutTable(text, pageNumber, views, parentWindow);
+      layoutTable(text, pageNumber, objects, parentWindow);
     else
-      layoutTextObject(text, pageNumber, size.width, views, parentWindow);
+      layoutTextObject(text, pageNumber, size.width, objects, parentWindow);
     text = findElementAfter(text, tree_, svg::kText);
   }
-  buildPagePictures(tree_, workFolder, pageNumber, views, parentWindow);
+  buildPagePictures(tree_, workFolder, pageNumber, objects);
 
   savePage();
   return size;

@@ -4,7 +4,6 @@
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
-#include "views/PictureView.h"
 
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
@@ -162,8 +161,7 @@ std::vector<PictureRecord> collectImages(Node* tree) {
   return records;
 }
 
-void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, views::ViewList& views,
-                       QGraphicsScene* parentWindow) {
+void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, PageObjects& objects) {
   for (const PictureRecord& record : collectImages(tree)) {
     if (!record.image || record.prefixLength <= 0) continue;
     const char* href = attribute(record.image, svg::kHref);
@@ -171,22 +169,24 @@ void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, vi
     const std::vector<unsigned char> bytes = decodeBase64(data);
     if (bytes.empty()) continue;
 
-    auto view = std::make_unique<views::PictureView>();
-    const QString token = views::PictureView::uniqueToken(view.get());
+    const QString token = newObjectFileToken();
     const QString picPath = workFolder + token + QStringLiteral(".pic");
     const QString pngPath = workFolder + token + QStringLiteral(".png");
-    if (!writeFile(picPath, bytes)) continue;  // the view goes with `view`
+    if (!writeFile(picPath, bytes)) continue;
 
     QFile::remove(pngPath);
     if (!convertToPng(picPath, pngPath)) continue;  // the ".pic" file stays behind
     QFile::remove(picPath);
 
     const Box& b = record.box;
-    view->create(parentWindow, views::Rect{b.left, b.top, b.right, b.bottom}, true);
-    view->loadPicture(pngPath);
-    view->pageNumber = pageNumber;
-    if (const char* atIndex = attribute(record.image, svg::kAtIndex)) view->objectIndex = readInteger(atIndex);
-    views.push_back(std::move(view));
+    PageObject picture;
+    picture.kind = PageObject::Kind::Picture;
+    picture.frame = {b.left, b.top, b.right, b.bottom};
+    picture.visible = true;
+    picture.picturePath = pngPath;
+    picture.pageNumber = pageNumber;
+    if (const char* atIndex = attribute(record.image, svg::kAtIndex)) picture.objectIndex = readInteger(atIndex);
+    objects.push_back(std::move(picture));
   }
 }
 

@@ -1,15 +1,13 @@
 // Pictures embedded in page documents: finding them (plain svg:image elements
 // and polygons filled with a pattern whose svg:image sits in svg:defs),
-// recognising and decoding their Base64 data URIs, turning each into an image
-// view whose PNG lives in the work folder, and removing them from the page
-// document so that the page background renders without them.
-//
-// Main thread only (the views are items of the page scene).
+// recognising and decoding their Base64 data URIs, turning each into a
+// picture object whose PNG lives in the work folder, and removing them from
+// the page document so that the page background renders without them.
 #pragma once
 
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/PageTree.h"
-#include "views/PageObjectView.h"
+#include "pagemodel/PageObject.h"
 
 #include <QString>
 
@@ -17,8 +15,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-class QGraphicsScene;
 
 namespace pagemodel {
 
@@ -72,11 +68,10 @@ Box polygonBox(Node* polygon);
 std::vector<unsigned char> decodeBase64(std::string_view text);
 
 // The pictures step of building a page: every picture whose data decodes and
-// converts becomes an PictureView appended to `views` (after what it holds),
-// showing its PNG in `workFolder` (which ends with a separator). The picture
-// elements stay in the tree. Pictures that fail are skipped.
-void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber,
-                       views::ViewList& views, QGraphicsScene* parentWindow);
+// converts becomes a visible picture object appended to `objects` (after what
+// it holds), its PNG in `workFolder` (which ends with a separator). The
+// picture elements stay in the tree. Pictures that fail are skipped.
+void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, PageObjects& objects);
 
 // The pictures step of stripping a page: removes every picture that found its
 // svg:image, with its polygon when it came from one. Polygons whose pattern

@@ -5,7 +5,6 @@
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
-#include "views/TextBlockView.h"
 
 #include <cmath>
 
@@ -26,7 +25,7 @@ Box PageDocument::cellBox(const Box& table, int rows, int columns, int row, int 
   return {x, y, x + w, y + h};
 }
 
-void PageDocument::layoutTable(Node* textElement, int pageNumber, views::ViewList& views,
+void PageDocument::layoutTable(Node* textElement, int pageNumber, PageObjects& objects,
                             QGraphicsScene* parentWindow) {
   Node* textObject = firstElement(textElement, svg::kTextObject);
   const Box box = readBox(textObject);
@@ -55,15 +54,11 @@ void PageDocument::layoutTable(Node* textElement, int pageNumber, views::ViewLis
       writeSpanTexts(cell);
       writeSpanPositions(cell, false, 0, pageNumber);
 
-      auto block = std::make_unique<views::TextBlockView>(
-          parentWindow, views::Rect{cellArea.left, cellArea.top, cellArea.right, cellArea.bottom},
-          /*visible=*/false, /*focus=*/false);
-      block->pageNumber = pageNumber;
-      if (atIndex) block->objectIndex = readInteger(atIndex);
-      block->edit->setText(text);
-      applyFormats(*block->edit, true, index);
-      shrinkToFit(*block->edit, true, index, cellArea, kMaxReductions - reductions);
-      views.push_back(std::move(block));
+      PageObject block = newTextBlock(cellArea, pageNumber, atIndex);
+      block.edit->setText(text);
+      applyFormats(*block.edit, true, index);
+      shrinkToFit(*block.edit, true, index, cellArea, kMaxReductions - reductions);
+      objects.push_back(std::move(block));
     }
   }
 

@@ -5,8 +5,7 @@
 #include "pagemodel/Vocabulary.h"
 #include "platform/Text.h"
 #include "platform/richtext/TextFormat.h"
-#include "views/RichTextEdit.h"
-#include "views/TextBlockView.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include <QChar>
 #include <QRegularExpression>
@@ -18,11 +17,22 @@
 
 namespace pagemodel {
 
+PageObject PageDocument::newTextBlock(const Box& box, int pageNumber, const char* atIndex) {
+  PageObject block;
+  block.kind = PageObject::Kind::TextBlock;
+  block.frame = {box.left, box.top, box.right, box.bottom};
+  block.pageNumber = pageNumber;
+  if (atIndex) block.objectIndex = readInteger(atIndex);
+  // Made without a scene: the controller puts it on the page panel.
+  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
+  block.edit->createWindow(box.left, box.top, box.right, box.bottom, /*visible=*/false, /*focus=*/false);
+  block.edit->enableWindow(false);
+  return block;
+}
+
 namespace {
 
 constexpr int kPageNumberReach = 60;  // page units from the line middle
-
-views::Rect rectOf(const Box& box) { return {box.left, box.top, box.right, box.bottom}; }
 
 // Breaks as a text can hold them: line feed and carriage return, and the
 // paragraph and line separators page documents use.
@@ -42,7 +52,7 @@ void PageDocument::openMeasuringView(const Box& box, const QString& text) {
   view_ = std::make_unique<MeasuringView>(parentWindow_, box, text);
 }
 
-void PageDocument::applyFormats(views::RichTextEdit& target, bool textBlock, int paragraph) {
+void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, int paragraph) {
   const int first = paragraph < 0 ? 0 : paragraph;
   const int last = paragraph < 0 ? static_cast<int>(paragraphs_.size()) - 1 : paragraph;
   for (int p = first; p <= last && p < static_cast<int>(paragraphs_.size()); ++p) {
@@ -78,7 +88,7 @@ void PageDocument::applyFormats(views::RichTextEdit& target, bool textBlock, int
   }
 }
 
-bool PageDocument::textFits(const views::RichTextEdit& target, const Box& box) {
+bool PageDocument::textFits(const richtext::RichTextEdit& target, const Box& box) {
   // A break appended to the text would start where the caret after the last
   // character stands: on the line after a closing paragraph break, else on
   // the last line. Reading that position leaves the text untouched.
@@ -86,7 +96,7 @@ bool PageDocument::textFits(const views::RichTextEdit& target, const Box& box) {
   return y <= box.bottom - box.top;
 }
 
-int PageDocument::shrinkToFit(views::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
+int PageDocument::shrinkToFit(richtext::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
                            int allowance) {
   int reductions = 0;
   while (!textFits(target, box)) {
@@ -109,7 +119,7 @@ int PageDocument::measureLines() {
   lineCount_ = 0;
   lineGap_ = 0;
   if (!view_) return 0;
-  views::RichTextEdit& edit = view_->edit();
+  richtext::RichTextEdit& edit = view_->edit();
   if (edit.textLength() == 0) return 0;
 
   // A break appended at the end gives the line after the text, whose top is
@@ -211,7 +221,7 @@ Box PageDocument::spanBox(int start, int length) const {
   for (size_t i = 0; i < lineRanges_.size(); ++i) {
     const LineRange& line = lineRanges_[i];
     if (line.start <= start && line.end() >= start + length) {
-      const views::RichTextEdit& edit = view_->edit();
+      const richtext::RichTextEdit& edit = view_->edit();
       const QPoint first = edit.positionOfChar(start);
       const QPoint last = edit.positionOfChar(start + length - 1);
       return {first.x(), first.y(), last.x(), first.y() + lineMetrics_[i].height};
@@ -252,7 +262,7 @@ void PageDocument::writeRendererHints(const TextSpan& span, int y) {
                "font-size:" + formatInteger(std::max(roundFontSize(span.fontSize), 1)) + "pt");
 }
 
-void PageDocument::alignVertically(Node* textObject, views::TextBlockView* block) {
+void PageDocument::alignVertically(Node* textObject, PageObject* block) {
   const char* mode = attribute(textObject, svg::kVerticalAlign);
   const bool middle = mode && std::strcmp(mode, svg::kMiddle) == 0;
   const bool bottom = mode && std::strcmp(mode, svg::kBottom) == 0;
@@ -265,8 +275,9 @@ void PageDocument::alignVertically(Node* textObject, views::TextBlockView* block
   if (!(offset > 0)) return;
 
   if (block) {
-    const views::Rect f = block->frame();
-    block->moveTo({f.left, f.top, f.right, f.top + static_cast<int>((f.bottom - f.top) - offset)});
+    const platform::Rect f = block->frame;
+    block->frame = {f.left, f.top, f.right, f.top + static_cast<int>((f.bottom - f.top) - offset)};
+    if (block->edit) block->edit->moveWindow(block->frame);
   }
   for (const auto& paragraph : paragraphs_)
     for (const TextSpan& span : paragraph->spans)
@@ -304,7 +315,7 @@ int PageDocument::readRotation(const char* transform) {
   return r;
 }
 
-void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageWidth, views::ViewList& views,
+void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects,
                                  QGraphicsScene* parentWindow) {
   const QString plain = readTextObject(textElement);
   Node* textObject = firstElement(textElement, svg::kTextObject);
@@ -314,17 +325,14 @@ void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageW
   }
   const Box box = readBox(textObject);
 
-  auto block = std::make_unique<views::TextBlockView>(parentWindow, rectOf(box), /*visible=*/false,
-                                                     /*focus=*/false);
-  block->pageNumber = pageNumber;
-  if (const char* index = attribute(textElement, svg::kAtIndex)) block->objectIndex = readInteger(index);
-  block->rotation = readRotation(attribute(textElement, svg::kTransform));
-  if (const char* id = attribute(textObject, svg::kTextId)) block->textId = readInteger(id);
-  block->edit->setText(plain);
-  applyFormats(*block->edit, true, -1);
-  const int reductions = shrinkToFit(*block->edit, true, -1, box);
-  views::TextBlockView* shown = block.get();
-  views.push_back(std::move(block));
+  PageObject block = newTextBlock(box, pageNumber, attribute(textElement, svg::kAtIndex));
+  block.rotation = readRotation(attribute(textElement, svg::kTransform));
+  if (const char* id = attribute(textObject, svg::kTextId)) block.textId = readInteger(id);
+  block.edit->setText(plain);
+  applyFormats(*block.edit, true, -1);
+  const int reductions = shrinkToFit(*block.edit, true, -1, box);
+  objects.push_back(std::move(block));
+  PageObject* shown = &objects.back();  // nothing else is added before it is aligned
 
   openMeasuringView(box, plain);
   applyFormats(view_->edit(), false, -1);

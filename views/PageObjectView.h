@@ -8,6 +8,8 @@
 // as its own class. Main thread only.
 #pragma once
 
+#include "platform/Rect.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,15 +19,7 @@ class QGraphicsScene;
 
 namespace views {
 
-struct Rect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t width() const { return right - left; }
-  int32_t height() const { return bottom - top; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using platform::Rect;
 
 class SelectionFrame;  // the selection frame
 class PictureControl;  // a picture control or a handle of the selection frame

@@ -9,17 +9,39 @@ TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visi
     : PageObjectView(ViewKind::TextBlock) {
   editing = false;
   parentControl = parent;
-  edit = std::make_unique<RichTextEdit>(this, parent);
+  edit = std::make_unique<richtext::RichTextEdit>(parent);
   edit->createWindow(rect.left, rect.top, rect.right, rect.bottom, visible, focus);
+  reportEditEvents();
   selected = false;
+  edit->enableWindow(false);
+}
+
+TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::RichTextEdit> filled)
+    : PageObjectView(ViewKind::TextBlock), edit(std::move(filled)) {
+  parentControl = parent;
+  edit->attachToScene(parent);
+  reportEditEvents();
   edit->enableWindow(false);
 }
 
 TextBlockView::~TextBlockView() {
   editing = false;
-  edit->ownerBlock = nullptr;
-  edit->destroyWindow();
+  edit->destroyWindow();  // and with it the connections to this block
   edit.reset();
+}
+
+void TextBlockView::reportEditEvents() {
+  richtext::RichEditItem* item = edit->window.data();
+  if (!item) return;
+  QObject::connect(item, &richtext::RichEditItem::focusGained, item, [this] {
+    if (ViewObserver* observer = viewObserver()) observer->firstResponderChanged(*this);
+  });
+  QObject::connect(item, &richtext::RichEditItem::caretMoved, item, [this](int) {
+    if (ViewObserver* observer = viewObserver()) observer->caretMoved(*this);
+  });
+  QObject::connect(item, &richtext::RichEditItem::selectionChanged, item, [this](int first, int last) {
+    if (ViewObserver* observer = viewObserver()) observer->textSelectionChanged(*this, first, last);
+  });
 }
 
 void TextBlockView::selectionChanged(bool isSelected) {

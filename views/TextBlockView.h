@@ -7,7 +7,7 @@
 // Main thread only.
 #pragma once
 
-#include "views/RichTextEdit.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "views/PageObjectView.h"
 
 #include <memory>
@@ -19,6 +19,9 @@ class TextBlockView : public PageObjectView {
   // The create operation: the edit window at the rectangle under `parent`
   // (may be null), shown with `visible`, focused with `focus`, disabled.
   TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus);
+  // A block over an edit made and filled elsewhere (its window made without a
+  // scene): the window joins `parent`, disabled.
+  TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::RichTextEdit> filled);
   ~TextBlockView() override;
 
   // Deselection collapses the text selection and asks to hide the more-text
@@ -39,7 +42,12 @@ class TextBlockView : public PageObjectView {
   void moveTo(const Rect& frame) override;
 
   bool editing = false;
-  std::unique_ptr<RichTextEdit> edit;
+  std::unique_ptr<richtext::RichTextEdit> edit;
+
+ private:
+  // The edit's caret, selection and focus reports go to the view observer
+  // with this block; the observer decides whether the block is current.
+  void reportEditEvents();
 };
 
 // Switches the edit's caret and selection reports on or off.

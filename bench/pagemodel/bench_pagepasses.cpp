@@ -79,7 +79,7 @@ void CorpusPagePasses(benchmark::State& state) {
     state.ResumeTiming();
     pagemodel::PageDocument helper(&scene);
     for (int i = 0; i < paths.size(); ++i) {
-      views::ViewList views;
+      pagemodel::PageObjects views;
       pagemodel::ChainList chains;
       helper.buildPage(paths[i], workFolder, i + 1, views, chains, &scene);
       helper.releasePage();
@@ -126,7 +126,7 @@ void TextObjects(benchmark::State& state) {
     file.close();
     state.ResumeTiming();
     pagemodel::PageDocument helper(&scene);
-    views::ViewList views;
+    pagemodel::PageObjects views;
     pagemodel::ChainList chains;
     helper.buildPage(path, work.path() + "/", 1, views, chains, &scene);
     helper.releasePage();

@@ -1,7 +1,7 @@
 // The text engine on a 10,000-character formatted text: setting and laying it
 // out, fittingLength, and an RTF round trip.
 #include "platform/richtext/RichEditItem.h"
-#include "views/RichTextEdit.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -24,7 +24,7 @@ QString sampleText() {
 }
 
 // Gives every span of the text its own font, size, effects and colour.
-void formatSpans(views::RichTextEdit& edit) {
+void formatSpans(richtext::RichTextEdit& edit) {
   static const char* const faces[] = {"Liberation Serif", "Liberation Sans", "DejaVu Sans"};
   for (int start = 0, k = 0; start < kLength; start += kSpan, ++k) {
     edit.selectRange(start, kSpan);
@@ -37,7 +37,7 @@ void formatSpans(views::RichTextEdit& edit) {
 
 struct Block {
   QGraphicsScene scene;
-  views::RichTextEdit edit{nullptr, &scene};
+  richtext::RichTextEdit edit{&scene};
   Block() { edit.createWindow(0, 0, 400, 3000, true, false); }
 };
 
@@ -59,7 +59,7 @@ void BM_FittingLength(benchmark::State& state) {
   formatSpans(block.edit);
   int fitting = 0;
   for (auto _ : state) {
-    fitting = block.edit.fittingLength(views::Rect{0, 0, 400, 1500});
+    fitting = block.edit.fittingLength(platform::Rect{0, 0, 400, 1500});
     benchmark::DoNotOptimize(fitting);
   }
   state.counters["fitting"] = fitting;

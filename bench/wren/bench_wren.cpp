@@ -18,7 +18,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QGraphicsScene>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -170,14 +169,14 @@ void BuildPagePictures(benchmark::State& state) {
   if (f.pages.empty()) return state.SkipWithError(f.failure.empty() ? "no pages" : f.failure.c_str());
   const QString work = f.dir.filePath("work") + QLatin1Char('/');
   QDir().mkpath(work);
-  QGraphicsScene scene;
   for (auto _ : state) {
     for (const std::string& page : f.pages) {
       pagemodel::LoadResult loaded = pagemodel::loadPageDocument(page);
-      views::ViewList list;
-      pagemodel::buildPagePictures(loaded.tree, work, 1, list, &scene);
+      pagemodel::PageObjects list;
+      pagemodel::buildPagePictures(loaded.tree, work, 1, list);
       pagemodel::releaseTree(loaded.tree);
-    }  // the views delete their files here
+      for (const pagemodel::PageObject& picture : list) QFile::remove(picture.picturePath);
+    }
   }
   state.counters["pages"] = double(f.pages.size());
 }

@@ -5,12 +5,11 @@
 // libwren's content sniffing and are decoded.
 #include "engines/EntryTable.h"
 #include "package/FolxPackage.h"
-#include "views/PictureView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsScene>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdint>
@@ -69,14 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     package::FolxPackage folx(work);
     bool madeOnWindows = false;
     const int pages = folx.openPackage(input, madeOnWindows);
-    QGraphicsScene scene;
     for (int page = 0; page < std::min(pages, kPagesLooked); ++page) {
-      views::ViewList views;
-      folx.loadPageObjects(&scene, page, views);
-      for (const auto& view : views)
-        if (auto* picture = dynamic_cast<views::PictureView*>(view.get());
-            picture && picture->imageControl)
-          (void)picture->imageControl->picture();
+      pagemodel::PageObjects objects;
+      folx.loadPageObjects(page, objects);
+      for (const pagemodel::PageObject& object : objects)
+        if (object.kind == pagemodel::PageObject::Kind::Picture) (void)QImage(object.picturePath);
     }
     folx.clearPackageFolder();
   }

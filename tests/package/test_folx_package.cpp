@@ -1,6 +1,6 @@
 // FolxPackage over real files: staging, packing and unpacking packages, the
-// validity rules of an opened package, and a page's objects written from
-// views and read back into views (pictures through libwren).
+// validity rules of an opened package, and a page's objects written and
+// read back (pictures through libwren).
 #include "PackageTestFiles.h"
 #include "ObjectsBytes.h"
 
@@ -9,8 +9,6 @@
 #include "package/ObjectsFile.h"
 #include "package/ZipArchive.h"
 #include "platform/ScreenDpi.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
 
 #include <minizip/unzip.h>
 
@@ -19,7 +17,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsScene>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -32,6 +29,7 @@ using package_test::writeFile;
 using package_test::readFile;
 
 using package::FolxPackage;
+using package::SavedObject;
 using package_test::ObjectsBytes;
 
 const char* const kFiles[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
@@ -112,7 +110,6 @@ class FolxPackageTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  QGraphicsScene scene;
 };
 
 TEST_F(FolxPackageTest, APackedDocumentListsEveryPageFileInOrderWithBackslashes) {
@@ -256,29 +253,36 @@ class FolxObjects : public FolxPackageTest {
     ASSERT_TRUE(folx.preparePackage(out(QStringLiteral("doc.folx")), 1));
   }
 
-  views::TextBlockView* addText(views::ViewList& list, const views::Rect& exportRect, const QString& text,
-                               int rotation = 0) {
-    auto block = std::make_unique<views::TextBlockView>(&scene, exportRect, false, false);
-    block->edit->setText(text);
-    block->exportRect = exportRect;
-    block->rotation = rotation;
-    list.push_back(std::move(block));
-    return static_cast<views::TextBlockView*>(list.back().get());
+  // A text block holding `text` as its edit saves it (nothing when empty).
+  SavedObject& addText(std::vector<SavedObject>& list, const platform::Rect& rect, const QString& text,
+                       int rotation = 0) {
+    SavedObject block;
+    block.rect = rect;
+    block.rotation = rotation;
+    if (!text.isEmpty()) {
+      richtext::RichTextEdit edit(nullptr);
+      edit.createWindow(rect.left, rect.top, rect.right, rect.bottom, false, false);
+      edit.setText(text);
+      edit.saveRtf(&block.rtf);
+    }
+    list.push_back(block);
+    return list.back();
   }
 
-  views::PictureView* addPicture(views::ViewList& list, const views::Rect& exportRect, const QString& file) {
-    auto view = std::make_unique<views::PictureView>(&scene, exportRect, false);
-    EXPECT_TRUE(view->loadPicture(file));
-    view->exportRect = exportRect;
-    list.push_back(std::move(view));
-    return static_cast<views::PictureView*>(list.back().get());
+  SavedObject& addPicture(std::vector<SavedObject>& list, const platform::Rect& rect, const QString& file) {
+    SavedObject picture;
+    picture.kind = SavedObject::Kind::Picture;
+    picture.rect = rect;
+    picture.picturePath = file;
+    list.push_back(picture);
+    return list.back();
   }
 
   // Writes `list` as page 1's objects and reads them back.
-  views::ViewList roundTrip(const views::ViewList& list) {
+  pagemodel::PageObjects roundTrip(const std::vector<SavedObject>& list) {
     EXPECT_TRUE(folx.writePageObjects(0, list));
-    views::ViewList read;
-    folx.loadPageObjects(&scene, 0, read);
+    pagemodel::PageObjects read;
+    folx.loadPageObjects(0, read);
     return read;
   }
 
@@ -286,12 +290,12 @@ class FolxObjects : public FolxPackageTest {
 };
 
 TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
-  views::ViewList list;
+  std::vector<SavedObject> list;
   addText(list, {96, 0, 196, 50}, QStringLiteral("First"));
   addText(list, {97, 10, 297, 60}, QStringLiteral("Turned"), 90);
   addText(list, {0, 0, 40, 40}, QString());  // empty: dropped on reading
   addText(list, {5, 5, 45, 45}, QStringLiteral("Last"));
-  const views::ViewList read = roundTrip(list);
+  const pagemodel::PageObjects read = roundTrip(list);
 
   const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
   ASSERT_EQ(decoded.records.size(), 4u);
@@ -302,7 +306,7 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
   ASSERT_EQ(read.size(), 3u);
   struct Expected {
     const char* text;
-    views::Rect frame;
+    platform::Rect frame;
     int rotation;
     int objectIndex;
   };
@@ -311,10 +315,11 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
                                {"Last", {4, 4, 44, 44}, 0, 3}};
   for (size_t i = 0; i < read.size(); ++i) {
     SCOPED_TRACE(expected[i].text);
-    ASSERT_TRUE(read[i]->isTextBlock());
-    const auto& block = static_cast<const views::TextBlockView&>(*read[i]);
+    const pagemodel::PageObject& block = read[i];
+    ASSERT_EQ(block.kind, pagemodel::PageObject::Kind::TextBlock);
     EXPECT_EQ(block.edit->text(), QString::fromUtf8(expected[i].text));
-    EXPECT_EQ(block.frame(), expected[i].frame);
+    EXPECT_EQ(block.frame, expected[i].frame);
+    EXPECT_EQ(block.edit->windowRect(), expected[i].frame);
     EXPECT_EQ(block.rotation, expected[i].rotation);
     EXPECT_EQ(block.pageNumber, 1);
     EXPECT_EQ(block.objectIndex, expected[i].objectIndex);
@@ -326,7 +331,7 @@ TEST_F(FolxObjects, PicturesAreStoredAtMostTwiceTheirShownSizeInTheFormatOfTheir
   struct Case {
     const char* file;
     QSize size;
-    views::Rect shown;
+    platform::Rect shown;
     QSize stored;
     bool png;
   };
@@ -342,7 +347,7 @@ TEST_F(FolxObjects, PicturesAreStoredAtMostTwiceTheirShownSizeInTheFormatOfTheir
     const QString file = work() + QLatin1String(c.file);
     // PNG content whatever the name: the name alone chooses the stored format.
     ASSERT_TRUE(picture(c.size.width(), c.size.height()).save(file, "PNG"));
-    views::ViewList list;
+    std::vector<SavedObject> list;
     addPicture(list, c.shown, file);
     ASSERT_TRUE(folx.writePageObjects(0, list));
     const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
@@ -359,23 +364,24 @@ TEST_F(FolxObjects, PicturesAreStoredAtMostTwiceTheirShownSizeInTheFormatOfTheir
 TEST_F(FolxObjects, TwoPicturesFromOneFileGetFilesOfTheirOwnInTheWorkFolder) {
   const QString file = work() + QStringLiteral("shared.png");
   ASSERT_TRUE(picture(40, 30).save(file));
-  views::ViewList list;
+  std::vector<SavedObject> list;
   addPicture(list, {0, 0, 40, 30}, file);
-  addPicture(list, {96, 96, 136, 126}, file)->rotation = 270;
-  const views::ViewList read = roundTrip(list);
-  list.clear();  // deletes the source file with its views
+  addPicture(list, {96, 96, 136, 126}, file).rotation = 270;
+  const pagemodel::PageObjects read = roundTrip(list);
+  QFile::remove(file);  // the pictures read back do not need it
 
   ASSERT_EQ(read.size(), 2u);
-  const auto& first = static_cast<const views::PictureView&>(*read[0]);
-  const auto& second = static_cast<const views::PictureView&>(*read[1]);
-  EXPECT_NE(first.imagePath, second.imagePath);
-  for (const views::PictureView* view : {&first, &second}) {
-    EXPECT_EQ(QFileInfo(view->imagePath).absolutePath() + QLatin1Char('/'), work());
-    EXPECT_TRUE(view->imagePath.endsWith(QStringLiteral(".png")));
-    EXPECT_EQ(QImage(view->imagePath).size(), QSize(40, 30));
+  const pagemodel::PageObject& first = read[0];
+  const pagemodel::PageObject& second = read[1];
+  EXPECT_NE(first.picturePath, second.picturePath);
+  for (const pagemodel::PageObject* object : {&first, &second}) {
+    EXPECT_EQ(object->kind, pagemodel::PageObject::Kind::Picture);
+    EXPECT_EQ(QFileInfo(object->picturePath).absolutePath() + QLatin1Char('/'), work());
+    EXPECT_TRUE(object->picturePath.endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(QImage(object->picturePath).size(), QSize(40, 30));
   }
-  EXPECT_EQ(first.frame(), (views::Rect{0, 0, 40, 29}));  // 22.5 points kept as 22
-  EXPECT_EQ(second.frame(), (views::Rect{96, 96, 136, 125}));
+  EXPECT_EQ(first.frame, (platform::Rect{0, 0, 40, 29}));  // 22.5 points kept as 22
+  EXPECT_EQ(second.frame, (platform::Rect{96, 96, 136, 125}));
   EXPECT_EQ(second.rotation, 270);
   EXPECT_EQ(second.objectIndex, 1);
   // No scratch ".pic" file is left in the folx folder.
@@ -396,26 +402,26 @@ TEST_F(FolxObjects, TablesBecomeOneTextBlockPerCellEmptyCellsIncluded) {
                 .counted32(rtf).counted32("").counted32("").counted32(rtf)
                 .trailer()
                 .bytes());
-  views::ViewList read;
-  folx.loadPageObjects(&scene, 0, read);
+  pagemodel::PageObjects read;
+  folx.loadPageObjects(0, read);
   ASSERT_EQ(read.size(), 5u);
-  const views::Rect cells[] = {{96, 48, 146, 68}, {146, 48, 206, 68}, {96, 68, 146, 98}, {146, 68, 206, 98}};
+  const platform::Rect cells[] = {{96, 48, 146, 68}, {146, 48, 206, 68}, {96, 68, 146, 98}, {146, 68, 206, 98}};
   const char* texts[] = {"cell", "", "", "cell"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const auto& cell = static_cast<const views::TextBlockView&>(*read[static_cast<size_t>(i + 1)]);
-    EXPECT_EQ(cell.frame(), cells[i]);
+    const pagemodel::PageObject& cell = read[static_cast<size_t>(i + 1)];
+    EXPECT_EQ(cell.frame, cells[i]);
     EXPECT_EQ(cell.edit->text(), QString::fromUtf8(texts[i]));
     EXPECT_EQ(cell.objectIndex, 1);
   }
 }
 
-TEST_F(FolxObjects, DamagedFilesGiveTheViewsBeforeTheDamage) {
+TEST_F(FolxObjects, DamagedFilesGiveTheObjectsBeforeTheDamage) {
   const QByteArray good = ObjectsBytes().text(0, 0, 72, 72, "{\\rtf1\\ansi Good}").bytes();
   struct Case {
     const char* what;
     QByteArray file;
-    size_t views;
+    size_t objects;
   };
   const Case cases[] = {
       {"no file", {}, 0},
@@ -435,9 +441,9 @@ TEST_F(FolxObjects, DamagedFilesGiveTheViewsBeforeTheDamage) {
     SCOPED_TRACE(c.what);
     QFile::remove(folx.objectsPath(0));
     if (!c.file.isEmpty()) writeFile(folx.objectsPath(0), c.file);
-    views::ViewList read;
-    folx.loadPageObjects(&scene, 0, read);
-    EXPECT_EQ(read.size(), c.views);
+    pagemodel::PageObjects read;
+    folx.loadPageObjects(0, read);
+    EXPECT_EQ(read.size(), c.objects);
   }
   // Nothing was left behind by the picture that could not be read.
   EXPECT_TRUE(QDir(work()).entryList(QDir::Files).isEmpty());

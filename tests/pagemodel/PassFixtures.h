@@ -8,7 +8,7 @@
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/MeasuringView.h"
 #include "pagemodel/Vocabulary.h"
-#include "views/TextBlockView.h"
+#include "pagemodel/PageObject.h"
 
 #include <string>
 #include <vector>
@@ -71,8 +71,7 @@ inline std::vector<std::vector<SavedSpan>> spansPerText(Node* tree) {
 }
 
 // The text of a text block's edit with its breaks as page documents hold them.
-inline std::string blockText(const views::PageObjectView& view) {
-  const auto& block = static_cast<const views::TextBlockView&>(view);
+inline std::string blockText(const PageObject& block) {
   QString text = block.edit->text();
   text.replace(QChar(u'\n'), QChar(QChar::ParagraphSeparator));
   return text.toStdString();

@@ -39,7 +39,7 @@ struct BuiltPage {
   FontAnswers fonts;
   PageFile file;
   PageDocument helper;
-  views::ViewList views;
+  PageObjects views;
   ChainList chains;
 };
 
@@ -49,11 +49,11 @@ TEST(ConnectedText, FramesOnAPageTakeTheStoryInTheOrderOfTheirLeftEdges) {
   BuiltPage page(frame(5, 300, 10, 2.5, story, 1) + frame(5, 10, 10, 2.5, story, 2) +
                  frame(5, 600, 10, 2.5, story, 3));
   ASSERT_EQ(page.views.size(), 3u);
-  EXPECT_EQ(blockText(*page.views[1]), expectedLines(0, 2));
-  EXPECT_EQ(blockText(*page.views[0]), expectedLines(2, 2));
+  EXPECT_EQ(blockText(page.views[1]), expectedLines(0, 2));
+  EXPECT_EQ(blockText(page.views[0]), expectedLines(2, 2));
   // The last frame on the page takes the rest, whatever its size.
-  EXPECT_EQ(blockText(*page.views[2]), expectedLines(4, 3));
-  for (const auto& view : page.views) EXPECT_EQ(view->textId, 5);
+  EXPECT_EQ(blockText(page.views[2]), expectedLines(4, 3));
+  for (const auto& view : page.views) EXPECT_EQ(view.textId, 5);
 
   // The chain is reported without elements, frames sorted by left edge.
   ASSERT_EQ(page.chains.size(), 1u);
@@ -73,8 +73,8 @@ TEST(ConnectedText, AFrameTooSmallForALineKeepsNothingAndTheNextGoesOn) {
   const std::string story = storyLines(4);
   BuiltPage page(frame(8, 10, 10, 2.5, story) + frame(8, 300, 10, 0.2, story) + frame(8, 600, 10, 2.5, story));
   ASSERT_EQ(page.views.size(), 2u) << "the empty frame gets no text block";
-  EXPECT_EQ(blockText(*page.views[0]), expectedLines(0, 2));
-  EXPECT_EQ(blockText(*page.views[1]), expectedLines(2, 2));
+  EXPECT_EQ(blockText(page.views[0]), expectedLines(0, 2));
+  EXPECT_EQ(blockText(page.views[1]), expectedLines(2, 2));
 }
 
 TEST(ConnectedText, FramesAfterTheEndOfTheStoryAreDeletedAndLoneFramesAreLeftAlone) {
@@ -82,8 +82,8 @@ TEST(ConnectedText, FramesAfterTheEndOfTheStoryAreDeletedAndLoneFramesAreLeftAlo
   BuiltPage page(frame(3, 10, 10, 4, story) + frame(3, 300, 10, 4, story) + frame(4, 600, 10, 1.5, story));
   // Story 3 ends in its first frame; story 4 has a single frame: no flow.
   ASSERT_EQ(page.views.size(), 2u);
-  EXPECT_EQ(blockText(*page.views[0]), expectedLines(0, 2));
-  EXPECT_EQ(blockText(*page.views[1]), expectedLines(0, 2));
+  EXPECT_EQ(blockText(page.views[0]), expectedLines(0, 2));
+  EXPECT_EQ(blockText(page.views[1]), expectedLines(0, 2));
   EXPECT_EQ(elements(page.helper.tree(), svg::kText).size(), 2u);
   ASSERT_EQ(page.chains.size(), 1u);
   EXPECT_EQ(page.chains[0]->textId, 3);
@@ -198,12 +198,12 @@ TEST(ConnectedText, TwoFramesOfAStoryOnOnePageShareItsPartAcrossPages) {
   // The page pass leaves marked frames alone: flowing them again would give
   // the first frame's lines to it and delete the second.
   PageDocument pass;
-  views::ViewList views;
+  PageObjects views;
   ChainList chains;
   pass.buildPage(pages.paths[0], pages.dir.path() + "/", 1, views, chains, nullptr);
   ASSERT_EQ(views.size(), 2u);
-  EXPECT_EQ(blockText(*views[0]), expectedLines(0, 2));
-  EXPECT_EQ(blockText(*views[1]), expectedLines(2, 2));
+  EXPECT_EQ(blockText(views[0]), expectedLines(0, 2));
+  EXPECT_EQ(blockText(views[1]), expectedLines(2, 2));
   EXPECT_TRUE(chains.empty());
 }
 

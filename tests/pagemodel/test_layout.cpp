@@ -20,7 +20,7 @@ struct BuiltPage {
   FontAnswers fonts;
   PageFile file;
   PageDocument helper;
-  views::ViewList views;
+  PageObjects views;
   ChainList chains;
   PageSize size;
   std::vector<std::vector<SavedSpan>> spans;
@@ -47,9 +47,9 @@ TEST(Layout, ATextBlockCarriesTheObjectsSettings) {
                  3);
   ASSERT_EQ(page.size, (PageSize{816, 1056}));
   ASSERT_EQ(page.views.size(), 1u);
-  const views::PageObjectView& block = *page.views[0];
-  EXPECT_TRUE(block.isTextBlock());
-  EXPECT_EQ(block.frame(), (views::Rect{40, 50, 340, 150}));
+  const PageObject& block = page.views[0];
+  EXPECT_EQ(block.kind, PageObject::Kind::TextBlock);
+  EXPECT_EQ(block.frame, (platform::Rect{40, 50, 340, 150}));
   EXPECT_EQ(block.pageNumber, 3);
   EXPECT_EQ(block.objectIndex, 4);
   EXPECT_EQ(block.textId, 7);
@@ -101,7 +101,7 @@ TEST(Layout, TextIsShrunkPointByPointUntilItFits) {
   ASSERT_FALSE(page.spans.empty());
   for (const SavedSpan& s : page.spans[0]) EXPECT_EQ(s.fontSize, "9.0000");
   ASSERT_EQ(page.views.size(), 1u);
-  const auto& block = static_cast<const views::TextBlockView&>(*page.views[0]);
+  const auto& block = page.views[0];
   block.edit->selectRange(0, 1);
   EXPECT_EQ(block.edit->font(true).sizePoints, 9);
 }
@@ -118,7 +118,7 @@ TEST(Layout, ShrinkingStopsAfterTwelveReductions) {
   // The line that does not fit stays in the document, below the box.
   EXPECT_EQ(page.spans[0][1].text + page.spans[0][2].text, "BC");
   EXPECT_GT(page.spans[0][1].y, 1);
-  const auto& block = static_cast<const views::TextBlockView&>(*page.views.at(0));
+  const auto& block = page.views.at(0);
   block.edit->selectRange(3, 1);  // "C"
   EXPECT_EQ(block.edit->font(true).sizePoints, 8);
 }
@@ -151,9 +151,9 @@ TEST(Layout, VerticalAlignmentMovesSpansAndShortensTheBlock) {
     for (size_t i = 0; i < page.spans[0].size(); ++i)
       EXPECT_NEAR(page.spans[0][i].y, top.spans[0][i].y + offset, 0.0001);
     ASSERT_EQ(page.views.size(), 1u);
-    EXPECT_EQ(page.views[0]->frame(), (views::Rect{50, 100, 350, 100 + int(100 - offset)}));
+    EXPECT_EQ(page.views[0].frame, (platform::Rect{50, 100, 350, 100 + int(100 - offset)}));
   }
-  EXPECT_EQ(top.views[0]->frame(), (views::Rect{50, 100, 350, 200}));
+  EXPECT_EQ(top.views[0].frame, (platform::Rect{50, 100, 350, 200}));
 }
 
 TEST(Layout, TextObjectsAreFlattenedToPositionedSpans) {
@@ -189,7 +189,7 @@ TEST(Layout, CoveredTextObjectsGetNoTextBlock) {
   BuiltPage page(textObject({10, 10, 40, 40}, paragraph(span("covered"))) +
                  textObject({0, 0, 100, 100}, paragraph(span("cover"))));
   ASSERT_EQ(page.views.size(), 1u);
-  EXPECT_EQ(blockText(*page.views[0]), "cover");
+  EXPECT_EQ(blockText(page.views[0]), "cover");
 }
 
 TEST(Tables, CellBoxesLeaveAUnitForTheGrid) {
@@ -215,17 +215,17 @@ TEST(Tables, EachCellWithTextGetsItsBlockAndItsOwnShrinking) {
   BuiltPage page(textObject({100, 100, 203, height}, cells, "rownum=\"2\" colnum=\"2\"", "atIndex=\"5\""), 2);
 
   ASSERT_EQ(page.views.size(), 3u);
-  const views::Rect cell00{101, 101, 201, 101 + cellHeight};
-  const views::Rect cell10{101, 102 + cellHeight, 201, 102 + 2 * cellHeight};
-  const views::Rect cell11{202, 102 + cellHeight, 302, 102 + 2 * cellHeight};
-  EXPECT_EQ(page.views[0]->frame(), cell00);
-  EXPECT_EQ(page.views[1]->frame(), cell10);
-  EXPECT_EQ(page.views[2]->frame(), cell11);
-  EXPECT_EQ(blockText(*page.views[1]), "C");
+  const platform::Rect cell00{101, 101, 201, 101 + cellHeight};
+  const platform::Rect cell10{101, 102 + cellHeight, 201, 102 + 2 * cellHeight};
+  const platform::Rect cell11{202, 102 + cellHeight, 302, 102 + 2 * cellHeight};
+  EXPECT_EQ(page.views[0].frame, cell00);
+  EXPECT_EQ(page.views[1].frame, cell10);
+  EXPECT_EQ(page.views[2].frame, cell11);
+  EXPECT_EQ(blockText(page.views[1]), "C");
   for (const auto& view : page.views) {
-    EXPECT_EQ(view->pageNumber, 2);
-    EXPECT_EQ(view->objectIndex, 5);
-    EXPECT_EQ(view->textId, 0);
+    EXPECT_EQ(view.pageNumber, 2);
+    EXPECT_EQ(view.objectIndex, 5);
+    EXPECT_EQ(view.textId, 0);
   }
 
   // Flattened for plain renderers; only the first cell was shrunk; the
@@ -252,7 +252,7 @@ TEST(Tables, AZeroColumnCountMakesAnOrdinaryTextObject) {
   BuiltPage page(textObject({0, 0, 300, 100}, paragraph(span("A")) + paragraph(span("B")),
                             "rownum=\"3\" colnum=\"0\""));
   ASSERT_EQ(page.views.size(), 1u);
-  EXPECT_EQ(blockText(*page.views[0]), "AB");
+  EXPECT_EQ(blockText(page.views[0]), "AB");
   EXPECT_EQ(firstElement(page.helper.tree(), svg::kTextObject), nullptr) << "flattened";
 }
 

@@ -55,12 +55,12 @@ std::vector<Band> inkBands(const QImage& image) {
 
 // Only what lies inside the text blocks counts: a block clips its text to its
 // box (a last line may hang below it), a plain renderer does not.
-QImage insideBlocks(const QImage& image, const views::ViewList& views) {
+QImage insideBlocks(const QImage& image, const PageObjects& views) {
   QImage masked(image.size(), image.format());
   masked.fill(Qt::white);
   QPainter painter(&masked);
   for (const auto& view : views) {
-    const views::Rect f = view->frame();
+    const platform::Rect f = view.frame;
     const QRect box(f.left, f.top, f.width(), f.height());
     painter.drawImage(box.topLeft(), image.copy(box));
   }
@@ -120,11 +120,14 @@ TEST(LayoutRendering, ThePageDocumentShowsTheTextWhereTheTextBlocksShowIt) {
     PageFile file(page(c.inner));
     QGraphicsScene scene;
     PageDocument helper(&scene);
-    views::ViewList views;
+    PageObjects views;
     ChainList chains;
     helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, &scene);
     ASSERT_FALSE(views.empty());
-    for (const auto& view : views) view->setVisible(true);
+    for (const PageObject& view : views) {
+      view.edit->attachToScene(&scene);
+      view.edit->showWindow(true);
+    }
 
     QImage shown(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::white);

@@ -50,7 +50,7 @@ TEST(PagePasses, BuildPageRewritesAPageWithoutText) {
   ASSERT_EQ(utime(path.c_str(), &old), 0);
 
   PageDocument helper;
-  views::ViewList views;
+  PageObjects views;
   ChainList chains;
   EXPECT_EQ(helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr),
             (PageSize{816, 1056}));
@@ -69,7 +69,7 @@ TEST(PagePasses, APageThatDoesNotLoadIsLeftAlone) {
     PageFile file(broken);
     const QString path = missing ? file.folder() + "/none.svg" : file.path();
     PageDocument helper;
-    views::ViewList views;
+    PageObjects views;
     ChainList chains;
     EXPECT_EQ(helper.buildPage(path, file.folder() + "/", 1, views, chains, nullptr), (PageSize{0, 0}));
     EXPECT_TRUE(views.empty());
@@ -84,11 +84,11 @@ TEST(PagePasses, BuildPageUnescapesSpanTextsBeforeLayingThemOut) {
   FontAnswers fonts;
   PageFile file(pageWith(textObject({0, 0, 300, 50}, paragraph(span("a &amp;amp;lt; b")))));
   PageDocument helper;
-  views::ViewList views;
+  PageObjects views;
   ChainList chains;
   helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr);
   ASSERT_EQ(views.size(), 1u);
-  EXPECT_EQ(blockText(*views[0]), "a < b");
+  EXPECT_EQ(blockText(views[0]), "a < b");
   EXPECT_TRUE(file.contents().contains(">a &lt; b</svg:tspan>"));
 }
 

@@ -1,12 +1,12 @@
 // Pictures in page documents: data URI prefixes, polygon boxes, Base64,
 // which pictures are found (patterns shared by two frames, pictures in
-// groups and patterns, empty boxes), the image views the build step makes
+// groups and patterns, empty boxes), the picture objects the build step makes
 // and the files it leaves, what the strip step removes, and every picture of
 // the corpus converted through libwren.
 #include "../kestrel/EngineHarness.h"
 #include "pagemodel/PagePictures.h"
 #include "pagemodel/PageTree.h"
-#include "views/PictureView.h"
+#include "pagemodel/PageObject.h"
 
 #include "engines/EntryTable.h"
 
@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QImageReader>
@@ -260,10 +261,9 @@ class BuildPictures : public ::testing::Test {
   QStringList files(const QString& pattern) const { return QDir(work_.path()).entryList({pattern}, QDir::Files); }
 
   QTemporaryDir work_;
-  QGraphicsScene scene_;
 };
 
-TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere) {
+TEST_F(BuildPictures, EveryDecodablePictureBecomesAPictureObjectAfterTheObjectsThere) {
   const std::string png = pngData(6, 3);
   const std::string other = "data:application/octet-stream;base64," + png.substr(22);
   Tree tree(
@@ -271,14 +271,13 @@ TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere)
       "<svg:defs><svg:pattern id=\"a\">" + image(pngData(5, 5)) + "</svg:pattern></svg:defs>" +
       image(png, "x=\"100\" y=\"200\" width=\"60\" height=\"30\"", "atIndex=\"7\" id=\"plain\"") +
       image(other, "x=\"1\" y=\"1\" width=\"6\" height=\"3\"", "id=\"other-type\""));
-  views::ViewList list;
-  list.push_back(std::make_unique<views::PictureView>(&scene_, views::Rect{0, 0, 1, 1}, true));
+  PageObjects list(1);  // one object already there
 
-  buildPagePictures(tree.root, folder(), 3, list, &scene_);
+  buildPagePictures(tree.root, folder(), 3, list);
 
   ASSERT_EQ(list.size(), 4u);
   const struct {
-    views::Rect frame;
+    platform::Rect frame;
     int64_t objectIndex;
     QSize picture;
   } expected[] = {
@@ -288,25 +287,22 @@ TEST_F(BuildPictures, EveryDecodablePictureBecomesAnImageViewAfterTheViewsThere)
   };
   QSet<QString> paths;
   for (int i = 0; i < 3; ++i) {
-    auto* view = dynamic_cast<views::PictureView*>(list[i + 1].get());
-    ASSERT_TRUE(view) << i;
-    EXPECT_TRUE(view->isPicture());
-    EXPECT_EQ(view->frame(), expected[i].frame) << i;
-    EXPECT_EQ(view->pageNumber, 3);
-    EXPECT_EQ(view->objectIndex, expected[i].objectIndex) << i;
-    EXPECT_EQ(view->parentControl, &scene_);
-    EXPECT_EQ(view->imagePath, folder() + views::PictureView::uniqueToken(view) + ".png");
-    EXPECT_EQ(QImage(view->imagePath).size(), expected[i].picture) << i;
-    EXPECT_EQ(view->imageControl->picture().size(), expected[i].picture) << i;
-    paths.insert(view->imagePath);
+    const PageObject& picture = list[static_cast<size_t>(i + 1)];
+    EXPECT_EQ(picture.kind, PageObject::Kind::Picture);
+    EXPECT_TRUE(picture.visible);
+    EXPECT_EQ(picture.frame, expected[i].frame) << i;
+    EXPECT_EQ(picture.pageNumber, 3);
+    EXPECT_EQ(picture.objectIndex, expected[i].objectIndex) << i;
+    EXPECT_EQ(QFileInfo(picture.picturePath).absolutePath() + '/', folder());
+    EXPECT_TRUE(picture.picturePath.endsWith(".png"));
+    EXPECT_EQ(QImage(picture.picturePath).size(), expected[i].picture) << i;
+    paths.insert(picture.picturePath);
   }
   EXPECT_EQ(paths.size(), 3);
   EXPECT_TRUE(files("*.pic").isEmpty());
+  EXPECT_EQ(files("*").size(), 3);
   EXPECT_EQ(tree.count("svg:image"), 3) << "the pictures stay for the thumbnail";
   EXPECT_EQ(tree.count("svg:polygon"), 1);
-
-  list.clear();
-  EXPECT_TRUE(files("*").isEmpty()) << "the views took their files with them";
 }
 
 TEST_F(BuildPictures, PicturesThatFailLeaveNoViewAndOnlyUnconvertedDataBehind) {
@@ -318,12 +314,11 @@ TEST_F(BuildPictures, PicturesThatFailLeaveNoViewAndOnlyUnconvertedDataBehind) {
             "<svg:polygon style=\"fill: url(#a)\" points=\"0,0 9,0 9,9 0,9\"/>" +
             "<svg:defs><svg:pattern id=\"a\">" + image("data:image/png;base64,aGVsbG8=") +
             "</svg:pattern></svg:defs>");
-  views::ViewList list;
-  buildPagePictures(tree.root, folder(), 1, list, &scene_);
+  PageObjects list;
+  buildPagePictures(tree.root, folder(), 1, list);
   EXPECT_TRUE(list.empty());
-  EXPECT_TRUE(scene_.items().isEmpty());
   // Pictures that decoded but did not convert keep their data as ".pic"
-  // files (a later view may reuse the token of a destroyed one).
+  // files, under names no later picture takes.
   const QStringList left = files("*");
   EXPECT_FALSE(left.isEmpty());
   EXPECT_EQ(files("*.pic"), left) << left.join(' ').toStdString();
@@ -337,17 +332,17 @@ TEST_F(BuildPictures, AMetafileThatCannotBeConvertedFailsAlone) {
   Tree tree(image(pngData(4, 4), "x=\"1\" y=\"1\" width=\"4\" height=\"4\"") +
             image("data:image/wmf;base64," + bomb.readAll().toBase64().toStdString()) +
             image(pngData(6, 3), "x=\"10\" y=\"10\" width=\"6\" height=\"3\""));
-  views::ViewList list;
-  buildPagePictures(tree.root, folder(), 1, list, &scene_);
+  PageObjects list;
+  buildPagePictures(tree.root, folder(), 1, list);
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0]->frame(), (views::Rect{1, 1, 5, 5}));
-  EXPECT_EQ(list[1]->frame(), (views::Rect{10, 10, 16, 13}));
+  EXPECT_EQ(list[0].frame, (platform::Rect{1, 1, 5, 5}));
+  EXPECT_EQ(list[1].frame, (platform::Rect{10, 10, 16, 13}));
 }
 
 TEST_F(BuildPictures, AWorkFolderThatCannotBeWrittenSkipsThePicture) {
   Tree tree(image(pngData(4, 4)));
-  views::ViewList list;
-  buildPagePictures(tree.root, folder() + "missing/", 1, list, &scene_);
+  PageObjects list;
+  buildPagePictures(tree.root, folder() + "missing/", 1, list);
   EXPECT_TRUE(list.empty());
   EXPECT_TRUE(files("*").isEmpty());
 }
@@ -404,10 +399,10 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
       std::unique_ptr<Node, void (*)(Node*)> tree(loaded.tree, releaseTree);
       const std::string where = entry.path().filename().string() + " page " + std::to_string(page);
 
-      views::ViewList list;
+      PageObjects list;
       const QString folder = QString::fromStdString(out.string()) + QLatin1Char('/');
-      buildPagePictures(tree.get(), folder, page, list, &scene_);
-      // Views come in record order; a record whose picture failed has none.
+      buildPagePictures(tree.get(), folder, page, list);
+      // Objects come in record order; a record whose picture failed has none.
       size_t next = 0;
       int number = 0;
       for (const PictureRecord& record : collectImages(tree.get())) {
@@ -415,14 +410,13 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
         ++pictures;
         const std::string picture = where + ", picture " + std::to_string(++number) + " (kind " +
                                     std::to_string(record.kind) + ")";
-        const views::Rect box{record.box.left, record.box.top, record.box.right, record.box.bottom};
-        if (next >= list.size() || list[next]->frame() != box) {
+        const platform::Rect box{record.box.left, record.box.top, record.box.right, record.box.bottom};
+        if (next >= list.size() || list[next].frame != box) {
           ADD_FAILURE() << picture << " did not convert";
           continue;
         }
-        auto* view = dynamic_cast<views::PictureView*>(list[next++].get());
-        ASSERT_TRUE(view) << picture;
-        const QImage png(view->imagePath, "PNG");
+        const PageObject& converted = list[next++];
+        const QImage png(converted.picturePath, "PNG");
         ASSERT_FALSE(png.isNull()) << picture;
         EXPECT_TRUE(hasTwoColours(png)) << picture << ": blank";
 

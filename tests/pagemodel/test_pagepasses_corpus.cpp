@@ -68,7 +68,7 @@ Before readBefore(const QStringList& pages) {
   return before;
 }
 
-int largestSize(const views::TextBlockView& block) {
+int largestSize(const PageObject& block) {
   int largest = 0;
   for (int i = 0; i < block.edit->textLength(); ++i) {
     block.edit->selectRange(i, 1);
@@ -107,7 +107,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
   std::map<int, std::vector<std::string>> shown;  // text id -> texts of its blocks
   for (int p = 1; p <= pages.size(); ++p) {
     SCOPED_TRACE(::testing::Message() << "page " << p);
-    views::ViewList views;
+    PageObjects views;
     ChainList chains;
     const PageSize size = helper.buildPage(pages[p - 1], controller.workFolder(), p, views, chains, nullptr);
     EXPECT_GT(size.width, 0);
@@ -115,14 +115,14 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
     helper.releasePage();
 
     for (const auto& view : views) {
-      if (!view->isTextBlock()) continue;
-      const auto& block = static_cast<const views::TextBlockView&>(*view);
+      if (view.kind != PageObject::Kind::TextBlock) continue;
+      const auto& block = view;
       if (block.textId != 0) shown[static_cast<int>(block.textId)].push_back(blockText(block));
 
       const auto original = before.objects.find({p, static_cast<int>(block.objectIndex)});
       ASSERT_NE(original, before.objects.end());
       const Box box = original->second.table
-                          ? Box{block.frame().left, block.frame().top, block.frame().right, block.frame().bottom}
+                          ? Box{block.frame.left, block.frame.top, block.frame.right, block.frame.bottom}
                           : original->second.box;
       if (!PageDocument::textFits(*block.edit, box))
         EXPECT_LE(largestSize(block), original->second.largestSize - PageDocument::kMaxReductions)

@@ -1,7 +1,7 @@
 // The view base and the text block: notifications and their order, geometry,
 // fitting, fonts in twips, editing states, caret and selection reports.
 #include "platform/richtext/RichEditItem.h"
-#include "views/RichTextEdit.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "views/TextBlockView.h"
 #include "views/PageObjectView.h"
 #include "views/PictureView.h"
@@ -102,7 +102,6 @@ TEST_F(Views, FreshViewAndBlockFields) {
   auto b = block({10, 20, 170, 84});
   EXPECT_TRUE(b->isTextBlock());
   EXPECT_EQ(b->parentControl, &scene_);
-  EXPECT_EQ(b->edit->ownerBlock, b.get());
   EXPECT_EQ(b->frame(), (Rect{10, 20, 170, 84}));
   EXPECT_EQ(b->contentRect(), (Rect{0, 0, 160, 64}));
   EXPECT_FALSE(b->edit->windowEnabled());
@@ -285,6 +284,29 @@ TEST_F(Views, CaretAndSelectionReportsWhenSelectionEventsAreOn) {
   EXPECT_TRUE(main_.log.empty());
 }
 
+// The page model fills edits without a scene; the block made over one puts
+// it on the panel and reports its caret and focus as its own.
+TEST_F(Views, ABlockOverAFilledEditJoinsTheSceneAndReportsAsItsOwn) {
+  auto filled = std::make_unique<richtext::RichTextEdit>(nullptr);
+  filled->createWindow(10, 20, 170, 84, false, false);
+  filled->setText("filled");
+  ASSERT_TRUE(scene_.items().isEmpty());
+
+  TextBlockView b(&scene_, std::move(filled));
+  EXPECT_EQ(scene_.items().size(), 1);
+  EXPECT_EQ(b.frame(), (Rect{10, 20, 170, 84}));
+  EXPECT_EQ(b.edit->text(), "filled");
+  EXPECT_FALSE(b.edit->windowEnabled());
+
+  b.setVisible(true);
+  main_.log.clear();
+  b.beginEditing();
+  EXPECT_EQ(main_.log, (std::vector<std::string>{"firstResponder"}));
+  EXPECT_EQ(main_.lastBlock, &b);
+  type("!");
+  EXPECT_EQ(b.edit->text(), "filled!");
+}
+
 TEST_F(Views, RtfCopiesContentBetweenBlocks) {
   auto source = block({0, 0, 160, 64}, "copied text");
   source->edit->selectRange(0, 6);
@@ -302,7 +324,7 @@ TEST_F(Views, RtfCopiesContentBetweenBlocks) {
 }
 
 TEST_F(Views, AnEditWithoutWindowDoesNothing) {
-  RichTextEdit edit(nullptr, nullptr);
+  richtext::RichTextEdit edit(nullptr);
   edit.setText("ignored");
   edit.selectRange(0, 3);
   EXPECT_EQ(edit.textLength(), 0);

@@ -18,6 +18,7 @@ struct ViewLog : views::ViewObserver {
   std::vector<std::string> log;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<bool> selectedWhenNotified;
+  views::TextBlockView* lastBlock = nullptr;  // the block of the last text report
   void viewSelected(views::PageObjectView& view) override {
     log.push_back("selected");
     selectedWhenNotified.push_back(view.selected);
@@ -26,14 +27,21 @@ struct ViewLog : views::ViewObserver {
     log.push_back("selectionEnded");
     selectedWhenNotified.push_back(view.selected);
   }
-  void firstResponderChanged(views::TextBlockView&) override { log.push_back("firstResponder"); }
+  void firstResponderChanged(views::TextBlockView& block) override {
+    log.push_back("firstResponder");
+    lastBlock = &block;
+  }
   void positionChanging(views::PageObjectView&) override { log.push_back("positionChanging"); }
   void moreTextTipNeeded(views::TextBlockView&, bool needed) override {
     log.push_back(needed ? "showMoreTextTip" : "hideMoreTextTip");
   }
-  void caretMoved(views::TextBlockView&) override { log.push_back("caret"); }
-  void textSelectionChanged(views::TextBlockView&, int first, int last) override {
+  void caretMoved(views::TextBlockView& block) override {
+    log.push_back("caret");
+    lastBlock = &block;
+  }
+  void textSelectionChanged(views::TextBlockView& block, int first, int last) override {
     ranges.emplace_back(first, last);
+    lastBlock = &block;
     log.push_back("selection");
   }
 };

@@ -1,20 +1,16 @@
-// The edit of a text block, and the page model's measuring view: creates the
-// rich-edit item (the "window") and turns the operations the application
-// needs into named calls with the rich-edit units: UTF-16 offsets, sizes in
-// twips where a height is read (points x 20), pixels for geometry.
-//
-// Caret and selection changes, when the item's selection events are on, go to
-// the view observer (caretMoved, textSelectionChanged with the first and one
-// past the last character) with the owning block; the observer decides
-// whether the block is current.
-// Without a window every operation does nothing and reads give 0 or empty.
-// Main thread only.
+// The rich edit of a text block, and of the page model's measuring view:
+// creates the rich-edit item (the "window") and turns the operations the
+// application needs into named calls with the rich-edit units: UTF-16
+// offsets, sizes in twips where a height is read (points x 20), pixels for
+// geometry. The item's own signals (focus, caret, selection) are for its
+// owner to connect. Without a window every operation does nothing and reads
+// give 0 or empty. Main thread only.
 #pragma once
 
+#include "platform/Rect.h"
 #include "platform/richtext/RichEditItem.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/TextFormat.h"
-#include "views/PageObjectView.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -23,18 +19,19 @@
 
 #include <cstdint>
 
-namespace views {
+class QGraphicsScene;
 
-class TextBlockView;
+namespace richtext {
+
+using platform::Rect;
 
 class RichTextEdit {
  public:
-  RichTextEdit(TextBlockView* owner, QGraphicsScene* parent);
+  explicit RichTextEdit(QGraphicsScene* parent);
   ~RichTextEdit();  // destroys the window
   RichTextEdit(const RichTextEdit&) = delete;
   RichTextEdit& operator=(const RichTextEdit&) = delete;
 
-  TextBlockView* ownerBlock = nullptr;  // cleared by the block before destruction
   // Owned by the parent scene once added (and by this edit without one);
   // null again if the scene deletes it first.
   QPointer<richtext::RichEditItem> window;
@@ -44,6 +41,8 @@ class RichTextEdit {
   // parent scene (or without one when the parent is null).
   void createWindow(int left, int top, int right, int bottom, bool visible, bool focus);
   void destroyWindow();
+  // Puts the window of an edit made without a scene into `scene`.
+  void attachToScene(QGraphicsScene* scene);
 
   // Window operations used by the block.
   void enableWindow(bool enabled);
@@ -56,8 +55,8 @@ class RichTextEdit {
 
   // Formats.
   void setDefaultFont();  // Times New Roman, 12 points, DEFAULT_CHARSET, to all text
-  void setFont(const richtext::FontSpec& font, bool selection);
-  richtext::FontSpec font(bool selection) const;
+  void setFont(const FontSpec& font, bool selection);
+  FontSpec font(bool selection) const;
   void setTextColor(uint32_t colorRef, bool selection);  // 0x00BBGGRR
   void setAlignment(int alignment);                       // 1 left, 2 right, 3 centre
   int alignment() const;
@@ -75,7 +74,7 @@ class RichTextEdit {
 
   // Persistent form: appends the RTF to `stream`; replaces the content.
   void saveRtf(QByteArray* stream) const;
-  richtext::RtfStatus loadRtf(const QByteArray& stream);
+  RtfStatus loadRtf(const QByteArray& stream);
 
   Rect clientRect() const;
   Rect windowRect() const;
@@ -96,4 +95,4 @@ class RichTextEdit {
   int charHeightTwips(bool selection) const;
 };
 
-}  // namespace views
+}  // namespace richtext

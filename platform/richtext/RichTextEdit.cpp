@@ -1,15 +1,13 @@
-#include "views/RichTextEdit.h"
+#include "platform/richtext/RichTextEdit.h"
 
 #include "platform/richtext/CodePages.h"
 #include "platform/richtext/RichEditItem.h"
-#include "views/TextBlockView.h"
-#include "views/ViewObserver.h"
 
 #include <QGraphicsScene>
 
 #include <algorithm>
 
-namespace views {
+namespace richtext {
 
 namespace {
 
@@ -17,28 +15,21 @@ constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting li
 
 }  // namespace
 
-RichTextEdit::RichTextEdit(TextBlockView* owner, QGraphicsScene* parent)
-    : ownerBlock(owner), parentControl(parent) {}
+RichTextEdit::RichTextEdit(QGraphicsScene* parent) : parentControl(parent) {}
 
 RichTextEdit::~RichTextEdit() { destroyWindow(); }
 
 void RichTextEdit::createWindow(int left, int top, int right, int bottom, bool visible, bool focus) {
   if (window) return;
-  window = new richtext::RichEditItem(QRect(left, top, right - left, bottom - top));
+  window = new RichEditItem(QRect(left, top, right - left, bottom - top));
   window->setVisible(visible);
   if (parentControl) parentControl->addItem(window);
-
-  QObject::connect(window, &richtext::RichEditItem::focusGained, window, [this] {
-    if (ViewObserver* observer = viewObserver(); observer && ownerBlock) observer->firstResponderChanged(*ownerBlock);
-  });
-  QObject::connect(window, &richtext::RichEditItem::caretMoved, window, [this](int) {
-    if (ViewObserver* observer = viewObserver(); observer && ownerBlock) observer->caretMoved(*ownerBlock);
-  });
-  QObject::connect(window, &richtext::RichEditItem::selectionChanged, window, [this](int first, int last) {
-    if (ViewObserver* observer = viewObserver(); observer && ownerBlock)
-      observer->textSelectionChanged(*ownerBlock, first, last);
-  });
   if (focus) setFocus();
+}
+
+void RichTextEdit::attachToScene(QGraphicsScene* scene) {
+  parentControl = scene;
+  if (window && scene && window->scene() != scene) scene->addItem(window);
 }
 
 void RichTextEdit::destroyWindow() {
@@ -71,19 +62,19 @@ void RichTextEdit::clearRegion() {
 void RichTextEdit::setDefaultFont() {
   if (!window) return;
   // Face, size and charset only: the effects of the text stay as they are.
-  richtext::FontSpec spec = window->font(false);
+  FontSpec spec = window->font(false);
   spec.face = QStringLiteral("Times New Roman");
   spec.sizePoints = 12;
-  spec.charset = richtext::kDefaultCharset;
+  spec.charset = kDefaultCharset;
   window->setFaceSizeCharset(spec);
 }
 
-void RichTextEdit::setFont(const richtext::FontSpec& font, bool selection) {
+void RichTextEdit::setFont(const FontSpec& font, bool selection) {
   if (window) window->setFont(font, selection);
 }
 
-richtext::FontSpec RichTextEdit::font(bool selection) const {
-  return window ? window->font(selection) : richtext::FontSpec{};
+FontSpec RichTextEdit::font(bool selection) const {
+  return window ? window->font(selection) : FontSpec{};
 }
 
 void RichTextEdit::setTextColor(uint32_t colorRef, bool selection) {
@@ -129,8 +120,8 @@ void RichTextEdit::saveRtf(QByteArray* stream) const {
   if (window && stream) stream->append(window->saveRtf());
 }
 
-richtext::RtfStatus RichTextEdit::loadRtf(const QByteArray& stream) {
-  return window ? window->loadRtf(stream) : richtext::RtfStatus::NotRtf;
+RtfStatus RichTextEdit::loadRtf(const QByteArray& stream) {
+  return window ? window->loadRtf(stream) : RtfStatus::NotRtf;
 }
 
 Rect RichTextEdit::clientRect() const {
@@ -152,7 +143,7 @@ bool RichTextEdit::textFits() const {
   if (n == 0) return true;
   const int y = window->positionOfChar(n - 1).y();
   const int h = window->charHeightTwips(false);
-  return h / richtext::kTwipsPerPoint + y <= windowRect().height();
+  return h / kTwipsPerPoint + y <= windowRect().height();
 }
 
 int RichTextEdit::fittingLength(const Rect& box) {
@@ -167,8 +158,8 @@ int RichTextEdit::fittingLength(const Rect& box) {
   selectRange(0, length0);
   const int h0 = window->charHeightTwips(true);
   collapseSelection();
-  if (lines == 1 && h0 / richtext::kTwipsPerPoint >= H - kBottomReserve) return 0;
-  used += h0 / richtext::kTwipsPerPoint;
+  if (lines == 1 && h0 / kTwipsPerPoint >= H - kBottomReserve) return 0;
+  used += h0 / kTwipsPerPoint;
   int previousLength = length0;
 
   for (int i = 1; i < lines; ++i) {
@@ -178,8 +169,8 @@ int RichTextEdit::fittingLength(const Rect& box) {
     selectRange(start, length);
     const int hi = window->charHeightTwips(true);
     collapseSelection();
-    if (hi / richtext::kTwipsPerPoint + y >= H - kBottomReserve) return start;
-    used += hi / richtext::kTwipsPerPoint;
+    if (hi / kTwipsPerPoint + y >= H - kBottomReserve) return start;
+    used += hi / kTwipsPerPoint;
     previousLength = length;
     start += length;
   }
@@ -198,4 +189,4 @@ int RichTextEdit::charHeightTwips(bool selection) const {
   return window ? window->charHeightTwips(selection) : 0;
 }
 
-}  // namespace views
+}  // namespace richtext

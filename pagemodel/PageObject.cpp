@@ -1,0 +1,14 @@
+#include "pagemodel/PageObject.h"
+
+#include <atomic>
+
+namespace pagemodel {
+
+QString newObjectFileToken() {
+  // A view's own token is its address in hexadecimal: the dash keeps the two
+  // kinds of names apart.
+  static std::atomic<quint64> next{1};
+  return QStringLiteral("obj-%1").arg(next.fetch_add(1, std::memory_order_relaxed));
+}
+
+}  // namespace pagemodel

@@ -1,0 +1,39 @@
+// An editable object of a page as the page model and the package hand it
+// over: a text block with its formatted, laid-out text, or a picture file.
+// Plain data: the document controller turns these records into the views of
+// the page. Main thread only (a text block's edit is a rich-edit item).
+#pragma once
+
+#include "platform/Rect.h"
+#include "platform/richtext/RichTextEdit.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pagemodel {
+
+struct PageObject {
+  enum class Kind { TextBlock, Picture };
+
+  Kind kind = Kind::TextBlock;
+  platform::Rect frame;      // page pixels
+  int32_t rotation = 0;      // degrees, 0 to 359
+  int64_t pageNumber = 0;    // from 1
+  int64_t objectIndex = 0;   // stacking index on the page
+  int64_t textId = 0;        // the page model's text object, 0 when none
+  bool visible = false;      // shown as soon as it is made
+  // A text block's text, in an edit made without a scene at `frame`.
+  std::unique_ptr<richtext::RichTextEdit> edit;
+  // A picture's file in the work folder; the picture's view owns it.
+  QString picturePath;
+};
+
+using PageObjects = std::vector<PageObject>;
+
+// A file name stem no other page object file of this run has.
+QString newObjectFileToken();
+
+}  // namespace pagemodel
