@@ -20,6 +20,14 @@ namespace document {
 
 namespace {
 
+// The five families pdfDrawText falls back on, in order.
+constexpr int kPdfFallbackFamilyCount = 5;
+const char16_t* const* pdfFallbackFamilies() {
+  static const char16_t* const families[kPdfFallbackFamilyCount] = {
+      u"Times New Roman", u"Arial", u"Meiryo UI", u"Arial Unicode MS", u"Lucida Sans Unicode"};
+  return families;
+}
+
 namespace osprey = engines::osprey;
 namespace wren = engines::wren;
 
@@ -64,11 +72,6 @@ PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX
   return placement;
 }
 
-const char16_t* const* pdfFallbackFamilies() {
-  static const char16_t* const families[kPdfFallbackFamilyCount] = {
-      u"Times New Roman", u"Arial", u"Meiryo UI", u"Arial Unicode MS", u"Lucida Sans Unicode"};
-  return families;
-}
 
 ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PageList& pages)
     : mainWindow_(mainWindow), pages_(pages) {}

@@ -52,9 +52,6 @@ struct PdfTextPlacement {
 };
 PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY);
 
-// The five families pdfDrawText falls back on, in order.
-const char16_t* const* pdfFallbackFamilies();
-inline constexpr int kPdfFallbackFamilyCount = 5;
 
 class ConversionPipeline {
  public:

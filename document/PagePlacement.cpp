@@ -54,6 +54,29 @@ void cutFront(views::TextBlockView& block, int count) {
   block.edit->collapseSelection();
 }
 
+// Moves (copies, formats included) the text of `from` from `start` on to
+// the front of `to`.
+void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to) {
+  if (!from.edit || !from.edit->window || !to.edit || !to.edit->window) return;
+  QTextCursor source(from.edit->window->document());
+  source.setPosition(std::clamp(start, 0, textLengthOf(from)));
+  source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  if (!source.hasSelection()) return;
+  QTextCursor target(to.edit->window->document());
+  target.movePosition(QTextCursor::Start);
+  target.insertFragment(source.selection());
+}
+
+// A text block of at most 3 characters holding "#", whose frame ends at
+// most 60 pixels below the page top or lies at most 60 pixels above the
+// page bottom.
+bool isPageNumberField(const views::TextBlockView& block, int pageHeight) {
+  if (!block.edit) return false;
+  const int bottom = block.frame().bottom;
+  const bool nearEdge = bottom <= kFieldDistance || pageHeight - bottom <= kFieldDistance;
+  return nearEdge && textLengthOf(block) <= kLongestField && block.edit->text().contains(QLatin1Char('#'));
+}
+
 // `excluded`: blocks that are not frames of the story's flow (the pieces of
 // a split block, which already hold the text in reading order).
 void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate,
@@ -76,81 +99,12 @@ void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start
   if (moved && !truncate) list.erase(list.begin() + indexOf(list, source));
 }
 
-}  // namespace
-
-QGraphicsItem* panelItem(views::PageObjectView* view) {
-  if (views::TextBlockView* block = view->asTextBlock()) return block->edit ? block->edit->window.data() : nullptr;
-  if (views::PictureView* picture = view->asPicture()) return picture->container.data();
-  return nullptr;
-}
-
-views::Rect viewBox(const views::PageObjectView& view) {
-  const views::Rect frame = view.frame();
-  const views::Rect content = view.contentRect();
-  return {frame.left + content.left, frame.top + content.top, frame.left + content.right,
-          frame.top + content.bottom};
-}
-
-void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chains, int pageNumber,
-                         QGraphicsScene* panel) {
-  for (const auto& chain : chains) {
-    if (!chain || chain->frames.empty()) continue;
-    const pagemodel::TextObject& last = *chain->frames.back();
-    const views::Rect box{last.box.left, last.box.top, last.box.right, last.box.bottom};
-    const bool present = std::any_of(list.begin(), list.end(), [&](const auto& view) {
-      return isTextBlock(view.get()) && view->textId == chain->textId && view->frame() == box;
-    });
-    if (present) continue;
-    auto block = std::make_unique<views::TextBlockView>(panel, box, /*visible=*/false, /*focus=*/false);
-    block->pageNumber = pageNumber;
-    block->objectIndex = last.objectIndex;
-    block->textId = chain->textId;
-    list.push_back(std::move(block));
-  }
-}
-
-void sortByStacking(views::ViewList& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const auto& a, const auto& b) { return a->objectIndex < b->objectIndex; });
-}
-
-void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
-  // Splits only insert blocks before the object and remove the split block,
-  // so each pass goes on after the object's new position.
-  for (const views::ViewKind kind : {views::ViewKind::Picture, views::ViewKind::TextBlock}) {
-    for (size_t j = 1; j < list.size(); ++j) {
-      const views::PageObjectView* object = list[j].get();
-      if (object->kind() != kind) continue;
-      wrapAroundObject(list, j, panel);
-      j = static_cast<size_t>(indexOf(list, object));
-    }
-  }
-}
-
-void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel) {
-  if (position >= list.size()) return;
-  const views::PageObjectView* object = list[position].get();
-  const views::Rect r = viewBox(*object);
-  size_t i = 0;
-  while (i < list.size() && list[i].get() != object) {
-    const views::PageObjectView* view = list[i].get();
-    if (isTextBlock(view)) {
-      views::Rect p = viewBox(*view);
-      p.left -= kWrapSlack;
-      p.right += kWrapSlack;
-      if (holds(p, r.left, r.top) && holds(p, r.right, r.bottom)) {
-        const size_t before = list.size();
-        const int made = splitTextBlock(list, i, r, panel);
-        // The pieces now stand where the block stood; the next view follows them.
-        const bool kept = made == 0 && list.size() == before;
-        i += kept ? 1 : static_cast<size_t>(made);
-        continue;
-      }
-    }
-    ++i;
-  }
-}
-
+// Splits the text block at `position` around `around` into up to four
+// blocks (above, right, left, below; regions of 10 pixels or less in either
+// direction are left out), each taking the text that fits it in reading
+// order, the last one the rest. The new blocks follow the split block, which
+// is then destroyed. Returns the number of blocks made; with none made, a
+// block of connected text hands its whole text on and disappears.
 int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r, QGraphicsScene* panel) {
   views::TextBlockView* split = asTextBlock(list[position].get());
   if (!split || !split->edit) return 0;
@@ -204,26 +158,87 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r,
   return made;
 }
 
+// For each text block before the view at `position` whose box, widened by
+// 2 pixels left and right, holds that view's box (edges included), splits
+// the block around it. The blocks that replace a split block are not tested
+// again.
+void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel) {
+  if (position >= list.size()) return;
+  const views::PageObjectView* object = list[position].get();
+  const views::Rect r = viewBox(*object);
+  size_t i = 0;
+  while (i < list.size() && list[i].get() != object) {
+    const views::PageObjectView* view = list[i].get();
+    if (isTextBlock(view)) {
+      views::Rect p = viewBox(*view);
+      p.left -= kWrapSlack;
+      p.right += kWrapSlack;
+      if (holds(p, r.left, r.top) && holds(p, r.right, r.bottom)) {
+        const size_t before = list.size();
+        const int made = splitTextBlock(list, i, r, panel);
+        // The pieces now stand where the block stood; the next view follows them.
+        const bool kept = made == 0 && list.size() == before;
+        i += kept ? 1 : static_cast<size_t>(made);
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+}  // namespace
+
+QGraphicsItem* panelItem(views::PageObjectView* view) {
+  if (views::TextBlockView* block = view->asTextBlock()) return block->edit ? block->edit->window.data() : nullptr;
+  if (views::PictureView* picture = view->asPicture()) return picture->container.data();
+  return nullptr;
+}
+
+views::Rect viewBox(const views::PageObjectView& view) {
+  const views::Rect frame = view.frame();
+  const views::Rect content = view.contentRect();
+  return {frame.left + content.left, frame.top + content.top, frame.left + content.right,
+          frame.top + content.bottom};
+}
+
+void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chains, int pageNumber,
+                         QGraphicsScene* panel) {
+  for (const auto& chain : chains) {
+    if (!chain || chain->frames.empty()) continue;
+    const pagemodel::TextObject& last = *chain->frames.back();
+    const views::Rect box{last.box.left, last.box.top, last.box.right, last.box.bottom};
+    const bool present = std::any_of(list.begin(), list.end(), [&](const auto& view) {
+      return isTextBlock(view.get()) && view->textId == chain->textId && view->frame() == box;
+    });
+    if (present) continue;
+    auto block = std::make_unique<views::TextBlockView>(panel, box, /*visible=*/false, /*focus=*/false);
+    block->pageNumber = pageNumber;
+    block->objectIndex = last.objectIndex;
+    block->textId = chain->textId;
+    list.push_back(std::move(block));
+  }
+}
+
+void sortByStacking(views::ViewList& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a->objectIndex < b->objectIndex; });
+}
+
+void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
+  // Splits only insert blocks before the object and remove the split block,
+  // so each pass goes on after the object's new position.
+  for (const views::ViewKind kind : {views::ViewKind::Picture, views::ViewKind::TextBlock}) {
+    for (size_t j = 1; j < list.size(); ++j) {
+      const views::PageObjectView* object = list[j].get();
+      if (object->kind() != kind) continue;
+      wrapAroundObject(list, j, panel);
+      j = static_cast<size_t>(indexOf(list, object));
+    }
+  }
+}
+
 void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate) {
   flowOverflow(list, source, start, truncate, {});
-}
-
-void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to) {
-  if (!from.edit || !from.edit->window || !to.edit || !to.edit->window) return;
-  QTextCursor source(from.edit->window->document());
-  source.setPosition(std::clamp(start, 0, textLengthOf(from)));
-  source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  if (!source.hasSelection()) return;
-  QTextCursor target(to.edit->window->document());
-  target.movePosition(QTextCursor::Start);
-  target.insertFragment(source.selection());
-}
-
-bool isPageNumberField(const views::TextBlockView& block, int pageHeight) {
-  if (!block.edit) return false;
-  const int bottom = block.frame().bottom;
-  const bool nearEdge = bottom <= kFieldDistance || pageHeight - bottom <= kFieldDistance;
-  return nearEdge && textLengthOf(block) <= kLongestField && block.edit->text().contains(QLatin1Char('#'));
 }
 
 void fillPageNumber(views::TextBlockView& block, int pageNumber, int pageHeight) {

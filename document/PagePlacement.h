@@ -41,21 +41,6 @@ void sortByStacking(views::ViewList& list);
 // blocks before it.
 void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel);
 
-// For each text block before the view at `position` whose box, widened by
-// 2 pixels left and right, holds that view's box (edges included), splits
-// the block around it. The blocks that replace a split block are not tested
-// again.
-void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel);
-
-// Splits the text block at `position` around `around` into up to four
-// blocks (above, right, left, below; regions of 10 pixels or less in either
-// direction are left out), each taking the text that fits it in reading
-// order, the last one the rest. The new blocks follow the split block, which
-// is then destroyed. Returns the number of blocks made; with none made, a
-// block of connected text hands its whole text on and disappears.
-int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& around,
-                   QGraphicsScene* panel);
-
 // Hands the text of `source` from `start` on to the next frames of its
 // story in `list` (text blocks of the same text id further right, in list
 // order), each frame keeping what fits and passing the rest on. Formats
@@ -63,15 +48,6 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& ar
 // `source` keeps its text when `truncate` is false, but is then destroyed
 // if anything moved. Nothing happens when `source` is not in the list.
 void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate);
-
-// Moves (copies, formats included) the text of `from` from `start` on to
-// the front of `to`.
-void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to);
-
-// A text block of at most 3 characters holding "#", whose frame ends at
-// most 60 pixels below the page top or lies at most 60 pixels above the
-// page bottom.
-bool isPageNumberField(const views::TextBlockView& block, int pageHeight);
 
 // Page-number fields show `pageNumber`; a text of 6 to 8 characters
 // beginning with "Page #" becomes "Page <pageNumber>".

@@ -93,7 +93,6 @@ class FolxPackage {
   QString backgroundJpegPath(int pageIndex) const;
   QString objectsPath(int pageIndex) const;
 
-  QString documentPath() const { return documentPath_; }
   QString workFolder() const { return workFolder_; }
   QString packageFolder() const { return packageFolder_; }
   int pageCount() const { return pageCount_; }

@@ -140,7 +140,6 @@ class PageDocument : public ModelRecord {
 
   // Replaces the measuring view by a new hidden one at `box` holding `text`.
   void openMeasuringView(const Box& box, const QString& text);
-  MeasuringView* measuringView() const { return view_.get(); }
 
   // Applies the paragraph alignments and span fonts of paragraph
   // `paragraph` (-1: all) to `target`, range by range; on a text block
@@ -166,7 +165,6 @@ class PageDocument : public ModelRecord {
   // Rebuilds the line ranges from the metrics of the last measureLines.
   void buildLineRanges();
   const std::vector<LineRange>& lineRanges() const { return lineRanges_; }
-  const std::vector<LineMetrics>& lineMetrics() const { return lineMetrics_; }
   int lineCount() const { return lineCount_; }
   int lineGap() const { return lineGap_; }
 
@@ -205,8 +203,6 @@ class PageDocument : public ModelRecord {
 
   // Reads rownum and colnum; true when both are above 0 (a table).
   bool readTableSize(Node* textObject);
-  int tableRows() const { return tableRows_; }
-  int tableColumns() const { return tableColumns_; }
   // The box of cell (row, column) of a table box with rows x columns cells:
   // one unit before each cell is left free for the grid line.
   static Box cellBox(const Box& table, int rows, int columns, int row, int column);

@@ -290,7 +290,9 @@ void setAttribute(Node* element, const char* name, const std::string& value) {
   if (element) mxmlElementSetAttr(element, name, value.c_str());
 }
 
+namespace {
 bool isText(Node* node) { return node && mxmlGetType(node) == MXML_OPAQUE; }
+}  // namespace
 
 const char* textOf(Node* node) { return isText(node) ? mxmlGetOpaque(node) : nullptr; }
 
@@ -301,18 +303,6 @@ Node* firstTextChild(Node* element) {
 
 void setText(Node* textNode, const std::string& text) {
   if (isText(textNode)) mxmlSetOpaque(textNode, text.c_str());
-}
-
-Node* newText(Node* parent, const std::string& text) {
-  return parent ? mxmlNewOpaque(parent, text.c_str()) : nullptr;
-}
-
-Node* newElement(Node* parent, const char* name) {
-  return parent ? mxmlNewElement(parent, name) : nullptr;
-}
-
-void addAfter(Node* parent, Node* after, Node* node) {
-  if (parent && node) mxmlAdd(parent, MXML_ADD_AFTER, after ? after : MXML_ADD_TO_PARENT, node);
 }
 
 void deleteNode(Node* node) {

@@ -59,16 +59,11 @@ bool isElement(Node* node, const char* name);
 const char* attribute(Node* element, const char* name);  // null when absent
 void setAttribute(Node* element, const char* name, const std::string& value);
 
-bool isText(Node* node);
 // The text of a text node, null for anything else.
 const char* textOf(Node* node);
 // The element's first child when that is a text node, else null.
 Node* firstTextChild(Node* element);
 void setText(Node* textNode, const std::string& text);
-Node* newText(Node* parent, const std::string& text);  // appended as last child
-Node* newElement(Node* parent, const char* name);       // appended as last child
-// Moves or adds `node` under `parent` right after `after` (null: as last child).
-void addAfter(Node* parent, Node* after, Node* node);
 // Deletes `node` with its subtree from its tree.
 void deleteNode(Node* node);
 

@@ -4,12 +4,17 @@
 
 namespace platform {
 
+namespace {
+
+// Length in UTF-16 code units of a NUL-terminated text.
 std::size_t utf16Length(const char16_t* text) {
   if (!text) return 0;
   std::size_t n = 0;
   while (text[n]) ++n;
   return n;
 }
+
+}  // namespace
 
 QString fromUtf16(const char16_t* text) { return fromUtf16(text, utf16Length(text)); }
 

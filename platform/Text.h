@@ -11,9 +11,6 @@
 
 namespace platform {
 
-// Length in UTF-16 code units of a NUL-terminated text.
-std::size_t utf16Length(const char16_t* text);
-
 QString fromUtf16(const char16_t* text);
 QString fromUtf16(const char16_t* text, std::size_t units);
 std::u16string toUtf16(const QString& text);
