@@ -139,6 +139,30 @@ int leadingInteger(const QString& value) {
   return static_cast<int>(negative ? -limited : limited);
 }
 
+bool hasLineBreak(const QString& text) {
+  return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Whether a section and key can be written so that they read back as they
+// are: one line each, a key without '=' that is not taken for a section or a
+// comment.
+bool isWritable(const QString& section, const QString& key) {
+  const QString trimmedKey = key.trimmed();
+  return !hasLineBreak(section) && !section.contains(QLatin1Char(']')) && !hasLineBreak(key) &&
+         !trimmedKey.isEmpty() && !trimmedKey.contains(QLatin1Char('=')) &&
+         !trimmedKey.startsWith(QLatin1Char('[')) && !trimmedKey.startsWith(QLatin1Char(';'));
+}
+
+// The value as written to its line: in quotes when blanks at its ends or a
+// pair of quotes around it would otherwise be taken off on reading.
+QString storedValue(const QString& value) {
+  const bool looksQuoted = value.size() >= 2 &&
+                           (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                           value.back() == value.front();
+  if (looksQuoted || value != value.trimmed()) return QLatin1Char('"') + value + QLatin1Char('"');
+  return value;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
@@ -167,7 +191,12 @@ int IniFile::intValue(const QString& section, const QString& key, int defaultVal
 }
 
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
-  IniText text = readText(path_).value_or(IniText{});
+  // A line break in a value would let it write lines of its own (a file name
+  // may hold one): such a value is refused rather than stored cut.
+  if (!isWritable(section, key) || hasLineBreak(value)) return false;
+  auto read = readText(path_);
+  if (!read && exists()) return false;  // unreadable: never replace it with one key
+  IniText text = read.value_or(IniText{});
   auto range = findSection(text.lines, section);
   if (!range) {
     text.lines << QStringLiteral("[%1]").arg(section);
@@ -175,14 +204,14 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
   }
   const qsizetype at = findKey(text.lines, *range, key);
   if (at >= 0) {
-    text.lines[at] = keyLine(text.lines[at])->key + QLatin1Char('=') + value;
+    text.lines[at] = keyLine(text.lines[at])->key + QLatin1Char('=') + storedValue(value);
   } else {
     // After the section's last key line, so that blank lines before the next
     // section stay where they are.
     qsizetype insertAt = range->first;
     for (qsizetype i = range->first; i < range->end; ++i)
       if (keyLine(text.lines[i])) insertAt = i + 1;
-    text.lines.insert(insertAt, key + QLatin1Char('=') + value);
+    text.lines.insert(insertAt, key.trimmed() + QLatin1Char('=') + storedValue(value));
   }
   return writeText(path_, text);
 }

@@ -44,7 +44,11 @@ class IniFile {
   // Writes `key`=`value` in `section`: the key's line is replaced in place
   // (keeping the name as first written), a new key goes at the end of its
   // section, a new section at the end of the file. Creates the file when it
-  // is missing. Returns whether the file was written.
+  // is missing. A value with blanks at its ends or in quotes is written in
+  // quotes, so that it reads back as it was. Refused (false, nothing written)
+  // when the value holds a line break, the key is empty or holds '=', the
+  // section holds ']', or the file exists but cannot be read. Returns whether
+  // the file was written.
   bool setValue(const QString& section, const QString& key, const QString& value);
 
   // Deletes the key's line. Returns true when the key is gone (also when it

@@ -123,4 +123,30 @@ TEST_F(IniFileTest, WritesInPlaceKeepingNamesAsWritten) {
   EXPECT_EQ(ini.keyCount("Other"), 0);
 }
 
+TEST_F(IniFileTest, ValuesReadBackAsWritten) {
+  platform::IniFile ini(pathOf("Config.ini"));
+  const char* values[] = {"plain", " blanks at both ends ", "\"in quotes\"", "'single'", "a\"b", "",
+                          "/home/u/R\xC3\xA9sum\xC3\xA9 = draft.pub"};
+  for (const char* value : values) {
+    ASSERT_TRUE(ini.setValue("S", "Key", QString::fromUtf8(value))) << value;
+    EXPECT_EQ(ini.value("S", "key", "<default>"), QString::fromUtf8(value)) << value;
+  }
+}
+
+TEST_F(IniFileTest, RefusesWhatWouldNotReadBack) {
+  auto ini = fileWith("[S]\nk=1\n");
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"S", "k", "x\n[FOLX]\nSaving Remind=0"},  // a value writing lines of its own
+      {"S", "k", "x\ry"},
+      {"S", "a=b", "1"},
+      {"S", " ", "1"},
+      {"S", "[T]", "1"},
+      {"S]", "k", "1"},
+      {"S\nT", "k", "1"},
+  };
+  for (const auto& [section, key, value] : cases)
+    EXPECT_FALSE(ini.setValue(section, key, value)) << section << "/" << key << "/" << value;
+  EXPECT_EQ(bytesOf(ini), QByteArray("[S]\nk=1\n"));
+}
+
 }  // namespace

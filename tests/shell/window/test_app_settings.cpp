@@ -36,6 +36,12 @@ TEST_F(AppSettingsTest, AddKeepsOneEntryPerExactPath) {
             QStringList({"/home/u/A/b.pub", "/home/u/A/B.pub", "/home/u/c.folx"}));
   EXPECT_EQ(config(), "[RECENT]\nNames1=/home/u/A/b.pub\nNames2=/home/u/A/B.pub\n"
                       "Names3=/home/u/c.folx\n");
+
+  // A file name may hold a line break; it must not write settings of its own.
+  const QByteArray before = config();
+  settings.addRecent("/home/u/x\n[FOLX]\nSaving Remind=0\n.pub");
+  EXPECT_EQ(config(), before);
+  EXPECT_TRUE(settings.savingRemindEnabled());
 }
 
 TEST_F(AppSettingsTest, RemoveShiftsLaterEntriesAndDeletesTheLastKey) {
