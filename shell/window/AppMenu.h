@@ -1,0 +1,75 @@
+// The application menu: a page over the whole work area, as office suites
+// show their File menu. A green column at the left holds a back button and the
+// items Open, Save, Print, Close and Exit; Save, Print and Close show only
+// while a document is open. Open's page beside it has a "Browse" button and the
+// "Recent Documents" list: one item per document, oldest first, with the file
+// name as title, the full path as caption and a Publisher or a FOLX package
+// picture. The menu only reports what the user chose; the window acts on it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace window {
+
+class AppMenu : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Data roles of the recent list's items besides the title (DisplayRole) and
+  // the picture (DecorationRole).
+  enum RecentRole {
+    PathRole = Qt::UserRole,  // the full path, shown as the caption
+    PictureRole,              // 1 for a FOLX package, 0 for any other file
+  };
+
+  explicit AppMenu(QWidget* parent = nullptr);
+
+  void setDocumentOpen(bool open);
+  bool isDocumentOpen() const { return documentOpen_; }
+
+  // Rebuilds the recent list from `paths` (oldest first; empty ones skipped).
+  void setRecentDocuments(const QStringList& paths);
+
+  // The path of the open document: clicking its entry does nothing.
+  void setCurrentDocument(const QString& path);
+
+ signals:
+  void browseRequested();
+  // A recent entry naming an existing file other than the open document.
+  void recentRequested(const QString& path);
+  // A recent entry whose file has gone: the window removes it and rebuilds.
+  void recentMissing(const QString& path);
+  void saveRequested();
+  void printRequested();
+  void closeRequested();
+  void exitRequested();
+  // Escape or the back button.
+  void dismissed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildColumn();
+  QWidget* buildOpenPage();
+  void openRecent(const QListWidgetItem* item);
+
+  bool documentOpen_ = false;
+  QString currentDocument_;
+  QPushButton* saveItem_ = nullptr;
+  QPushButton* printItem_ = nullptr;
+  QPushButton* closeItem_ = nullptr;
+  QListWidget* recentList_ = nullptr;
+  QLabel* emptyHint_ = nullptr;
+};
+
+}  // namespace window

@@ -1,0 +1,56 @@
+// The application's settings file, Config.ini in the application data folder:
+// the recent documents (section "RECENT", keys "Names1", "Names2", ... oldest
+// first), the FOLX reminder switch (section "FOLX", key "Saving Remind") and
+// the About dialog's home and support addresses (section "ABOUT"). Every call
+// reads or writes the file at once; nothing is cached.
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace window {
+
+class AppSettings {
+ public:
+  explicit AppSettings(QString settingsFile);
+
+  // The application data folder + "Config.ini".
+  static QString defaultFile();
+
+  const QString& file() const { return ini_.path(); }
+
+  // The recent documents, oldest first: "Names" + 1 to "Names" + count, where
+  // count is the number of key lines in "RECENT" whatever their keys (so keys
+  // out of sequence are read by position); empty values are left out. Empty
+  // when the file does not exist.
+  QStringList recentDocuments() const;
+
+  // Adds `path` at the end of the list unless an entry equals it exactly
+  // (file names are case-sensitive). Creates the file when it is missing;
+  // does nothing when it cannot be created.
+  void addRecent(const QString& path);
+
+  // Removes the first entry equal to `path`: the later entries move up one
+  // key and the last key is deleted. Nothing when the file does not exist.
+  void removeRecent(const QString& path);
+
+  // Whether Save shows the FOLX reminder: creates the file when it is missing;
+  // then "Saving Remind" read as an integer, any non-zero value true, a
+  // missing key true. False when the file cannot be created (Save then goes
+  // straight to its dialog).
+  bool savingRemindEnabled();
+
+  // Writes "Saving Remind" as "1" or "0".
+  void setSavingRemind(bool enabled);
+
+  // The About dialog's addresses; the maker's own when not set.
+  QString homeAddress() const;
+  QString supportAddress() const;
+
+ private:
+  platform::IniFile ini_;
+};
+
+}  // namespace window

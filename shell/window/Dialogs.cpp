@@ -1,0 +1,203 @@
+#include "shell/window/Dialogs.h"
+
+#include "shell/window/SkinIcons.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <tuple>
+
+namespace window {
+
+namespace {
+
+constexpr QSize kDialogSize(472, 162);
+constexpr int kPictureSide = 48;
+
+// A link only for what the address plainly is: an http(s) page, or a mail
+// address that becomes a mailto: link. Anything else (another scheme, a
+// path) is shown as plain text, so that a settings file cannot make the
+// dialog open files or programs.
+QString linkHtml(const QString& address, bool isMail) {
+  const QString shown = address.toHtmlEscaped();
+  QString target;
+  if (isMail) {
+    static const QRegularExpression mail(QStringLiteral(R"(^[^\s@:/<>"]+@[^\s@:/<>"]+\.[^\s@:/<>"]+$)"));
+    if (mail.match(address).hasMatch()) target = QStringLiteral("mailto:") + address;
+  } else {
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() &&
+        (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+      target = url.toString(QUrl::FullyEncoded);
+  }
+  if (target.isEmpty()) return shown;
+  return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown);
+}
+
+}  // namespace
+
+// --- PromptDialog -------------------------------------------------------------
+
+PromptDialog::PromptDialog(QWidget* parent, const QString& caption, const QString& iconName)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setWindowTitle(caption);
+  setModal(true);
+
+  auto* picture = new QLabel;
+  picture->setObjectName(QStringLiteral("dialogPicture"));
+  picture->setPixmap(SkinIcons::ownIcon(iconName).pixmap(kPictureSide, kPictureSide));
+  picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  picture->setFixedWidth(kPictureSide + 8);
+
+  texts_ = new QVBoxLayout;
+  texts_->setSpacing(6);
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(14);
+  body->addWidget(picture, 0, Qt::AlignTop);
+  body->addLayout(texts_, 1);
+
+  buttons_ = new QHBoxLayout;
+  buttons_->setSpacing(8);
+  buttons_->addStretch(1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 12);
+  layout->addLayout(body);
+  layout->addStretch(1);
+  layout->addLayout(buttons_);
+}
+
+void PromptDialog::reject() {
+  done(escapeResult_);
+}
+
+QLabel* PromptDialog::addText(const QString& text, const QString& objectName, bool bold) {
+  auto* label = new QLabel(text);
+  label->setObjectName(objectName);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  texts_->addWidget(label);
+  return label;
+}
+
+void PromptDialog::setButtons(std::initializer_list<Button> buttons, int escapeResult) {
+  for (const Button& entry : buttons) {
+    auto* button = new QPushButton(entry.text);
+    button->setObjectName(entry.objectName);
+    button->setMinimumWidth(88);
+    button->setAutoDefault(entry.isDefault);
+    button->setDefault(entry.isDefault);
+    if (entry.isDefault) button->setFocus();
+    connect(button, &QPushButton::clicked, this, [this, result = entry.result] { done(result); });
+    buttons_->addWidget(button);
+  }
+  escapeResult_ = escapeResult;
+  layout()->activate();
+  setFixedSize(sizeHint().expandedTo(kDialogSize));
+}
+
+// --- CloseSavePrompt -----------------------------------------------------------
+
+CloseSavePrompt::CloseSavePrompt(QWidget* parent)
+    : PromptDialog(parent, QStringLiteral("Close"), QStringLiteral("folx-document")) {
+  setObjectName(QStringLiteral("closeSavePrompt"));
+  addText(QStringLiteral("Do you save change to FOLX(.folx) document ?"), QStringLiteral("questionText"),
+          true);
+  addText(QStringLiteral("FOLX document is an excellent file format. It can be reopened and edited "
+                         "again in Quillmark. So you can reuse it."),
+          QStringLiteral("detailText"));
+  setButtons({{QStringLiteral("Save"), QStringLiteral("saveButton"), SaveResult, true},
+              {QStringLiteral("Don't Save"), QStringLiteral("dontSaveButton"), DontSaveResult},
+              {QStringLiteral("Cancel"), QStringLiteral("cancelButton"), CancelResult}},
+             CancelResult);
+}
+
+CloseSaveAnswer CloseSavePrompt::ask(QWidget* parent) {
+  CloseSavePrompt prompt(parent);
+  switch (prompt.exec()) {
+    case SaveResult:
+      return CloseSaveAnswer::Save;
+    case DontSaveResult:
+      return CloseSaveAnswer::DontSave;
+    default:
+      return CloseSaveAnswer::Cancel;
+  }
+}
+
+// --- FolxReminder ---------------------------------------------------------------
+
+FolxReminder::FolxReminder(QWidget* parent)
+    : PromptDialog(parent, QStringLiteral("FOLX Document"), QStringLiteral("folx-document")) {
+  setObjectName(QStringLiteral("folxReminder"));
+  addText(QStringLiteral("Your document will be saved as FOLX(.folx) format. FOLX(.folx) document is "
+                         "an excellent file format, it can be reopened and edited again in Quillmark."),
+          QStringLiteral("detailText"));
+  setButtons({{QStringLiteral("Don't remind"), QStringLiteral("dontRemindButton"), DontRemindResult},
+              {QStringLiteral("Cancel"), QStringLiteral("cancelButton"), CancelResult},
+              {QStringLiteral("I know"), QStringLiteral("iKnowButton"), IKnowResult, true}},
+             CancelResult);
+}
+
+bool FolxReminder::ask(QWidget* parent, bool* dontRemindAgain) {
+  FolxReminder reminder(parent);
+  const int result = reminder.exec();
+  if (result == CancelResult) return false;
+  if (dontRemindAgain && (result == DontRemindResult || result == IKnowResult))
+    *dontRemindAgain = result == DontRemindResult;
+  return true;
+}
+
+// --- DeletePagePrompt -------------------------------------------------------------
+
+DeletePagePrompt::DeletePagePrompt(QWidget* parent)
+    : PromptDialog(parent, QStringLiteral("Delete Page"), QStringLiteral("delete-page")) {
+  setObjectName(QStringLiteral("deletePagePrompt"));
+  addText(QStringLiteral("Are you sure to delete this page ? "), QStringLiteral("questionText"), true);
+  setButtons({{QStringLiteral("NO"), QStringLiteral("noButton"), NoResult},
+              {QStringLiteral("YES"), QStringLiteral("yesButton"), YesResult, true}},
+             NoResult);
+}
+
+bool DeletePagePrompt::ask(QWidget* parent) {
+  DeletePagePrompt prompt(parent);
+  return prompt.exec() == YesResult;
+}
+
+// --- AboutDialog ----------------------------------------------------------------------
+
+AboutDialog::AboutDialog(QWidget* parent, const AboutInfo& info)
+    : PromptDialog(parent, QStringLiteral("About Quillmark"), QStringLiteral("quillmark")) {
+  setObjectName(QStringLiteral("aboutDialog"));
+  QLabel* name = addText(QStringLiteral("Quillmark"), QStringLiteral("productText"), true);
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(16);
+  name->setFont(nameFont);
+  addText(QStringLiteral("V ") + info.version, QStringLiteral("versionText"));
+  addText(QStringLiteral("Vorlune Software Co., Ltd"), QStringLiteral("makerText"));
+  for (const auto& [caption, address, isMail, objectName] :
+       {std::tuple{QStringLiteral("Home: "), info.home, false, QStringLiteral("homeText")},
+        std::tuple{QStringLiteral("Support: "), info.support, true, QStringLiteral("supportText")}}) {
+    QLabel* line = addText(caption.toHtmlEscaped() + linkHtml(address, isMail), objectName);
+    line->setTextFormat(Qt::RichText);
+    line->setOpenExternalLinks(true);
+    line->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  }
+  setButtons({{QStringLiteral("OK"), QStringLiteral("okButton"), OkResult, true}}, OkResult);
+}
+
+void AboutDialog::show(QWidget* parent, const AboutInfo& info) {
+  AboutDialog dialog(parent, info);
+  dialog.exec();
+}
+
+}  // namespace window

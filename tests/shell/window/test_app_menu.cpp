@@ -1,0 +1,144 @@
+#include "shell/window/AppMenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_.resize(900, 600);
+    menu_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu_));
+  }
+
+  QString existing(const QString& name) {
+    const QString path = dir_.path() + "/" + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return path;
+  }
+
+  QListWidget* list() { return menu_.findChild<QListWidget*>("recentList"); }
+
+  void clickEntry(int row) {
+    QListWidget* recent = list();
+    const QRect rect = recent->visualItemRect(recent->item(row));
+    QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+
+  QTemporaryDir dir_;
+  window::AppMenu menu_;
+};
+
+TEST_F(AppMenuTest, ItemsByDocumentState) {
+  const char* always[] = {"openItem", "exitItem", "backButton", "browseButton"};
+  const char* withDocument[] = {"saveItem", "printItem", "closeItem"};
+  for (const bool open : {false, true, false}) {
+    menu_.setDocumentOpen(open);
+    for (const char* name : always)
+      EXPECT_TRUE(menu_.findChild<QWidget*>(name)->isVisible()) << name << " open=" << open;
+    for (const char* name : withDocument)
+      EXPECT_EQ(menu_.findChild<QWidget*>(name)->isVisible(), open) << name << " open=" << open;
+  }
+}
+
+TEST_F(AppMenuTest, RecentEntriesShowNamePathAndPicture) {
+  menu_.setRecentDocuments({"/docs/Flyer.pub", "", "/docs/Saved.FOLX", "/docs/menu.folx.pub"});
+  QListWidget* recent = list();
+  ASSERT_EQ(recent->count(), 3);  // the empty entry is skipped
+  const std::tuple<const char*, const char*, int> expected[] = {
+      {"Flyer.pub", "/docs/Flyer.pub", 0},
+      {"Saved.FOLX", "/docs/Saved.FOLX", 1},
+      {"menu.folx.pub", "/docs/menu.folx.pub", 0},
+  };
+  for (int row = 0; row < recent->count(); ++row) {
+    const auto& [title, path, picture] = expected[row];
+    const QListWidgetItem* item = recent->item(row);
+    EXPECT_EQ(item->text(), title);
+    EXPECT_EQ(item->data(window::AppMenu::PathRole).toString(), path);
+    EXPECT_EQ(item->data(window::AppMenu::PictureRole).toInt(), picture) << title;
+    EXPECT_FALSE(item->icon().isNull());
+    EXPECT_EQ(recent->visualItemRect(item).height(), 90);
+  }
+  EXPECT_NE(recent->item(0)->icon().pixmap(64).toImage(), recent->item(1)->icon().pixmap(64).toImage());
+  menu_.setRecentDocuments({});
+  EXPECT_EQ(recent->count(), 0);
+}
+
+TEST_F(AppMenuTest, RecentClicks) {
+  const QString open = existing("open.pub");
+  const QString other = existing("other.folx");
+  const QString missing = dir_.path() + "/gone.pub";
+  const QString folder = dir_.path() + "/folder.pub";
+  ASSERT_TRUE(QDir().mkdir(folder));
+  struct Case {
+    bool documentOpen;
+    QString clicked;
+    const char* expected;  // "requested", "missing" or "none"
+  };
+  const Case cases[] = {
+      {true, open, "none"},  // the open document itself
+      {false, open, "requested"},
+      {true, other, "requested"},
+      {true, missing, "missing"},
+      {false, folder, "missing"},
+  };
+  for (const Case& c : cases) {
+    menu_.setDocumentOpen(c.documentOpen);
+    menu_.setCurrentDocument(open);
+    menu_.setRecentDocuments({other, c.clicked});
+    QSignalSpy requested(&menu_, &window::AppMenu::recentRequested);
+    QSignalSpy gone(&menu_, &window::AppMenu::recentMissing);
+    clickEntry(1);
+    const QString expected = c.expected;
+    EXPECT_EQ(requested.size(), expected == "requested" ? 1 : 0) << qPrintable(c.clicked);
+    EXPECT_EQ(gone.size(), expected == "missing" ? 1 : 0) << qPrintable(c.clicked);
+    QSignalSpy& fired = expected == "missing" ? gone : requested;
+    if (!fired.isEmpty()) {
+      EXPECT_EQ(fired.first().first().toString(), c.clicked);
+    }
+  }
+}
+
+TEST_F(AppMenuTest, ReturnOnAnEntryActsAsAClick) {
+  const QString other = existing("other.pub");
+  menu_.setRecentDocuments({other});
+  QSignalSpy requested(&menu_, &window::AppMenu::recentRequested);
+  list()->setCurrentRow(0);
+  QTest::keyClick(list(), Qt::Key_Return);
+  ASSERT_EQ(requested.size(), 1);
+  EXPECT_EQ(requested.first().first().toString(), other);
+}
+
+TEST_F(AppMenuTest, ButtonsAndEscapeReportTheChoice) {
+  menu_.setDocumentOpen(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"browseButton", SIGNAL(browseRequested())}, {"saveItem", SIGNAL(saveRequested())},
+      {"printItem", SIGNAL(printRequested())},     {"closeItem", SIGNAL(closeRequested())},
+      {"exitItem", SIGNAL(exitRequested())},       {"backButton", SIGNAL(dismissed())},
+  };
+  for (const auto& [name, signal] : cases) {
+    QSignalSpy spy(&menu_, signal);
+    auto* button = menu_.findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(spy.size(), 1) << name;
+  }
+  for (QWidget* target : {static_cast<QWidget*>(&menu_), static_cast<QWidget*>(list())}) {
+    QSignalSpy dismissed(&menu_, &window::AppMenu::dismissed);
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(dismissed.size(), 1) << qPrintable(target->objectName());
+  }
+}
+
+}  // namespace

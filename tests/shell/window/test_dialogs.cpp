@@ -1,0 +1,146 @@
+#include "shell/window/Dialogs.h"
+
+#include "ModalAnswer.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_window::whenModal;
+
+// How a test answers a dialog: a click on a named button, or a key.
+struct Answer {
+  const char* button;  // null: press `key` instead
+  Qt::Key key = Qt::Key_unknown;
+};
+
+std::function<void(QDialog*)> give(Answer answer) {
+  return [answer](QDialog* dialog) {
+    if (answer.button) {
+      auto* button = dialog->findChild<QPushButton*>(answer.button);
+      ASSERT_NE(button, nullptr) << answer.button;
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      QTest::keyClick(dialog, answer.key);
+    }
+  };
+}
+
+const char* nameOf(const Answer& answer) {
+  return answer.button ? answer.button : answer.key == Qt::Key_Escape ? "Escape" : "Return";
+}
+
+TEST(Dialogs, ClosePromptAnswers) {
+  const std::pair<Answer, window::CloseSaveAnswer> cases[] = {
+      {{"saveButton"}, window::CloseSaveAnswer::Save},
+      {{"dontSaveButton"}, window::CloseSaveAnswer::DontSave},
+      {{"cancelButton"}, window::CloseSaveAnswer::Cancel},
+      {{nullptr, Qt::Key_Escape}, window::CloseSaveAnswer::Cancel},
+      {{nullptr, Qt::Key_Return}, window::CloseSaveAnswer::Save},
+  };
+  for (const auto& [answer, expected] : cases) {
+    whenModal(give(answer));
+    EXPECT_EQ(window::CloseSavePrompt::ask(nullptr), expected) << nameOf(answer);
+  }
+}
+
+TEST(Dialogs, FolxReminderAnswers) {
+  struct Case {
+    Answer answer;
+    bool goOn;
+    bool flagBefore;
+    bool flagAfter;  // what the switch becomes; left alone on Cancel
+  };
+  const Case cases[] = {
+      {{"dontRemindButton"}, true, false, true},
+      {{"iKnowButton"}, true, true, false},
+      {{"cancelButton"}, false, true, true},
+      {{nullptr, Qt::Key_Escape}, false, false, false},
+      {{nullptr, Qt::Key_Return}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    bool flag = c.flagBefore;
+    whenModal(give(c.answer));
+    EXPECT_EQ(window::FolxReminder::ask(nullptr, &flag), c.goOn) << nameOf(c.answer);
+    EXPECT_EQ(flag, c.flagAfter) << nameOf(c.answer);
+  }
+  whenModal(give({"dontRemindButton"}));
+  EXPECT_TRUE(window::FolxReminder::ask(nullptr, nullptr));  // the flag is optional
+}
+
+TEST(Dialogs, DeletePagePromptAnswers) {
+  const std::pair<Answer, bool> cases[] = {
+      {{"yesButton"}, true},
+      {{"noButton"}, false},
+      {{nullptr, Qt::Key_Escape}, false},
+      {{nullptr, Qt::Key_Return}, true},
+  };
+  for (const auto& [answer, expected] : cases) {
+    whenModal(give(answer));
+    EXPECT_EQ(window::DeletePagePrompt::ask(nullptr), expected) << nameOf(answer);
+  }
+}
+
+TEST(Dialogs, CaptionsButtonsAndFixedSize) {
+  window::CloseSavePrompt close;
+  window::FolxReminder reminder;
+  window::DeletePagePrompt deletePage;
+  window::AboutDialog about(nullptr, {"1.2.3", "https://example.org/", "help@example.org"});
+  const std::tuple<QDialog*, const char*, QStringList> cases[] = {
+      {&close, "Close", {"Save", "Don't Save", "Cancel"}},
+      {&reminder, "FOLX Document", {"Don't remind", "Cancel", "I know"}},
+      {&deletePage, "Delete Page", {"NO", "YES"}},
+      {&about, "About Quillmark", {"OK"}},
+  };
+  for (const auto& [dialog, caption, buttons] : cases) {
+    EXPECT_EQ(dialog->windowTitle(), caption);
+    QStringList texts;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+    EXPECT_EQ(texts, buttons) << caption;
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << caption;
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << caption;
+    EXPECT_GE(dialog->width(), 472) << caption;
+    EXPECT_GE(dialog->height(), 162) << caption;
+  }
+  EXPECT_EQ(deletePage.findChild<QLabel*>("questionText")->text(), "Are you sure to delete this page ? ");
+  EXPECT_EQ(close.findChild<QLabel*>("questionText")->text(),
+            "Do you save change to FOLX(.folx) document ?");
+}
+
+TEST(Dialogs, AboutShowsTheVersionAndSafeLinks) {
+  struct Case {
+    const char* home;
+    const char* support;
+    const char* homeHtml;
+    const char* supportHtml;
+  };
+  const Case cases[] = {
+      {"https://example.org/q", "help@example.org",
+       "<a href=\"https://example.org/q\">https://example.org/q</a>",
+       "<a href=\"mailto:help@example.org\">help@example.org</a>"},
+      {"file:///etc/passwd", "x@y.org\" onclick=\"", "file:///etc/passwd",
+       "x@y.org&quot; onclick=&quot;"},
+      {"/usr/bin/xterm", "not a mail", "/usr/bin/xterm", "not a mail"},
+  };
+  for (const Case& c : cases) {
+    window::AboutDialog about(nullptr, {"1.2.3", c.home, c.support});
+    EXPECT_EQ(about.findChild<QLabel*>("versionText")->text(), "V 1.2.3");
+    EXPECT_EQ(about.findChild<QLabel*>("homeText")->text(), QString("Home: ") + c.homeHtml);
+    EXPECT_EQ(about.findChild<QLabel*>("supportText")->text(), QString("Support: ") + c.supportHtml);
+  }
+  for (const Answer& answer : {Answer{"okButton"}, Answer{nullptr, Qt::Key_Escape}}) {
+    bool closed = false;
+    whenModal([&closed, answer](QDialog* dialog) {
+      give(answer)(dialog);
+      closed = true;
+    });
+    window::AboutDialog::show(nullptr, {"1.2.3", "https://example.org/", "help@example.org"});
+    EXPECT_TRUE(closed) << nameOf(answer);
+  }
+}
+
+}  // namespace
