@@ -1,5 +1,6 @@
 #include "libraries/osprey/PdfAssembler.h"
 
+#include "libraries/osprey/ActualTextSpans.h"
 #include "libraries/osprey/BackgroundPages.h"
 
 #include <QFile>
@@ -56,6 +57,7 @@ void placeUnder(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle form) {
 }  // namespace
 
 bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
+                         const std::vector<std::vector<GlyphText>>& glyphsOfPage,
                          BackgroundPages& backgrounds, const QString& target) {
   QSaveFile output(target);
   try {
@@ -63,9 +65,13 @@ bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& b
     pdf->setSuppressWarnings(true);
     pdf->processFile(QFile::encodeName(foregroundPdf).constData());
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
-    if (pages.empty() || pages.size() != backgroundOfPage.size()) return false;
-    for (size_t i = 0; i < pages.size(); ++i)
+    if (pages.empty() || pages.size() != backgroundOfPage.size() ||
+        pages.size() != glyphsOfPage.size())
+      return false;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      ActualTextSpans::add(*pdf, pages[i], glyphsOfPage[i]);
       if (backgroundOfPage[i] >= 0) placeUnder(*pdf, pages[i], backgrounds.form(backgroundOfPage[i]));
+    }
 
     if (!output.open(QIODevice::WriteOnly)) return false;
     SaveFilePipeline pipeline(output);

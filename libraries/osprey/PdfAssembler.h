@@ -1,8 +1,11 @@
-// Writes the output file: each page of the foreground PDF with its background
+// Writes the output file: each page of the foreground PDF with its text
+// marked with the characters it shows (ActualTextSpans) and its background
 // page placed underneath, scaled to the page. The file appears at the target
 // only when it is complete (written beside it under another name, then
 // renamed); on failure the target is left as it was. Throws nothing.
 #pragma once
+
+#include "libraries/osprey/GlyphText.h"
 
 #include <QString>
 
@@ -14,9 +17,11 @@ class BackgroundPages;
 
 class PdfAssembler {
  public:
-  // `backgroundOfPage`: per foreground page, its index in `backgrounds`, or
-  // -1 for a blank page. The counts must agree.
+  // Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
+  // -1 for a blank page; `glyphsOfPage`, the text drawn on it. The counts
+  // must agree.
   static bool write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
+                    const std::vector<std::vector<GlyphText>>& glyphsOfPage,
                     BackgroundPages& backgrounds, const QString& target);
 };
 

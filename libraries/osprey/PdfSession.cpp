@@ -29,6 +29,7 @@ bool PdfSession::addPage(const QString& background, QSize points) {
   }
   if (!foreground_.beginPage(points)) return false;
   backgroundOfPage_.push_back(index);
+  glyphsOfPage_.emplace_back();
   pageOpen_ = true;
   return true;
 }
@@ -38,7 +39,7 @@ bool PdfSession::drawText(const QTextDocument& document, const QRect& rect, int 
   QPainter* painter = foreground_.painter();
   if (!pageOpen_ || !painter) return false;
   return RichTextPainter(RichTextPainter::screenPixelsPerInch())
-      .draw(*painter, document, QRectF(rect), degrees, fallback);
+      .draw(*painter, document, QRectF(rect), degrees, fallback, glyphsOfPage_.back());
 }
 
 bool PdfSession::drawImage(const QString& jpegPath, const QString& maskPath, const QRect& rect) {
@@ -62,7 +63,8 @@ bool PdfSession::endPage() {
 bool PdfSession::end() {
   pageOpen_ = false;
   if (foreground_.pageCount() == 0 || !foreground_.finish()) return false;
-  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, backgrounds_, target_);
+  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, glyphsOfPage_, backgrounds_,
+                             target_);
 }
 
 }  // namespace osprey

@@ -28,7 +28,8 @@ qreal RichTextPainter::screenPixelsPerInch() {
 }
 
 bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, const QRectF& rect,
-                           int degrees, FallbackFonts& fallback) const {
+                           int degrees, FallbackFonts& fallback,
+                           std::vector<GlyphText>& drawn) const {
   if (!qGuiApp || !painter.isActive() || !(rect.width() > 0) || !(rect.height() > 0)) return false;
   const int angle = ((degrees % 360) + 360) % 360;
   const bool across = angle == 90 || angle == 270;
@@ -52,6 +53,7 @@ bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, con
   context.clip = QRectF(QPointF(0, 0), layoutBox);
   context.palette.setColor(QPalette::Text, Qt::black);
   copy->documentLayout()->draw(&painter, context);
+  appendGlyphTexts(*copy, painter.transform(), drawn);
   painter.restore();
   return true;
 }

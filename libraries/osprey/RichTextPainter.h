@@ -9,10 +9,15 @@
 // the screen: the text is laid out in screen pixels (the resolution the
 // views use) and drawn scaled to points. It is clipped to the rectangle; text
 // without a colour of its own is black. Main thread (the document belongs to
-// it); the caller's document is not changed.
+// it); the caller's document is not changed. What each drawn glyph stands for
+// is handed back, so that the output can carry the text itself (GlyphText.h).
 #pragma once
 
+#include "libraries/osprey/GlyphText.h"
+
 #include <QRectF>
+
+#include <vector>
 
 class QPainter;
 class QTextDocument;
@@ -29,8 +34,9 @@ class RichTextPainter {
   // The primary screen's logical resolution, 96 without a screen.
   static qreal screenPixelsPerInch();
 
+  // Appends the drawn glyphs to `drawn`, placed on the painter's device.
   bool draw(QPainter& painter, const QTextDocument& document, const QRectF& rect, int degrees,
-            FallbackFonts& fallback) const;
+            FallbackFonts& fallback, std::vector<GlyphText>& drawn) const;
 
  private:
   qreal pixelsPerPoint_;

@@ -322,6 +322,49 @@ TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize)
   EXPECT_NEAR(h.extent.height(), 24, 2) << "the font size is not in points";
 }
 
+// Text readers get the block's words as they are: the letters of ligatures
+// ("ti", "fi", "fl", "ff", "ffi" in these fonts) and the blanks between
+// single letters, which pdftotext otherwise reads as one word ("abc").
+TEST_F(OspreyTest, TextReadsBackWordForWordWithLigaturesAndSingleLetters) {
+  const QString words = QStringLiteral("Testing fine flow stuff office");
+  const QString letters = QStringLiteral("a b c d");
+  struct Case {
+    QString face;
+    int points;
+    QString text;
+    int degrees;
+  };
+  std::vector<Case> cases;
+  for (const char* face : {"Carlito", "Liberation Sans", "Liberation Serif", "DejaVu Sans"}) {
+    cases.push_back({face, 14, words, 0});
+    cases.push_back({face, 6, letters, 0});
+  }
+  cases.push_back({"Carlito", 14, words, 90});
+  cases.push_back({"DejaVu Sans", 6, "a b " + words, 270});
+
+  const QString out = path("words.pdf");
+  ASSERT_EQ(begin(out), 1);
+  std::vector<std::unique_ptr<TextBlock>> blocks;
+  for (const Case& c : cases) {
+    blocks.push_back(std::make_unique<TextBlock>(c.text, c.face, c.points));
+    ASSERT_EQ(addPage({}, {300, 300}), 1);
+    ASSERT_EQ(drawText(blocks.back()->window(), {10, 10, 290, 290}, c.degrees), 1);
+    ASSERT_EQ(endPage(), 1);
+  }
+  ASSERT_EQ(end(), 1);
+
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.face.toStdString() + " " + std::to_string(c.points) + " points, " +
+                 std::to_string(c.degrees) + " degrees");
+    if (!QFontDatabase::families().contains(c.face)) {
+      std::cout << "[  SKIPPED ] " << c.face.toStdString() << " is not installed\n";
+      continue;
+    }
+    EXPECT_EQ(pageText(out, int(i) + 1).simplified().toStdString(), c.text.toStdString());
+  }
+}
+
 // The export draws the block's box converted to points; the lines break where
 // the view breaks them on the screen.
 TEST_F(OspreyTest, LinesBreakWhereTheViewBreaksThem) {

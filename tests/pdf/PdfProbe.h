@@ -46,6 +46,13 @@ inline QString pageText(const QString& pdf, int page) {
   return run("pdftotext", {"-raw", "-enc", "UTF-8", "-f", n, "-l", n, pdf, "-"});
 }
 
+// The text of one page in reading order, as pdftotext gives it by default:
+// words and blanks as a reader finds them.
+inline QString readingText(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  return run("pdftotext", {"-enc", "UTF-8", "-f", n, "-l", n, pdf, "-"});
+}
+
 // The text without white space and line or paragraph separators, so that
 // line breaks chosen by either side do not matter.
 inline QString packed(const QString& text) {

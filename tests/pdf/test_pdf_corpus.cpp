@@ -1,7 +1,8 @@
 // Every corpus file the engine reads, exported to PDF through the controller
 // and the real libraries: the page count and sizes, each text block's text
 // once and in order, and the pages rendered against the picture export of
-// the same pages and against what the page panel shows; and the command
+// the same pages and against what the page panel shows; every word of the
+// text blocks in the text a reader takes from the PDF; and the command
 // line's .pdf target.
 #include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
@@ -17,6 +18,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,9 +47,9 @@ class PdfCorpus : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-// Per text block of the page with text, in list order: the packed text the
-// block shows (the lines that fit its height; nothing when the block reaches
-// beyond the page) and its whole packed text.
+// Per text block of the page with text, in list order: the text the block
+// shows (the lines that fit its height; nothing when the block reaches
+// beyond the page) and its whole text.
 std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& page) {
   std::vector<std::pair<QString, QString>> texts;
   const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
@@ -60,7 +62,7 @@ std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& 
       const bool onPage = pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10),
                                                   QPoint(f.right - 11, f.bottom - 11)));
       const int fits = onPage ? block.edit->fittingLength({}) : 0;
-      texts.emplace_back(pdf_test::packed(text.left(fits)), pdf_test::packed(text));
+      texts.emplace_back(text.left(fits), text);
     }
   return texts;
 }
@@ -121,7 +123,8 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
       const QString background = pdf_test::packed(pdf_test::pageText(page.pdfFile(), 1));
       EXPECT_TRUE(written.startsWith(background)) << written.toStdString();
       qsizetype at = background.size();
-      for (const auto& [shown, text] : blockTexts(page)) {
+      for (const auto& [shownText, wholeText] : blockTexts(page)) {
+        const QString shown = pdf_test::packed(shownText), text = pdf_test::packed(wholeText);
         qsizetype n = 0;
         while (n < text.size() && at + n < written.size() && written[at + n] == text[n]) ++n;
         EXPECT_GE(n, shown.size()) << "\"" << text.toStdString() << "\" at " << at
@@ -154,6 +157,73 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
                   << "\n";
       }
     }
+    controller.closeDocument();
+  }
+  EXPECT_GT(converted, 0);
+}
+
+// The words of `text`, split at any white space (line separators too).
+QStringList wordsOf(const QString& text) {
+  QStringList words(QString{});
+  for (const QChar c : text) {
+    if (!c.isSpace()) words.last() += c;
+    else if (!words.last().isEmpty()) words.append(QString());
+  }
+  if (words.last().isEmpty()) words.removeLast();
+  return words;
+}
+
+// Whether `word`, not itself among the words pdftotext read from the page,
+// was cut into pieces that it reads as words of their own: by a line or
+// frame break, or by a change of size within the word (the pieces then land
+// in different places of the reading order); or whether it was joined
+// across a line break after a hyphen, which pdftotext drops.
+bool cutOnThePage(const QString& word, const QSet<QString>& pageWords) {
+  for (qsizetype i = word.indexOf('-'); i >= 0; i = word.indexOf('-', i + 1))
+    if (pageWords.contains(QString(word).remove(i, 1))) return true;
+  std::vector<bool> made(size_t(word.size()) + 1, false);  // prefixes made of page words
+  made[0] = true;
+  for (qsizetype end = 1; end <= word.size(); ++end)
+    for (qsizetype start = 0; start < end && !made[size_t(end)]; ++start)
+      made[size_t(end)] = made[size_t(start)] && pageWords.contains(word.mid(start, end - start));
+  return made.back();
+}
+
+// Each word that a text block shows is found whole among the words a reader
+// takes from the PDF (pdftotext in its reading order, which also decides
+// where one word ends), except where the page itself cuts it.
+TEST_F(PdfCorpus, EveryWordOfTheTextBlocksIsFoundWholeInThePdfText) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  document::DocumentController& controller = driver.controller();
+  int converted = 0;
+  for (const QString& file : corpusFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    if (!driver.openAndWait(file).ok()) {
+      controller.closeDocument();
+      continue;
+    }
+    const QString out = dir.path() + "/words.pdf";
+    ASSERT_TRUE(controller.conversion().exportPdf(out));
+    controller.conversion().waitForWorker();
+    ASSERT_TRUE(controller.conversion().lastExportWritten());
+    ++converted;
+
+    int words = 0, cut = 0;
+    QStringList missing;
+    for (int i = 0; i < controller.pageList().count(); ++i) {
+      const QStringList read = wordsOf(pdf_test::readingText(out, i + 1));
+      const QSet<QString> pageWords(read.begin(), read.end());
+      for (const auto& [shown, whole] : blockTexts(*controller.pageList().page(i)))
+        for (const QString& word : wordsOf(shown)) {
+          ++words;
+          if (pageWords.contains(word)) continue;
+          if (cutOnThePage(word, pageWords)) ++cut;
+          else missing.append(QString("page %1: \"%2\"").arg(i + 1).arg(word));
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    std::cout << "  " << QFileInfo(file).fileName().toStdString() << ": " << words << " words, "
+              << cut << " cut by the page, " << missing.size() << " not found\n";
     controller.closeDocument();
   }
   EXPECT_GT(converted, 0);
