@@ -30,9 +30,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -40,6 +42,8 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace window {
 
@@ -133,7 +137,7 @@ void MainWindow::runStartup(const WindowOptions& options) {
 }
 
 void MainWindow::buildLayout() {
-  setWindowIcon(SkinIcons::applicationIcon());
+  setWindowIcon(SkinIcons::icon(QStringLiteral("quillmark")));
   screens_ = new QStackedWidget(this);
   screens_->setObjectName(QStringLiteral("screens"));
   setCentralWidget(screens_);
@@ -171,7 +175,6 @@ void MainWindow::buildLayout() {
   welcome_ = new QLabel(pageArea_);
   welcome_->setObjectName(QStringLiteral("welcomePicture"));
   welcome_->setAlignment(Qt::AlignCenter);
-  welcome_->setPixmap(SkinIcons::welcomePicture());
   welcome_->setAutoFillBackground(true);
   welcome_->setAcceptDrops(true);
   welcome_->installEventFilter(this);
@@ -222,10 +225,13 @@ void MainWindow::connectCommands() {
     hideAppMenu();
     port_.post(platform::WM_CMD_OPEN);
   });
-  connect(appMenu_, &AppMenu::recentRequested, this, [this](const QString& path) {
+  // The menu has already left out the open document's own entry.
+  const auto recent = [this](const QString& path) {
     hideAppMenu();
     openRecent(path);
-  });
+  };
+  connect(appMenu_, &AppMenu::recentRequested, this, recent);
+  connect(appMenu_, &AppMenu::recentMissing, this, recent);
   connect(appMenu_, &AppMenu::saveRequested, this, [this] {
     hideAppMenu();
     saveCommand();
@@ -326,6 +332,7 @@ void MainWindow::updateTitle() {
 void MainWindow::showAppMenu() {
   if (busy()) return;
   appMenu_->setDocumentOpen(documentOpen_);
+  appMenu_->setCurrentDocument(documentPath_);
   screens_->setCurrentWidget(appMenu_);
   appMenu_->setFocus();
 }
@@ -538,6 +545,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::Resize:
+      // The welcome picture at most 60% of the page area, proportions kept.
+      if (watched == welcome_)
+        welcome_->setPixmap(SkinIcons::welcomePicture(static_cast<QResizeEvent*>(event)->size() * 0.6));
+      break;
     case QEvent::Paint:
       if (watched == pageView_->viewport() && waitingForPaint_) {
         waitingForPaint_ = false;

@@ -92,7 +92,7 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   AppMenu* appMenu() const { return appMenu_; }
   QListView* thumbnailList() const { return thumbnails_; }
   QGraphicsView* pageView() const { return pageView_; }
-  QWidget* welcomePicture() const { return welcome_; }
+  QLabel* welcomePicture() const { return welcome_; }
   ProgressReport& progress() { return *progress_; }
   QPrinter& printer() { return *printer_; }
 

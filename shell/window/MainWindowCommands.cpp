@@ -17,6 +17,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace window {
 
 namespace {
@@ -146,6 +148,7 @@ void MainWindow::printCommand() {
   if (!controller_->exportPageImages(output, first, count, document::PageImageMode::Print)) {
     export_.reset();
     prompts_->warn(this, QStringLiteral("Print"), QStringLiteral("The pages could not be prepared for printing."));
+    emit exportEnded(false);
     return;
   }
   setInputEnabled(false);
@@ -203,13 +206,14 @@ void MainWindow::exportCommand(Export kind) {
       break;
     case Export::Image:
       job.output = staging + QFileInfo(target).fileName();
-      started = QDir().mkpath(staging) &&
-                controller_->exportPageImages(job.output, 0, 0, document::PageImageMode::Images);
+      // (0, 0): every page, as pictures named from the output.
+      started = QDir().mkpath(staging) && controller_->exportPageImages(job.output, 0, 0);
       break;
   }
   if (!started) {
     prompts_->warn(this, QStringLiteral("Save file"),
                    QStringLiteral("Cannot write %1: the export could not start.").arg(target));
+    emit exportEnded(false);
     return;
   }
   export_ = job;
@@ -221,8 +225,8 @@ void MainWindow::aboutCommand() {
   if (busy()) return;
   AboutInfo info;
   info.version = QStringLiteral(QUILLMARK_VERSION);
-  info.homeAddress = settings_->homeAddress();
-  info.supportAddress = settings_->supportAddress();
+  info.home = settings_->homeAddress();
+  info.support = settings_->supportAddress();
   prompts_->about(this, info);
 }
 

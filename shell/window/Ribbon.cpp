@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -107,11 +108,11 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   fileButton->setFocusPolicy(Qt::NoFocus);
   row->addWidget(fileButton);
   openButton = makeButton(tabRow, "openButton", QStringLiteral("Open"), QStringLiteral("Open"),
-                          "document-open", false);
+                          "open", false);
   saveButton = makeButton(tabRow, "saveButton", QStringLiteral("Save"), QStringLiteral("Save"),
-                          "document-save", false);
+                          "save", false);
   printButton = makeButton(tabRow, "printButton", QStringLiteral("Print"), QStringLiteral("Print"),
-                           "document-print", false);
+                           "print", false);
   row->addWidget(openButton);
   row->addWidget(saveButton);
   row->addWidget(printButton);
@@ -126,7 +127,7 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   row->addWidget(tabs_, 0, Qt::AlignBottom);
   row->addStretch(1);
   aboutButton = makeButton(tabRow, "aboutButton", QStringLiteral("About"), QStringLiteral("About Quillmark"),
-                           "help-about", false);
+                           "about", false);
   aboutButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   row->addWidget(aboutButton);
   column->addWidget(tabRow);
@@ -146,20 +147,20 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
 
 QWidget* Ribbon::makeEditPage() {
   auto* mode = new RibbonGroup(QStringLiteral("Mode"), this);
-  viewButton = makeButton(mode, "viewButton", QStringLiteral("View"), QStringLiteral("View document"), "zoom-original");
-  editButton = makeButton(mode, "editButton", QStringLiteral("Edit"), QStringLiteral("Edit document"), "document-edit");
+  viewButton = makeButton(mode, "viewButton", QStringLiteral("View"), QStringLiteral("View document"), "view");
+  editButton = makeButton(mode, "editButton", QStringLiteral("Edit"), QStringLiteral("Edit document"), "edit");
   mode->controls->addWidget(viewButton);
   mode->controls->addWidget(editButton);
 
   auto* objects = new RibbonGroup(QStringLiteral("Objects"), this);
   addTextButton = makeButton(objects, "addTextButton", QStringLiteral("Add Text"),
-                             QStringLiteral("Insert new text to the document"), "insert-text");
+                             QStringLiteral("Insert new text to the document"), "add-text");
   addImageButton = makeButton(objects, "addImageButton", QStringLiteral("Add Image"),
-                              QStringLiteral("Insert picture to the document"), "insert-image");
+                              QStringLiteral("Insert picture to the document"), "add-image");
   rotateButton = makeButton(objects, "rotateButton", QStringLiteral("Rotate"),
-                            QStringLiteral("Click here to rotate object"), "object-rotate-right");
+                            QStringLiteral("Click here to rotate object"), "rotate");
   removeButton = makeButton(objects, "removeButton", QStringLiteral("Remove"),
-                            QStringLiteral("Remove the selected object"), "edit-delete");
+                            QStringLiteral("Remove the selected object"), "remove");
   for (QToolButton* b : {addTextButton, addImageButton, rotateButton, removeButton}) objects->controls->addWidget(b);
 
   // Font: name and size over the style, colour, alignment and size steps.
@@ -179,22 +180,22 @@ QWidget* Ribbon::makeEditPage() {
     fontSizeBox->addItem(QString::number(size));
   fontSizeBox->setCurrentText(QStringLiteral("8"));
   growFontButton = makeButton(font, "growFontButton", QString(), QStringLiteral("Increase the font size"),
-                              "format-font-size-more", false);
+                              "font-grow", false);
   shrinkFontButton = makeButton(font, "shrinkFontButton", QString(), QStringLiteral("Decrease the font size"),
-                                "format-font-size-less", false);
+                                "font-shrink", false);
   top->addWidget(fontNameBox);
   top->addWidget(fontSizeBox);
   top->addWidget(growFontButton);
   top->addWidget(shrinkFontButton);
   auto* bottom = new QHBoxLayout;
   boldButton = makeButton(font, "boldButton", QString(), QStringLiteral("Make the selected text bold"),
-                          "format-text-bold", false);
+                          "bold", false);
   italicButton = makeButton(font, "italicButton", QString(), QStringLiteral("Italicize the selected text"),
-                            "format-text-italic", false);
+                            "italic", false);
   underlineButton = makeButton(font, "underlineButton", QString(),
-                               QStringLiteral("Underline the selected text"), "format-text-underline", false);
+                               QStringLiteral("Underline the selected text"), "underline", false);
   colorButton = makeButton(font, "colorButton", QStringLiteral("A"), QStringLiteral("Font color"),
-                           "format-text-color", false);
+                           "font-color", false);
   colorButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   colorButton->setPopupMode(QToolButton::MenuButtonPopup);
   auto* colors = new QMenu(colorButton);
@@ -202,11 +203,11 @@ QWidget* Ribbon::makeEditPage() {
   colors->addAction(QStringLiteral("More colors..."))->setObjectName(QStringLiteral("moreColorsAction"));
   colorButton->setMenu(colors);
   alignLeftButton = makeButton(font, "alignLeftButton", QString(), QStringLiteral("Align the selected text left"),
-                               "format-justify-left", false);
+                               "align-left", false);
   alignCenterButton = makeButton(font, "alignCenterButton", QString(),
-                                 QStringLiteral("Align the selected text center"), "format-justify-center", false);
+                                 QStringLiteral("Align the selected text center"), "align-center", false);
   alignRightButton = makeButton(font, "alignRightButton", QString(),
-                                QStringLiteral("Align the selected text right"), "format-justify-right", false);
+                                QStringLiteral("Align the selected text right"), "align-right", false);
   for (QToolButton* b : {boldButton, italicButton, underlineButton, colorButton, alignLeftButton,
                          alignCenterButton, alignRightButton})
     bottom->addWidget(b);
@@ -221,13 +222,13 @@ QWidget* Ribbon::makeEditPage() {
 QWidget* Ribbon::makePagePage() {
   auto* pages = new RibbonGroup(QStringLiteral("Pages"), this);
   insertPageButton = makeButton(pages, "insertPageButton", QStringLiteral("Insert"),
-                                QStringLiteral("Insert a new page"), "document-new");
+                                QStringLiteral("Insert a new page"), "insert-page");
   deletePageButton = makeButton(pages, "deletePageButton", QStringLiteral("Delete"),
-                                QStringLiteral("Delete the current page"), "edit-delete");
+                                QStringLiteral("Delete the current page"), "delete-page");
   pageDownButton = makeButton(pages, "pageDownButton", QStringLiteral("Down"),
-                              QStringLiteral("Move the current page down"), "go-down");
+                              QStringLiteral("Move the current page down"), "page-down");
   pageUpButton = makeButton(pages, "pageUpButton", QStringLiteral("Up"),
-                            QStringLiteral("Move the current page up"), "go-up");
+                            QStringLiteral("Move the current page up"), "page-up");
   for (QToolButton* b : {insertPageButton, deletePageButton, pageDownButton, pageUpButton})
     pages->controls->addWidget(b);
   return tabPage(this, {pages});
@@ -236,15 +237,15 @@ QWidget* Ribbon::makePagePage() {
 QWidget* Ribbon::makeConvertPage() {
   auto* convert = new RibbonGroup(QStringLiteral("Convert"), this);
   toPdfButton = makeButton(convert, "toPdfButton", QStringLiteral("To PDF"),
-                           QStringLiteral("Convert your Publisher file to Adobe PDF file"), "application-pdf");
+                           QStringLiteral("Convert your Publisher file to Adobe PDF file"), "pdf");
   toWordButton = makeButton(convert, "toWordButton", QStringLiteral("To Word"),
                             QStringLiteral("Convert your Publisher file to Microsoft Word file"),
-                            "x-office-document");
+                            "word");
   toPowerPointButton = makeButton(convert, "toPowerPointButton", QStringLiteral("To PowerPoint"),
                                   QStringLiteral("Convert your Publisher file to Microsoft PowerPoint file"),
-                                  "x-office-presentation");
+                                  "powerpoint");
   toImageButton = makeButton(convert, "toImageButton", QStringLiteral("To Image"),
-                             QStringLiteral("Convert your Publisher file to image file"), "image-x-generic");
+                             QStringLiteral("Convert your Publisher file to image file"), "image");
   for (QToolButton* b : {toPdfButton, toWordButton, toPowerPointButton, toImageButton})
     convert->controls->addWidget(b);
   return tabPage(this, {convert});
@@ -257,7 +258,12 @@ QList<QWidget*> Ribbon::formattingControls() const {
 }
 
 void Ribbon::setTabsEnabled(bool enabled) {
+  // Disabling the current tab makes the bar pick another: the groups shown
+  // stay those of the tab that was current.
+  const int shown = pages_->currentIndex();
+  const QSignalBlocker quiet(tabs_);
   for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabEnabled(i, enabled);
+  tabs_->setCurrentIndex(shown);
   pages_->setEnabled(enabled);
 }
 

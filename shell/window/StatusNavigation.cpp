@@ -37,8 +37,8 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar) {
   auto* row = new QHBoxLayout(row_);
   row->setContentsMargins(0, 0, 8, 0);
   row->setSpacing(2);
-  firstButton = navigationButton(row_, "firstPageButton", QStringLiteral("First page"), "go-first");
-  previousButton = navigationButton(row_, "previousPageButton", QStringLiteral("Previous page"), "go-previous");
+  firstButton = navigationButton(row_, "firstPageButton", QStringLiteral("First page"), "first-page");
+  previousButton = navigationButton(row_, "previousPageButton", QStringLiteral("Previous page"), "previous-page");
   pageNumberField = new QSpinBox(row_);
   pageNumberField->setObjectName(QStringLiteral("pageNumberField"));
   pageNumberField->setRange(1, 100);
@@ -48,8 +48,8 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar) {
   pageCountLabel = new QLabel(QStringLiteral("/ 100"), row_);
   pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
   pageCountLabel->setMinimumWidth(40);
-  nextButton = navigationButton(row_, "nextPageButton", QStringLiteral("Next page"), "go-next");
-  lastButton = navigationButton(row_, "lastPageButton", QStringLiteral("Last page"), "go-last");
+  nextButton = navigationButton(row_, "nextPageButton", QStringLiteral("Next page"), "next-page");
+  lastButton = navigationButton(row_, "lastPageButton", QStringLiteral("Last page"), "last-page");
   for (QWidget* w : std::initializer_list<QWidget*>{firstButton, previousButton, pageNumberField, pageCountLabel,
                                                     nextButton, lastButton})
     row->addWidget(w);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace window {
@@ -21,7 +22,7 @@ void applyWindowLook(QApplication& app) {
   palette.setColor(QPalette::Link, green);
   palette.setColor(QPalette::Button, QColor(0xFA, 0xFA, 0xFA));
   app.setPalette(palette);
-  app.setWindowIcon(SkinIcons::applicationIcon());
+  app.setWindowIcon(SkinIcons::icon(QStringLiteral("quillmark")));
   // The ribbon as office suites draw it: white groups under a row of flat
   // tabs, the FILE button in the accent colour.
   app.setStyleSheet(QStringLiteral(

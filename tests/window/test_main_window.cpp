@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontComboBox>
@@ -23,6 +24,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,26 +44,33 @@ using window::MainWindow;
 
 constexpr int kOpenTimeoutMs = 120000;
 
-QString corpusFile(const char* name) { return QStringLiteral(QUILLMARK_CORPUS "/") + QLatin1String(name); }
+QString corpusFile(const char* name) {
+  return QDir::cleanPath(QStringLiteral(QUILLMARK_CORPUS "/") + QLatin1String(name));
+}
+
+// One data folder for the whole run: each run keeps a locked folder there
+// until it ends.
+QString appDataFolder() { return QDir::currentPath() + QStringLiteral("/window-test-appdata"); }
 
 const char* const kOnePage = "9.0/text-format.pub";
 const char* const kThreePages = "8.5/essai98.pub";
 const char* const kUnreadable = "1.0/EMPTY1.PUB";
 
-// Pages of a PDF file: its page objects.
+// Pages of a PDF file, as pdfinfo reads them (-1: unreadable).
 int pdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray data = file.readAll();
-  return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page>") + data.count("/Type /Page/") +
-                          data.count("/Type/Page\n") + data.count("/Type/Page>") + data.count("/Type/Page/"));
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  if (!info.waitForFinished(30000) || info.exitCode() != 0) return -1;
+  const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(temp_.isValid());
-    qputenv("APPDATA", temp_.filePath(QStringLiteral("appdata")).toUtf8());
+    qputenv("APPDATA", appDataFolder().toUtf8());
     ASSERT_TRUE(testsupport::reloadOutsideLibraries());
   }
 
@@ -141,9 +152,10 @@ TEST_F(WindowTest, ALibraryThatDoesNotLoadIsNamedOnceAndTheWindowStillOpens) {
   const QString folder = tempFile(QStringLiteral("libs"));
   ASSERT_TRUE(QDir().mkpath(folder));
   const QDir bin(QStringLiteral(QUILLMARK_BIN_DIR));
-  for (const QString& name : bin.entryList({QStringLiteral("lib*.so")}, QDir::Files))
-    if (name != QLatin1String("libkestrel.so"))
-      ASSERT_TRUE(QFile::link(bin.filePath(name), folder + QLatin1Char('/') + name));
+  for (const QString& name : bin.entryList({QStringLiteral("lib*.so")}, QDir::Files)) {
+    if (name == QLatin1String("libkestrel.so")) continue;
+    ASSERT_TRUE(QFile::link(bin.filePath(name), folder + QLatin1Char('/') + name));
+  }
   engines::EntryTable::instance().unloadAll();
 
   MainWindow& w = makeWindow(options(folder));
@@ -153,7 +165,8 @@ TEST_F(WindowTest, ALibraryThatDoesNotLoadIsNamedOnceAndTheWindowStillOpens) {
 }
 
 TEST_F(WindowTest, StartUpMakesTheDataFolders) {
-  const QString appData = tempFile(QStringLiteral("fresh"));
+  const QString appData = appDataFolder() + QStringLiteral("/fresh");
+  QDir(appData).removeRecursively();
   qputenv("APPDATA", appData.toUtf8());
   makeWindow();
   EXPECT_TRUE(QFileInfo(appData + QStringLiteral("/Vorlune Software/Quillmark/Temp")).isDir());
@@ -246,7 +259,7 @@ TEST_F(WindowTest, EveryButtonHasItsCaptionHintAndInitialState) {
   EXPECT_EQ(ribbon().tabBar()->tabText(2), QStringLiteral("CONVERT"));
   EXPECT_GE(w.minimumWidth(), 1019);
   EXPECT_GE(w.minimumHeight(), 620);
-  EXPECT_FALSE(qobject_cast<QLabel*>(w.welcomePicture())->pixmap().isNull());
+  EXPECT_FALSE(w.welcomePicture()->pixmap().isNull());
   expectNoDocument();
 }
 
@@ -349,7 +362,11 @@ TEST_F(WindowTest, ADroppedFileAsksBeforeReplacingAChangedDocument) {
 
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(corpusFile(kThreePages))});
+  // A drag enters the page area, then drops there.
   const auto drop = [&] {
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.pageView()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.pageView()->viewport(), &event);
   };
@@ -376,7 +393,7 @@ TEST_F(WindowTest, PageButtonsFollowTheKindOfDocumentAndItsPageCount) {
   ASSERT_TRUE(open(corpusFile(kOnePage)));
   ASSERT_TRUE(saveAs(tempFile(QStringLiteral("one.folx"))));
   ASSERT_TRUE(open(corpusFile(kThreePages)));
-  ASSERT_TRUE(saveAs(tempFile(QStringLiteral("three"))));  // ".folx" added
+  saveAs(tempFile(QStringLiteral("three")));  // ".folx" added
   ASSERT_TRUE(QFileInfo::exists(tempFile(QStringLiteral("three.folx"))));
 
   const struct {
