@@ -37,6 +37,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextStream>
@@ -58,6 +59,24 @@ QString droppedFile(const QMimeData* data) {
     if (url.isLocalFile()) return url.toLocalFile();
   return {};
 }
+
+// Thumbnails keep their colours when selected: the selection shows as the
+// item's background, not as a tint over the page.
+class ThumbnailDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QPixmap page = option->icon.pixmap(option->decorationSize);
+    if (page.isNull()) return;
+    QIcon icon;
+    icon.addPixmap(page, QIcon::Normal);
+    icon.addPixmap(page, QIcon::Selected);
+    option->icon = icon;
+  }
+};
 
 }  // namespace
 
@@ -165,6 +184,7 @@ void MainWindow::buildLayout() {
   thumbnails_->setUniformItemSizes(true);
   thumbnails_->setSelectionMode(QAbstractItemView::SingleSelection);
   thumbnails_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  thumbnails_->setItemDelegate(new ThumbnailDelegate(thumbnails_));
   thumbnails_->setMinimumWidth(174);
   thumbnails_->setMaximumWidth(260);
 
@@ -215,6 +235,7 @@ void MainWindow::connectCommands() {
   connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
   connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
   connect(ribbon_->editButton, &QToolButton::clicked, this, &MainWindow::enterEditMode);
+  connect(ribbon_->addTextButton, &QToolButton::clicked, this, &MainWindow::addTextCommand);
   connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });
   connect(ribbon_->toWordButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Word); });
   connect(ribbon_->toPowerPointButton, &QToolButton::clicked, this,

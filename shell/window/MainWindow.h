@@ -73,6 +73,8 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   enum class Export { Pdf, Word, PowerPoint, Image };
   void exportCommand(Export kind);
   void aboutCommand();
+  // A new text block at the centre of the visible page area, made current.
+  void addTextCommand();
   // Closes the open document, asking first when it has unsaved changes.
   // False when the user kept it (Cancel, or a save that failed).
   bool closePrompt();

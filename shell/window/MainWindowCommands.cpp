@@ -9,13 +9,16 @@
 #include "platform/Messages.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/ProgressReport.h"
+#include "shell/window/Ribbon.h"
 #include "shell/window/WindowPrompts.h"
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -228,6 +231,19 @@ void MainWindow::aboutCommand() {
   info.home = settings_->homeAddress();
   info.support = settings_->supportAddress();
   prompts_->about(this, info);
+}
+
+void MainWindow::addTextCommand() {
+  if (!documentOpen_ || !editMode_ || busy()) return;
+  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
+    views::setSelected(view, false);
+  const QPointF centre = pageView_->mapToScene(pageView_->viewport()->rect().center());
+  views::TextBlockView* block =
+      controller_->addTextBlock(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
+  if (!block) return;
+  controller_->setCurrentView(block);
+  ribbon_->rotateButton->setEnabled(true);
+  ribbon_->removeButton->setEnabled(true);
 }
 
 // --- Export progress --------------------------------------------------------

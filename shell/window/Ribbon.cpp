@@ -121,6 +121,7 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   tabs_->setObjectName(QStringLiteral("ribbonTabs"));
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(false);
   tabs_->addTab(QStringLiteral("EDIT"));
   tabs_->addTab(QStringLiteral("PAGE"));
   tabs_->addTab(QStringLiteral("CONVERT"));

@@ -26,8 +26,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+sleep 0.2
 [ -s "$out/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$out/display")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 export APPDATA="$out/appdata" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
@@ -62,18 +65,17 @@ colours=$(page_colours "$out/opened.png" "$win")
 echo "page area colours: $colours"
 [ "${colours:-0}" -gt 8 ] || fail "the page area is blank ($colours colours)"
 
-# 2. A change (PAGE > Insert), then Ctrl+W: the close prompt; Escape keeps it.
+# 2. A change (EDIT > Add Text), then Ctrl+W: the close prompt; Escape keeps it.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-xdotool mousemove --sync $((X + ${PAGE_TAB_X:-165})) $((Y + ${PAGE_TAB_Y:-14})) click 1
-sleep 0.5
-xdotool mousemove --sync $((X + ${INSERT_X:-36})) $((Y + ${INSERT_Y:-58})) click 1
+xdotool windowfocus --sync "$win"
+# The Add Text button: the third of the EDIT tab, under the tab row.
+xdotool mousemove --sync $((X + ${ADD_TEXT_X:-175})) $((Y + ${ADD_TEXT_Y:-62})) click 1
 changed=$(wait_window "\\*$name" 10) || { import -window root "$out/no-change.png"; fail "the title does not show the change"; }
 import -window root "$out/changed.png"
-xdotool key --window "$win" ctrl+w
+xdotool key ctrl+w
 prompt=$(wait_window "Close" 10) || fail "Ctrl+W showed no close prompt"
 import -window root "$out/prompt.png"
-xdotool windowactivate --sync "$prompt" 2>/dev/null; xdotool key Escape
+xdotool windowfocus --sync "$prompt"; xdotool key Escape
 sleep 1
 xdotool search --name "^Close\$" >/dev/null 2>&1 && fail "Escape did not dismiss the prompt"
 wait_window "\\*$name" 5 >/dev/null || fail "the document did not stay open after Escape"
@@ -85,8 +87,8 @@ app=$!
 pids+=($app)
 win=$(wait_window "$name" 60) || fail "no window titled $name on the second run"
 sleep 0.5
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-xdotool key --window "$win" ctrl+q
+xdotool windowfocus --sync "$win"
+xdotool key ctrl+q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Ctrl+Q did not end the program"
 wait "$app"
