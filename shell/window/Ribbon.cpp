@@ -125,8 +125,9 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   tabs_->addTab(QStringLiteral("EDIT"));
   tabs_->addTab(QStringLiteral("PAGE"));
   tabs_->addTab(QStringLiteral("CONVERT"));
-  row->addWidget(tabs_, 0, Qt::AlignBottom);
-  row->addStretch(1);
+  // The bar takes the free width, so that no caption is ever cut; its tabs
+  // stay at its left.
+  row->addWidget(tabs_, 1);
   aboutButton = makeButton(tabRow, "aboutButton", QStringLiteral("About"), QStringLiteral("About Quillmark"),
                            "about", false);
   aboutButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -32,7 +32,7 @@ void applyWindowLook(QApplication& app) {
       " padding: 5px 8px; }"
       "#fileButton:hover { background: #2a8a55; }"
       "#ribbonTabs::tab { background: white; color: #444; border: 1px solid transparent;"
-      " border-bottom: none; padding: 5px 14px; margin-top: 2px; min-width: 56px; }"
+      " border-bottom: none; padding: 5px 14px; margin-top: 2px; }"
       "#ribbonTabs::tab:selected { color: #217346; border-color: #d4d4d4; }"
       "#ribbonTabs::tab:disabled { color: #a0a0a0; }"
       "#ribbonTabs::tab:hover:!selected:enabled { color: #217346; }"
