@@ -380,9 +380,9 @@ void MainWindow::beginOpen(const QString& path) {
   closeDocument();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   documentPath_ = absolute;
-  const document::OpenStart start = controller_->openDocument(absolute);
-  if (!start.started) {
-    openFailed(start.error);
+  const platform::Result start = controller_->openDocument(absolute);
+  if (!start) {
+    openFailed(start.text());
     return;
   }
   opening_ = true;
@@ -421,9 +421,8 @@ void MainWindow::onOpenStatus(int code, intptr_t value) {
 void MainWindow::documentBuilt(Built variant) {
   opening_ = false;
   const document::PageList& pages = controller_->pageList();
-  if (!controller_->openFailure().isEmpty() || pages.count() == 0) {
-    openFailed(controller_->openFailure().isEmpty() ? QStringLiteral("it has no pages")
-                                                    : controller_->openFailure());
+  if (!controller_->openFailure() || pages.count() == 0) {
+    openFailed(controller_->openFailure() ? QStringLiteral("it has no pages") : controller_->openFailure().text());
     return;
   }
   setInputEnabled(true);
@@ -513,8 +512,8 @@ void MainWindow::checkWork() {
     // The completion is posted before the worker ends: deliver it first.
     QCoreApplication::sendPostedEvents(&port_);
     if (opening_) {
-      const QString reason = controller_->openFailure();
-      openFailed(reason.isEmpty() ? QStringLiteral("the document engine stopped before the end") : reason);
+      const platform::Result& failure = controller_->openFailure();
+      openFailed(failure ? QStringLiteral("the document engine stopped before the end") : failure.text());
     }
   }
   if (export_ && !controller_->conversion().busy() && !controller_->pageImageWorker().running()) {

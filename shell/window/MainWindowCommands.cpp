@@ -94,9 +94,9 @@ MainWindow::SaveResult MainWindow::saveStep() {
   QString path = prompts_->saveFile(this, question);
   if (path.isEmpty()) return SaveResult::Cancelled;
   path = withSuffix(path, QStringLiteral("folx"), {QStringLiteral("folx")});
-  const document::DocumentController::SaveOutcome outcome = controller_->saveDocument(path);
-  if (!outcome.saved) {
-    prompts_->warn(this, QStringLiteral("Save file"), outcome.error);
+  const platform::Result saved = controller_->saveDocument(path);
+  if (!saved) {
+    prompts_->warn(this, QStringLiteral("Save file"), saved.text());
     return SaveResult::Failed;
   }
   updateTitle();
@@ -205,7 +205,7 @@ void MainWindow::exportCommand(Export kind) {
     case Export::Word:
     case Export::PowerPoint:
       started = controller_->conversion().exportOffice(
-          target, kind == Export::Word ? document::kOfficeWord : document::kOfficePowerPoint);
+          target, kind == Export::Word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT);
       break;
     case Export::Image:
       job.output = staging + QFileInfo(target).fileName();
@@ -281,16 +281,16 @@ void MainWindow::onExportStatus(int code, intptr_t value, bool office) {
 void MainWindow::onOfficeProgress(int code, intptr_t value) {
   controller_->conversion().office().onProgress(code, value);
   switch (code) {
-    case 2:
-    case 4:
-    case 6:
-    case 7:
+    case QM_OFFICE_STARTED:
+    case QM_OFFICE_PRODUCED:
+    case QM_OFFICE_SOURCE_READ:
+    case QM_OFFICE_WRITTEN:
       progress_->bump();
       break;
-    case 3:
+    case QM_OFFICE_PAGE:
       progress_->secondHalfStep(value, QStringLiteral("Converting"));
       break;
-    case 5:
+    case QM_OFFICE_COMPLETED:
       progress_->finish();
       setInputEnabled(true);
       break;
@@ -313,15 +313,22 @@ void MainWindow::finishExport() {
     if (!written) why = QStringLiteral("no page could be printed");
   } else if (job.kind == Export::Pdf) {
     written = controller_->conversion().lastExportWritten();
-    if (!written) why = QStringLiteral("the PDF could not be written");
-    else written = document::replaceFile(job.output, job.target, &why);
+    if (!written) {
+      why = QStringLiteral("the PDF could not be written");
+    } else {
+      const platform::Result moved = document::replaceFile(job.output, job.target);
+      written = moved.ok();
+      why = moved.text();
+    }
   } else if (job.kind == Export::Image) {
     const int made = controller_->pageImageWorker().filesWritten();
     written = made == job.pages;
     if (!written) why = QStringLiteral("%1 of %2 pages could be written").arg(made).arg(job.pages);
     for (int n = 1; written && n <= job.pages; ++n) {
       shown = document::pageImageFile(job.target, job.pages, n);
-      written = document::replaceFile(document::pageImageFile(job.output, job.pages, n), shown, &why);
+      const platform::Result moved = document::replaceFile(document::pageImageFile(job.output, job.pages, n), shown);
+      written = moved.ok();
+      why = moved.text();
     }
   } else {
     const document::OfficeExport& office = controller_->conversion().office();
