@@ -34,7 +34,8 @@ while IFS= read -r -d '' file; do
 done < <(find "$corpus" -iname '*.pub' -print0 | sort -z)
 
 # Idle once shown: CPU ticks used over 3 s by a window showing a document.
-sample=$(find "$corpus" -iname '*.pub' | sort | sed -n 2p)
+sample="$corpus/9.0/text-format.pub"
+[ -f "$sample" ] || sample=$(find "$corpus" -iname '*.pub' | sort | sed -n 3p)
 "$bin" "$sample" >/dev/null 2>&1 &
 pid=$!
 sleep 8

@@ -445,7 +445,12 @@ void MainWindow::documentBuilt(Built variant) {
   enterEditMode();
   updateTitle();
 
-  if (options_.quitAfterFirstPage) waitingForPaint_ = true;
+  if (options_.quitAfterFirstPage) {
+    // Closing the progress dialog may already have painted the page: paint
+    // it once more, now that the paint is watched for.
+    waitingForPaint_ = true;
+    pageView_->viewport()->update();
+  }
   emit documentOpened(true);
 }
 
