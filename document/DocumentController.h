@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -161,6 +162,16 @@ class DocumentController {
   // any file at `path` as it was.
   platform::Result saveDocument(const QString& path);
 
+  // --- Unsaved changes (main thread) ----------------------------------
+
+  // True after an edit, an object added or removed, or a page inserted,
+  // deleted or moved, until the document is built again, saved or closed.
+  bool hasUnsavedChanges() const { return changed_; }
+  // An edit the controller does not see itself (typing, moving a view).
+  void markChanged() { setChanged(true); }
+  // Called whenever hasUnsavedChanges() turns.
+  void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+
   // Why the last open produced no pages; success when nothing went wrong.
   const platform::Result& openFailure() const { return openFailure_; }
 
@@ -216,6 +227,8 @@ class DocumentController {
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);
   void forgetCurrentViewIn(const PageRecord* page);
+  void setChanged(bool changed);
+  int movePage(PageList::Direction direction);
 
   platform::MessagePort& mainWindow_;
   QString workFolder_;
@@ -253,6 +266,9 @@ class DocumentController {
   // package open or save.
   std::unique_ptr<package::FolxPackage> folx_;
   bool madeOnWindows_ = false;
+
+  bool changed_ = false;
+  std::function<void()> changeListener_;
 
   std::thread worker_;
   std::atomic<bool> workerRunning_{false};

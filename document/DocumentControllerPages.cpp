@@ -43,7 +43,10 @@ int DocumentController::insertPage() {
   }
   const int before = pages_.count();
   const int index = pages_.insertBlankPage(-1, width, height);
-  if (pages_.count() > before) ++pageCount_;
+  if (pages_.count() > before) {
+    ++pageCount_;
+    setChanged(true);
+  }
   return index;
 }
 
@@ -51,13 +54,29 @@ int DocumentController::deletePage() {
   const int before = pages_.count();
   forgetCurrentViewIn(pages_.current());
   const int next = pages_.deletePage(-1);
-  if (pages_.count() < before) --pageCount_;
+  if (pages_.count() < before) {
+    --pageCount_;
+    setChanged(true);
+  }
   return next;
 }
 
-int DocumentController::movePageDown() { return pages_.movePage(PageList::Direction::Down); }
+int DocumentController::movePageDown() { return movePage(PageList::Direction::Down); }
 
-int DocumentController::movePageUp() { return pages_.movePage(PageList::Direction::Up); }
+int DocumentController::movePageUp() { return movePage(PageList::Direction::Up); }
+
+int DocumentController::movePage(PageList::Direction direction) {
+  const int before = pages_.currentPage();
+  const int moved = pages_.movePage(direction);
+  if (moved != before) setChanged(true);
+  return moved;
+}
+
+void DocumentController::setChanged(bool changed) {
+  if (changed_ == changed) return;
+  changed_ = changed;
+  if (changeListener_) changeListener_();
+}
 
 void DocumentController::forgetCurrentViewIn(const PageRecord* page) {
   if (!page || !currentView_) return;
@@ -131,6 +150,7 @@ std::unique_ptr<views::PageObjectView> DocumentController::removeView(views::Pag
   if (found == page->views.end()) return nullptr;
   std::unique_ptr<views::PageObjectView> taken = std::move(*found);
   page->views.erase(found);
+  setChanged(true);
   return taken;
 }
 

@@ -165,6 +165,7 @@ void DocumentController::finishPackagePages() {
   }
   pageViews_.clear();
   builtPageNumbers_.clear();
+  setChanged(false);
 }
 
 platform::Result DocumentController::saveDocument(const QString& path) {
@@ -229,6 +230,7 @@ platform::Result DocumentController::saveDocument(const QString& path) {
   if (!folx.packPackage())
     return platform::Result::failure(
         platform::Failure::Write, QStringLiteral("Cannot save %1: the package could not be written.").arg(path));
+  setChanged(false);
   platform::showInFileManager(path);
   return {};
 }

@@ -105,6 +105,7 @@ void DocumentController::buildPages() {
   pageSizes_ = std::move(built);
   renderedSizes_.clear();
   builtPageNumbers_.clear();
+  setChanged(false);
 }
 
 PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {
@@ -184,6 +185,7 @@ void DocumentController::closeDocument() {
 
   if (!workFolder_.isEmpty()) platform::removeFolder(workFolder_);
   workFolder_.clear();
+  setChanged(false);
 }
 
 }  // namespace document

@@ -173,7 +173,7 @@ int runCommandLine(const CommandLine& command) {
     case CommandLine::Action::BatchWorker:
       return runBatchWorker();
     case CommandLine::Action::Window:
-      err << "quillmark: the window is not part of this build yet; see --help" << Qt::endl;
+      err << "quillmark: the window is started by the program itself, not by a headless run" << Qt::endl;
       return 2;
   }
   return 2;

@@ -34,7 +34,8 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, char* argv[]);
 CommandLine parseArguments(const QStringList& arguments);
 
-// Runs the parsed command; returns the exit status.
+// Runs the parsed headless command; returns the exit status. The window
+// (Action::Window) is started by the program's entry, above this layer.
 int runCommandLine(const CommandLine& command);
 
 QString usageText();

@@ -1,5 +1,6 @@
 // quillmark: the window, or a headless run when a command-line option asks.
 #include "shell/CommandLine.h"
+#include "shell/window/WindowRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,5 +27,6 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmark"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+  if (command.action == shell::CommandLine::Action::Window) return window::runWindow(app, command.file);
   return shell::runCommandLine(command);
 }

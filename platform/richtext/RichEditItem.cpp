@@ -121,7 +121,9 @@ void RichEditItem::focusInEvent(QFocusEvent* event) {
 }
 
 bool RichEditItem::sceneEvent(QEvent* event) {
+  const int revision = document()->revision();
   const bool handled = QGraphicsTextItem::sceneEvent(event);
+  if (document()->revision() != revision) emit edited();
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

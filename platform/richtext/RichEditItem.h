@@ -99,6 +99,8 @@ class RichEditItem : public QGraphicsTextItem {
   void focusGained();
   void caretMoved(int position);
   void selectionChanged(int first, int last);  // last is one past the selection
+  // The user's input (typing, pasting, dropping text) changed the document.
+  void edited();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -1,0 +1,21 @@
+// The window's questions asked with the real dialogs: QFileDialog,
+// QPrintDialog, the shell's prompts and QMessageBox.
+#pragma once
+
+#include "shell/window/WindowPrompts.h"
+
+namespace window {
+
+class DialogPrompts : public WindowPrompts {
+ public:
+  QString openFile(QWidget* parent, const FileQuestion& question) override;
+  QString saveFile(QWidget* parent, const FileQuestion& question) override;
+  bool print(QWidget* parent, QPrinter& printer, int pageCount) override;
+  CloseSaveAnswer closeSave(QWidget* parent) override;
+  ReminderAnswer folxReminder(QWidget* parent) override;
+  bool deletePage(QWidget* parent) override;
+  void about(QWidget* parent, const AboutInfo& info) override;
+  void warn(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+}  // namespace window

@@ -1,0 +1,602 @@
+// The main window: layout, start-up, messages, the no-document state and
+// the open of a document up to its first page.
+#include "shell/window/MainWindow.h"
+
+#include "engines/EntryTable.h"
+#include "pagemodel/FontFallbacks.h"
+#include "platform/AppPaths.h"
+#include "platform/Messages.h"
+#include "shell/window/AppMenu.h"
+#include "shell/window/AppSettings.h"
+#include "shell/window/DialogPrompts.h"
+#include "shell/window/ProgressReport.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/SkinIcons.h"
+#include "shell/window/StatusNavigation.h"
+#include "views/SelectionFrame.h"
+#include "views/SkinPictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QPrinter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+const QColor kPageAreaColor(217, 217, 217);
+
+// The first local file among dropped URLs (empty: none).
+QString droppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
+// Thumbnails keep their colours when selected: the selection shows as the
+// item's background, not as a tint over the page.
+class ThumbnailDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QPixmap page = option->icon.pixmap(option->decorationSize);
+    if (page.isNull()) return;
+    QIcon icon;
+    icon.addPixmap(page, QIcon::Normal);
+    icon.addPixmap(page, QIcon::Selected);
+    option->icon = icon;
+  }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), options_(options) {
+  setObjectName(QStringLiteral("mainWindow"));
+  if (options_.prompts) {
+    prompts_ = options_.prompts;
+  } else {
+    ownPrompts_ = std::make_unique<DialogPrompts>();
+    prompts_ = ownPrompts_.get();
+  }
+  settings_ = std::make_unique<AppSettings>(options_.settingsFile.isEmpty() ? AppSettings::defaultFile()
+                                                                            : options_.settingsFile);
+  pagePanel_ = new QGraphicsScene(this);
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+
+  runStartup(options_);
+  buildLayout();
+  progress_ = std::make_unique<ProgressReport>(this);
+
+  // The controller on the page panel, the selection frame with it.
+  controller_ = std::make_unique<document::DocumentController>(port_, request_, pagePanel_);
+  selectionFrame_ = std::make_unique<views::SelectionFrame>(pagePanel_);
+  controller_->setSelectionFrame(selectionFrame_.get());
+  controller_->setChangeListener([this] { updateTitle(); });
+  controller_->pageImageWorker().setRevealResult(false);
+  controller_->conversion().setRevealResult(false);
+  thumbnails_->setModel(&controller_->pageList().thumbnails());
+  connect(thumbnails_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (documentOpen_ && current.isValid() && current.row() != controller_->pageList().currentPage())
+              showPage(current.row());
+          });
+  views::setViewObserver(this);
+
+  connectCommands();
+  workWatch_.setInterval(50);
+  connect(&workWatch_, &QTimer::timeout, this, &MainWindow::checkWork);
+
+  resetToNoDocument();
+  rebuildRecentList();
+  updateTitle();
+
+  // Centred on the screen, at least 1019 x 620.
+  setMinimumSize(1019, 620);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    resize(std::max(1019, std::min(1200, available.width() - 40)),
+           std::max(620, std::min(780, available.height() - 40)));
+    move(available.center() - rect().center());
+  } else {
+    resize(1019, 620);
+  }
+}
+
+MainWindow::~MainWindow() {
+  workWatch_.stop();
+  views::setViewObserver(nullptr);
+  if (controller_) controller_->closeDocument();
+  controller_.reset();
+  selectionFrame_.reset();
+  if (platform::MessagePort::mainWindow() == &port_) platform::MessagePort::setMainWindow(nullptr);
+  if (fonts_ && pagemodel::fontQuestion() == &*fonts_) pagemodel::setFontQuestion(nullptr);
+}
+
+void MainWindow::runStartup(const WindowOptions& options) {
+  // The work path, the outside libraries, the screen resolution.
+  startup_ = shell::startApplication(options.libraryFolder);
+  for (const QString& library : startup_.missingLibraries)
+    prompts_->warn(this, QStringLiteral("Quillmark"), library);
+  const QString skinFolder = options.skinFolder.isEmpty() ? platform::programFolder() : options.skinFolder;
+  views::loadSkinPictures(skinFolder.endsWith(QLatin1Char('/')) ? skinFolder : skinFolder + QLatin1Char('/'));
+  platform::MessagePort::setMainWindow(&port_);
+  fonts_ = shell::FontLookup::fromInstalledFamilies();
+  pagemodel::setFontQuestion(&*fonts_);
+}
+
+void MainWindow::buildLayout() {
+  setWindowIcon(SkinIcons::icon(QStringLiteral("quillmark")));
+  screens_ = new QStackedWidget(this);
+  screens_->setObjectName(QStringLiteral("screens"));
+  setCentralWidget(screens_);
+
+  workArea_ = new QWidget(screens_);
+  workArea_->setObjectName(QStringLiteral("workArea"));
+  auto* column = new QVBoxLayout(workArea_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  ribbon_ = new Ribbon(workArea_);
+  column->addWidget(ribbon_);
+
+  auto* body = new QSplitter(Qt::Horizontal, workArea_);
+  body->setObjectName(QStringLiteral("body"));
+  body->setChildrenCollapsible(false);
+  thumbnails_ = new QListView(body);
+  thumbnails_->setObjectName(QStringLiteral("thumbnailList"));
+  thumbnails_->setViewMode(QListView::IconMode);
+  thumbnails_->setFlow(QListView::TopToBottom);
+  thumbnails_->setWrapping(false);
+  thumbnails_->setMovement(QListView::Static);
+  thumbnails_->setResizeMode(QListView::Adjust);
+  thumbnails_->setIconSize(QSize(72, 96));
+  thumbnails_->setGridSize(QSize(150, 126));
+  thumbnails_->setUniformItemSizes(true);
+  thumbnails_->setSelectionMode(QAbstractItemView::SingleSelection);
+  thumbnails_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  thumbnails_->setItemDelegate(new ThumbnailDelegate(thumbnails_));
+  thumbnails_->setMinimumWidth(174);
+  thumbnails_->setMaximumWidth(260);
+
+  pageArea_ = new QStackedWidget(body);
+  pageArea_->setObjectName(QStringLiteral("pageArea"));
+  pageArea_->setAcceptDrops(true);
+  pageArea_->installEventFilter(this);
+  welcome_ = new QLabel(pageArea_);
+  welcome_->setObjectName(QStringLiteral("welcomePicture"));
+  welcome_->setAlignment(Qt::AlignCenter);
+  welcome_->setAutoFillBackground(true);
+  welcome_->setAcceptDrops(true);
+  welcome_->installEventFilter(this);
+  pageView_ = new QGraphicsView(pagePanel_, pageArea_);
+  pageView_->setObjectName(QStringLiteral("pageView"));
+  pageView_->setAlignment(Qt::AlignCenter);
+  pageView_->setFrameShape(QFrame::NoFrame);
+  pageView_->setBackgroundBrush(kPageAreaColor);
+  pageView_->setAcceptDrops(true);
+  pageView_->viewport()->installEventFilter(this);
+  pageArea_->addWidget(welcome_);
+  pageArea_->addWidget(pageView_);
+  body->addWidget(thumbnails_);
+  body->addWidget(pageArea_);
+  body->setStretchFactor(1, 1);
+  body->setSizes({174, 830});
+  column->addWidget(body, 1);
+  screens_->addWidget(workArea_);
+
+  appMenu_ = new AppMenu(screens_);
+  appMenu_->setObjectName(QStringLiteral("appMenu"));
+  screens_->addWidget(appMenu_);
+  screens_->setCurrentWidget(workArea_);
+
+  QPalette area = welcome_->palette();
+  area.setColor(QPalette::Window, kPageAreaColor);
+  welcome_->setPalette(area);
+
+  navigation_ = new StatusNavigation(statusBar());
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
+  statusBar()->setSizeGripEnabled(true);
+}
+
+void MainWindow::connectCommands() {
+  connect(ribbon_->fileButton, &QToolButton::clicked, this, &MainWindow::showAppMenu);
+  connect(ribbon_->openButton, &QToolButton::clicked, this, &MainWindow::openCommand);
+  connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
+  connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
+  connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
+  connect(ribbon_->editButton, &QToolButton::clicked, this, &MainWindow::enterEditMode);
+  connect(ribbon_->addTextButton, &QToolButton::clicked, this, &MainWindow::addTextCommand);
+  connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });
+  connect(ribbon_->toWordButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Word); });
+  connect(ribbon_->toPowerPointButton, &QToolButton::clicked, this,
+          [this] { exportCommand(Export::PowerPoint); });
+  connect(ribbon_->toImageButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Image); });
+
+  connect(appMenu_, &AppMenu::browseRequested, this, [this] {
+    hideAppMenu();
+    port_.post(platform::WM_CMD_OPEN);
+  });
+  // The menu has already left out the open document's own entry.
+  const auto recent = [this](const QString& path) {
+    hideAppMenu();
+    openRecent(path);
+  };
+  connect(appMenu_, &AppMenu::recentRequested, this, recent);
+  connect(appMenu_, &AppMenu::recentMissing, this, recent);
+  connect(appMenu_, &AppMenu::saveRequested, this, [this] {
+    hideAppMenu();
+    saveCommand();
+  });
+  connect(appMenu_, &AppMenu::printRequested, this, [this] {
+    hideAppMenu();
+    printCommand();
+  });
+  connect(appMenu_, &AppMenu::closeRequested, this, [this] {
+    hideAppMenu();
+    port_.post(platform::WM_CMD_CLOSE);
+  });
+  connect(appMenu_, &AppMenu::exitRequested, this, &QWidget::close);
+  connect(appMenu_, &AppMenu::dismissed, this, &MainWindow::hideAppMenu);
+
+  // The shortcuts a desktop user expects, beside the buttons.
+  const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+    auto* s = new QShortcut(keys, this);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, slot);
+  };
+  shortcut(QKeySequence::Open, [this] { openCommand(); });
+  shortcut(QKeySequence::Save, [this] { saveCommand(); });
+  shortcut(QKeySequence::Print, [this] { printCommand(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { closeCommand(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  shortcut(QKeySequence(Qt::Key_F1), [this] { aboutCommand(); });
+}
+
+intptr_t MainWindow::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  using namespace platform;
+  switch (message) {
+    case WM_ENGINE_EVENT:
+      if (wParam) controller_->onEngineEvent(*reinterpret_cast<const EngineEvent*>(wParam));
+      return 0;
+    case WM_OPEN_STATUS:
+      onOpenStatus(static_cast<int>(wParam), lParam);
+      return 0;
+    case WM_EXPORT_STATUS:
+    case WM_OFFICE_STATUS:
+      onExportStatus(static_cast<int>(wParam), lParam, message == WM_OFFICE_STATUS);
+      return 0;
+    case WM_RUN_OFFICE_EXPORT:
+      // A library that cannot be loaded fails the export; the watch then
+      // closes the progress dialog and says why.
+      return controller_->conversion().office().runRequest(reinterpret_cast<OfficeRequest*>(wParam));
+    case WM_OFFICE_PROGRESS:
+      onOfficeProgress(static_cast<int>(wParam), lParam);
+      return 0;
+    case WM_CMD_OPEN:
+      openCommand();
+      return 0;
+    case WM_CMD_CLOSE:
+      closeCommand();
+      return 0;
+    case WM_OPEN_RECENT:
+      if (closePrompt()) beginOpen(chosenRecentPath_);
+      return 0;
+    case WM_OPEN_DROPPED: {
+      // Closing resets the dropped path: keep it for the open.
+      const QString path = droppedPath_;
+      if (closePrompt()) beginOpen(path);
+      return 0;
+    }
+    case WM_OPEN_CMDLINE:
+      beginOpen(options_.commandLineFile);
+      return 0;
+    case WM_RECENT_CHANGED:
+      rebuildRecentList();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void MainWindow::resetToNoDocument() {
+  thumbnails_->clearSelection();
+  editMode_ = true;
+  controller_->setCurrentView(nullptr);
+  ribbon_->setCurrentTab(Ribbon::EditTab);
+  ribbon_->setTabsEnabled(false);
+  ribbon_->fontSizeBox->setCurrentText(QStringLiteral("8"));
+  navigation_->setShown(false);
+  documentOpen_ = false;
+  pageArea_->setCurrentWidget(welcome_);
+  droppedPath_.clear();
+}
+
+void MainWindow::updateTitle() {
+  if (!documentOpen_) {
+    setWindowTitle(QStringLiteral("Quillmark"));
+    return;
+  }
+  const QString name = QFileInfo(documentPath_).fileName();
+  setWindowTitle(controller_->hasUnsavedChanges() ? QLatin1Char('*') + name : name);
+}
+
+void MainWindow::showAppMenu() {
+  if (busy()) return;
+  appMenu_->setDocumentOpen(documentOpen_);
+  appMenu_->setCurrentDocument(documentPath_);
+  screens_->setCurrentWidget(appMenu_);
+  appMenu_->setFocus();
+}
+
+void MainWindow::hideAppMenu() { screens_->setCurrentWidget(workArea_); }
+
+void MainWindow::rebuildRecentList() { appMenu_->setRecentDocuments(settings_->recentDocuments()); }
+
+void MainWindow::setInputEnabled(bool enabled) {
+  ribbon_->setEnabled(enabled);
+  screens_->setEnabled(enabled);
+  navigation_->statusPanel->parentWidget()->setEnabled(enabled);
+}
+
+bool MainWindow::busy() const {
+  return opening_ || export_.has_value() || controller_->openWorkerRunning() ||
+         controller_->conversion().busy() || controller_->pageImageWorker().running();
+}
+
+// --- Opening --------------------------------------------------------------
+
+void MainWindow::beginOpen(const QString& path) {
+  if (path.isEmpty() || busy()) return;
+  closeDocument();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  documentPath_ = absolute;
+  const platform::Result start = controller_->openDocument(absolute);
+  if (!start) {
+    openFailed(start.text());
+    return;
+  }
+  opening_ = true;
+  setInputEnabled(false);
+  workWatch_.start();
+}
+
+void MainWindow::onOpenStatus(int code, intptr_t value) {
+  switch (code) {
+    case OS_BEGIN:
+      progress_->begin(QStringLiteral("Analysing"));
+      break;
+    case OS_PAGE_DONE:
+      progress_->step(value);
+      break;
+    case OS_FOLX_PAGE:
+      controller_->loadPackagePage(static_cast<int>(value));
+      break;
+    case OS_DONE:
+      if (!opening_) break;
+      controller_->waitForOpenWorker();
+      controller_->buildPages();
+      documentBuilt(Built::Publisher);
+      break;
+    case OS_FOLX_DONE:
+      if (!opening_) break;
+      controller_->waitForOpenWorker();
+      controller_->finishPackagePages();
+      documentBuilt(Built::Package);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::documentBuilt(Built variant) {
+  opening_ = false;
+  const document::PageList& pages = controller_->pageList();
+  if (!controller_->openFailure() || pages.count() == 0) {
+    openFailed(controller_->openFailure() ? QStringLiteral("it has no pages") : controller_->openFailure().text());
+    return;
+  }
+  setInputEnabled(true);
+  pageArea_->setCurrentWidget(pageView_);
+  documentOpen_ = true;
+  showPage(0);
+  navigation_->setPageCount(pages.count());
+  ribbon_->setTabsEnabled(true);
+  navigation_->setShown(true);
+  progress_->finish();
+
+  if (QFileInfo(documentPath_).isFile()) {
+    settings_->addRecent(documentPath_);
+    rebuildRecentList();
+  }
+  const bool several = pages.count() >= 2;
+  ribbon_->deletePageButton->setEnabled(several);
+  ribbon_->pageDownButton->setEnabled(several);
+  ribbon_->pageUpButton->setEnabled(variant == Built::Publisher && several);
+  enterEditMode();
+  updateTitle();
+
+  if (options_.quitAfterFirstPage) {
+    // Closing the progress dialog may already have painted the page: paint
+    // it once more, now that the paint is watched for.
+    waitingForPaint_ = true;
+    pageView_->viewport()->update();
+  }
+  emit documentOpened(true);
+}
+
+void MainWindow::openFailed(const QString& reason) {
+  opening_ = false;
+  progress_->finish();
+  controller_->closeDocument();
+  resetToNoDocument();
+  setInputEnabled(true);
+  const QString path = documentPath_;
+  documentPath_.clear();
+  updateTitle();
+  emit documentOpened(false);
+  if (options_.quitAfterFirstPage) {
+    QTextStream(stderr) << "Cannot open " << path << ": " << reason << "." << Qt::endl;
+    QApplication::exit(1);
+    return;
+  }
+  prompts_->warn(this, QStringLiteral("Open file"),
+                 QStringLiteral("Cannot open %1: %2.").arg(QFileInfo(path).fileName(), reason));
+}
+
+void MainWindow::showPage(int index) {
+  document::PageList& pages = controller_->pageList();
+  if (index < 0 || index >= pages.count()) return;
+  controller_->showPagePicture(index);
+  controller_->showPageObjects(index);
+  const document::PageRecord* page = pages.page(index);
+  pagePanel_->setSceneRect(0, 0, page->pageWidth, page->pageHeight);
+  const QModelIndex item = controller_->pageList().thumbnails().index(index, 0);
+  if (thumbnails_->currentIndex() != item) thumbnails_->setCurrentIndex(item);
+  navigation_->pageNumberField->setValue(index + 1);
+}
+
+void MainWindow::enterEditMode() {
+  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
+    views::setSelected(view, false);
+  controller_->setCurrentView(nullptr);
+  editMode_ = true;
+  ribbon_->addTextButton->setEnabled(true);
+  ribbon_->addImageButton->setEnabled(true);
+  ribbon_->rotateButton->setEnabled(false);
+  ribbon_->removeButton->setEnabled(false);
+  ribbon_->fontSizeBox->setEnabled(false);
+  ribbon_->fontNameBox->setEnabled(false);
+  ribbon_->viewButton->setEnabled(true);
+  ribbon_->editButton->setEnabled(false);
+}
+
+void MainWindow::closeDocument() {
+  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
+    views::setSelected(view, false);
+  if (selectionFrame_) selectionFrame_->showHandles(false);
+  controller_->closeDocument();
+  resetToNoDocument();
+  documentPath_.clear();
+  updateTitle();
+}
+
+// --- Watching the workers -----------------------------------------------
+
+void MainWindow::checkWork() {
+  if (opening_ && !controller_->openWorkerRunning()) {
+    // The completion is posted before the worker ends: deliver it first.
+    QCoreApplication::sendPostedEvents(&port_);
+    if (opening_) {
+      const platform::Result& failure = controller_->openFailure();
+      openFailed(failure ? QStringLiteral("the document engine stopped before the end") : failure.text());
+    }
+  }
+  if (export_ && !controller_->conversion().busy() && !controller_->pageImageWorker().running()) {
+    QCoreApplication::sendPostedEvents(&port_);
+    finishExport();
+  }
+  if (!opening_ && !export_) workWatch_.stop();
+}
+
+// --- Events ---------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // A document named on the command line opens once the window shows; a
+  // folder or a missing file is ignored.
+  if (!options_.commandLineFile.isEmpty() && QFileInfo(options_.commandLineFile).isFile())
+    port_.post(platform::WM_OPEN_CMDLINE);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (busy() || !closePrompt()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!busy() && !droppedFile(drag->mimeData()).isEmpty()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = droppedFile(drop->mimeData());
+      if (!busy() && !path.isEmpty()) {
+        drop->acceptProposedAction();
+        droppedPath_ = path;
+        port_.post(platform::WM_OPEN_DROPPED);
+        return true;
+      }
+      break;
+    }
+    case QEvent::Resize:
+      // The welcome picture at most 60% of the page area, proportions kept.
+      if (watched == welcome_)
+        welcome_->setPixmap(SkinIcons::welcomePicture(static_cast<QResizeEvent*>(event)->size() * 0.6));
+      break;
+    case QEvent::Paint:
+      if (watched == pageView_->viewport() && waitingForPaint_) {
+        waitingForPaint_ = false;
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] {
+          emit firstPagePainted();
+          QApplication::exit(0);
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::positionChanging(views::PageObjectView&) {
+  if (documentOpen_) controller_->markChanged();
+}
+
+void MainWindow::textEdited(views::TextBlockView&) {
+  if (documentOpen_) controller_->markChanged();
+}
+
+}  // namespace window

@@ -1,0 +1,204 @@
+// The main window: the ribbon, the thumbnail list, the page area and the
+// status bar around the one document controller. It receives the main
+// window's messages (open and export statuses, the engine's events, the
+// posted commands), runs the start-up steps, and carries the document
+// commands (MainWindowCommands.cpp): Open, Save, Close, Print and the
+// conversions, each asking the user through WindowPrompts.
+//
+// Main thread only.
+#pragma once
+
+#include "document/DocumentController.h"
+#include "engines/records.h"
+#include "platform/MessagePort.h"
+#include "platform/MessageReceiver.h"
+#include "shell/FontLookup.h"
+#include "shell/Startup.h"
+#include "views/ViewObserver.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QListView;
+class QPrinter;
+class QStackedWidget;
+
+namespace views {
+class SelectionFrame;
+}
+
+namespace window {
+
+class AppMenu;
+class AppSettings;
+class ProgressReport;
+class Ribbon;
+class StatusNavigation;
+class WindowPrompts;
+
+struct WindowOptions {
+  QString libraryFolder;      // the outside libraries (empty: the program folder)
+  QString skinFolder;         // holds Skin/ (empty: the program folder)
+  QString settingsFile;       // Config.ini (empty: AppSettings::defaultFile())
+  QString commandLineFile;    // opened after the first show when it is a file
+  WindowPrompts* prompts = nullptr;  // null: the real dialogs
+  bool quitAfterFirstPage = false;   // ends the program once page 1 is painted
+};
+
+class MainWindow : public QMainWindow, public platform::MessageReceiver, public views::ViewObserver {
+  Q_OBJECT
+ public:
+  // Runs the start-up steps; a library that does not load is named in one
+  // warning each, and the window is still made.
+  explicit MainWindow(const WindowOptions& options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+  // --- Commands (MainWindowCommands.cpp) -----------------------------
+  void openCommand();                 // the open dialog
+  void openRecent(const QString& path);  // a click on a recent document
+  void openDropped(const QString& path);
+  void saveCommand();                 // reminder, then the save dialog
+  void closeCommand();                // the close prompt
+  void printCommand();
+  enum class Export { Pdf, Word, PowerPoint, Image };
+  void exportCommand(Export kind);
+  void aboutCommand();
+  // A new text block at the centre of the visible page area, made current.
+  void addTextCommand();
+  // Closes the open document, asking first when it has unsaved changes.
+  // False when the user kept it (Cancel, or a save that failed).
+  bool closePrompt();
+
+  // --- State ---------------------------------------------------------
+  bool documentOpen() const { return documentOpen_; }
+  QString documentPath() const { return documentPath_; }
+  bool editMode() const { return editMode_; }
+  // An open or an export is under way.
+  bool busy() const;
+  const shell::StartupResult& startup() const { return startup_; }
+
+  document::DocumentController& controller() { return *controller_; }
+  AppSettings& settings() { return *settings_; }
+  Ribbon* ribbon() const { return ribbon_; }
+  StatusNavigation* navigation() const { return navigation_; }
+  AppMenu* appMenu() const { return appMenu_; }
+  QListView* thumbnailList() const { return thumbnails_; }
+  QGraphicsView* pageView() const { return pageView_; }
+  QLabel* welcomePicture() const { return welcome_; }
+  ProgressReport& progress() { return *progress_; }
+  QPrinter& printer() { return *printer_; }
+
+  // views::ViewObserver: moving, resizing and typing change the document.
+  void positionChanging(views::PageObjectView& view) override;
+  void textEdited(views::TextBlockView& block) override;
+
+ signals:
+  // An open ended: built (true) or failed (false).
+  void documentOpened(bool built);
+  // An export or print ended; `written` says whether its output was made.
+  void exportEnded(bool written);
+  void firstPagePainted();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Built { Publisher, Package };
+
+  void buildLayout();
+  void connectCommands();
+  void runStartup(const WindowOptions& options);
+  // The no-document state: no thumbnails, EDIT shown but the tabs
+  // disabled, the navigation hidden, the welcome picture shown.
+  void resetToNoDocument();
+  void updateTitle();
+  void showAppMenu();
+  void hideAppMenu();
+  void rebuildRecentList();
+  // The ribbon, the work area and the status bar accept input or not
+  // (while an open or an export runs).
+  void setInputEnabled(bool enabled);
+
+  // Opening: the previous document is closed, the controller starts.
+  void beginOpen(const QString& path);
+  void onOpenStatus(int code, intptr_t value);
+  void documentBuilt(Built variant);
+  void openFailed(const QString& reason);
+  void showPage(int index);
+  void enterEditMode();
+  // The document's unsaved changes, if any, are dropped.
+  void closeDocument();
+  // Save dialog and package; false when cancelled or failed.
+  enum class SaveResult { Saved, Cancelled, Failed };
+  SaveResult saveStep();
+
+  // Exports.
+  void onExportStatus(int code, intptr_t value, bool office);
+  void onOfficeProgress(int code, intptr_t value);
+  void finishExport();
+  // Watches the open and export workers until they end.
+  void checkWork();
+
+  WindowOptions options_;
+  std::unique_ptr<WindowPrompts> ownPrompts_;
+  WindowPrompts* prompts_ = nullptr;
+  std::unique_ptr<AppSettings> settings_;
+  shell::StartupResult startup_;
+  std::optional<shell::FontLookup> fonts_;
+
+  platform::MessagePort port_{this};
+  EngineRequest request_{};
+  QGraphicsScene* pagePanel_ = nullptr;  // child of the window; outlives the controller
+  std::unique_ptr<views::SelectionFrame> selectionFrame_;
+  std::unique_ptr<document::DocumentController> controller_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<ProgressReport> progress_;
+
+  // Controls (owned by the window).
+  QStackedWidget* screens_ = nullptr;   // the work area, or the application menu
+  QWidget* workArea_ = nullptr;
+  Ribbon* ribbon_ = nullptr;
+  AppMenu* appMenu_ = nullptr;
+  QListView* thumbnails_ = nullptr;
+  QStackedWidget* pageArea_ = nullptr;  // the welcome picture, or the page
+  QLabel* welcome_ = nullptr;
+  QGraphicsView* pageView_ = nullptr;
+  StatusNavigation* navigation_ = nullptr;
+
+  // State.
+  bool documentOpen_ = false;
+  bool editMode_ = true;
+  bool shownOnce_ = false;
+  QString documentPath_;
+  QString chosenRecentPath_;
+  QString droppedPath_;
+  bool opening_ = false;
+  bool waitingForPaint_ = false;
+
+  // The export under way: its kind, the file the user chose and the one
+  // the pipeline writes (in the work folder, moved on success).
+  struct ExportJob {
+    Export kind = Export::Pdf;
+    bool print = false;
+    QString target;
+    QString output;
+    int pages = 0;    // pages asked for
+    int printed = 0;  // pages sent to the printer
+  };
+  std::optional<ExportJob> export_;
+  QTimer workWatch_;
+};
+
+}  // namespace window

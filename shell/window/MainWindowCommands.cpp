@@ -1,0 +1,351 @@
+// The document commands of the main window: Open, Save, Close, Print, the
+// conversions and About, and the progress of the exports they start.
+#include "shell/window/MainWindow.h"
+
+#include "document/OfficeRequestRecord.h"
+#include "document/PrintPipeline.h"
+#include "platform/FileManager.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "shell/window/AppSettings.h"
+#include "shell/window/ProgressReport.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/WindowPrompts.h"
+
+#include <QDir>
+#include <QGraphicsView>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+QString documentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString picturesFolder() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
+
+// `path` with `suffix` (no dot) added when its name has none of `known`.
+QString withSuffix(const QString& path, const QString& suffix, const QStringList& known) {
+  const QString present = QFileInfo(path).suffix();
+  for (const QString& s : known)
+    if (present.compare(s, Qt::CaseInsensitive) == 0) return path;
+  return path + QLatin1Char('.') + suffix;
+}
+
+const QStringList kPictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif"),
+                                      QStringLiteral("tiff"), QStringLiteral("bmp")};
+
+}  // namespace
+
+// --- Open -------------------------------------------------------------------
+
+void MainWindow::openCommand() {
+  if (busy()) return;
+  hideAppMenu();
+  // The dialog first, so that cancelling it leaves the open document as it is.
+  const FileQuestion question{QStringLiteral("Open file"), documentsFolder(), {},
+                              {QStringLiteral("Microsoft Publisher / FOLX files (*.pub *.folx)")}};
+  const QString path = prompts_->openFile(this, question);
+  if (path.isEmpty() || !closePrompt()) return;
+  beginOpen(path);
+}
+
+void MainWindow::openRecent(const QString& path) {
+  if (busy() || (documentOpen_ && path == documentPath_)) return;
+  if (QFileInfo(path).isFile()) {
+    chosenRecentPath_ = path;
+    port_.post(platform::WM_OPEN_RECENT);
+  } else {
+    settings_->removeRecent(path);
+    port_.post(platform::WM_RECENT_CHANGED);
+  }
+}
+
+void MainWindow::openDropped(const QString& path) {
+  if (busy() || path.isEmpty()) return;
+  droppedPath_ = path;
+  port_.post(platform::WM_OPEN_DROPPED);
+}
+
+// --- Save and close ---------------------------------------------------------
+
+void MainWindow::saveCommand() {
+  if (!documentOpen_ || busy()) return;
+  if (settings_->savingRemindEnabled()) {
+    const ReminderAnswer answer = prompts_->folxReminder(this);
+    if (!answer.goOn) return;
+    settings_->setSavingRemind(!answer.dontRemindAgain);
+  }
+  saveStep();
+}
+
+MainWindow::SaveResult MainWindow::saveStep() {
+  const FileQuestion question{QStringLiteral("Save file"), QFileInfo(documentPath_).absolutePath(),
+                              document::documentBaseName(documentPath_),
+                              {QStringLiteral("FOLX Document(*.folx)")}};
+  QString path = prompts_->saveFile(this, question);
+  if (path.isEmpty()) return SaveResult::Cancelled;
+  path = withSuffix(path, QStringLiteral("folx"), {QStringLiteral("folx")});
+  const platform::Result saved = controller_->saveDocument(path);
+  if (!saved) {
+    prompts_->warn(this, QStringLiteral("Save file"), saved.text());
+    return SaveResult::Failed;
+  }
+  updateTitle();
+  return SaveResult::Saved;
+}
+
+void MainWindow::closeCommand() {
+  if (busy()) return;
+  closePrompt();
+}
+
+bool MainWindow::closePrompt() {
+  if (!documentOpen_) return true;
+  if (controller_->hasUnsavedChanges()) {
+    switch (prompts_->closeSave(this)) {
+      case CloseSaveAnswer::Save:
+        // A cancelled save dialog still closes; a save that failed keeps
+        // the document, whose changes would otherwise be lost.
+        if (saveStep() == SaveResult::Failed) return false;
+        break;
+      case CloseSaveAnswer::DontSave:
+        break;
+      case CloseSaveAnswer::Cancel:
+      default:
+        return false;
+    }
+  }
+  closeDocument();
+  return true;
+}
+
+// --- Print and the conversions ---------------------------------------------
+
+void MainWindow::printCommand() {
+  if (!documentOpen_ || busy()) return;
+  const int pageCount = controller_->pageList().count();
+  if (!prompts_->print(this, *printer_, pageCount)) return;
+
+  int first = 0;
+  int count = pageCount;
+  if (printer_->printRange() == QPrinter::PageRange) {
+    const int from = std::clamp(printer_->fromPage(), 1, pageCount);
+    const int to = std::clamp(printer_->toPage(), from, pageCount);
+    first = from - 1;
+    count = to - from + 1;
+  } else if (printer_->printRange() == QPrinter::Selection) {
+    count = 1;
+  }
+  const QString output = document::printOutputPath(controller_->workFolder());
+  QFile::remove(output);
+  export_ = ExportJob{Export::Image, true, {}, output, count, 0};
+  if (!controller_->exportPageImages(output, first, count, document::PageImageMode::Print)) {
+    export_.reset();
+    prompts_->warn(this, QStringLiteral("Print"), QStringLiteral("The pages could not be prepared for printing."));
+    emit exportEnded(false);
+    return;
+  }
+  setInputEnabled(false);
+  workWatch_.start();
+}
+
+void MainWindow::exportCommand(Export kind) {
+  if (!documentOpen_ || busy()) return;
+  FileQuestion question{QStringLiteral("Save file"), documentsFolder(),
+                        document::documentBaseName(documentPath_), {}};
+  QString suffix;
+  switch (kind) {
+    case Export::Pdf:
+      question.filters = {QStringLiteral("Adobe PDF Document(*.pdf)")};
+      suffix = QStringLiteral("pdf");
+      break;
+    case Export::Word:
+      question.filters = {QStringLiteral("Microsoft Word Document(*.docx)")};
+      suffix = QStringLiteral("docx");
+      break;
+    case Export::PowerPoint:
+      question.filters = {QStringLiteral("Microsoft PowerPoint Document(*.pptx)")};
+      suffix = QStringLiteral("pptx");
+      break;
+    case Export::Image:
+      question.folder = picturesFolder();
+      question.filters = {QStringLiteral("Portable Network Graphic (*.png)"),
+                          QStringLiteral("Joint Photographic Experts Group (*.jpg)"),
+                          QStringLiteral("Graphics Interchange Format (*.gif)"),
+                          QStringLiteral("Tagged Image File Format (*.tiff)"),
+                          QStringLiteral("Window Bitmap (*.bmp)")};
+      suffix = QStringLiteral("png");
+      break;
+  }
+  QString target = prompts_->saveFile(this, question);
+  if (target.isEmpty()) return;
+  target = QFileInfo(withSuffix(target, suffix, kind == Export::Image ? kPictureSuffixes : QStringList{suffix}))
+               .absoluteFilePath();
+
+  // The PDF and the pictures are written in the work folder and replace the
+  // target only once complete; the Office export does the same on its own.
+  const QString staging = controller_->workFolder() + QStringLiteral("export/");
+  const int pageCount = controller_->pageList().count();
+  ExportJob job{kind, false, target, target, pageCount, 0};
+  bool started = false;
+  switch (kind) {
+    case Export::Pdf:
+      job.output = staging + QFileInfo(target).fileName();
+      started = QDir().mkpath(staging) && controller_->conversion().exportPdf(job.output);
+      break;
+    case Export::Word:
+    case Export::PowerPoint:
+      started = controller_->conversion().exportOffice(
+          target, kind == Export::Word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT);
+      break;
+    case Export::Image:
+      job.output = staging + QFileInfo(target).fileName();
+      // (0, 0): every page, as pictures named from the output.
+      started = QDir().mkpath(staging) && controller_->exportPageImages(job.output, 0, 0);
+      break;
+  }
+  if (!started) {
+    prompts_->warn(this, QStringLiteral("Save file"),
+                   QStringLiteral("Cannot write %1: the export could not start.").arg(target));
+    emit exportEnded(false);
+    return;
+  }
+  export_ = job;
+  setInputEnabled(false);
+  workWatch_.start();
+}
+
+void MainWindow::aboutCommand() {
+  if (busy()) return;
+  AboutInfo info;
+  info.version = QStringLiteral(QUILLMARK_VERSION);
+  info.home = settings_->homeAddress();
+  info.support = settings_->supportAddress();
+  prompts_->about(this, info);
+}
+
+void MainWindow::addTextCommand() {
+  if (!documentOpen_ || !editMode_ || busy()) return;
+  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
+    views::setSelected(view, false);
+  const QPointF centre = pageView_->mapToScene(pageView_->viewport()->rect().center());
+  views::TextBlockView* block =
+      controller_->addTextBlock(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
+  if (!block) return;
+  controller_->setCurrentView(block);
+  ribbon_->rotateButton->setEnabled(true);
+  ribbon_->removeButton->setEnabled(true);
+}
+
+// --- Export progress --------------------------------------------------------
+
+void MainWindow::onExportStatus(int code, intptr_t value, bool office) {
+  switch (code) {
+    case platform::EX_BEGIN:
+      progress_->begin(value != 0 && !office ? QStringLiteral("Printing") : QStringLiteral("Building"));
+      setInputEnabled(false);
+      break;
+    case platform::EX_PROGRESS:
+      if (office) progress_->firstHalfStep(value);
+      else progress_->step(value);
+      break;
+    case platform::EX_END:
+      if (office) break;
+      progress_->finish();
+      setInputEnabled(true);
+      if (value != 0 && export_ && export_->print)
+        export_->printed = document::printPageImages(*printer_, controller_->pageList().workFolder(),
+                                                     static_cast<int>(value >> 16),
+                                                     static_cast<int>(value & 0xFFFF));
+      break;
+    case platform::EX_PAGE_OBJECTS:
+      if (value) controller_->conversion().drawPageObjects(*reinterpret_cast<const document::PageRecord*>(value));
+      break;
+    case platform::EX_COMPOSE_PAGE:
+      if (value) controller_->composePageImage(reinterpret_cast<const document::PageRecord*>(value));
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::onOfficeProgress(int code, intptr_t value) {
+  controller_->conversion().office().onProgress(code, value);
+  switch (code) {
+    case QM_OFFICE_STARTED:
+    case QM_OFFICE_PRODUCED:
+    case QM_OFFICE_SOURCE_READ:
+    case QM_OFFICE_WRITTEN:
+      progress_->bump();
+      break;
+    case QM_OFFICE_PAGE:
+      progress_->secondHalfStep(value, QStringLiteral("Converting"));
+      break;
+    case QM_OFFICE_COMPLETED:
+      progress_->finish();
+      setInputEnabled(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::finishExport() {
+  const ExportJob job = *export_;
+  export_.reset();
+  progress_->finish();
+  setInputEnabled(true);
+
+  QString why;
+  QString shown = job.target;  // what the file manager shows
+  bool written = false;
+  if (job.print) {
+    written = job.printed > 0;
+    if (!written) why = QStringLiteral("no page could be printed");
+  } else if (job.kind == Export::Pdf) {
+    written = controller_->conversion().lastExportWritten();
+    if (!written) {
+      why = QStringLiteral("the PDF could not be written");
+    } else {
+      const platform::Result moved = document::replaceFile(job.output, job.target);
+      written = moved.ok();
+      why = moved.text();
+    }
+  } else if (job.kind == Export::Image) {
+    const int made = controller_->pageImageWorker().filesWritten();
+    written = made == job.pages;
+    if (!written) why = QStringLiteral("%1 of %2 pages could be written").arg(made).arg(job.pages);
+    for (int n = 1; written && n <= job.pages; ++n) {
+      shown = document::pageImageFile(job.target, job.pages, n);
+      const platform::Result moved = document::replaceFile(document::pageImageFile(job.output, job.pages, n), shown);
+      written = moved.ok();
+      why = moved.text();
+    }
+  } else {
+    const document::OfficeExport& office = controller_->conversion().office();
+    written = office.written();
+    why = office.error();
+  }
+  if (!job.print && job.output != job.target)
+    platform::removeFolder(QFileInfo(job.output).absolutePath() + QLatin1Char('/'));
+
+  if (!written) {
+    const QString text = job.print ? QStringLiteral("Printing failed: %1.").arg(why)
+                                   : QStringLiteral("Cannot write %1: %2.").arg(job.target, why);
+    prompts_->warn(this, job.print ? QStringLiteral("Print") : QStringLiteral("Save file"), text);
+  } else if (!job.print) {
+    platform::showInFileManager(shown);
+  }
+  emit exportEnded(written);
+}
+
+}  // namespace window

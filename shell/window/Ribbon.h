@@ -1,0 +1,81 @@
+// The ribbon: the "FILE" button that opens the application menu, the
+// quick-access buttons (Open, Save, Print), the tabs EDIT, PAGE and CONVERT
+// over their groups of buttons, and "About" at the right of the tab row.
+// Every button has its caption, its hint as tool tip and status tip, and
+// its initial state; the window connects to the buttons and sets their
+// states. Every control has an objectName that says what it is.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QFontComboBox;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace window {
+
+class Ribbon : public QWidget {
+  Q_OBJECT
+ public:
+  enum Tab { EditTab = 0, PageTab = 1, ConvertTab = 2 };
+
+  explicit Ribbon(QWidget* parent = nullptr);
+
+  // The tabs EDIT, PAGE and CONVERT with their groups: usable or not.
+  void setTabsEnabled(bool enabled);
+  bool tabsEnabled() const;
+  void setCurrentTab(Tab tab);
+  Tab currentTab() const;
+  QTabBar* tabBar() const { return tabs_; }
+
+  // Buttons, by role.
+  QToolButton* fileButton = nullptr;
+  QToolButton* openButton = nullptr;   // quick access
+  QToolButton* saveButton = nullptr;
+  QToolButton* printButton = nullptr;
+  QToolButton* aboutButton = nullptr;
+  // EDIT
+  QToolButton* viewButton = nullptr;
+  QToolButton* editButton = nullptr;
+  QToolButton* addTextButton = nullptr;
+  QToolButton* addImageButton = nullptr;
+  QToolButton* rotateButton = nullptr;
+  QToolButton* removeButton = nullptr;
+  QFontComboBox* fontNameBox = nullptr;
+  QComboBox* fontSizeBox = nullptr;
+  QToolButton* boldButton = nullptr;
+  QToolButton* italicButton = nullptr;
+  QToolButton* underlineButton = nullptr;
+  QToolButton* colorButton = nullptr;
+  QToolButton* alignLeftButton = nullptr;
+  QToolButton* alignCenterButton = nullptr;
+  QToolButton* alignRightButton = nullptr;
+  QToolButton* growFontButton = nullptr;
+  QToolButton* shrinkFontButton = nullptr;
+  // PAGE
+  QToolButton* insertPageButton = nullptr;
+  QToolButton* deletePageButton = nullptr;
+  QToolButton* pageDownButton = nullptr;
+  QToolButton* pageUpButton = nullptr;
+  // CONVERT
+  QToolButton* toPdfButton = nullptr;
+  QToolButton* toWordButton = nullptr;
+  QToolButton* toPowerPointButton = nullptr;
+  QToolButton* toImageButton = nullptr;
+
+  // The formatting controls (font name and size, styles, colour,
+  // alignment, size steps), which start disabled.
+  QList<QWidget*> formattingControls() const;
+
+ private:
+  QWidget* makeEditPage();
+  QWidget* makePagePage();
+  QWidget* makeConvertPage();
+
+  QTabBar* tabs_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+};
+
+}  // namespace window
