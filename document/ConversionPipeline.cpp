@@ -205,7 +205,10 @@ void ConversionPipeline::drawPicture(const views::PictureView& image, const view
                        QStringLiteral("_temp.png");
   QFile::remove(file);
   const QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
-  if (picture.isNull() || !picture.save(file, "PNG") || !QFileInfo::exists(file)) return;
+  // Read back at once by the imaging library: stored without compression,
+  // which only costs time here.
+  constexpr int kUncompressed = 100;
+  if (picture.isNull() || !picture.save(file, "PNG", kUncompressed) || !QFileInfo::exists(file)) return;
 
   if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height())
     engines::call(wren::imgShrinkInPlace, u16(file), 2 * box.width(), 2 * box.height());

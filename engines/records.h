@@ -98,6 +98,11 @@ typedef void (*EngineSetResolutionFn)(int32_t dpiX, int32_t dpiY); /* ordinal 4 
 
 /* ---- Imaging (libwren) ------------------------------------------------ */
 
+/* The largest picture the imaging library reads, makes or writes; a larger
+ * one is refused before it is allocated (some 256 MB at 32 bits a pixel). */
+#define QM_MAX_PICTURE_SIDE 32768
+#define QM_MAX_PICTURE_PIXELS (64LL * 1024 * 1024)
+
 typedef struct QmRect {
   int32_t left, top, right, bottom;
 } QmRect;

@@ -8,7 +8,9 @@
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <algorithm>
 #include <array>
@@ -56,6 +58,22 @@ bool writeFile(const QString& path, const std::vector<unsigned char>& bytes) {
   const qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()),
                                     static_cast<qint64>(bytes.size()));
   return written == static_cast<qint64>(bytes.size());
+}
+
+// A PNG that reads whole within the imaging library's limits is kept as it
+// is: converting it would only decode and encode it again.
+bool isReadablePng(const std::vector<unsigned char>& bytes) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+    return false;
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "png");
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > QM_MAX_PICTURE_SIDE || size.height() > QM_MAX_PICTURE_SIDE ||
+      qint64(size.width()) * size.height() > QM_MAX_PICTURE_PIXELS)
+    return false;
+  return !reader.read().isNull();
 }
 
 bool convertToPng(const QString& source, const QString& target) {
@@ -172,11 +190,14 @@ void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, Pa
     const QString token = newObjectFileToken();
     const QString picPath = workFolder + token + QStringLiteral(".pic");
     const QString pngPath = workFolder + token + QStringLiteral(".png");
-    if (!writeFile(picPath, bytes)) continue;
-
     QFile::remove(pngPath);
-    if (!convertToPng(picPath, pngPath)) continue;  // the ".pic" file stays behind
-    QFile::remove(picPath);
+    if (isReadablePng(bytes)) {
+      if (!writeFile(pngPath, bytes)) continue;
+    } else {
+      if (!writeFile(picPath, bytes)) continue;
+      if (!convertToPng(picPath, pngPath)) continue;  // the ".pic" file stays behind
+      QFile::remove(picPath);
+    }
 
     const Box& b = record.box;
     PageObject picture;

@@ -3,6 +3,8 @@
 // bomb, a metafile with an absurd extent) must not take the process's memory.
 #pragma once
 
+#include "engines/records.h"
+
 #include <QSize>
 #include <QtGlobal>
 
@@ -10,8 +12,8 @@ namespace wren {
 
 // One picture keeps to a few hundred MB: 256 MB at 32 bits a pixel, say
 // 9000 x 7000 pixels, before any copy an operation makes.
-inline constexpr int kMaxSide = 32768;
-inline constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
+inline constexpr int kMaxSide = QM_MAX_PICTURE_SIDE;
+inline constexpr qint64 kMaxPixels = QM_MAX_PICTURE_PIXELS;
 
 inline bool sizeAllowed(qint64 width, qint64 height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
