@@ -20,6 +20,7 @@
 #include "views/PageObjectView.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <atomic>
@@ -126,6 +127,12 @@ class DocumentController {
   void showPageObjects(int index);
   // The picture shown by showPagePicture (null before).
   QImage shownPagePicture() const;
+  // Where the page picture lies on the page panel (empty before any).
+  QRectF shownPageRect() const;
+  // The scale the page panel is shown at: the page picture is rendered for
+  // it (sharp, not stretched) and placed at its unscaled size. 1 at first.
+  void setPageScale(double scale) { pageScale_ = scale; }
+  double pageScale() const { return pageScale_; }
 
   // The view the user works on (the main window's current view). Cleared
   // when it is destroyed with its page.
@@ -255,6 +262,7 @@ class DocumentController {
   views::PageObjectView* currentView_ = nullptr;
   views::SelectionFrame* selectionFrame_ = nullptr;
   QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
+  double pageScale_ = 1.0;
   double stackTop_ = 0;                              // z of the view raised last
 
   // Draws rotated text upright for the page compositor; made on first use.

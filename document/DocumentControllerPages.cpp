@@ -2,6 +2,7 @@
 // on the current page's views.
 #include "document/DocumentController.h"
 
+#include "document/PageRendering.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
@@ -87,7 +88,8 @@ void DocumentController::forgetCurrentViewIn(const PageRecord* page) {
 void DocumentController::showPagePicture(int index) {
   const PageRecord* page = pages_.page(index);
   if (!page || !pagePanel_) return;
-  const QPixmap picture = QPixmap::fromImage(page->pagePicture());
+  const QPixmap picture = QPixmap::fromImage(pageScale_ == 1.0 ? page->pagePicture()
+                                                                : renderPagePicture(*page, pageScale_));
   if (!pagePicture_) {
     pagePicture_ = pagePanel_->addPixmap(picture);
     // Below every view, whatever their stacking values.
@@ -96,6 +98,11 @@ void DocumentController::showPagePicture(int index) {
     pagePicture_->setPixmap(picture);
   }
   pagePicture_->setPos(0, 0);
+  pagePicture_->setTransform(QTransform::fromScale(1 / pageScale_, 1 / pageScale_));
+}
+
+QRectF DocumentController::shownPageRect() const {
+  return pagePicture_ && !pagePicture_->pixmap().isNull() ? pagePicture_->sceneBoundingRect() : QRectF();
 }
 
 QImage DocumentController::shownPagePicture() const {

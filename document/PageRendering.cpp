@@ -1,6 +1,15 @@
 #include "document/PageRendering.h"
 
+#include "document/PageRecord.h"
 #include "engines/EntryTable.h"
+
+#include <poppler-document.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <QPainter>
+
+#include <memory>
 
 #include <QFile>
 #include <QStringDecoder>
@@ -39,6 +48,55 @@ bool renderPageToPng(const QString& svgPath, const QString& pngPath) {
 
 bool renderPageToPdf(const QString& svgPath, const QString& pdfPath) {
   return render(engines::finch::svgToPdf, svgPath, pdfPath);
+}
+
+namespace {
+
+// The first page of the PDF `path` rendered `width` pixels wide; null when
+// it cannot be read.
+QImage renderPdfPage(const QString& path, int width) {
+  const std::unique_ptr<poppler::document> pdf(poppler::document::load_from_file(path.toStdString()));
+  if (!pdf || pdf->is_locked() || pdf->pages() < 1) return {};
+  const std::unique_ptr<poppler::page> page(pdf->create_page(0));
+  if (!page) return {};
+  const poppler::rectf box = page->page_rect();
+  if (box.width() <= 0) return {};
+  const double dpi = 72.0 * width / box.width();
+  poppler::page_renderer renderer;
+  renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
+  renderer.set_image_format(poppler::image::format_argb32);
+  const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
+  if (!image.is_valid()) return {};
+  return QImage(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
+                image.bytes_per_row(), QImage::Format_ARGB32)
+      .copy();
+}
+
+}  // namespace
+
+QImage renderPagePicture(const PageRecord& page, double scale) {
+  const QSize framed(page.pageWidth + 2 * kPageMargin, page.pageHeight + 2 * kPageMargin);
+  const QSize size(qRound(framed.width() * scale), qRound(framed.height() * scale));
+  if (size.isEmpty()) return {};
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(QColor(int(kPageMarginColour & 0xff), int((kPageMarginColour >> 8) & 0xff),
+                      int((kPageMarginColour >> 16) & 0xff)));
+  const QRect inner(qRound(kPageMargin * scale), qRound(kPageMargin * scale), qRound(page.pageWidth * scale),
+                    qRound(page.pageHeight * scale));
+  QPainter painter(&picture);
+  if (page.blank) {
+    painter.fillRect(inner, Qt::white);
+    return picture;
+  }
+  const QImage rendered = page.pdfFile().isEmpty() ? QImage() : renderPdfPage(page.pdfFile(), inner.width());
+  if (!rendered.isNull()) {
+    painter.fillRect(inner, Qt::white);
+    painter.drawImage(inner, rendered);
+  } else {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), page.pagePicture());
+  }
+  return picture;
 }
 
 }  // namespace document

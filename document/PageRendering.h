@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace document {
@@ -25,5 +26,14 @@ bool fixUpAnsiName(const QString& target, NameDecoder ansi = decodeSystemName);
 // target exists afterwards (the library's own result is not relied on).
 bool renderPageToPng(const QString& svgPath, const QString& pngPath);
 bool renderPageToPdf(const QString& svgPath, const QString& pdfPath);
+
+class PageRecord;
+
+// The page picture of `page` (framed by its margin) rendered for `scale`:
+// (page size + margins) x scale pixels, from the page's PDF background so
+// that it stays sharp. A page without a readable background (a blank page)
+// shows white; a page whose background cannot be rendered gets its page
+// picture scaled smoothly.
+QImage renderPagePicture(const PageRecord& page, double scale);
 
 }  // namespace document

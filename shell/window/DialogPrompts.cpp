@@ -1,6 +1,7 @@
 #include "shell/window/DialogPrompts.h"
 
 #include <QAbstractPrintDialog>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -71,6 +72,10 @@ ReminderAnswer DialogPrompts::folxReminder(QWidget* parent) {
 }
 
 bool DialogPrompts::deletePage(QWidget* parent) { return DeletePagePrompt::ask(parent); }
+
+QColor DialogPrompts::chooseColor(QWidget* parent, const QColor& initial) {
+  return QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+}
 
 void DialogPrompts::about(QWidget* parent, const AboutInfo& info) { AboutDialog::show(parent, info); }
 

@@ -1,5 +1,5 @@
 // The window's questions asked with the real dialogs: QFileDialog,
-// QPrintDialog, the shell's prompts and QMessageBox.
+// QPrintDialog, QColorDialog, the shell's prompts and QMessageBox.
 #pragma once
 
 #include "shell/window/WindowPrompts.h"
@@ -14,6 +14,7 @@ class DialogPrompts : public WindowPrompts {
   CloseSaveAnswer closeSave(QWidget* parent) override;
   ReminderAnswer folxReminder(QWidget* parent) override;
   bool deletePage(QWidget* parent) override;
+  QColor chooseColor(QWidget* parent, const QColor& initial) override;
   void about(QWidget* parent, const AboutInfo& info) override;
   void warn(QWidget* parent, const QString& title, const QString& text) override;
 };

@@ -9,6 +9,11 @@
 #include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/DialogPrompts.h"
+#include "shell/window/InputRouter.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/PageCommands.h"
+#include "shell/window/PageZoom.h"
+#include "shell/window/TextFormatting.h"
 #include "shell/window/ProgressReport.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/SkinIcons.h"
@@ -106,12 +111,7 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   controller_->pageImageWorker().setRevealResult(false);
   controller_->conversion().setRevealResult(false);
   thumbnails_->setModel(&controller_->pageList().thumbnails());
-  connect(thumbnails_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (documentOpen_ && current.isValid() && current.row() != controller_->pageList().currentPage())
-              showPage(current.row());
-          });
-  views::setViewObserver(this);
+  makePageParts();
 
   connectCommands();
   workWatch_.setInterval(50);
@@ -136,6 +136,8 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
 MainWindow::~MainWindow() {
   workWatch_.stop();
   views::setViewObserver(nullptr);
+  delete input_;
+  input_ = nullptr;
   if (controller_) controller_->closeDocument();
   controller_.reset();
   selectionFrame_.reset();
@@ -151,7 +153,27 @@ void MainWindow::runStartup(const WindowOptions& options) {
   const QString skinFolder = options.skinFolder.isEmpty() ? platform::programFolder() : options.skinFolder;
   views::loadSkinPictures(skinFolder.endsWith(QLatin1Char('/')) ? skinFolder : skinFolder + QLatin1Char('/'));
   platform::MessagePort::setMainWindow(&port_);
-  fonts_ = shell::FontLookup::fromInstalledFamilies();
+}
+
+void MainWindow::makePageParts() {
+  pages_ = new PageCommands({*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *prompts_, *this}, this);
+  formatting_ = new TextFormatting(*controller_, *ribbon_, *prompts_, *this, this);
+  objects_ = new ObjectEditing({*controller_, *ribbon_, *selectionFrame_, *pageView_, *prompts_, *formatting_, *this},
+                               this);
+  zoom_ = new PageZoom(*controller_, *pageView_, *pages_, this);
+  input_ = new InputRouter({*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_}, this);
+  views::setViewObserver(objects_);
+  connect(objects_, &ObjectEditing::pageToShow, pages_, &PageCommands::selectPage);
+  connect(ribbon_->tabBar(), &QTabBar::currentChanged, objects_, &ObjectEditing::tabChanged);
+  connect(zoom_, &PageZoom::scaleChanged, this, [this](double scale) { navigation_->showScale(scale); });
+  connect(navigation_->fitWidthButton, &QToolButton::clicked, zoom_, &PageZoom::fitWidth);
+
+  // The page model asks which family stands in for a missing one: the
+  // answer comes from the families the font-name control offers.
+  QStringList families;
+  const QAbstractItemModel* offered = ribbon_->fontNameBox->model();
+  for (int row = 0; row < offered->rowCount(); ++row) families << offered->index(row, 0).data().toString();
+  fonts_.emplace(families);
   pagemodel::setFontQuestion(&*fonts_);
 }
 
@@ -200,7 +222,7 @@ void MainWindow::buildLayout() {
   welcome_->installEventFilter(this);
   pageView_ = new QGraphicsView(pagePanel_, pageArea_);
   pageView_->setObjectName(QStringLiteral("pageView"));
-  pageView_->setAlignment(Qt::AlignCenter);
+  pageView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the page commands centre the page
   pageView_->setFrameShape(QFrame::NoFrame);
   pageView_->setBackgroundBrush(kPageAreaColor);
   pageView_->setAcceptDrops(true);
@@ -234,8 +256,6 @@ void MainWindow::connectCommands() {
   connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
   connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
   connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
-  connect(ribbon_->editButton, &QToolButton::clicked, this, &MainWindow::enterEditMode);
-  connect(ribbon_->addTextButton, &QToolButton::clicked, this, &MainWindow::addTextCommand);
   connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });
   connect(ribbon_->toWordButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Word); });
   connect(ribbon_->toPowerPointButton, &QToolButton::clicked, this,
@@ -280,6 +300,10 @@ void MainWindow::connectCommands() {
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { closeCommand(); });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
   shortcut(QKeySequence(Qt::Key_F1), [this] { aboutCommand(); });
+  shortcut(QKeySequence::ZoomIn, [this] { if (documentOpen_) zoom_->zoomIn(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { if (documentOpen_) zoom_->zoomIn(); });
+  shortcut(QKeySequence::ZoomOut, [this] { if (documentOpen_) zoom_->zoomOut(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { if (documentOpen_) zoom_->actualSize(); });
 }
 
 intptr_t MainWindow::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -330,8 +354,12 @@ intptr_t MainWindow::handleMessage(uint32_t message, uintptr_t wParam, intptr_t 
 
 void MainWindow::resetToNoDocument() {
   thumbnails_->clearSelection();
-  editMode_ = true;
   controller_->setCurrentView(nullptr);
+  objects_->reset();
+  formatting_->disableAll();
+  formatting_->setDocumentOpen(false);
+  input_->setDocumentOpen(false);
+  zoom_->actualSize();
   ribbon_->setCurrentTab(Ribbon::EditTab);
   ribbon_->setTabsEnabled(false);
   ribbon_->fontSizeBox->setCurrentText(QStringLiteral("8"));
@@ -428,7 +456,10 @@ void MainWindow::documentBuilt(Built variant) {
   setInputEnabled(true);
   pageArea_->setCurrentWidget(pageView_);
   documentOpen_ = true;
-  showPage(0);
+  formatting_->setDocumentOpen(true);
+  input_->setDocumentOpen(true);
+  pages_->selectPage(0);
+  navigation_->pageNumberField->setValue(1);
   navigation_->setPageCount(pages.count());
   ribbon_->setTabsEnabled(true);
   navigation_->setShown(true);
@@ -442,7 +473,7 @@ void MainWindow::documentBuilt(Built variant) {
   ribbon_->deletePageButton->setEnabled(several);
   ribbon_->pageDownButton->setEnabled(several);
   ribbon_->pageUpButton->setEnabled(variant == Built::Publisher && several);
-  enterEditMode();
+  objects_->editModeOn();
   updateTitle();
 
   if (options_.quitAfterFirstPage) {
@@ -473,32 +504,7 @@ void MainWindow::openFailed(const QString& reason) {
                  QStringLiteral("Cannot open %1: %2.").arg(QFileInfo(path).fileName(), reason));
 }
 
-void MainWindow::showPage(int index) {
-  document::PageList& pages = controller_->pageList();
-  if (index < 0 || index >= pages.count()) return;
-  controller_->showPagePicture(index);
-  controller_->showPageObjects(index);
-  const document::PageRecord* page = pages.page(index);
-  pagePanel_->setSceneRect(0, 0, page->pageWidth, page->pageHeight);
-  const QModelIndex item = controller_->pageList().thumbnails().index(index, 0);
-  if (thumbnails_->currentIndex() != item) thumbnails_->setCurrentIndex(item);
-  navigation_->pageNumberField->setValue(index + 1);
-}
-
-void MainWindow::enterEditMode() {
-  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
-    views::setSelected(view, false);
-  controller_->setCurrentView(nullptr);
-  editMode_ = true;
-  ribbon_->addTextButton->setEnabled(true);
-  ribbon_->addImageButton->setEnabled(true);
-  ribbon_->rotateButton->setEnabled(false);
-  ribbon_->removeButton->setEnabled(false);
-  ribbon_->fontSizeBox->setEnabled(false);
-  ribbon_->fontNameBox->setEnabled(false);
-  ribbon_->viewButton->setEnabled(true);
-  ribbon_->editButton->setEnabled(false);
-}
+bool MainWindow::editMode() const { return objects_->editMode(); }
 
 void MainWindow::closeDocument() {
   if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
@@ -571,6 +577,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::Resize:
+      // The page stays centred in the page area; centring may show or hide
+      // a scroll bar, which resizes the area once more.
+      if (watched == pageView_->viewport() && !centring_) {
+        centring_ = true;
+        pages_->pageAreaResized();
+        centring_ = false;
+      }
       // The welcome picture at most 60% of the page area, proportions kept.
       if (watched == welcome_)
         welcome_->setPixmap(SkinIcons::welcomePicture(static_cast<QResizeEvent*>(event)->size() * 0.6));
@@ -589,14 +602,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::positionChanging(views::PageObjectView&) {
-  if (documentOpen_) controller_->markChanged();
-}
-
-void MainWindow::textEdited(views::TextBlockView&) {
-  if (documentOpen_) controller_->markChanged();
 }
 
 }  // namespace window

@@ -14,7 +14,6 @@
 #include "platform/MessageReceiver.h"
 #include "shell/FontLookup.h"
 #include "shell/Startup.h"
-#include "views/ViewObserver.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -39,6 +38,11 @@ namespace window {
 
 class AppMenu;
 class AppSettings;
+class InputRouter;
+class ObjectEditing;
+class PageCommands;
+class PageZoom;
+class TextFormatting;
 class ProgressReport;
 class Ribbon;
 class StatusNavigation;
@@ -53,7 +57,7 @@ struct WindowOptions {
   bool quitAfterFirstPage = false;   // ends the program once page 1 is painted
 };
 
-class MainWindow : public QMainWindow, public platform::MessageReceiver, public views::ViewObserver {
+class MainWindow : public QMainWindow, public platform::MessageReceiver {
   Q_OBJECT
  public:
   // Runs the start-up steps; a library that does not load is named in one
@@ -82,7 +86,7 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   // --- State ---------------------------------------------------------
   bool documentOpen() const { return documentOpen_; }
   QString documentPath() const { return documentPath_; }
-  bool editMode() const { return editMode_; }
+  bool editMode() const;
   // An open or an export is under way.
   bool busy() const;
   const shell::StartupResult& startup() const { return startup_; }
@@ -97,10 +101,13 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   QLabel* welcomePicture() const { return welcome_; }
   ProgressReport& progress() { return *progress_; }
   QPrinter& printer() { return *printer_; }
+  views::SelectionFrame& selectionFrame() { return *selectionFrame_; }
 
-  // views::ViewObserver: moving, resizing and typing change the document.
-  void positionChanging(views::PageObjectView& view) override;
-  void textEdited(views::TextBlockView& block) override;
+  // The parts that work on the shown page.
+  PageCommands& pages() { return *pages_; }
+  ObjectEditing& objects() { return *objects_; }
+  TextFormatting& formatting() { return *formatting_; }
+  PageZoom& zoom() { return *zoom_; }
 
  signals:
   // An open ended: built (true) or failed (false).
@@ -136,8 +143,9 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   void onOpenStatus(int code, intptr_t value);
   void documentBuilt(Built variant);
   void openFailed(const QString& reason);
-  void showPage(int index);
-  void enterEditMode();
+  // The page commands, object editing, formatting, zoom and input routing
+  // over the controller and the controls.
+  void makePageParts();
   // The document's unsaved changes, if any, are dropped.
   void closeDocument();
   // Save dialog and package; false when cancelled or failed.
@@ -176,10 +184,15 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver, public 
   QLabel* welcome_ = nullptr;
   QGraphicsView* pageView_ = nullptr;
   StatusNavigation* navigation_ = nullptr;
+  PageCommands* pages_ = nullptr;
+  TextFormatting* formatting_ = nullptr;
+  ObjectEditing* objects_ = nullptr;
+  PageZoom* zoom_ = nullptr;
+  InputRouter* input_ = nullptr;
+  bool centring_ = false;  // the page area's resize is being answered
 
   // State.
   bool documentOpen_ = false;
-  bool editMode_ = true;
   bool shownOnce_ = false;
   QString documentPath_;
   QString chosenRecentPath_;

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "shell/window/AppSettings.h"
+#include "shell/window/ObjectEditing.h"
 #include "shell/window/ProgressReport.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/WindowPrompts.h"
@@ -234,16 +235,7 @@ void MainWindow::aboutCommand() {
 }
 
 void MainWindow::addTextCommand() {
-  if (!documentOpen_ || !editMode_ || busy()) return;
-  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
-    views::setSelected(view, false);
-  const QPointF centre = pageView_->mapToScene(pageView_->viewport()->rect().center());
-  views::TextBlockView* block =
-      controller_->addTextBlock(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
-  if (!block) return;
-  controller_->setCurrentView(block);
-  ribbon_->rotateButton->setEnabled(true);
-  ribbon_->removeButton->setEnabled(true);
+  if (documentOpen_ && !busy()) objects_->addText();
 }
 
 // --- Export progress --------------------------------------------------------

@@ -1,8 +1,9 @@
 #include "shell/window/StatusNavigation.h"
 
+#include "shell/window/PageLayout.h"
 #include "shell/window/SkinIcons.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -26,42 +27,80 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
 
 }  // namespace
 
-StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar) {
+StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
   statusPanel = new QLabel(bar);
   statusPanel->setObjectName(QStringLiteral("statusPanel"));
   statusPanel->setMinimumWidth(321);
   bar->addWidget(statusPanel);
 
-  row_ = new QWidget(bar);
-  row_->setObjectName(QStringLiteral("navigationRow"));
-  auto* row = new QHBoxLayout(row_);
-  row->setContentsMargins(0, 0, 8, 0);
-  row->setSpacing(2);
-  firstButton = navigationButton(row_, "firstPageButton", QStringLiteral("First page"), "first-page");
-  previousButton = navigationButton(row_, "previousPageButton", QStringLiteral("Previous page"), "previous-page");
-  pageNumberField = new QSpinBox(row_);
+  // The row is placed by hand on the bar, not by the bar's layout: it is
+  // centred in the whole bar, whatever the status panel takes.
+  firstButton = navigationButton(bar, "firstPageButton", QStringLiteral("First page"), "first-page");
+  previousButton = navigationButton(bar, "previousPageButton", QStringLiteral("Previous page"), "previous-page");
+  pageNumberField = new QSpinBox(bar);
   pageNumberField->setObjectName(QStringLiteral("pageNumberField"));
   pageNumberField->setRange(1, 100);
   pageNumberField->setAlignment(Qt::AlignCenter);
   pageNumberField->setButtonSymbols(QAbstractSpinBox::NoButtons);
   pageNumberField->setFixedWidth(44);
-  pageCountLabel = new QLabel(QStringLiteral("/ 100"), row_);
+  pageCountLabel = new QLabel(QStringLiteral("/ 100"), bar);
   pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
-  pageCountLabel->setMinimumWidth(40);
-  nextButton = navigationButton(row_, "nextPageButton", QStringLiteral("Next page"), "next-page");
-  lastButton = navigationButton(row_, "lastPageButton", QStringLiteral("Last page"), "last-page");
-  for (QWidget* w : std::initializer_list<QWidget*>{firstButton, previousButton, pageNumberField, pageCountLabel,
-                                                    nextButton, lastButton})
-    row->addWidget(w);
-  bar->addPermanentWidget(row_);
+  nextButton = navigationButton(bar, "nextPageButton", QStringLiteral("Next page"), "next-page");
+  lastButton = navigationButton(bar, "lastPageButton", QStringLiteral("Last page"), "last-page");
+  pageCountLabel->setFixedWidth(40);
+  for (QToolButton* b : {firstButton, previousButton, nextButton, lastButton}) b->setFixedSize(22, 22);
+  pageNumberField->setFixedHeight(22);
+  pageCountLabel->setFixedHeight(22);
+  zoomLabel = new QLabel(bar);
+  zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+  zoomLabel->setToolTip(QStringLiteral("Zoom (Ctrl + wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
+  zoomLabel->setMinimumWidth(44);
+  zoomLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fitWidthButton = new QToolButton(bar);
+  fitWidthButton->setObjectName(QStringLiteral("fitWidthButton"));
+  fitWidthButton->setText(QStringLiteral("Fit width"));
+  fitWidthButton->setToolTip(QStringLiteral("Scale the page to the width of the page area"));
+  fitWidthButton->setAutoRaise(true);
+  fitWidthButton->setFocusPolicy(Qt::NoFocus);
+  bar->addPermanentWidget(zoomLabel);
+  bar->addPermanentWidget(fitWidthButton);
+  showScale(1.0);
+  bar->installEventFilter(this);
+  layOut();
+}
+
+void StatusNavigation::layOut() {
+  const std::array<QWidget*, 6> controls = this->controls();
+  std::array<int, 6> widths{};
+  for (size_t i = 0; i < controls.size(); ++i) widths[i] = controls[i]->width();
+  const std::array<int, 6> lefts = navigationRow(bar_->width(), widths);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    controls[i]->move(lefts[i], (bar_->height() - controls[i]->height()) / 2);
+    controls[i]->raise();
+  }
+}
+
+void StatusNavigation::showScale(double scale) {
+  zoomLabel->setText(QStringLiteral("%1%").arg(qRound(scale * 100)));
+}
+
+bool StatusNavigation::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bar_ && event->type() == QEvent::Resize) layOut();
+  return QObject::eventFilter(watched, event);
 }
 
 void StatusNavigation::setShown(bool shown) {
   statusPanel->setVisible(shown);
-  row_->setVisible(shown);
+  zoomLabel->setVisible(shown);
+  fitWidthButton->setVisible(shown);
+  for (QWidget* w : controls()) w->setVisible(shown);
 }
 
-bool StatusNavigation::shown() const { return !row_->isHidden(); }
+bool StatusNavigation::shown() const { return !firstButton->isHidden(); }
+
+std::array<QWidget*, 6> StatusNavigation::controls() const {
+  return {firstButton, previousButton, pageNumberField, pageCountLabel, nextButton, lastButton};
+}
 
 void StatusNavigation::setPageCount(int count) {
   pageCountLabel->setText(QStringLiteral("/ %1").arg(count));

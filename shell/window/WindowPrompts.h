@@ -5,6 +5,7 @@
 
 #include "shell/window/Dialogs.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +45,11 @@ class WindowPrompts {
 
   virtual CloseSaveAnswer closeSave(QWidget* parent) = 0;
   virtual ReminderAnswer folxReminder(QWidget* parent) = 0;
+  // The delete-page prompt: true for "YES".
   virtual bool deletePage(QWidget* parent) = 0;
+  // A colour from the colour dialog, starting at `initial`; invalid when
+  // cancelled.
+  virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
   virtual void about(QWidget* parent, const AboutInfo& info) = 0;
 
   // A warning in a message box (a library that did not load, a failed open,

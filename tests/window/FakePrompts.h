@@ -18,10 +18,13 @@ class FakePrompts : public window::WindowPrompts {
   std::deque<QString> saveAnswers;  // empty: cancel
   std::deque<window::CloseSaveAnswer> closeAnswers;  // empty: Cancel
   std::deque<window::ReminderAnswer> reminderAnswers;  // empty: go on
+  std::deque<bool> deleteAnswers;   // empty: "NO"
+  std::deque<QColor> colorAnswers;  // empty: cancel
   // Sets the printer's range; none: the dialog is cancelled.
   std::function<bool(QPrinter&, int)> printAnswer;
 
-  QStringList asked;  // "open", "save", "print", "close", "reminder", "about", "warn"
+  QStringList asked;  // "open", "save", "print", "close", "reminder", "delete",
+                      // "color", "about", "warn"
   QList<window::FileQuestion> fileQuestions;
   QStringList warnings;  // the texts
   int printPageCount = 0;
@@ -51,7 +54,11 @@ class FakePrompts : public window::WindowPrompts {
   }
   bool deletePage(QWidget*) override {
     asked << QStringLiteral("delete");
-    return false;
+    return take(deleteAnswers, false);
+  }
+  QColor chooseColor(QWidget*, const QColor&) override {
+    asked << QStringLiteral("color");
+    return take(colorAnswers, QColor());
   }
   void about(QWidget*, const window::AboutInfo&) override { asked << QStringLiteral("about"); }
   void warn(QWidget*, const QString&, const QString& text) override {

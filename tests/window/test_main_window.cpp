@@ -2,7 +2,7 @@
 // no-document state, the document commands with their dialogs answered by
 // FakePrompts, the progress dialog, the page buttons, the title, the recent
 // list and the reminder switch. Real documents come from the corpus.
-#include "FakePrompts.h"
+#include "WindowFixture.h"
 
 #include "../support/OutsideLibraries.h"
 #include "document/DocumentController.h"
@@ -39,22 +39,7 @@
 
 namespace {
 
-using window::CloseSaveAnswer;
-using window::MainWindow;
-
-constexpr int kOpenTimeoutMs = 120000;
-
-QString corpusFile(const char* name) {
-  return QDir::cleanPath(QStringLiteral(QUILLMARK_CORPUS "/") + QLatin1String(name));
-}
-
-// One data folder for the whole run: each run keeps a locked folder there
-// until it ends.
-QString appDataFolder() { return QDir::currentPath() + QStringLiteral("/window-test-appdata"); }
-
-const char* const kOnePage = "9.0/text-format.pub";
-const char* const kThreePages = "8.5/essai98.pub";
-const char* const kUnreadable = "1.0/EMPTY1.PUB";
+using namespace windowtest;
 
 // Pages of a PDF file, as pdfinfo reads them (-1: unreadable).
 int pdfPageCount(const QString& path) {
@@ -65,85 +50,6 @@ int pdfPageCount(const QString& path) {
   const QRegularExpressionMatch match = pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
-
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_.isValid());
-    qputenv("APPDATA", appDataFolder().toUtf8());
-    ASSERT_TRUE(testsupport::reloadOutsideLibraries());
-  }
-
-  void TearDown() override {
-    window_.reset();
-    testsupport::reloadOutsideLibraries();
-  }
-
-  bool corpusPresent() const { return QFileInfo::exists(corpusFile(kOnePage)); }
-
-  window::WindowOptions options(const QString& libraryFolder = QStringLiteral(QUILLMARK_BIN_DIR)) {
-    window::WindowOptions o;
-    o.libraryFolder = libraryFolder;
-    o.skinFolder = QStringLiteral(QUILLMARK_BIN_DIR);
-    o.settingsFile = settingsFile();
-    o.prompts = &prompts_;
-    return o;
-  }
-
-  MainWindow& makeWindow(const window::WindowOptions& o) {
-    window_ = std::make_unique<MainWindow>(o);
-    window_->show();
-    QCoreApplication::processEvents();
-    return *window_;
-  }
-  MainWindow& makeWindow() { return makeWindow(options()); }
-
-  QString settingsFile() const { return temp_.filePath(QStringLiteral("Config.ini")); }
-  QString tempFile(const QString& name) const { return temp_.filePath(name); }
-
-  // Opens `path` through the open dialog; true when the document was built.
-  bool open(const QString& path) {
-    QSignalSpy opened(window_.get(), &MainWindow::documentOpened);
-    prompts_.openAnswers.push_back(path);
-    window_->openCommand();
-    if (opened.isEmpty() && !opened.wait(kOpenTimeoutMs)) return false;
-    return opened.first().first().toBool();
-  }
-
-  // Saves the open document as a package through the save dialog.
-  bool saveAs(const QString& path) {
-    prompts_.saveAnswers.push_back(path);
-    window_->saveCommand();
-    return QFileInfo::exists(path);
-  }
-
-  bool waitForExport() {
-    QSignalSpy ended(window_.get(), &MainWindow::exportEnded);
-    if (ended.isEmpty() && !ended.wait(kOpenTimeoutMs)) return false;
-    return ended.first().first().toBool();
-  }
-
-  window::Ribbon& ribbon() { return *window_->ribbon(); }
-
-  // The no-document state.
-  void expectNoDocument() {
-    EXPECT_FALSE(window_->documentOpen());
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quillmark"));
-    EXPECT_FALSE(ribbon().tabsEnabled());
-    EXPECT_EQ(ribbon().currentTab(), window::Ribbon::EditTab);
-    EXPECT_FALSE(window_->navigation()->shown());
-    EXPECT_TRUE(window_->welcomePicture()->isVisible());
-    EXPECT_FALSE(window_->pageView()->isVisible());
-    EXPECT_EQ(window_->thumbnailList()->model()->rowCount(), 0);
-    EXPECT_TRUE(window_->editMode());
-    EXPECT_TRUE(ribbon().isEnabled());
-    EXPECT_FALSE(window_->progress().visible());
-  }
-
-  QTemporaryDir temp_;
-  windowtest::FakePrompts prompts_;
-  std::unique_ptr<MainWindow> window_;
-};
 
 // --- Start-up ---------------------------------------------------------------
 

@@ -1,0 +1,85 @@
+// The application-wide event filter: it sees the mouse, wheel and key input
+// of the page area before the page objects do, and routes it.
+//
+// Mouse, in this order: a press on the text block being edited, and what
+// follows it up to the release, go to its editor; a picture view current or
+// none, moves pass; while the window is disabled or a view is being resized,
+// everything passes; a point off the page or on no object passes;
+// a press on a handle of the selection frame passes (the handle drags); in
+// View mode a click on an object is swallowed; a picture is made current on
+// a press and then gets its own mouse input; a text block is selected by a
+// press, dragged by the moves that follow, and edited after a double click
+// or a press once selected (the press then places the caret). A release on
+// the page picture where the press met no object selects what lies there,
+// or nothing.
+// Wheel: the page area scrolls by 20 units a notch; with Ctrl it zooms.
+// Keys (presses and their auto-repeats; releases do nothing): Delete removes
+// the selected object, the arrows move it by one unit, Tab selects the next
+// object, Escape ends text editing and then deselects, Page Down / Page Up /
+// Home / End move between pages. A text block being edited, or a text field
+// of the window, keeps its keys. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QGraphicsView;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+
+namespace document {
+class DocumentController;
+}
+
+namespace views {
+class SelectionFrame;
+}
+
+namespace window {
+
+class ObjectEditing;
+class PageCommands;
+class PageZoom;
+
+class InputRouter : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kWheelStep = 20;
+
+  struct Parts {
+    QWidget& window;
+    QGraphicsView& pageView;
+    document::DocumentController& controller;
+    views::SelectionFrame& selectionFrame;
+    ObjectEditing& editing;
+    PageCommands& pages;
+    PageZoom& zoom;
+  };
+  // Installs itself on the application; removed when destroyed.
+  InputRouter(const Parts& parts, QObject* parent);
+  ~InputRouter() override;
+
+  void setDocumentOpen(bool open) { documentOpen_ = open; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool routeMouse(QMouseEvent* event);
+  bool routeWheel(QWheelEvent* event);
+  bool routeKey(QObject* watched, QKeyEvent* event);
+  // The page point under a viewport position; false off the page picture.
+  bool pagePoint(const QPointF& viewportPosition, QPoint* point) const;
+  bool textBeingEdited() const;
+
+  Parts parts_;
+  bool documentOpen_ = false;
+  bool dragging_ = false;
+  QPoint lastPoint_;
+  bool pressedOnPicture_ = false;  // the last press met no object
+  bool pressedInEditor_ = false;   // the last press went to the block being edited
+};
+
+}  // namespace window

@@ -1,0 +1,335 @@
+#include "shell/window/ObjectEditing.h"
+
+#include "document/DocumentController.h"
+#include "shell/window/PageLayout.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/TextFormatting.h"
+#include "shell/window/WindowPrompts.h"
+#include "views/PictureView.h"
+#include "views/SelectionFrame.h"
+#include "views/SkinPictures.h"
+#include "views/TextBlockView.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+const QStringList kPictureFilters = {
+    QStringLiteral("All (*.jpg *.png *.gif *.tiff *.bmp *.ico *.emf *.wmf)"),
+    QStringLiteral("Joint Photographic Experts Group (*.jpg)"),
+    QStringLiteral("Portable Network Graphic (*.png)"),
+    QStringLiteral("Graphics Interchange Format (*.gif)"),
+    QStringLiteral("Tagged Image File Format (*.tiff)"),
+    QStringLiteral("Bitmaps (*.bmp)"),
+    QStringLiteral("Icons (*.ico)"),
+    QStringLiteral("Enhanced Metafiles (*.emf)"),
+    QStringLiteral("Metafiles (*.wmf)")};
+
+// Above every view and the selection frame.
+constexpr double kTipZ = 2e6;
+
+}  // namespace
+
+ObjectEditing::ObjectEditing(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
+  Ribbon& ribbon = parts_.ribbon;
+  connect(ribbon.viewButton, &QToolButton::clicked, this, &ObjectEditing::viewMode);
+  connect(ribbon.editButton, &QToolButton::clicked, this, &ObjectEditing::editModeOn);
+  connect(ribbon.addTextButton, &QToolButton::clicked, this, &ObjectEditing::addText);
+  connect(ribbon.addImageButton, &QToolButton::clicked, this, &ObjectEditing::addImage);
+  connect(ribbon.rotateButton, &QToolButton::clicked, this, &ObjectEditing::rotate);
+  connect(ribbon.removeButton, &QToolButton::clicked, this, &ObjectEditing::remove);
+}
+
+views::PageObjectView* ObjectEditing::currentView() const { return parts_.controller.currentView(); }
+
+void ObjectEditing::deselectCurrent() {
+  if (views::PageObjectView* view = currentView(); view && view->selected) views::setSelected(view, false);
+}
+
+void ObjectEditing::setObjectCommandsEnabled(bool enabled) {
+  parts_.ribbon.rotateButton->setEnabled(enabled);
+  parts_.ribbon.removeButton->setEnabled(enabled);
+}
+
+void ObjectEditing::reset() {
+  rotationStep_ = 0;
+  hideTip();
+  editMode_ = true;
+}
+
+// --- Modes ------------------------------------------------------------------
+
+void ObjectEditing::viewMode() {
+  parts_.formatting.disableAll();
+  Ribbon& ribbon = parts_.ribbon;
+  ribbon.addTextButton->setEnabled(false);
+  ribbon.addImageButton->setEnabled(false);
+  setObjectCommandsEnabled(false);
+  if (views::PageObjectView* view = currentView(); view && view->selected) {
+    parts_.selectionFrame.showHandles(false);
+    views::setSelected(view, false);
+    parts_.controller.setCurrentView(nullptr);
+  }
+  editMode_ = false;
+  ribbon.viewButton->setEnabled(false);
+  ribbon.editButton->setEnabled(true);
+  // Pages the user built show their objects in their thumbnails now.
+  const int current = parts_.controller.refreshBlankThumbnails();
+  emit pageToShow(current);
+}
+
+void ObjectEditing::editModeOn() {
+  if (views::PageObjectView* view = currentView(); view && view->selected) {
+    parts_.selectionFrame.showHandles(false);
+    views::setSelected(view, false);
+    parts_.controller.setCurrentView(nullptr);
+  }
+  editMode_ = true;
+  Ribbon& ribbon = parts_.ribbon;
+  ribbon.addTextButton->setEnabled(true);
+  ribbon.addImageButton->setEnabled(true);
+  setObjectCommandsEnabled(currentView() != nullptr);
+  parts_.formatting.editModeEntered();
+  ribbon.viewButton->setEnabled(true);
+  ribbon.editButton->setEnabled(false);
+}
+
+void ObjectEditing::tabChanged() { deselectCurrent(); }
+
+// --- Objects ------------------------------------------------------------------
+
+QPoint ObjectEditing::visibleCentre() const {
+  const QWidget* viewport = parts_.pageView.viewport();
+  const QPointF centre = parts_.pageView.mapToScene(QPoint(viewport->width() / 2, viewport->height() / 2));
+  return QPoint(static_cast<int>(std::trunc(centre.x())), static_cast<int>(std::trunc(centre.y())));
+}
+
+void ObjectEditing::addText() {
+  if (!editMode_) return;
+  deselectCurrent();
+  const QPoint centre = visibleCentre();
+  views::TextBlockView* block = parts_.controller.addTextBlock(centre.x(), centre.y());
+  if (!block) return;
+  parts_.controller.setCurrentView(block);
+  setObjectCommandsEnabled(true);
+}
+
+void ObjectEditing::addImage() {
+  if (!editMode_) return;
+  const FileQuestion question{QStringLiteral("Open file"),
+                              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), {},
+                              kPictureFilters};
+  const QString path = parts_.prompts.openFile(&parts_.window, question);
+  if (path.isEmpty()) return;
+  deselectCurrent();
+  parts_.selectionFrame.showHandles(false);
+  const QPoint centre = visibleCentre();
+  views::PictureView* picture = parts_.controller.addImage(path, centre.x(), centre.y());
+  if (!picture) {
+    parts_.prompts.warn(&parts_.window, QStringLiteral("Add Image"),
+                        QStringLiteral("Cannot read a picture from %1.").arg(path));
+    return;
+  }
+  parts_.controller.refreshTextBlocks();
+  parts_.controller.setCurrentView(picture);
+  setObjectCommandsEnabled(true);
+}
+
+void ObjectEditing::rotate() {
+  views::PageObjectView* view = currentView();
+  if (!view) return;
+  rotationStep_ = (rotationStep_ + 1) % 4;
+  view->rotate(kRotations[rotationStep_]);
+  parts_.selectionFrame.layout();
+  if (view->isTextBlock()) placeTip(*view, true);
+  parts_.controller.markChanged();
+}
+
+void ObjectEditing::remove() {
+  views::PageObjectView* view = currentView();
+  if (!view) return;
+  views::setSelected(view, false);
+  const views::Rect frame = view->frame();
+  std::unique_ptr<views::PageObjectView> removed = parts_.controller.removeView(view);
+  if (view->resizer) {
+    view->resizer->showHandles(false);
+    view->resizer->attach(nullptr);
+  }
+  parts_.controller.setCurrentView(nullptr);
+  removed.reset();
+  hideTip();
+  parts_.controller.repaintNeighbours(frame);
+  setObjectCommandsEnabled(false);
+}
+
+// --- Selection ------------------------------------------------------------------
+
+void ObjectEditing::makeCurrent(views::PageObjectView* view) {
+  if (!view) return;
+  views::PageObjectView* current = currentView();
+  if (current && current != view) {
+    parts_.selectionFrame.showHandles(false);
+    views::setSelected(current, false);
+  }
+  parts_.controller.setCurrentView(view);
+  if (!view->selected) views::setSelected(view, true);
+}
+
+void ObjectEditing::clearSelection() {
+  views::PageObjectView* current = currentView();
+  if (!current) return;
+  const views::Rect frame = current->frame();
+  parts_.selectionFrame.showHandles(false);
+  views::setSelected(current, false);
+  parts_.formatting.disableAll();
+  parts_.controller.repaintNeighbours(frame);
+  parts_.controller.setCurrentView(nullptr);
+  setObjectCommandsEnabled(false);
+}
+
+void ObjectEditing::pageClicked(QPoint point) {
+  if (!editMode_) return;
+  if (currentView()) {
+    if (views::PageObjectView* object = parts_.controller.viewAt(point.x(), point.y())) {
+      deselectCurrent();
+      parts_.selectionFrame.attach(object);
+      parts_.controller.setCurrentView(object);
+      views::setSelected(object, true);
+    } else {
+      clearSelection();
+    }
+  }
+  parts_.pageView.setFocus(Qt::MouseFocusReason);
+}
+
+void ObjectEditing::selectNextObject() {
+  const document::PageRecord* page = parts_.controller.pageList().current();
+  if (!page || page->views.empty()) return;
+  const auto& list = page->views;
+  auto at = std::find_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == currentView(); });
+  const size_t next = at == list.end() ? 0 : (static_cast<size_t>(at - list.begin()) + 1) % list.size();
+  makeCurrent(list[next].get());
+}
+
+void ObjectEditing::moveCurrentBy(int dx, int dy) {
+  views::PageObjectView* view = currentView();
+  if (!view) return;
+  views::Rect f = view->frame();
+  f.left += dx;
+  f.right += dx;
+  f.top += dy;
+  f.bottom += dy;
+  view->setFrame(f, nullptr);
+  // A picture tells nobody of its moves: the document changed all the same.
+  parts_.controller.markChanged();
+}
+
+bool ObjectEditing::endTextEditing() {
+  views::PageObjectView* view = currentView();
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+  if (!block || !block->editing) return false;
+  block->edit->collapseSelection();
+  block->edit->enableWindow(false);
+  block->editing = false;
+  parts_.formatting.disableAll();
+  parts_.pageView.setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+// --- What the views tell --------------------------------------------------------
+
+void ObjectEditing::viewSelected(views::PageObjectView& view) {
+  views::PageObjectView* current = currentView();
+  if (current != &view) {
+    if (current) {
+      parts_.selectionFrame.showHandles(false);
+      views::setSelected(current, false);
+    }
+    parts_.controller.setCurrentView(&view);
+  }
+  if (views::TextBlockView* block = view.asTextBlock()) {
+    block->refresh();
+    parts_.controller.repaintNeighbours(block);
+  }
+  parts_.selectionFrame.attach(&view);
+  parts_.selectionFrame.layout();
+  parts_.selectionFrame.showHandles(true);
+
+  parts_.ribbon.removeButton->setEnabled(true);
+  parts_.ribbon.rotateButton->setEnabled(view.isTextBlock() || view.isPicture());
+  if (views::TextBlockView* block = view.asTextBlock(); block && block->selected) {
+    if (block->edit->textFits()) hideTip();
+    else placeTip(*block, false);
+  }
+}
+
+void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
+  views::PageObjectView* current = currentView();
+  if (current && current != &block) {
+    views::setSelected(current, false);
+    parts_.controller.setCurrentView(&block);
+    current = &block;
+  }
+  if (current && parts_.selectionFrame.target != current) {
+    parts_.selectionFrame.attach(current);
+    parts_.selectionFrame.layout();
+    parts_.selectionFrame.showHandles(true);
+  }
+  // A new block's edit takes the focus while still disabled: that is not
+  // editing, and would leave the block deaf to the mouse.
+  if (block.edit->windowEnabled()) block.editing = true;
+}
+
+void ObjectEditing::positionChanging(views::PageObjectView& view) {
+  if (views::TextBlockView* block = view.asTextBlock()) parts_.controller.repaintNeighbours(block);
+  else if (view.isPicture()) parts_.controller.repaintNeighbours(view.frame());
+  parts_.controller.markChanged();
+}
+
+void ObjectEditing::moreTextTipNeeded(views::TextBlockView& block, bool needed) {
+  if (needed) placeTip(block, false);
+  else hideTip();
+}
+
+void ObjectEditing::textEdited(views::TextBlockView&) { parts_.controller.markChanged(); }
+
+void ObjectEditing::textSelectionChanged(views::TextBlockView& block, int, int) {
+  parts_.formatting.selectionReported(block);
+}
+
+// --- The more-text tip ------------------------------------------------------------
+
+void ObjectEditing::placeTip(views::PageObjectView& view, bool hideIfFits) {
+  if (&view != currentView()) return;
+  const QRect bounds = moreTextTipBounds(view.frame(), parts_.selectionFrame.outerMargin());
+  if (!tip_) {
+    QGraphicsScene* panel = parts_.pageView.scene();
+    if (!panel) return;
+    tip_ = panel->addPixmap(QPixmap::fromImage(views::moreTextPicture()));
+    tip_->setZValue(kTipZ);
+  }
+  const QPixmap& picture = tip_->pixmap();
+  tip_->setPos(bounds.topLeft());
+  // The picture stretched to the tip's 30 x 12.
+  tip_->setTransform(picture.isNull() ? QTransform()
+                                      : QTransform::fromScale(double(bounds.width()) / picture.width(),
+                                                              double(bounds.height()) / picture.height()));
+  const views::TextBlockView* block = view.asTextBlock();
+  const bool fits = block && block->edit->textFits();
+  tip_->setVisible(!(view.rotation != 0 || (hideIfFits && fits)));
+}
+
+void ObjectEditing::hideTip() {
+  if (tip_ && tip_->isVisible()) tip_->hide();
+}
+
+}  // namespace window

@@ -1,0 +1,115 @@
+// The objects of the shown page as the user works with them: which view is
+// current, the View and Edit modes, Add Text, Add Image, Rotate and Remove,
+// the selection frame and the more-text tip. The views tell it what happens
+// (views::ViewObserver); the input router and the ribbon ask it to act.
+//
+// The current view is the controller's; the selection frame is the window's.
+// Main thread only.
+#pragma once
+
+#include "views/ViewObserver.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QGraphicsPixmapItem;
+class QGraphicsView;
+class QWidget;
+
+namespace document {
+class DocumentController;
+}
+
+namespace views {
+class PageObjectView;
+class SelectionFrame;
+}
+
+namespace window {
+
+class Ribbon;
+class TextFormatting;
+class WindowPrompts;
+
+class ObjectEditing : public QObject, public views::ViewObserver {
+  Q_OBJECT
+ public:
+  struct Parts {
+    document::DocumentController& controller;
+    Ribbon& ribbon;
+    views::SelectionFrame& selectionFrame;
+    QGraphicsView& pageView;
+    WindowPrompts& prompts;
+    TextFormatting& formatting;
+    QWidget& window;  // parent of the picture dialog
+  };
+  // The rotation angles Rotate steps through, shared by all objects.
+  static constexpr int kRotations[4] = {0, 90, 180, 270};
+
+  ObjectEditing(const Parts& parts, QObject* parent);
+
+  bool editMode() const { return editMode_; }
+  views::PageObjectView* currentView() const;
+
+  // --- Ribbon commands
+  void viewMode();
+  void editModeOn();
+  // A new text block, or the picture chosen in the picture dialog, at the
+  // centre of the visible page area; it becomes the current view.
+  void addText();
+  void addImage();
+  void rotate();
+  void remove();
+  void tabChanged();
+  // After every reset: Edit mode, the first rotation next, no tip.
+  void reset();
+
+  // --- What the input router asks
+  // `view` becomes the current view and is selected; the previous one is
+  // deselected.
+  void makeCurrent(views::PageObjectView* view);
+  // A release of the mouse on the page picture at page point `point`: the
+  // object there is selected, or with none there nothing stays selected.
+  void pageClicked(QPoint point);
+  // Nothing selected: the frame hidden, the formatting controls off, no
+  // current view, Rotate and Remove off.
+  void clearSelection();
+  // The view after the current one in the page's stacking order (the first
+  // after the last) becomes current.
+  void selectNextObject();
+  // The current view moved by (dx, dy), its size kept.
+  void moveCurrentBy(int dx, int dy);
+  // The current text block stops taking text input; it stays selected.
+  // False when no text block was being edited.
+  bool endTextEditing();
+
+  // The centre of the visible page area in page panel coordinates.
+  QPoint visibleCentre() const;
+  // The more-text tip (null until first needed).
+  QGraphicsPixmapItem* moreTextTip() const { return tip_; }
+
+  // views::ViewObserver
+  void viewSelected(views::PageObjectView& view) override;
+  void firstResponderChanged(views::TextBlockView& block) override;
+  void positionChanging(views::PageObjectView& view) override;
+  void moreTextTipNeeded(views::TextBlockView& block, bool needed) override;
+  void textEdited(views::TextBlockView& block) override;
+  void textSelectionChanged(views::TextBlockView& block, int first, int last) override;
+
+ signals:
+  // View asks for page `index` to be shown again, with its thumbnail.
+  void pageToShow(int index);
+
+ private:
+  void deselectCurrent();
+  void setObjectCommandsEnabled(bool enabled);  // Rotate and Remove
+  void placeTip(views::PageObjectView& view, bool hideIfFits);
+  void hideTip();
+
+  Parts parts_;
+  bool editMode_ = true;
+  int rotationStep_ = 0;
+  QGraphicsPixmapItem* tip_ = nullptr;  // owned by the page panel
+};
+
+}  // namespace window

@@ -1,0 +1,230 @@
+#include "shell/window/PageCommands.h"
+
+#include "document/DocumentController.h"
+#include "shell/window/PageLayout.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/StatusNavigation.h"
+#include "shell/window/WindowPrompts.h"
+
+#include <QEvent>
+#include <QGraphicsView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+// Commands select thumbnails themselves: the list's own report of the same
+// change is not acted on twice.
+class Selecting {
+ public:
+  explicit Selecting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Selecting() { flag_ = was_; }
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
+PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
+  StatusNavigation& nav = parts_.navigation;
+  connect(nav.firstButton, &QToolButton::clicked, this, &PageCommands::firstPage);
+  connect(nav.previousButton, &QToolButton::clicked, this, &PageCommands::previousPage);
+  connect(nav.nextButton, &QToolButton::clicked, this, &PageCommands::nextPage);
+  connect(nav.lastButton, &QToolButton::clicked, this, &PageCommands::lastPage);
+  nav.pageNumberField->installEventFilter(this);
+
+  Ribbon& ribbon = parts_.ribbon;
+  connect(ribbon.insertPageButton, &QToolButton::clicked, this, &PageCommands::insertPage);
+  connect(ribbon.deletePageButton, &QToolButton::clicked, this, &PageCommands::deletePage);
+  connect(ribbon.pageDownButton, &QToolButton::clicked, this, &PageCommands::movePageDown);
+  connect(ribbon.pageUpButton, &QToolButton::clicked, this, &PageCommands::movePageUp);
+
+  parts_.thumbnails.viewport()->installEventFilter(this);
+  connect(parts_.thumbnails.selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (!selecting_ && current.isValid()) thumbnailSelected(current.row());
+          });
+}
+
+int PageCommands::selectedPage() const {
+  const QModelIndex current = parts_.thumbnails.currentIndex();
+  return current.isValid() && parts_.thumbnails.selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void PageCommands::selectPage(int index) {
+  if (index < 0 || index >= parts_.controller.pageList().count()) return;
+  {
+    const Selecting quiet(selecting_);
+    const QModelIndex item = parts_.thumbnails.model()->index(index, 0);
+    parts_.thumbnails.selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    parts_.thumbnails.scrollTo(item);
+  }
+  thumbnailSelected(index);
+}
+
+void PageCommands::thumbnailSelected(int index) {
+  document::DocumentController& controller = parts_.controller;
+  if (index < 0 || index >= controller.pageList().count()) return;
+  QGraphicsView& view = parts_.pageView;
+  controller.showPagePicture(index);
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+  controller.showPageObjects(index);
+  centrePage();
+  const int last = controller.pageList().count() - 1;
+  parts_.ribbon.pageDownButton->setEnabled(index != last);
+  parts_.ribbon.pageUpButton->setEnabled(index != 0);
+  emit pageShown(index);
+}
+
+void PageCommands::setPageField(int index) { parts_.navigation.pageNumberField->setValue(index + 1); }
+
+// --- The navigation row ---------------------------------------------------
+
+void PageCommands::firstPage() {
+  if (parts_.controller.pageList().count() == 0) return;
+  selectPage(0);
+  setPageField(0);
+}
+
+void PageCommands::previousPage() {
+  const int selected = selectedPage();
+  if (selected < 1) return;
+  selectPage(selected - 1);
+  setPageField(selected - 1);
+}
+
+void PageCommands::nextPage() {
+  const int selected = selectedPage();
+  if (selected < 0 || selected >= parts_.controller.pageList().count() - 1) return;
+  selectPage(selected + 1);
+  setPageField(selected + 1);
+}
+
+void PageCommands::lastPage() {
+  const int count = parts_.controller.pageList().count();
+  if (count == 0) return;
+  selectPage(count - 1);
+  setPageField(count - 1);
+}
+
+void PageCommands::pageNumberEntered() {
+  QSpinBox& field = *parts_.navigation.pageNumberField;
+  field.interpretText();
+  const int value = field.value();
+  if (value >= 1 && value <= parts_.controller.pageList().count()) selectPage(value - 1);
+}
+
+// --- The PAGE tab -----------------------------------------------------------
+
+void PageCommands::insertPage() {
+  if (parts_.controller.pageList().count() == 0) return;
+  int index;
+  {
+    const Selecting quiet(selecting_);
+    index = parts_.controller.insertPage();
+  }
+  selectPage(index);
+  Ribbon& ribbon = parts_.ribbon;
+  ribbon.deletePageButton->setEnabled(true);
+  ribbon.pageUpButton->setEnabled(true);
+  ribbon.pageDownButton->setEnabled(index != parts_.controller.pageList().count() - 1);
+}
+
+void PageCommands::deletePage() {
+  if (parts_.controller.pageList().count() == 0) return;
+  // The prompt is modal: the window takes no input while it shows.
+  if (!parts_.prompts.deletePage(&parts_.window)) return;
+  int next;
+  {
+    const Selecting quiet(selecting_);
+    next = parts_.controller.deletePage();
+  }
+  if (next >= 0) selectPage(next);
+  parts_.ribbon.deletePageButton->setEnabled(parts_.thumbnails.model()->rowCount() > 1);
+}
+
+void PageCommands::movePageDown() {
+  int index;
+  {
+    const Selecting quiet(selecting_);
+    index = parts_.controller.movePageDown();
+  }
+  selectPage(index);
+  parts_.ribbon.pageDownButton->setEnabled(index != parts_.controller.pageList().count() - 1);
+  parts_.ribbon.pageUpButton->setEnabled(true);
+}
+
+void PageCommands::movePageUp() {
+  int index;
+  {
+    const Selecting quiet(selecting_);
+    index = parts_.controller.movePageUp();
+  }
+  selectPage(index);
+  parts_.ribbon.pageUpButton->setEnabled(index != 0);
+  parts_.ribbon.pageDownButton->setEnabled(true);
+}
+
+// --- Layout -------------------------------------------------------------------
+
+void PageCommands::centrePage() {
+  if (selectedPage() < 0) return;
+  QGraphicsView& view = parts_.pageView;
+  const QSize picture = parts_.controller.shownPageRect().size().toSize();
+  if (picture.isEmpty()) return;
+  const double scale = view.transform().m11();
+  // First the picture alone, so that the scroll bars it needs are settled;
+  // then the scene grows to the visible area where the page is smaller, so
+  // that the page sits at the centred place.
+  view.setSceneRect(QRectF(QPointF(0, 0), QSizeF(picture)));
+  const QSize area = view.viewport()->size();
+  const QSize shown(static_cast<int>(std::lround(picture.width() * scale)),
+                    static_cast<int>(std::lround(picture.height() * scale)));
+  const QRect panel = centredPanel(area, shown);
+  view.setSceneRect(QRectF(-panel.left() / scale, -panel.top() / scale,
+                           std::max(area.width(), shown.width()) / scale,
+                           std::max(area.height(), shown.height()) / scale));
+}
+
+void PageCommands::pageAreaResized() {
+  if (selectedPage() < 0) return;
+  QGraphicsView& view = parts_.pageView;
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+  centrePage();
+}
+
+bool PageCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parts_.navigation.pageNumberField && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      pageNumberEntered();
+      return true;
+    }
+  }
+  // A press where the list has no item leaves the current page selected.
+  if (watched == parts_.thumbnails.viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!parts_.thumbnails.indexAt(mouse->position().toPoint()).isValid()) {
+      parts_.thumbnails.setFocus(Qt::MouseFocusReason);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace window

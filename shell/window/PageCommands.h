@@ -1,0 +1,81 @@
+// Moving between pages and rearranging them: the thumbnail list, the status
+// bar's navigation row and page number field, and the PAGE tab's Insert,
+// Delete, Down and Up. Selecting a thumbnail shows its page (picture, then
+// objects) centred in the page area; the page number field changes only
+// through the navigation row. Main thread only.
+#pragma once
+
+#include <QObject>
+
+class QGraphicsView;
+class QListView;
+class QWidget;
+
+namespace document {
+class DocumentController;
+}
+
+namespace window {
+
+class Ribbon;
+class StatusNavigation;
+class WindowPrompts;
+
+class PageCommands : public QObject {
+  Q_OBJECT
+ public:
+  struct Parts {
+    document::DocumentController& controller;
+    Ribbon& ribbon;
+    StatusNavigation& navigation;
+    QListView& thumbnails;
+    QGraphicsView& pageView;
+    WindowPrompts& prompts;
+    QWidget& window;  // parent of the delete-page prompt
+  };
+  PageCommands(const Parts& parts, QObject* parent);
+
+  // Selects thumbnail `index` (nothing when out of range), which shows it.
+  void selectPage(int index);
+  // The page the thumbnail list has selected (-1: none).
+  int selectedPage() const;
+
+  // The navigation row.
+  void firstPage();
+  void previousPage();
+  void nextPage();
+  void lastPage();
+  // Enter in the page number field: its value selects that page when the
+  // document has it; any other value selects nothing.
+  void pageNumberEntered();
+
+  // The PAGE tab.
+  void insertPage();
+  void deletePage();  // after the delete-page prompt
+  void movePageDown();
+  void movePageUp();
+
+  // The page panel centred in the page area (nothing without a selected
+  // page). Also after the page area or the page's scale changed.
+  void centrePage();
+  // What a resize of the window redoes: scroll positions to their minimum,
+  // the page centred.
+  void pageAreaResized();
+
+ signals:
+  // Page `index` is now shown with its objects.
+  void pageShown(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The thumbnail list reports that `index` became selected.
+  void thumbnailSelected(int index);
+  void setPageField(int index);
+
+  Parts parts_;
+  bool selecting_ = false;  // the commands select; the list's report waits
+};
+
+}  // namespace window

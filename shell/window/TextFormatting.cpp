@@ -1,0 +1,226 @@
+#include "shell/window/TextFormatting.h"
+
+#include "document/DocumentController.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/WindowPrompts.h"
+#include "views/TextBlockView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace window {
+
+namespace {
+
+constexpr int kSmallestSize = 4;
+constexpr int kLargestSize = 100;
+
+// The size box's text as a whole number; nullopt when it is not one.
+std::optional<int> sizeText(const QComboBox& box) {
+  bool ok = false;
+  const int n = box.currentText().trimmed().toInt(&ok);
+  return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+TextFormatting::TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
+                               QWidget& window, QObject* parent)
+    : QObject(parent), controller_(controller), ribbon_(ribbon), prompts_(prompts), window_(window) {
+  connect(ribbon_.boldButton, &QToolButton::clicked, this, [this] { toggleStyle(Bold); });
+  connect(ribbon_.italicButton, &QToolButton::clicked, this, [this] { toggleStyle(Italic); });
+  connect(ribbon_.underlineButton, &QToolButton::clicked, this, [this] { toggleStyle(Underline); });
+  connect(ribbon_.alignLeftButton, &QToolButton::clicked, this, [this] { align(AlignLeft); });
+  connect(ribbon_.alignCenterButton, &QToolButton::clicked, this, [this] { align(AlignCenter); });
+  connect(ribbon_.alignRightButton, &QToolButton::clicked, this, [this] { align(AlignRight); });
+  connect(ribbon_.colorButton, &QToolButton::clicked, this, [this] { setColor(color_); });
+  if (QMenu* colors = ribbon_.colorButton->menu()) {
+    for (QAction* action : colors->actions()) {
+      if (action->objectName() == QLatin1String("automaticColorAction"))
+        connect(action, &QAction::triggered, this, [this] { setColor(Qt::black); });
+      else if (action->objectName() == QLatin1String("moreColorsAction"))
+        connect(action, &QAction::triggered, this, &TextFormatting::chooseMoreColors);
+    }
+  }
+  connect(ribbon_.fontNameBox, &QFontComboBox::currentFontChanged, this, &TextFormatting::fontNameChanged);
+  ribbon_.fontSizeBox->setInsertPolicy(QComboBox::NoInsert);
+  connect(ribbon_.fontSizeBox, &QComboBox::currentTextChanged, this, &TextFormatting::sizeTextChanged);
+  connect(ribbon_.growFontButton, &QToolButton::clicked, this, &TextFormatting::growFont);
+  connect(ribbon_.shrinkFontButton, &QToolButton::clicked, this, &TextFormatting::shrinkFont);
+  if (QLineEdit* line = ribbon_.fontSizeBox->lineEdit()) line->installEventFilter(this);
+  showColor();
+}
+
+richtext::RichTextEdit* TextFormatting::currentEdit() const {
+  views::PageObjectView* view = controller_.currentView();
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+  return block && block->edit ? block->edit.get() : nullptr;
+}
+
+void TextFormatting::selectionReported(views::TextBlockView& block) {
+  if (applyingFont_ || !block.edit) return;
+  for (QWidget* control : ribbon_.formattingControls())
+    if (!control->isEnabled()) control->setEnabled(true);
+  const richtext::FontSpec font = block.edit->font(true);
+  updatingControls_ = true;
+  ribbon_.fontNameBox->setCurrentFont(QFont(font.face));
+  ribbon_.fontSizeBox->setCurrentText(QString::number(font.sizePoints));
+  updatingControls_ = false;
+}
+
+void TextFormatting::disableAll() {
+  for (QWidget* control : ribbon_.formattingControls()) control->setEnabled(false);
+}
+
+void TextFormatting::editModeEntered() {
+  ribbon_.fontSizeBox->setEnabled(false);
+  ribbon_.fontNameBox->setEnabled(false);
+}
+
+void TextFormatting::toggleStyle(Style style) {
+  richtext::RichTextEdit* edit = currentEdit();
+  if (!edit) return;
+  // The new style comes from the font read from the selection.
+  richtext::FontSpec font = edit->font(true);
+  switch (style) {
+    case Bold: font.bold = !font.bold; break;
+    case Italic: font.italic = !font.italic; break;
+    case Underline: font.underline = !font.underline; break;
+  }
+  edit->setFont(font, true);
+  controller_.markChanged();
+}
+
+void TextFormatting::align(Alignment alignment) {
+  richtext::RichTextEdit* edit = currentEdit();
+  if (!edit) return;
+  edit->setAlignment(alignment);
+  controller_.markChanged();
+}
+
+void TextFormatting::setColor(const QColor& color) {
+  color_ = color;
+  showColor();
+  richtext::RichTextEdit* edit = currentEdit();
+  if (!edit) return;
+  edit->setTextColor(richtext::refFromColor(color), true);
+  controller_.markChanged();
+}
+
+void TextFormatting::chooseMoreColors() {
+  const QColor chosen = prompts_.chooseColor(&window_, color_);
+  if (chosen.isValid()) setColor(chosen);
+}
+
+void TextFormatting::showColor() {
+  // "A" over a bar of the button's colour.
+  QPixmap picture(20, 20);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  QFont letter = ribbon_.colorButton->font();
+  letter.setBold(true);
+  painter.setFont(letter);
+  painter.setPen(ribbon_.colorButton->palette().color(QPalette::ButtonText));
+  painter.drawText(QRect(0, 0, 20, 15), Qt::AlignCenter, QStringLiteral("A"));
+  painter.fillRect(QRect(2, 15, 16, 4), color_);
+  painter.end();
+  ribbon_.colorButton->setIcon(QIcon(picture));
+  ribbon_.colorButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+QList<int> TextFormatting::sizesFor(const QString& family) {
+  if (QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::pointSizes(family).isEmpty())
+    return {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  QList<int> sizes = QFontDatabase::pointSizes(family);
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
+void TextFormatting::fillSizes(const QString& family, int size) {
+  QComboBox& box = *ribbon_.fontSizeBox;
+  {
+    const QSignalBlocker quiet(box);
+    box.clear();
+    for (int s : sizesFor(family)) box.addItem(QString::number(s));
+  }
+  box.setCurrentText(QString::number(size));
+}
+
+void TextFormatting::fontNameChanged() {
+  if (!documentOpen_ || updatingControls_) return;
+  applyingFont_ = true;
+  const QString family = ribbon_.fontNameBox->currentFont().family();
+  if (richtext::RichTextEdit* edit = currentEdit()) {
+    richtext::FontSpec font = edit->font(true);
+    font.face = family;
+    edit->setFont(font, true);
+    controller_.markChanged();
+    const richtext::FontSpec applied = edit->font(true);
+    updatingControls_ = true;
+    ribbon_.fontNameBox->setCurrentFont(QFont(applied.face));
+    updatingControls_ = false;
+    fillSizes(family, applied.sizePoints);
+  } else {
+    fillSizes(family, 8);
+  }
+  applyingFont_ = false;
+}
+
+void TextFormatting::sizeTextChanged() {
+  if (updatingControls_) return;
+  richtext::RichTextEdit* edit = currentEdit();
+  const QString text = ribbon_.fontSizeBox->currentText().trimmed();
+  if (!edit || text.isEmpty() || text == QLatin1String("0")) return;
+  // A text that is not a whole number (the filter lets "." through, and
+  // text may be pasted) is not applied.
+  const std::optional<int> size = sizeText(*ribbon_.fontSizeBox);
+  if (!size || *size < kSmallestSize || *size > kLargestSize) return;
+  richtext::FontSpec font = edit->font(true);
+  if (font.sizePoints == *size) return;
+  font.sizePoints = *size;
+  edit->setFont(font, true);
+  controller_.markChanged();
+}
+
+void TextFormatting::growFont() {
+  ribbon_.shrinkFontButton->setEnabled(true);
+  const std::optional<int> n = sizeText(*ribbon_.fontSizeBox);
+  if (!n) return;
+  if (*n < kLargestSize) ribbon_.fontSizeBox->setCurrentText(QString::number(*n + 1));
+  if (*n + 1 == kLargestSize) ribbon_.growFontButton->setEnabled(false);
+}
+
+void TextFormatting::shrinkFont() {
+  ribbon_.growFontButton->setEnabled(true);
+  const std::optional<int> n = sizeText(*ribbon_.fontSizeBox);
+  if (!n) return;
+  if (*n > kSmallestSize) ribbon_.fontSizeBox->setCurrentText(QString::number(*n - 1));
+  if (*n - 1 == kSmallestSize) ribbon_.shrinkFontButton->setEnabled(false);
+}
+
+bool TextFormatting::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == ribbon_.fontSizeBox->lineEdit()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    // Keys that type a printable character: only digits and "." pass.
+    // Backspace and the other keys that type nothing printable keep working.
+    const QChar c = text.isEmpty() ? QChar() : text.at(0);
+    if (c.isPrint() && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
+      return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace window

@@ -1,0 +1,82 @@
+// The EDIT tab's font controls over the selected text of the current text
+// block: font name and size, bold, italic, underline, colour, the three
+// alignments and the two size steps. They are enabled while a range of text
+// is selected (selectionReported), and show the font of that selection.
+// Main thread only.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+
+namespace document {
+class DocumentController;
+}
+
+namespace richtext {
+class RichTextEdit;
+}
+
+namespace views {
+class TextBlockView;
+}
+
+namespace window {
+
+class Ribbon;
+class WindowPrompts;
+
+class TextFormatting : public QObject {
+  Q_OBJECT
+ public:
+  enum Style { Bold = 1, Italic = 2, Underline = 4 };
+  // Alignment codes of the rich edit.
+  enum Alignment { AlignLeft = 1, AlignRight = 2, AlignCenter = 3 };
+
+  TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
+                 QWidget& window, QObject* parent);
+
+  // A range of `block`'s text is selected: every control on, showing the
+  // selection's family and size. Ignored while a font is being applied.
+  void selectionReported(views::TextBlockView& block);
+  // Every control off (start, View, a click on empty page area).
+  void disableAll();
+  // Edit: the font name and the size box off, the buttons as they were.
+  void editModeEntered();
+  void setDocumentOpen(bool open) { documentOpen_ = open; }
+
+  // The commands, on the current text block's selection.
+  void toggleStyle(Style style);
+  void align(Alignment alignment);
+  void setColor(const QColor& color);  // the button's colour, applied
+  QColor color() const { return color_; }
+  void chooseMoreColors();
+  void fontNameChanged();
+  void sizeTextChanged();
+  void growFont();
+  void shrinkFont();
+
+  // The sizes offered for `family`: the usual list for a scalable family,
+  // else the family's own sizes.
+  static QList<int> sizesFor(const QString& family);
+
+ protected:
+  // The size box takes only digits, Backspace and ".".
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  richtext::RichTextEdit* currentEdit() const;
+  void fillSizes(const QString& family, int size);
+  void showColor();
+
+  document::DocumentController& controller_;
+  Ribbon& ribbon_;
+  WindowPrompts& prompts_;
+  QWidget& window_;
+  QColor color_ = Qt::black;
+  bool documentOpen_ = false;
+  bool updatingControls_ = false;  // the controls show a font: no change is applied
+  bool applyingFont_ = false;      // a font is being applied: no report updates the controls
+};
+
+}  // namespace window

@@ -1,0 +1,621 @@
+// Pages and objects in the window, in-process under the offscreen platform:
+// the navigation row and the page commands, the EDIT tab's commands and
+// their enabling rules, the formatting controls, and the input the page area
+// routes (mouse, wheel, keys), with real documents from the corpus.
+#include "WindowFixture.h"
+
+#include "document/DocumentController.h"
+#include "pagemodel/FontFallbacks.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/PageCommands.h"
+#include "shell/window/PageLayout.h"
+#include "shell/window/PageZoom.h"
+#include "shell/window/TextFormatting.h"
+#include "views/SelectionFrame.h"
+#include "views/TextBlockView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGraphicsPixmapItem>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <functional>
+
+namespace {
+
+using namespace windowtest;
+using views::Rect;
+
+class PageObjectsTest : public WindowTest {
+ protected:
+  // A window with `file` open, active, the page area focused.
+  bool openDocument(const char* file) {
+    makeWindow();
+    if (!open(corpusFile(file))) return false;
+    QApplication::setActiveWindow(window_.get());
+    window_->pageView()->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  QGraphicsView& view() { return *window_->pageView(); }
+  document::DocumentController& controller() { return window_->controller(); }
+  views::PageObjectView* current() { return controller().currentView(); }
+
+  // A mouse event on the page area at page point `p`.
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton) {
+    QWidget* viewport = view().viewport();
+    const QPointF local = view().mapFromScene(QPointF(p) + QPointF(0.5, 0.5));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  }
+  void click(QPoint p) {
+    mouse(QEvent::MouseButtonPress, p);
+    mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+  }
+  // A key press to the focused widget; false when nobody took it.
+  bool key(int code, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return false;
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    return press.isAccepted();
+  }
+
+  // A new text block (added at the visible centre), moved with its top left
+  // to `at`, clear of the document's own text: the current view.
+  views::TextBlockView* addText(QPoint at = QPoint(100, 600)) {
+    window_->objects().addText();
+    views::TextBlockView* block = current() ? current()->asTextBlock() : nullptr;
+    if (block) window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);
+    return block;
+  }
+  // A point inside `view`'s frame, `dx` and `dy` from its top left.
+  static QPoint inside(const views::PageObjectView* view, int dx = 10, int dy = 10) {
+    const Rect f = view->frame();
+    return QPoint(f.left + dx, f.top + dy);
+  }
+  // The current text block's selection of characters first..last reported
+  // as the user's selection.
+  void selectText(views::TextBlockView* block, int first, int length) {
+    if (block->edit->text().isEmpty()) block->edit->setText(QStringLiteral("Some words"));
+    block->beginEditing();
+    block->edit->selectRange(first, length);
+  }
+
+  window::StatusNavigation& nav() { return *window_->navigation(); }
+  int selectedPage() { return window_->pages().selectedPage(); }
+};
+
+#define NEEDS_CORPUS() \
+  if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " QUILLMARK_CORPUS
+
+// --- Layout arithmetic ---------------------------------------------------------
+
+TEST(PageLayout, ThePanelAndTheNavigationRowAreCentredAsTheWindowLaysThemOut) {
+  EXPECT_EQ(window::centredPanel(QSize(786, 426), QSize(500, 700)), QRect(143, 0, 500, 700));
+  EXPECT_EQ(window::centredPanel(QSize(786, 900), QSize(500, 700)), QRect(143, 100, 500, 700));
+  EXPECT_EQ(window::centredPanel(QSize(400, 300), QSize(500, 700)), QRect(0, 0, 500, 700));
+  const std::array<int, 6> lefts = window::navigationRow(1003, {18, 18, 36, 25, 18, 18});
+  EXPECT_EQ(lefts, (std::array<int, 6>{429, 447, 469, 509, 538, 556}));
+  // The more-text tip under a block 200 wide at left 100.
+  EXPECT_EQ(window::moreTextTipBounds(Rect{100, 50, 300, 90}, 8), QRect(235, 98, 30, 12));
+}
+
+TEST_F(PageObjectsTest, ThePageIsCentredAndTheNavigationRowCentredInTheStatusBar) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  for (const QSize size : {QSize(1019, 620), QSize(1600, 1300)}) {
+    SCOPED_TRACE(size.width());
+    window_->resize(size);
+    QCoreApplication::processEvents();
+    const QRectF page = controller().shownPageRect();
+    const QRect shown = view().mapFromScene(page).boundingRect();
+    const QRect expected = window::centredPanel(view().viewport()->size(), page.size().toSize());
+    EXPECT_EQ(shown.topLeft(), expected.topLeft());
+    const QStatusBar* bar = window_->statusBar();
+    EXPECT_EQ(nav().firstButton->x(),
+              window::navigationRow(bar->width(), {nav().firstButton->width(), nav().previousButton->width(),
+                                                   nav().pageNumberField->width(), nav().pageCountLabel->width(),
+                                                   nav().nextButton->width(), nav().lastButton->width()})[0]);
+    EXPECT_EQ(nav().nextButton->x(), nav().pageCountLabel->geometry().right() + 1 + 4);
+  }
+}
+
+// --- Navigation and page commands ----------------------------------------------
+
+TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndAThumbnailClickLeavesTheField) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kThreePages));
+  window::PageCommands& pages = window_->pages();
+  pages.insertPage();
+  pages.lastPage();
+  pages.insertPage();  // five pages
+  ASSERT_EQ(controller().pageList().count(), 5);
+  pages.firstPage();
+
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int page;   // selected afterwards (0-based)
+    int field;  // the page number field afterwards
+  } steps[] = {
+      {"previous on the first", [&] { pages.previousPage(); }, 0, 1},
+      {"next", [&] { pages.nextPage(); }, 1, 2},
+      {"last", [&] { pages.lastPage(); }, 4, 5},
+      {"next on the last", [&] { pages.nextPage(); }, 4, 5},
+      {"thumbnail 3", [&] { window_->thumbnailList()->setCurrentIndex(window_->thumbnailList()->model()->index(2, 0)); }, 2, 5},
+      {"field 7", [&] { nav().pageNumberField->setValue(7); pages.pageNumberEntered(); }, 2, 7},
+      {"field 2 and Enter", [&] {
+         nav().pageNumberField->setFocus();
+         nav().pageNumberField->setValue(2);
+         QTest::keyClick(nav().pageNumberField, Qt::Key_Return);
+       }, 1, 2},
+      {"first", [&] { pages.firstPage(); }, 0, 1},
+      {"Page Down", [&] { view().setFocus(); key(Qt::Key_PageDown); }, 1, 2},
+      {"End", [&] { key(Qt::Key_End); }, 4, 5},
+      {"Home", [&] { key(Qt::Key_Home); }, 0, 1},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(selectedPage(), s.page);
+    EXPECT_EQ(controller().pageList().currentPage(), s.page);
+    EXPECT_EQ(nav().pageNumberField->value(), s.field);
+  }
+  // A press on empty space of the thumbnail list keeps the page selected.
+  QWidget* list = window_->thumbnailList()->viewport();
+  const QPoint empty(list->width() - 3, 5);
+  ASSERT_FALSE(window_->thumbnailList()->indexAt(empty).isValid());
+  QTest::mouseClick(list, Qt::LeftButton, {}, empty);
+  EXPECT_EQ(selectedPage(), 0);
+  EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ 3"));  // written when opened only
+}
+
+TEST_F(PageObjectsTest, InsertDeleteDownAndUpKeepTheirButtonsInStep) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::PageCommands& pages = window_->pages();
+  window::Ribbon& r = ribbon();
+  const auto buttons = [&] {
+    return QString::fromLatin1("%1%2%3")
+        .arg(r.deletePageButton->isEnabled() ? 'D' : '-')
+        .arg(r.pageDownButton->isEnabled() ? 'v' : '-')
+        .arg(r.pageUpButton->isEnabled() ? '^' : '-');
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int count, page;
+    const char* buttons;
+  } steps[] = {
+      {"opened", [] {}, 1, 0, "---"},
+      {"insert on the last", [&] { pages.insertPage(); }, 2, 1, "D-^"},
+      {"up", [&] { pages.movePageUp(); }, 2, 0, "Dv-"},
+      {"down", [&] { pages.movePageDown(); }, 2, 1, "D-^"},
+      {"insert after the first", [&] { pages.firstPage(); pages.insertPage(); }, 3, 1, "Dv^"},
+      {"delete, NO", [&] { prompts_.deleteAnswers = {false}; pages.deletePage(); }, 3, 1, "Dv^"},
+      {"delete, YES", [&] { prompts_.deleteAnswers = {true}; pages.deletePage(); }, 2, 1, "D-^"},
+      {"delete the last but one", [&] { prompts_.deleteAnswers = {true}; pages.deletePage(); }, 1, 0, "---"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(controller().pageList().count(), s.count);
+    EXPECT_EQ(window_->thumbnailList()->model()->rowCount(), s.count);
+    EXPECT_EQ(selectedPage(), s.page);
+    EXPECT_EQ(buttons(), QLatin1String(s.buttons));
+  }
+  EXPECT_EQ(prompts_.asked.count(QStringLiteral("delete")), 3);
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("*text-format.pub"));
+}
+
+// --- EDIT: modes, objects and enabling ------------------------------------------
+
+TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::Ribbon& r = ribbon();
+  window::ObjectEditing& objects = window_->objects();
+  views::TextBlockView* block = nullptr;
+  // Which controls are on: A add text/image, R rotate, X remove, B the
+  // style buttons, F the font name and size, V view, E edit.
+  const auto state = [&] {
+    QString s;
+    s += r.addTextButton->isEnabled() && r.addImageButton->isEnabled() ? 'A' : '-';
+    s += r.rotateButton->isEnabled() ? 'R' : '-';
+    s += r.removeButton->isEnabled() ? 'X' : '-';
+    s += r.boldButton->isEnabled() && r.alignRightButton->isEnabled() && r.colorButton->isEnabled() ? 'B' : '-';
+    s += r.fontNameBox->isEnabled() && r.fontSizeBox->isEnabled() ? 'F' : '-';
+    s += r.viewButton->isEnabled() ? 'V' : '-';
+    s += r.editButton->isEnabled() ? 'E' : '-';
+    return s;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* expected;
+  } steps[] = {
+      {"opened", [] {}, "A----V-"},
+      {"add text", [&] { block = addText(); ASSERT_NE(block, nullptr); }, "ARX--V-"},
+      {"text selected", [&] { selectText(block, 0, 3); }, "ARXBFV-"},
+      {"click on empty page", [&] { click(QPoint(15, 15)); }, "A----V-"},
+      {"click on the block", [&] { click(inside(block)); }, "ARX--V-"},
+      {"text selected again", [&] { selectText(block, 0, 2); }, "ARXBFV-"},
+      {"view", [&] { objects.viewMode(); }, "-------E"},
+      {"edit", [&] { objects.editModeOn(); }, "A----V-"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    if (QLatin1String(s.step) == QLatin1String("view")) {
+      EXPECT_EQ(state(), QStringLiteral("------E"));
+      EXPECT_EQ(current(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(state(), QLatin1String(s.expected));
+  }
+  // Edit keeps the style buttons as they were, but not the font controls.
+  selectText(block, 0, 2);
+  objects.editModeOn();
+  EXPECT_TRUE(r.boldButton->isEnabled());
+  EXPECT_FALSE(r.fontNameBox->isEnabled());
+  EXPECT_FALSE(r.fontSizeBox->isEnabled());
+}
+
+TEST_F(PageObjectsTest, ViewModeSwallowsClicksOnObjects) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  window_->objects().viewMode();
+  ASSERT_EQ(current(), nullptr);
+  mouse(QEvent::MouseButtonPress, inside(block));
+  mouse(QEvent::MouseButtonDblClick, inside(block));
+  mouse(QEvent::MouseButtonRelease, inside(block), Qt::NoButton);
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_FALSE(block->selected);
+  EXPECT_FALSE(block->editing);
+  EXPECT_FALSE(ribbon().addTextButton->isEnabled());
+}
+
+TEST_F(PageObjectsTest, RotateStepsThroughTheAnglesAcrossObjects) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* first = addText();
+  ASSERT_NE(first, nullptr);
+  const Rect before = first->frame();
+  window::ObjectEditing& objects = window_->objects();
+  for (int angle : {90, 180, 270}) {
+    objects.rotate();
+    EXPECT_EQ(first->rotation, angle);
+  }
+  EXPECT_EQ(first->frame().width(), before.height());  // turned by a quarter
+  views::TextBlockView* second = addText(QPoint(400, 600));
+  ASSERT_NE(second, first);
+  objects.rotate();
+  EXPECT_EQ(second->rotation, 0);
+  EXPECT_EQ(first->rotation, 270);
+}
+
+TEST_F(PageObjectsTest, AddTextLandsInTheMiddleOfWhatIsVisible) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window_->zoom().setScale(2.0);  // the page is larger than the area both ways
+  for (const QPoint scroll : {QPoint(0, 0), QPoint(300, 200)}) {
+    SCOPED_TRACE(scroll.x());
+    view().horizontalScrollBar()->setValue(view().horizontalScrollBar()->minimum() + scroll.x());
+    view().verticalScrollBar()->setValue(view().verticalScrollBar()->minimum() + scroll.y());
+    window_->objects().addText();
+    const views::PageObjectView* block = current();
+    ASSERT_NE(block, nullptr);
+    const Rect f = block->frame();
+    const QPointF middle = view().mapToScene(view().viewport()->rect().center());
+    EXPECT_NEAR((f.left + f.right) / 2.0, middle.x(), 2);
+    EXPECT_NEAR((f.top + f.bottom) / 2.0, middle.y(), 2);
+  }
+}
+
+TEST_F(PageObjectsTest, RemoveAndTheDeleteKeyTakeTheObjectAway) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const auto views = [&] { return controller().pageList().current()->views.size(); };
+  const size_t before = views();
+  addText();
+  window_->objects().remove();
+  EXPECT_EQ(views(), before);
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_FALSE(ribbon().removeButton->isEnabled());
+  addText();
+  view().setFocus();
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_EQ(views(), before);
+}
+
+// --- Formatting ---------------------------------------------------------------------
+
+TEST_F(PageObjectsTest, BoldTwiceRestoresTheSelectionsStyle) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  selectText(block, 0, 4);
+  const bool bold = block->edit->font(true).bold;
+  ribbon().boldButton->click();
+  EXPECT_EQ(block->edit->font(true).bold, !bold);
+  ribbon().boldButton->click();
+  EXPECT_EQ(block->edit->font(true).bold, bold);
+  ribbon().underlineButton->click();
+  EXPECT_TRUE(block->edit->font(true).underline);
+  ribbon().alignCenterButton->click();
+  EXPECT_EQ(block->edit->alignment(), window::TextFormatting::AlignCenter);
+  // The colour: "More colors..." through the colour dialog, then the button.
+  prompts_.colorAnswers = {QColor(200, 10, 20)};
+  window_->formatting().chooseMoreColors();
+  EXPECT_EQ(block->edit->window->textColor(true), richtext::refFromColor(QColor(200, 10, 20)));
+}
+
+TEST_F(PageObjectsTest, TheSizeBoxTakesDigitsAndSizesFrom4To100) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  selectText(block, 0, 4);
+  QComboBox& box = *ribbon().fontSizeBox;
+  const int start = block->edit->font(true).sizePoints;
+  const struct {
+    const char* text;
+    int size;  // of the selection afterwards
+  } cases[] = {{"3", start}, {"4", 4}, {"100", 100}, {"101", 100}, {"0", 100}, {"", 100}, {"1.5", 100}, {"12", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    box.setCurrentText(QLatin1String(c.text));
+    EXPECT_EQ(block->edit->font(true).sizePoints, c.size);
+  }
+  // Typed keys: only digits, Backspace and "." reach the text.
+  box.setFocus();
+  box.lineEdit()->clear();
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("1a4-."));
+  EXPECT_EQ(box.currentText(), QStringLiteral("14."));
+  QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(box.currentText(), QStringLiteral("14"));
+  EXPECT_EQ(block->edit->font(true).sizePoints, 14);
+}
+
+TEST_F(PageObjectsTest, TheSizeButtonsStopAtTheirLimits) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  selectText(block, 0, 4);
+  window::Ribbon& r = ribbon();
+  r.fontSizeBox->setCurrentText(QStringLiteral("99"));
+  r.growFontButton->click();
+  EXPECT_EQ(r.fontSizeBox->currentText(), QStringLiteral("100"));
+  EXPECT_EQ(block->edit->font(true).sizePoints, 100);
+  EXPECT_FALSE(r.growFontButton->isEnabled());
+  r.fontSizeBox->setCurrentText(QStringLiteral("5"));
+  r.shrinkFontButton->click();
+  EXPECT_EQ(r.fontSizeBox->currentText(), QStringLiteral("4"));
+  EXPECT_EQ(block->edit->font(true).sizePoints, 4);
+  EXPECT_FALSE(r.shrinkFontButton->isEnabled());
+  EXPECT_TRUE(r.growFontButton->isEnabled());
+}
+
+TEST_F(PageObjectsTest, TheFontNameAppliesItsFamilyAndTheFontLookupAnswersFromItsEntries) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QFontComboBox& names = *ribbon().fontNameBox;
+  QStringList families;
+  for (int row = 0; row < names.count(); ++row) families << names.itemText(row);
+  ASSERT_GE(families.size(), 2);
+
+  const pagemodel::FontQuestion* question = pagemodel::fontQuestion();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->answer(families.last()), pagemodel::kFamilyOffered);
+  const int missing = question->answer(QStringLiteral("No Such Family 7f3a"));
+  if (missing != pagemodel::kNoFamilyOffered) {
+    ASSERT_GE(missing, 1);
+    ASSERT_LE(missing, 5);
+    EXPECT_TRUE(families.contains(QString::fromUtf8(pagemodel::kFallbackFamilies[missing - 1])));
+    for (int i = 0; i < missing - 1; ++i)
+      EXPECT_FALSE(families.contains(QString::fromUtf8(pagemodel::kFallbackFamilies[i])));
+  }
+
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  selectText(block, 0, 4);
+  names.setCurrentFont(QFont(families.at(1)));
+  EXPECT_EQ(block->edit->font(true).face, families.at(1));
+}
+
+// --- Input routing -------------------------------------------------------------------
+
+TEST_F(PageObjectsTest, AClickSelectsASecondClickEditsAndADoubleClickEdits) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* a = addText();
+  ASSERT_NE(a, nullptr);
+  views::TextBlockView* b = addText(QPoint(400, 600));
+  ASSERT_NE(b, nullptr);
+  click(QPoint(15, 15));  // nothing selected
+  ASSERT_EQ(current(), nullptr);
+
+  click(inside(a));
+  EXPECT_EQ(current(), a);
+  EXPECT_TRUE(a->selected);
+  EXPECT_FALSE(a->editing);
+  EXPECT_EQ(window_->selectionFrame().target, a);
+  click(inside(a));
+  EXPECT_TRUE(a->editing);
+
+  // Another block: selected only; a double click then edits it.
+  click(inside(b));
+  EXPECT_EQ(current(), b);
+  EXPECT_FALSE(a->selected);
+  EXPECT_FALSE(b->editing);
+  click(QPoint(15, 15));
+  mouse(QEvent::MouseButtonPress, inside(b));
+  mouse(QEvent::MouseButtonRelease, inside(b), Qt::NoButton);
+  mouse(QEvent::MouseButtonDblClick, inside(b));
+  mouse(QEvent::MouseButtonRelease, inside(b), Qt::NoButton);
+  EXPECT_TRUE(b->editing);
+}
+
+TEST_F(PageObjectsTest, ADragOfTenPixelsMovesTheBlockByTenWhateverTheMoves) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  for (int moves : {1, 2, 10}) {
+    SCOPED_TRACE(moves);
+    click(QPoint(15, 15));  // unselected: a press selects and drags
+    const Rect before = block->frame();
+    const QPoint grab = inside(block, 20, 20);
+    mouse(QEvent::MouseButtonPress, grab);
+    for (int k = 1; k <= moves; ++k) mouse(QEvent::MouseMove, grab + QPoint(10 * k / moves, 0));
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(10, 0), Qt::NoButton);
+    const Rect after = block->frame();
+    EXPECT_EQ(after.left - before.left, 10);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.width(), before.width());
+    EXPECT_TRUE(block->selected);
+    EXPECT_FALSE(block->editing);
+  }
+}
+
+TEST_F(PageObjectsTest, KeysMoveByOneUnitAndDeleteWhileEditingDeletesCharacters) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  const Rect start = block->frame();
+  const struct {
+    int key;
+    int dx, dy;  // from the start, after this key
+  } keys[] = {{Qt::Key_Right, 1, 0}, {Qt::Key_Right, 2, 0}, {Qt::Key_Down, 2, 1}, {Qt::Key_Left, 1, 1}, {Qt::Key_Up, 1, 0}};
+  for (const auto& k : keys) {
+    EXPECT_TRUE(key(k.key));
+    EXPECT_EQ(block->frame().left - start.left, k.dx);
+    EXPECT_EQ(block->frame().top - start.top, k.dy);
+  }
+  // Editing: the keys are the editor's.
+  block->edit->setText(QStringLiteral("abc"));
+  block->beginEditing();
+  block->edit->selectRange(0, 0);
+  key(Qt::Key_Delete);
+  EXPECT_EQ(block->edit->text(), QStringLiteral("bc"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(block->frame().left - start.left, 1);
+  // Escape ends editing, then deselects.
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(block->editing);
+  EXPECT_TRUE(block->selected);
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(block->selected);
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_NE(controller().viewAt(inside(block).x(), inside(block).y()), nullptr);  // still there
+}
+
+TEST_F(PageObjectsTest, TabSelectsTheNextObjectOfThePage) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const auto& list = controller().pageList().current()->views;
+  addText();
+  ASSERT_GE(list.size(), 2u);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(current(), list.front().get());
+  EXPECT_TRUE(list.front()->selected);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(current(), list[1].get());
+}
+
+TEST_F(PageObjectsTest, TheWheelScrollsByTwentyUnits) {
+  makeWindow();
+  // Nothing open: nothing scrolls, nothing breaks.
+  const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = view().viewport();
+    const QPointF at(50, 50);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+  };
+  wheel(-120);
+  EXPECT_EQ(view().verticalScrollBar()->value(), 0);
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QScrollBar* bar = view().verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());  // the page is taller than the area
+  const int top = bar->value();
+  wheel(-120);
+  EXPECT_EQ(bar->value(), top + 20);
+  wheel(-120);
+  EXPECT_EQ(bar->value(), top + 40);
+  wheel(120);
+  EXPECT_EQ(bar->value(), top + 20);
+  // With Ctrl it zooms.
+  wheel(120, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window_->zoom().scale(), window::PageZoom::kStep);
+}
+
+TEST_F(PageObjectsTest, TheMoreTextTipSitsUnderABlockWhoseTextDoesNotFit) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QString(400, QLatin1Char('w')).replace(QStringLiteral("wwww"), QStringLiteral("www ")));
+  block->setFrame(Rect{100, 100, 300, 140}, nullptr);
+  QGraphicsPixmapItem* tip = window_->objects().moreTextTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->pos(), QPointF(235, 148));
+  block->edit->setText(QStringLiteral("short"));
+  block->setFrame(Rect{100, 100, 300, 140}, nullptr);
+  EXPECT_FALSE(tip->isVisible());
+}
+
+// --- Zoom -------------------------------------------------------------------------------
+
+TEST_F(PageObjectsTest, ZoomRendersThePageForTheScaleAndKeepsObjectsEditable) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const QRectF page = controller().shownPageRect();
+  window::PageZoom& zoom = window_->zoom();
+  for (double scale : {2.0, 0.5}) {
+    SCOPED_TRACE(scale);
+    zoom.setScale(scale);
+    // Rendered for the scale, shown at the page's own size on the panel.
+    EXPECT_NEAR(controller().shownPagePicture().width(), page.width() * scale, 1);
+    EXPECT_EQ(controller().shownPageRect().size().toSize(), page.size().toSize());
+    views::TextBlockView* block = addText(QPoint(scale > 1 ? 100 : 400, 600));
+    ASSERT_NE(block, nullptr);
+    click(QPoint(15, 15));
+    click(inside(block));
+    EXPECT_EQ(current(), block);
+    click(inside(block));
+    EXPECT_TRUE(block->editing);
+  }
+  QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_0));
+  EXPECT_DOUBLE_EQ(zoom.scale(), 1.0);
+  zoom.fitWidth();
+  EXPECT_LE(controller().shownPageRect().width() * zoom.scale(), view().viewport()->width() + 1);
+  EXPECT_GE(controller().shownPageRect().width() * zoom.scale(), view().viewport()->width() - 2);
+}
+
+}  // namespace
