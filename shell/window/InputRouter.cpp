@@ -189,7 +189,8 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
   // Once per key press: the first time the filter sees it, for the widget
   // it is sent to (Qt then offers it to the parents as well).
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!documentOpen_ || !widget || widget != QApplication::focusWidget() || widget->window() != &parts_.window)
+  const QWidget* focus = QApplication::focusWidget();
+  if (!documentOpen_ || !widget || widget->window() != &parts_.window || widget != (focus ? focus : &parts_.window))
     return false;
   if (!parts_.window.isEnabled() || QApplication::activeModalWidget() || takesText(widget)) return false;
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

@@ -2,15 +2,20 @@
 # The real program on a real X server (Xvfb), driven by real input (xdotool):
 #   quillmark FILE shows a window titled with the file name and a page;
 #   Ctrl+W on a changed document shows the close prompt, Escape keeps it;
-#   Ctrl+Q ends the program with status 0.
-# Usage: xvfb_window_test.sh BIN_DIR CORPUS_FILE OUT_DIR. Exit 77: skipped.
+#   Ctrl+Q ends the program with status 0;
+#   on a two-page document, Page Down shows page 2, a double click on its
+#   text block and typing change the text, Ctrl+S saves a package (the save
+#   dialog answered by typing), and the package read back with --info holds
+#   the typed text on page 2.
+# Usage: xvfb_window_test.sh BIN_DIR CORPUS_FILE OUT_DIR TWO_PAGE_FILE.
+# Exit 77: skipped.
 set -uo pipefail
 
-bin=$1 file=$2 out=$3
-for tool in Xvfb xdotool import; do
+bin=$1 file=$2 out=$3 twopages=$4
+for tool in Xvfb xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-[ -f "$file" ] || { echo "SKIP: $file not found (corpus)"; exit 77; }
+[ -f "$file" ] && [ -f "$twopages" ] || { echo "SKIP: $file or $twopages not found (corpus)"; exit 77; }
 
 rm -rf "$out" && mkdir -p "$out/appdata"
 name=$(basename "$file")
@@ -94,4 +99,54 @@ kill -0 "$app" 2>/dev/null && fail "Ctrl+Q did not end the program"
 wait "$app"
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# 4. Page Down, a double click on page 2's text block, typing, Ctrl+S.
+name=$(basename "$twopages")
+saved="$out/typed.folx"
+typed="Quillmark42"
+printf '[FOLX]\nSaving Remind=0\n' >"$out/appdata/Vorlune Software/Quillmark/Config.ini"
+# The block's centre in page pixels, from what the document holds.
+read -r bx by < <("$bin/quillmark" --info "$twopages" 2>/dev/null | python3 -c '
+import json, sys
+page = json.loads(sys.stdin.readline())["pages"][1]
+f = next(v["frame"] for v in page["views"] if v["kind"] == "text")
+print((f[0] + f[2]) // 2, (f[1] + f[3]) // 2)')
+[ -n "${bx:-}" ] || fail "no text block on page 2 of $twopages"
+"$bin/quillmark" "$twopages" >"$out/run3.log" 2>&1 &
+app=$!
+pids+=($app)
+win=$(wait_window "$name" 60) || fail "no window titled $name"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool windowfocus --sync "$win"
+import -window root "$out/page1.png"
+xdotool key Next
+sleep 1
+import -window root "$out/page2.png"
+cmp -s <(convert "$out/page1.png" rgb:-) <(convert "$out/page2.png" rgb:-) && fail "Page Down did not change the page"
+# The page's white area starts at page point (0, 0): find it right of the
+# thumbnails and below the ribbon.
+read -r px py < <(convert "$out/page2.png" -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 190))+$((Y + 150))" +repage \
+  -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
+[ -n "${px:-}" ] || fail "no page found on the screen"
+xdotool mousemove --sync $((X + 190 + px + bx)) $((Y + 150 + py + by)) click --repeat 2 --delay 120 1
+sleep 0.5
+xdotool type --delay 30 "$typed"
+wait_window "\\*$name" 10 >/dev/null || { import -window root "$out/not-typed.png"; fail "typing changed nothing"; }
+import -window root "$out/typed.png"
+xdotool key ctrl+s
+dialog=$(wait_window "Save file" 10) || fail "Ctrl+S showed no save dialog"
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$saved"
+xdotool key Return
+wait_window "$name" 20 >/dev/null || { import -window root "$out/not-saved.png"; fail "the save did not end"; }
+[ -f "$saved" ] || fail "no package was written"
+"$bin/quillmark" --info "$saved" 2>"$out/info.log" | python3 -c '
+import json, sys
+page = json.loads(sys.stdin.readline())["pages"][1]
+sys.exit(0 if any(sys.argv[1] in v.get("text", "") for v in page["views"]) else 1)' "$typed" ||
+  fail "the package does not hold the typed text on page 2"
+kill "$app"
 echo "PASS (screenshots in $out)"
