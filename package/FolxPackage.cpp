@@ -148,12 +148,7 @@ bool loadPicture(const ObjectRecord& record, const QString& packageFolder, const
 
 // A hidden text block at `rect` holding the RTF text `rtf` (none when empty).
 pagemodel::PageObject textBlock(const platform::Rect& rect, const QByteArray& rtf) {
-  pagemodel::PageObject block;
-  block.kind = pagemodel::PageObject::Kind::TextBlock;
-  block.frame = rect;
-  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
-  block.edit->createWindow(rect.left, rect.top, rect.right, rect.bottom, /*visible=*/false, /*focus=*/false);
-  block.edit->enableWindow(false);
+  pagemodel::PageObject block = pagemodel::newTextBlock(rect);
   if (!rtf.isEmpty()) block.edit->loadRtf(rtf);
   return block;
 }

@@ -4,6 +4,16 @@
 
 namespace pagemodel {
 
+PageObject newTextBlock(const platform::Rect& frame) {
+  PageObject block;
+  block.kind = PageObject::Kind::TextBlock;
+  block.frame = frame;
+  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
+  block.edit->createWindow(frame.left, frame.top, frame.right, frame.bottom, /*visible=*/false, /*focus=*/false);
+  block.edit->enableWindow(false);
+  return block;
+}
+
 QString newObjectFileToken() {
   // A view's own token is its address in hexadecimal: the dash keeps the two
   // kinds of names apart.

@@ -33,6 +33,10 @@ struct PageObject {
 
 using PageObjects = std::vector<PageObject>;
 
+// A hidden text block at `frame`, its edit made without a scene and
+// disabled, holding no text yet.
+PageObject newTextBlock(const platform::Rect& frame);
+
 // A file name stem no other page object file of this run has.
 QString newObjectFileToken();
 

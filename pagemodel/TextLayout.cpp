@@ -18,15 +18,10 @@
 namespace pagemodel {
 
 PageObject PageDocument::newTextBlock(const Box& box, int pageNumber, const char* atIndex) {
-  PageObject block;
-  block.kind = PageObject::Kind::TextBlock;
-  block.frame = {box.left, box.top, box.right, box.bottom};
+  // Made without a scene: the controller puts it on the page panel.
+  PageObject block = pagemodel::newTextBlock({box.left, box.top, box.right, box.bottom});
   block.pageNumber = pageNumber;
   if (atIndex) block.objectIndex = readInteger(atIndex);
-  // Made without a scene: the controller puts it on the page panel.
-  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
-  block.edit->createWindow(box.left, box.top, box.right, box.bottom, /*visible=*/false, /*focus=*/false);
-  block.edit->enableWindow(false);
   return block;
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
@@ -20,22 +21,6 @@
 #include <cmath>
 
 namespace window {
-
-namespace {
-
-// Commands select thumbnails themselves: the list's own report of the same
-// change is not acted on twice.
-class Selecting {
- public:
-  explicit Selecting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Selecting() { flag_ = was_; }
-
- private:
-  bool& flag_;
-  bool was_;
-};
-
-}  // namespace
 
 PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
   StatusNavigation& nav = parts_.navigation;
@@ -66,7 +51,7 @@ int PageCommands::selectedPage() const {
 void PageCommands::selectPage(int index) {
   if (index < 0 || index >= parts_.controller.pageList().count()) return;
   {
-    const Selecting quiet(selecting_);
+    const QScopedValueRollback quiet(selecting_, true);
     const QModelIndex item = parts_.thumbnails.model()->index(index, 0);
     parts_.thumbnails.selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
     parts_.thumbnails.scrollTo(item);
@@ -133,7 +118,7 @@ void PageCommands::insertPage() {
   if (parts_.controller.pageList().count() == 0) return;
   int index;
   {
-    const Selecting quiet(selecting_);
+    const QScopedValueRollback quiet(selecting_, true);
     index = parts_.controller.insertPage();
   }
   selectPage(index);
@@ -149,7 +134,7 @@ void PageCommands::deletePage() {
   if (!parts_.prompts.deletePage(&parts_.window)) return;
   int next;
   {
-    const Selecting quiet(selecting_);
+    const QScopedValueRollback quiet(selecting_, true);
     next = parts_.controller.deletePage();
   }
   if (next >= 0) selectPage(next);
@@ -159,7 +144,7 @@ void PageCommands::deletePage() {
 void PageCommands::movePageDown() {
   int index;
   {
-    const Selecting quiet(selecting_);
+    const QScopedValueRollback quiet(selecting_, true);
     index = parts_.controller.movePageDown();
   }
   selectPage(index);
@@ -170,7 +155,7 @@ void PageCommands::movePageDown() {
 void PageCommands::movePageUp() {
   int index;
   {
-    const Selecting quiet(selecting_);
+    const QScopedValueRollback quiet(selecting_, true);
     index = parts_.controller.movePageUp();
   }
   selectPage(index);

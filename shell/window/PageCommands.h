@@ -75,7 +75,9 @@ class PageCommands : public QObject {
   void setPageField(int index);
 
   Parts parts_;
-  bool selecting_ = false;  // the commands select; the list's report waits
+  // Commands select thumbnails themselves: the list's own report of the same
+  // change is not acted on twice.
+  bool selecting_ = false;
 };
 
 }  // namespace window
