@@ -74,7 +74,7 @@ platform::Result replaceFile(const QString& source, const QString& target) {
 OfficeExport::OfficeExport(platform::MessagePort& mainWindow) : mainWindow_(mainWindow) {}
 
 QString OfficeExport::libraryFolder() const {
-  return libraryFolder_.isEmpty() ? platform::programFolder() : libraryFolder_;
+  return libraryFolder_.isEmpty() ? platform::libraryFolder() : libraryFolder_;
 }
 
 bool OfficeExport::active() const {

@@ -36,7 +36,7 @@ class OfficeExport {
   // `mainWindow` receives the library's reports; it outlives this object.
   explicit OfficeExport(platform::MessagePort& mainWindow);
 
-  // Where the export library is loaded from (default: the program folder).
+  // Where the export library is loaded from (default: platform::libraryFolder()).
   void setLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
   QString libraryFolder() const;
   // Shows the written document in the file manager; off for headless runs.

@@ -10,7 +10,7 @@ StartupResult startApplication(const QString& libraryFolder) {
   StartupResult result;
   result.workPath = platform::prepareWorkPath();
   result.missingLibraries = engines::EntryTable::instance().loadStartupLibraries(
-      libraryFolder.isEmpty() ? platform::programFolder() : libraryFolder);
+      libraryFolder.isEmpty() ? platform::libraryFolder() : libraryFolder);
   platform::measureScreenDpi();
   return result;
 }

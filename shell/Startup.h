@@ -13,7 +13,7 @@ struct StartupResult {
 };
 
 // Main thread, once, after the QApplication exists and before any worker.
-// Libraries are loaded from `libraryFolder` (default: the program folder).
+// Libraries are loaded from `libraryFolder` (default: platform::libraryFolder()).
 StartupResult startApplication(const QString& libraryFolder = {});
 
 }  // namespace shell

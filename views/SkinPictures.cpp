@@ -13,9 +13,9 @@ QImage& moreTextStore() {
 
 }  // namespace
 
-bool loadSkinPictures(const QString& programFolder) {
-  const QImage handle(programFolder + QLatin1String(kHandlePictureFile));
-  const QImage moreText(programFolder + QLatin1String(kMoreTextPictureFile));
+bool loadSkinPictures(const QString& dataFolder) {
+  const QImage handle(dataFolder + QLatin1String(kHandlePictureFile));
+  const QImage moreText(dataFolder + QLatin1String(kMoreTextPictureFile));
   SelectionFrame::setHandlePicture(handle);
   moreTextStore() = moreText;
   return !handle.isNull() && !moreText.isNull();

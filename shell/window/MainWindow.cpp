@@ -150,7 +150,7 @@ void MainWindow::runStartup(const WindowOptions& options) {
   startup_ = shell::startApplication(options.libraryFolder);
   for (const QString& library : startup_.missingLibraries)
     prompts_->warn(this, QStringLiteral("Quillmark"), library);
-  const QString skinFolder = options.skinFolder.isEmpty() ? platform::programFolder() : options.skinFolder;
+  const QString skinFolder = options.skinFolder.isEmpty() ? platform::dataFolder() : options.skinFolder;
   views::loadSkinPictures(skinFolder.endsWith(QLatin1Char('/')) ? skinFolder : skinFolder + QLatin1Char('/'));
   platform::MessagePort::setMainWindow(&port_);
 }

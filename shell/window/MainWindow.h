@@ -49,8 +49,8 @@ class StatusNavigation;
 class WindowPrompts;
 
 struct WindowOptions {
-  QString libraryFolder;      // the outside libraries (empty: the program folder)
-  QString skinFolder;         // holds Skin/ (empty: the program folder)
+  QString libraryFolder;      // the outside libraries (empty: platform::libraryFolder())
+  QString skinFolder;         // holds Skin/ (empty: platform::dataFolder())
   QString settingsFile;       // Config.ini (empty: AppSettings::defaultFile())
   QString commandLineFile;    // opened after the first show when it is a file
   WindowPrompts* prompts = nullptr;  // null: the real dialogs
