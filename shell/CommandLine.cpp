@@ -13,6 +13,7 @@ QString usageText() {
       "       quillmark --info FILE...\n"
       "       quillmark --convert FILE --to OUT [--pages FROM-TO]\n"
       "       quillmark --convert FILE... --to DIR/ --format EXT [-j N] [--pages FROM-TO]\n"
+      "       quillmark --thumbnail FILE OUT.png SIZE\n"
       "       quillmark --version\n"
       "       quillmark --help\n"
       "\n"
@@ -31,6 +32,9 @@ QString usageText() {
       "  -j N        with --format: convert in N processes (default: one per core)\n"
       "  --pages FROM-TO\n"
       "              with --convert: only these pages (1-based, e.g. 2-4, 3, 2-)\n"
+      "  --thumbnail FILE OUT.png SIZE\n"
+      "              write the first page of FILE to OUT.png, its longer side SIZE\n"
+      "              pixels (for file-manager previews)\n"
       "  --version   print the version and exit\n"
       "  --help      print this text and exit\n");
 }
@@ -48,6 +52,24 @@ CommandLine usageError(const QString& message) {
   command.error = message;
   return command;
 }
+
+// --thumbnail FILE OUT.png SIZE, nothing else.
+CommandLine parseThumbnail(const QStringList& arguments) {
+  if (arguments.size() != 4) return usageError(QStringLiteral("--thumbnail takes FILE OUT.png SIZE"));
+  CommandLine command;
+  command.action = CommandLine::Action::Thumbnail;
+  command.file = arguments[1];
+  command.thumbnail.file = arguments[1];
+  command.thumbnail.output = arguments[2];
+  bool ok = false;
+  command.thumbnail.size = arguments[3].toInt(&ok);
+  if (!ok || command.thumbnail.size < 1 || command.thumbnail.size > kLargestThumbnail)
+    return usageError(QStringLiteral("--thumbnail takes a SIZE from 1 to %1 pixels, not %2")
+                          .arg(kLargestThumbnail)
+                          .arg(arguments[3]));
+  return command;
+}
+
 }  // namespace
 
 CommandLine parseArguments(const QStringList& arguments) {
@@ -62,6 +84,7 @@ CommandLine parseArguments(const QStringList& arguments) {
       return command;
     }
   }
+  if (arguments.value(0) == QLatin1String("--thumbnail")) return parseThumbnail(arguments);
   if (arguments == QStringList{QStringLiteral("--batch-worker")}) {
     command.action = CommandLine::Action::BatchWorker;
     return command;
@@ -172,6 +195,8 @@ int runCommandLine(const CommandLine& command) {
       return runBatch(command.batch);
     case CommandLine::Action::BatchWorker:
       return runBatchWorker();
+    case CommandLine::Action::Thumbnail:
+      return runThumbnail(command.thumbnail);
     case CommandLine::Action::Window:
       err << "quillmark: the window is started by the program itself, not by a headless run" << Qt::endl;
       return 2;

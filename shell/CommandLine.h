@@ -3,11 +3,13 @@
 //   quillmark --info FILE...            pages and their objects as JSON
 //   quillmark --convert FILE --to OUT [--pages FROM-TO]
 //   quillmark --convert FILE... --to DIR/ --format EXT [-j N]
+//   quillmark --thumbnail FILE OUT.png SIZE
 //   quillmark --version | --help
 #pragma once
 
 #include "shell/BatchCommand.h"
 #include "shell/ConvertCommand.h"
+#include "shell/ThumbnailCommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +18,14 @@ namespace shell {
 
 struct CommandLine {
   // BatchWorker: the hidden worker side of a batch (--batch-worker).
-  enum class Action { Window, Info, Convert, Batch, BatchWorker, Version, Help, Error };
+  enum class Action { Window, Info, Convert, Batch, BatchWorker, Thumbnail, Version, Help, Error };
   Action action = Action::Window;
   QString file;   // the document to open (the first one named)
   QStringList files;  // for Action::Info: every document named
   QString error;  // for Action::Error
   ConvertRequest convert;  // for Action::Convert
   BatchRequest batch;      // for Action::Batch
+  ThumbnailRequest thumbnail;  // for Action::Thumbnail
 
   bool headless() const { return action != Action::Window; }
   bool needsApplication() const {

@@ -71,6 +71,22 @@ TEST(CommandLine, SeveralDocumentsMakeABatchOrSeveralInfos) {
     EXPECT_EQ(shell::parseArguments(wrong).action, Action::Error) << wrong.join(' ').toStdString();
 }
 
+TEST(CommandLine, ThumbnailTakesFileOutputAndSize) {
+  const shell::CommandLine command = shell::parseArguments({"--thumbnail", "a.pub", "out.png", "256"});
+  ASSERT_EQ(command.action, Action::Thumbnail);
+  EXPECT_TRUE(command.headless());
+  EXPECT_EQ(command.thumbnail.file, "a.pub");
+  EXPECT_EQ(command.thumbnail.output, "out.png");
+  EXPECT_EQ(command.thumbnail.size, 256);
+  const QStringList refused[] = {{"--thumbnail", "a.pub", "out.png"},
+                                 {"--thumbnail", "a.pub", "out.png", "0"},
+                                 {"--thumbnail", "a.pub", "out.png", "4097"},
+                                 {"--thumbnail", "a.pub", "out.png", "big"},
+                                 {"--thumbnail", "a.pub", "out.png", "128", "b.pub"}};
+  for (const QStringList& arguments : refused)
+    EXPECT_EQ(shell::parseArguments(arguments).action, Action::Error) << arguments.join(' ').toStdString();
+}
+
 TEST(CommandLine, PageRanges) {
   struct Case {
     const char* text;

@@ -1,0 +1,76 @@
+#include "shell/ThumbnailCommand.h"
+
+#include "document/DocumentController.h"
+#include "document/PrintPipeline.h"
+#include "platform/AppPaths.h"
+#include "shell/HeadlessDriver.h"
+#include "shell/HeadlessOpen.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+// The first page of the document open in `driver`, composed at its own size
+// (null when it could not be made).
+QImage firstPage(document::DocumentController& controller) {
+  const document::PageRecord* page = controller.pageList().page(0);
+  if (!page) return {};
+  const QString workFolder = controller.pageList().workFolder();
+  // Uncompressed: the picture is read back at once, and PNG would cost a
+  // compression and a decompression of the whole page.
+  const QString composed = workFolder + QStringLiteral("thumbnail.bmp");
+  std::unique_ptr<views::TextBlockView> scratch;
+  QImage image;
+  if (document::composePage(*page, composed, workFolder, scratch)) image.load(composed);
+  QFile::remove(composed);
+  return image;
+}
+
+bool writePng(const QImage& image, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QImageWriter writer(&file, "png");
+  return writer.write(image) && file.commit();
+}
+
+}  // namespace
+
+int runThumbnail(const ThumbnailRequest& request) {
+  QTextStream err(stderr);
+  // Static, so that it outlives this run's work folder, which is released
+  // when the process ends.
+  static const QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    err << "quillmark: no temporary folder for the work: " << scratch.errorString() << Qt::endl;
+    return 1;
+  }
+  platform::setDataHome(scratch.path());
+
+  HeadlessDriver driver(false, HeadlessDriver::OpenStage::Pages);
+  int status = 1;
+  if (openForCommand(request.file, driver)) {
+    const QImage page = firstPage(driver.controller());
+    if (page.isNull()) {
+      err << "quillmark: the first page of " << request.file << " could not be drawn." << Qt::endl;
+    } else if (!writePng(page.scaled(request.size, request.size, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation),
+                         request.output)) {
+      err << "quillmark: cannot write " << request.output << "." << Qt::endl;
+    } else {
+      status = 0;
+    }
+  }
+  driver.controller().closeDocument();
+  return status;
+}
+
+}  // namespace shell
