@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmark"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+  // The installed desktop entry: the desktop matches the window to it.
+  QApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
   if (command.action == shell::CommandLine::Action::Window) return window::runWindow(app, command.file);
   return shell::runCommandLine(command);
 }
