@@ -2,7 +2,7 @@
 //
 // At start-up each library is loaded from the program's library folder
 // (platform::libraryFolder(): beside the executable in the build tree,
-// lib/quillmark/ when installed) and its operations are resolved by name into
+// libexec/quillmark/ when installed) and its operations are resolved by name into
 // slots indexed by their ordinal. A library that does not load leaves its
 // slots empty; a caller whose operation is missing skips it, and the skip is
 // reported through the table's reporter.

@@ -30,7 +30,7 @@ QString programFolder();
 // Where the program's own files are, each with a trailing slash. In the build
 // tree they all sit beside the executable; installed, the executable is in
 // <prefix>/bin and the others at fixed places relative to it (the install
-// rules' lib/quillmark/ and share/quillmark/), under whatever prefix the
+// rules' libexec/quillmark/ and share/quillmark/), under whatever prefix the
 // tree was installed or moved to. Never the current directory.
 //
 // The outside libraries (libkestrel.so, ...) and the helper program
