@@ -50,7 +50,7 @@ TEST(HeronFontName, NamesGiveFamilyBoldAndItalic) {
   }
 }
 
-// One page with one line of two runs: a text to escape with characters XML
+// One page with one block of one paragraph of two runs: a text to escape with characters XML
 // does not allow, then an underlined run of a size below any allowed.
 std::vector<PageContent> pages() {
   TextFormat plain{QStringLiteral("Fish & <Chips>"), 11, false, false, false, 0x123456};
@@ -59,7 +59,8 @@ std::vector<PageContent> pages() {
                        QChar(0xD800) + QStringLiteral(" é");
   PageContent page;
   page.size = QSizeF(300, 200);
-  page.lines.push_back({QRectF(10, 20, 100, 12), {{text, plain}, {QStringLiteral("under"), tiny}}});
+  Paragraph paragraph{{}, {{text, plain}, {QStringLiteral("under"), tiny}}};
+  page.blocks.push_back({QRectF(10, 20, 100, 12), 0, {}, {paragraph}});
   return {page};
 }
 
@@ -89,6 +90,8 @@ std::vector<ReadRun> runsOf(const QByteArray& xml, const QString& run, const QSt
     }
   }
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  // Not the runs that hold a drawing (a Word text box) but those inside it.
+  std::erase_if(runs, [](const ReadRun& r) { return r.attributes.count(QStringLiteral("wp:anchor@distT")); });
   return runs;
 }
 
