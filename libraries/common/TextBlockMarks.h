@@ -36,7 +36,7 @@ struct MarkedParagraph {
 struct MarkedLine {
   int paragraph = 0;       // index into the block's paragraphs
   QRectF box;              // in the block's frame
-  bool shown = true;       // inside the box; a line cut off by it is not shown
+  bool shown = true;       // inside the box, at least in part
   bool breakAfter = false; // ends at a line break inside its paragraph
 
   bool operator==(const MarkedLine&) const = default;

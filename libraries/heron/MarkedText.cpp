@@ -49,19 +49,27 @@ bool MarkedText::take(char32_t c, const QRectF& box, const TextFormat& format) {
     blocks_[size_t(lastBlock_)].lines[size_t(lastLine_)].push_back({lastX_, c, format});
     return true;
   }
-  // The line whose middle lies nearest the centre, among those it lies on.
+  // The line whose middle lies nearest the centre, among those it lies on;
+  // lines of blocks turned as the letter is come first (a letter is higher
+  // than wide along its line), for blocks turned another way that overlap.
   int bestBlock = -1, bestLine = -1;
   double bestDistance = std::numeric_limits<double>::max();
+  bool bestAlong = false;
   QPointF bestAt;
   for (size_t b = 0; b < blocks_.size(); ++b) {
     const Block& block = blocks_[b];
     const QPointF at = inBlock(block, box.center());
     if (!block.extent.contains(at)) continue;
+    const double across = box.width() * std::abs(block.sine) + box.height() * std::abs(block.cosine);
+    const double along = box.width() * std::abs(block.cosine) + box.height() * std::abs(block.sine);
+    const bool turnedAsLetter = across >= 0.8 * along;
+    if (bestAlong && !turnedAsLetter) continue;
     for (size_t l = 0; l < block.marks.lines.size(); ++l) {
       const QRectF& line = block.marks.lines[l].box;
       if (!line.adjusted(-kReach, -kReach, kReach, kReach).contains(at)) continue;
       const double distance = std::abs(at.y() - line.center().y());
-      if (distance < bestDistance) {
+      if ((turnedAsLetter && !bestAlong) || distance < bestDistance) {
+        bestAlong = turnedAsLetter;
         bestDistance = distance;
         bestBlock = int(b);
         bestLine = int(l);

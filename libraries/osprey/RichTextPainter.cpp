@@ -30,7 +30,7 @@ textmarks::Align alignOf(Qt::Alignment alignment) {
 textmarks::MarkedBlock markedBlock(const QTextDocument& document, const QRectF& box,
                                    qreal pixelsPerPoint) {
   using namespace textmarks;
-  constexpr qreal kCut = 0.5;  // points a shown line may reach beyond the box
+  constexpr qreal kCut = 0.5;  // points of a line that must show for it to count as shown
   MarkedBlock marked;
   marked.box = box;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -67,7 +67,7 @@ textmarks::MarkedBlock markedBlock(const QTextDocument& document, const QRectF& 
       const QRectF points(at.topLeft() / pixelsPerPoint, at.size() / pixelsPerPoint);
       const int last = line.textStart() + line.textLength() - 1;
       marked.lines.push_back(
-          {index, points, points.top() >= -kCut && points.bottom() <= box.height() + kCut,
+          {index, points, points.bottom() > kCut && points.top() < box.height() - kCut,
            last >= 0 && last < text.size() && text[last] == QChar::LineSeparator});
     }
   }
