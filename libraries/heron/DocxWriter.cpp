@@ -12,6 +12,8 @@ namespace {
 constexpr char kWordNs[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr char kWordDrawingNs[] =
     "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr char kShapeUri[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+constexpr char kCompatibilityNs[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
 QString number(qint64 value) { return QString::number(value); }
 
@@ -21,7 +23,7 @@ void element(QXmlStreamWriter& w, const QString& name, const QString& attribute,
   w.writeAttribute(attribute, value);
 }
 
-// Paragraph spacing of none and single lines: the frames hold one line each.
+// Paragraph spacing: none before and after, single lines.
 void tightSpacing(QXmlStreamWriter& w) {
   w.writeEmptyElement(QStringLiteral("w:spacing"));
   w.writeAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
@@ -47,25 +49,54 @@ void runProperties(QXmlStreamWriter& w, const TextFormat& format) {
   w.writeEndElement();
 }
 
-// A paragraph in a frame at the line's top-left corner, sized by its text.
-void lineParagraph(QXmlStreamWriter& w, const TextLine& line) {
-  w.writeStartElement(QStringLiteral("w:p"));
+void paragraphProperties(QXmlStreamWriter& w, const Paragraph& paragraph) {
+  using textmarks::Align;
+  using textmarks::LineRule;
+  const textmarks::MarkedParagraph& format = paragraph.format;
   w.writeStartElement(QStringLiteral("w:pPr"));
-  w.writeEmptyElement(QStringLiteral("w:framePr"));
-  w.writeAttribute(QStringLiteral("w:wrap"), QStringLiteral("through"));
-  w.writeAttribute(QStringLiteral("w:vAnchor"), QStringLiteral("page"));
-  w.writeAttribute(QStringLiteral("w:hAnchor"), QStringLiteral("page"));
-  w.writeAttribute(QStringLiteral("w:x"), number(twips(line.box.left())));
-  w.writeAttribute(QStringLiteral("w:y"), number(twips(line.box.top())));
-  tightSpacing(w);
-  w.writeEndElement();  // w:pPr
-  for (const TextRun& run : line.runs) {
+  w.writeEmptyElement(QStringLiteral("w:spacing"));
+  w.writeAttribute(QStringLiteral("w:before"), number(twips(format.spaceBefore)));
+  w.writeAttribute(QStringLiteral("w:after"), number(twips(format.spaceAfter)));
+  switch (format.rule) {
+    case LineRule::Single:
+    case LineRule::Proportional: {
+      const double percent = format.rule == LineRule::Single ? 100 : format.spacing;
+      w.writeAttribute(QStringLiteral("w:line"), number(std::max<qint64>(1, std::llround(2.4 * percent))));
+      w.writeAttribute(QStringLiteral("w:lineRule"), QStringLiteral("auto"));
+      break;
+    }
+    case LineRule::Exact:
+    case LineRule::AtLeast:
+      w.writeAttribute(QStringLiteral("w:line"), number(std::max<qint64>(1, twips(format.spacing))));
+      w.writeAttribute(QStringLiteral("w:lineRule"),
+                       format.rule == LineRule::Exact ? QStringLiteral("exact") : QStringLiteral("atLeast"));
+      break;
+  }
+  static const QString kJustification[] = {QStringLiteral("left"), QStringLiteral("center"),
+                                           QStringLiteral("right"), QStringLiteral("both")};
+  element(w, QStringLiteral("w:jc"), QStringLiteral("w:val"), kJustification[int(format.align)]);
+  // The paragraph mark in the format of the paragraph's first letters, so
+  // that an empty paragraph keeps its height.
+  if (!paragraph.runs.empty()) runProperties(w, paragraph.runs.front().format);
+  w.writeEndElement();
+}
+
+// A paragraph with its runs; a line break inside one becomes w:br.
+void paragraphXml(QXmlStreamWriter& w, const Paragraph& paragraph) {
+  w.writeStartElement(QStringLiteral("w:p"));
+  paragraphProperties(w, paragraph);
+  for (const TextRun& run : paragraph.runs) {
     w.writeStartElement(QStringLiteral("w:r"));
     runProperties(w, run.format);
-    w.writeStartElement(QStringLiteral("w:t"));
-    w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    w.writeCharacters(xmlSafe(run.text));
-    w.writeEndElement();
+    const QStringList lines = run.text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) w.writeEmptyElement(QStringLiteral("w:br"));
+      if (lines[i].isEmpty()) continue;
+      w.writeStartElement(QStringLiteral("w:t"));
+      w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+      w.writeCharacters(xmlSafe(lines[i]));
+      w.writeEndElement();
+    }
     w.writeEndElement();
   }
   w.writeEndElement();  // w:p
@@ -86,12 +117,11 @@ void sectionProperties(QXmlStreamWriter& w, const QSizeF& size) {
   w.writeEndElement();
 }
 
-// A picture anchored to the page at its area, behind the text; pictures
-// written later lie over earlier ones.
-void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId,
-                     int id) {
-  const QString cx = number(emu(picture.area.width()));
-  const QString cy = number(emu(picture.area.height()));
+// The start of a drawing anchored to the page with `area` (the upright
+// box), up to its a:graphicData of `uri`; pictures lie behind the text, text
+// boxes over it, and what is written later over what came before.
+void anchorStart(QXmlStreamWriter& w, const QRectF& area, int id, bool behind, const QString& name,
+                 const char* uri) {
   w.writeStartElement(QStringLiteral("w:r"));
   w.writeStartElement(QStringLiteral("w:drawing"));
   w.writeStartElement(QStringLiteral("wp:anchor"));
@@ -99,15 +129,15 @@ void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString&
     w.writeAttribute(QString::fromLatin1(distance), QStringLiteral("0"));
   w.writeAttribute(QStringLiteral("simplePos"), QStringLiteral("0"));
   w.writeAttribute(QStringLiteral("relativeHeight"), number(id));
-  w.writeAttribute(QStringLiteral("behindDoc"), QStringLiteral("1"));
+  w.writeAttribute(QStringLiteral("behindDoc"), behind ? QStringLiteral("1") : QStringLiteral("0"));
   w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
   w.writeAttribute(QStringLiteral("layoutInCell"), QStringLiteral("1"));
   w.writeAttribute(QStringLiteral("allowOverlap"), QStringLiteral("1"));
   w.writeEmptyElement(QStringLiteral("wp:simplePos"));
   w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
   w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-  const std::pair<const char*, double> offsets[] = {{"wp:positionH", picture.area.left()},
-                                                    {"wp:positionV", picture.area.top()}};
+  const std::pair<const char*, double> offsets[] = {{"wp:positionH", area.left()},
+                                                    {"wp:positionV", area.top()}};
   for (const auto& [axis, points] : offsets) {
     w.writeStartElement(QString::fromLatin1(axis));
     w.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("page"));
@@ -115,24 +145,57 @@ void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString&
     w.writeEndElement();
   }
   w.writeEmptyElement(QStringLiteral("wp:extent"));
-  w.writeAttribute(QStringLiteral("cx"), cx);
-  w.writeAttribute(QStringLiteral("cy"), cy);
+  w.writeAttribute(QStringLiteral("cx"), number(std::max<qint64>(emu(area.width()), 0)));
+  w.writeAttribute(QStringLiteral("cy"), number(std::max<qint64>(emu(area.height()), 0)));
   w.writeEmptyElement(QStringLiteral("wp:effectExtent"));
   for (const char* side : {"l", "t", "r", "b"})
     w.writeAttribute(QString::fromLatin1(side), QStringLiteral("0"));
   w.writeEmptyElement(QStringLiteral("wp:wrapNone"));
   w.writeEmptyElement(QStringLiteral("wp:docPr"));
   w.writeAttribute(QStringLiteral("id"), number(id));
-  w.writeAttribute(QStringLiteral("name"), (picture.backdrop ? QStringLiteral("Drawings %1")
-                                                               : QStringLiteral("Picture %1"))
-                                               .arg(id));
+  w.writeAttribute(QStringLiteral("name"), name);
   w.writeStartElement(QStringLiteral("wp:cNvGraphicFramePr"));
-  w.writeEmptyElement(QStringLiteral("a:graphicFrameLocks"));
-  w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+  if (behind) {
+    w.writeEmptyElement(QStringLiteral("a:graphicFrameLocks"));
+    w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+  }
   w.writeEndElement();
   w.writeStartElement(QStringLiteral("a:graphic"));
   w.writeStartElement(QStringLiteral("a:graphicData"));
-  w.writeAttribute(QStringLiteral("uri"), QString::fromLatin1(ns::kPicture));
+  w.writeAttribute(QStringLiteral("uri"), QString::fromLatin1(uri));
+}
+
+void anchorEnd(QXmlStreamWriter& w) {
+  w.writeEndElement();  // a:graphicData
+  w.writeEndElement();  // a:graphic
+  w.writeEndElement();  // wp:anchor
+  w.writeEndElement();  // w:drawing
+  w.writeEndElement();  // w:r
+}
+
+// A shape's place inside its anchor, turned clockwise by `degrees`.
+void shapeTransform(QXmlStreamWriter& w, const QRectF& area, int degrees) {
+  w.writeStartElement(QStringLiteral("a:xfrm"));
+  if (degrees) w.writeAttribute(QStringLiteral("rot"), number(qint64(degrees) * 60000));
+  w.writeEmptyElement(QStringLiteral("a:off"));
+  w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+  w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+  w.writeEmptyElement(QStringLiteral("a:ext"));
+  w.writeAttribute(QStringLiteral("cx"), number(std::max<qint64>(emu(area.width()), 0)));
+  w.writeAttribute(QStringLiteral("cy"), number(std::max<qint64>(emu(area.height()), 0)));
+  w.writeEndElement();  // a:xfrm
+  w.writeStartElement(QStringLiteral("a:prstGeom"));
+  w.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+  w.writeEmptyElement(QStringLiteral("a:avLst"));
+  w.writeEndElement();
+}
+
+// A picture anchored to the page at its area, behind the text.
+void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId,
+                     int id) {
+  anchorStart(w, picture.area, id, true,
+              (picture.backdrop ? QStringLiteral("Drawings %1") : QStringLiteral("Picture %1")).arg(id),
+              ns::kPicture);
   w.writeStartElement(QStringLiteral("pic:pic"));
   w.writeStartElement(QStringLiteral("pic:nvPicPr"));
   w.writeEmptyElement(QStringLiteral("pic:cNvPr"));
@@ -147,25 +210,43 @@ void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString&
   w.writeEndElement();
   w.writeEndElement();  // pic:blipFill
   w.writeStartElement(QStringLiteral("pic:spPr"));
-  w.writeStartElement(QStringLiteral("a:xfrm"));
-  w.writeEmptyElement(QStringLiteral("a:off"));
-  w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-  w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-  w.writeEmptyElement(QStringLiteral("a:ext"));
-  w.writeAttribute(QStringLiteral("cx"), cx);
-  w.writeAttribute(QStringLiteral("cy"), cy);
-  w.writeEndElement();  // a:xfrm
-  w.writeStartElement(QStringLiteral("a:prstGeom"));
-  w.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-  w.writeEmptyElement(QStringLiteral("a:avLst"));
-  w.writeEndElement();
+  shapeTransform(w, picture.area, 0);
   w.writeEndElement();  // pic:spPr
   w.writeEndElement();  // pic:pic
-  w.writeEndElement();  // a:graphicData
-  w.writeEndElement();  // a:graphic
-  w.writeEndElement();  // wp:anchor
-  w.writeEndElement();  // w:drawing
-  w.writeEndElement();  // w:r
+  anchorEnd(w);
+}
+
+// A text block as a text box anchored to the page: a shape without fill or
+// outline at the block's box, turned as the block is, holding its paragraphs.
+// Word 2010 and later read such shapes; the alternate content says so.
+void anchoredTextBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
+  w.writeStartElement(QStringLiteral("mc:AlternateContent"));
+  w.writeStartElement(QStringLiteral("mc:Choice"));
+  w.writeAttribute(QStringLiteral("Requires"), QStringLiteral("wps"));
+  anchorStart(w, block.box, id, false, QStringLiteral("Text Box %1").arg(id), kShapeUri);
+  w.writeStartElement(QStringLiteral("wps:wsp"));
+  w.writeEmptyElement(QStringLiteral("wps:cNvSpPr"));
+  w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
+  w.writeStartElement(QStringLiteral("wps:spPr"));
+  shapeTransform(w, block.box, block.degrees);
+  w.writeEmptyElement(QStringLiteral("a:noFill"));
+  w.writeStartElement(QStringLiteral("a:ln"));
+  w.writeEmptyElement(QStringLiteral("a:noFill"));
+  w.writeEndElement();
+  w.writeEndElement();  // wps:spPr
+  w.writeStartElement(QStringLiteral("wps:txbx"));
+  w.writeStartElement(QStringLiteral("w:txbxContent"));
+  for (const Paragraph& paragraph : block.paragraphs) paragraphXml(w, paragraph);
+  w.writeEndElement();  // w:txbxContent
+  w.writeEndElement();  // wps:txbx
+  w.writeStartElement(QStringLiteral("wps:bodyPr"));
+  textBodyAttributes(w, block.insets);
+  w.writeEmptyElement(QStringLiteral("a:noAutofit"));
+  w.writeEndElement();  // wps:bodyPr
+  w.writeEndElement();  // wps:wsp
+  anchorEnd(w);
+  w.writeEndElement();  // mc:Choice
+  w.writeEndElement();  // mc:AlternateContent
 }
 
 QByteArray stylesXml() {
@@ -209,17 +290,18 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
   w.writeAttribute(QStringLiteral("xmlns:wp"), QString::fromLatin1(kWordDrawingNs));
   w.writeAttribute(QStringLiteral("xmlns:a"), QString::fromLatin1(ns::kDrawing));
   w.writeAttribute(QStringLiteral("xmlns:pic"), QString::fromLatin1(ns::kPicture));
+  w.writeAttribute(QStringLiteral("xmlns:wps"), QString::fromLatin1(kShapeUri));
+  w.writeAttribute(QStringLiteral("xmlns:mc"), QString::fromLatin1(kCompatibilityNs));
   w.writeStartElement(QStringLiteral("w:body"));
   MediaParts mediaParts(QStringLiteral("word/media"));
-  int pictureCount = 0;
+  int drawingCount = 0;  // pictures and text boxes, numbered across the document
   for (size_t p = 0; p < pages.size(); ++p) {
     const PageContent& page = pages[p];
-    for (const TextLine& line : page.lines) lineParagraph(w, line);
-    // The page's last paragraph: empty and tiny, holding the pictures and,
-    // on every page but the last, the section's properties.
+    // The page's one paragraph: empty and tiny, holding the pictures and
+    // text boxes and, on every page but the last, the section's properties.
     w.writeStartElement(QStringLiteral("w:p"));
     w.writeStartElement(QStringLiteral("w:pPr"));
-    // One point high, so that it finds room between the frames.
+    // One point high, so that it never pushes the page over.
     w.writeEmptyElement(QStringLiteral("w:spacing"));
     w.writeAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
     w.writeAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
@@ -232,8 +314,9 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
     w.writeEndElement();  // w:pPr
     for (const Picture* picture : picturesInPlacingOrder(page)) {
       const QString media = QStringLiteral("media/") + mediaParts.add(package, picture->png);
-      anchoredPicture(w, *picture, documentRels.add(rel::kImage, media), ++pictureCount);
+      anchoredPicture(w, *picture, documentRels.add(rel::kImage, media), ++drawingCount);
     }
+    for (const TextBlock& block : page.blocks) anchoredTextBox(w, block, ++drawingCount);
     w.writeEndElement();  // w:p
   }
   sectionProperties(w, pages.empty() ? QSizeF(612, 792) : pages.back().size);

@@ -1,6 +1,6 @@
 // Writes pages as a Word document (.docx): one section per page with that
-// page's size, each line of text in a frame at its place on the page, each
-// picture anchored at its area.
+// page's size, each text block a text box anchored to the page at its place
+// holding its paragraphs, each picture anchored at its area.
 #pragma once
 
 #include "libraries/heron/PageContent.h"

@@ -111,4 +111,13 @@ QByteArray XmlPart::finish() {
   return data_;
 }
 
+void textBodyAttributes(QXmlStreamWriter& w, const QMarginsF& insets) {
+  w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("square"));
+  const std::pair<const char*, double> sides[] = {
+      {"lIns", insets.left()}, {"tIns", insets.top()}, {"rIns", insets.right()}, {"bIns", insets.bottom()}};
+  for (const auto& [name, points] : sides)
+    w.writeAttribute(QString::fromLatin1(name), QString::number(emu(points)));
+  w.writeAttribute(QStringLiteral("anchor"), QStringLiteral("t"));
+}
+
 }  // namespace heron

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -97,6 +98,10 @@ class XmlPart {
   QByteArray data_;
   QXmlStreamWriter writer_;
 };
+
+// The attributes of a text body (a:bodyPr, wps:bodyPr) just started: its
+// text wraps at the box's width, from the top, `insets` (points) from its edges.
+void textBodyAttributes(QXmlStreamWriter& w, const QMarginsF& insets);
 
 // Units: EMU (12700 per point) and twentieths of a point.
 inline qint64 emu(double points) { return qint64(points * 12700.0 + (points < 0 ? -0.5 : 0.5)); }

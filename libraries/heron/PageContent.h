@@ -3,12 +3,16 @@
 // the page's top-left corner.
 #pragma once
 
+#include "libraries/common/TextBlockMarks.h"
+
 #include <QByteArray>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +35,51 @@ struct TextRun {
   TextFormat format;
 };
 
+// Appends `text` in `format` to `runs`, to the last run when it has that format.
+inline void appendText(std::vector<TextRun>& runs, const QString& text, const TextFormat& format) {
+  if (runs.empty() || !(runs.back().format == format)) runs.push_back({QString(), format});
+  runs.back().text += text;
+}
+
 // A line of text as the PDF places it: its box and its runs, in order.
 struct TextLine {
   QRectF box;
   std::vector<TextRun> runs;
+  // The gaps between its words, summed: justified lines have wider ones.
+  double wordGaps = 0;
+  int wordGapCount = 0;
+};
+
+// The largest font size of the line, at least 1.
+inline double largestSize(const TextLine& line) {
+  double size = 1;
+  for (const TextRun& run : line.runs) size = std::max(size, run.format.size);
+  return size;
+}
+
+// Whether the next line of a paragraph follows `runs` without a blank: at
+// its start, after a blank or line break, and after a hyphen (the word goes on).
+inline bool joinsWithoutBlank(const std::vector<TextRun>& runs) {
+  if (runs.empty() || runs.back().text.isEmpty()) return true;
+  const QChar last = runs.back().text.back();
+  return last.isSpace() || last == QLatin1Char('-') || last == QChar(0x2010) || last == QChar(0x00AD);
+}
+
+// A paragraph: its runs in reading order, a line break inside it written as
+// '\n'; its alignment and spacing.
+struct Paragraph {
+  textmarks::MarkedParagraph format;
+  std::vector<TextRun> runs;
+};
+
+// A text block: one box holding its paragraphs. `box` is upright, the block
+// is shown turned clockwise by `degrees` about its centre; `insets` keep the
+// text from the box's edges.
+struct TextBlock {
+  QRectF box;
+  int degrees = 0;
+  QMarginsF insets;
+  std::vector<Paragraph> paragraphs;
 };
 
 // A picture of the page, as PNG, with its area on the page.
@@ -49,7 +94,7 @@ struct Picture {
 
 struct PageContent {
   QSizeF size;
-  std::vector<TextLine> lines;
+  std::vector<TextBlock> blocks;  // in reading order
   std::vector<Picture> pictures;
 };
 

@@ -2,6 +2,8 @@
 
 #include "libraries/heron/FontName.h"
 #include "libraries/heron/GlibOwners.h"
+#include "libraries/heron/LineGrouping.h"
+#include "libraries/heron/MarkedText.h"
 #include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/UnderlineFinder.h"
 
@@ -10,6 +12,10 @@
 
 #include <cairo.h>
 #include <poppler.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
 #include <map>
@@ -74,10 +80,13 @@ class LineBuilder {
     if (ink && hasInk_) {
       const double size = std::max(format.size, 1.0);
       const double gap = box.left() - inkRight_;
-      if (gap > kColumnGap * size || gap < -size)
+      if (gap > kColumnGap * size || gap < -size) {
         endLine();
-      else if (!lastBlank_ && gap > kWordGap * size)
-        append(U' ', format);
+      } else if (lastBlank_ || gap > kWordGap * size) {
+        if (!lastBlank_) append(U' ', format);
+        current_.wordGaps += gap;
+        ++current_.wordGapCount;
+      }
     }
     append(c, format);
     lastBlank_ = blank;
@@ -112,12 +121,6 @@ class LineBuilder {
   bool lastBlank_ = false;
   double inkRight_ = 0;
 };
-
-double largestSize(const TextLine& line) {
-  double size = 0;
-  for (const TextRun& run : line.runs) size = std::max(size, run.format.size);
-  return size;
-}
 
 // Whether `line` goes on where `previous` ends: at the same height, starting
 // within a font size of its end.
@@ -154,6 +157,8 @@ void joinContinuedLines(std::vector<TextLine>& lines) {
         previous->runs.push_back(std::move(run));
     }
     previous->box = previous->box.united(line.box);
+    previous->wordGaps += line.wordGaps;
+    previous->wordGapCount += line.wordGapCount;
   }
   lines = std::move(joined);
 }
@@ -195,7 +200,9 @@ void markUnderlinedWords(PopplerPage* page, const gunichar* chars, glong count, 
   }
 }
 
-void readText(PopplerPage* page, PageContent& content) {
+// The page's text as blocks: the characters on the lines of the blocks the
+// PDF writer noted go to those blocks, the rest are grouped by geometry.
+void readText(PopplerPage* page, std::vector<textmarks::MarkedBlock> marks, PageContent& content) {
   std::unique_ptr<char, GFree> text(poppler_page_get_text(page));
   if (!text) return;
   PopplerRectangle* rawRects = nullptr;
@@ -231,10 +238,17 @@ void readText(PopplerPage* page, PageContent& content) {
   auto boxAt = [&](glong i) { return guint(i) < rectCount ? rectOf(rects.get()[i]) : QRectF(); };
   markUnderlinedWords(page, chars.get(), charCount, boxAt, formats);
 
-  LineBuilder lines(content.lines);
-  for (glong i = 0; i < charCount; ++i) lines.add(chars.get()[i], boxAt(i), formats[size_t(i)]);
+  MarkedText marked(std::move(marks));
+  std::vector<TextLine> rest;
+  LineBuilder lines(rest);
+  for (glong i = 0; i < charCount; ++i) {
+    const char32_t c = chars.get()[i];
+    if (!marked.take(c, boxAt(i), formats[size_t(i)])) lines.add(c, boxAt(i), formats[size_t(i)]);
+  }
   lines.endLine();
-  joinContinuedLines(content.lines);
+  joinContinuedLines(rest);
+  content.blocks = marked.blocks();
+  for (TextBlock& block : LineGrouping::blocks(std::move(rest))) content.blocks.push_back(std::move(block));
 }
 
 // PNG files already made, by a digest of their pixels: a picture shown on
@@ -285,6 +299,10 @@ void readPictures(PopplerPage* page, PageContent& content, PngCache& cache) {
 
 struct PdfContent::Document {
   GObjectPtr<PopplerDocument> poppler;
+  // The same document as qpdf reads it, for the text blocks noted in its
+  // pages; null when qpdf cannot read it.
+  std::shared_ptr<QPDF> marks;
+  std::vector<QPDFPageObjectHelper> markedPages;
   PngCache pngs;
   std::unique_ptr<PageBackdrop> backdrop;  // null when the drawings cannot be had
 };
@@ -305,6 +323,15 @@ std::unique_ptr<PdfContent> PdfContent::open(const QString& path) {
   auto owned = std::make_unique<Document>();
   owned->poppler.reset(document);
   owned->backdrop = PageBackdrop::open(path);
+  try {
+    auto marks = QPDF::create();
+    marks->setSuppressWarnings(true);
+    marks->processFile(nativePath.constData());
+    owned->markedPages = QPDFPageDocumentHelper(*marks).getAllPages();
+    owned->marks = std::move(marks);
+  } catch (...) {
+    owned->markedPages.clear();  // no marks: the text is grouped by geometry
+  }
   return std::unique_ptr<PdfContent>(new PdfContent(std::move(owned)));
 }
 
@@ -318,7 +345,10 @@ std::optional<PageContent> PdfContent::readPage(int index) const {
   double height = 0;
   poppler_page_get_size(page.get(), &width, &height);
   content.size = QSizeF(width, height);
-  readText(page.get(), content);
+  std::vector<textmarks::MarkedBlock> marks;
+  if (document_->marks && size_t(index) < document_->markedPages.size())
+    marks = textmarks::read(document_->markedPages[size_t(index)]);
+  readText(page.get(), std::move(marks), content);
   if (document_->backdrop) {
     if (std::optional<Picture> backdrop = document_->backdrop->render(index))
       content.pictures.push_back(std::move(*backdrop));

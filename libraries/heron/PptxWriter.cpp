@@ -36,8 +36,9 @@ void namespaces(QXmlStreamWriter& w) {
   w.writeAttribute(QStringLiteral("xmlns:p"), QString::fromLatin1(kPresentationNs));
 }
 
-void transform(QXmlStreamWriter& w, const QRectF& box) {
+void transform(QXmlStreamWriter& w, const QRectF& box, int degrees = 0) {
   w.writeStartElement(QStringLiteral("a:xfrm"));
+  if (degrees) w.writeAttribute(QStringLiteral("rot"), number(qint64(degrees) * 60000));
   w.writeEmptyElement(QStringLiteral("a:off"));
   w.writeAttribute(QStringLiteral("x"), number(emu(box.left())));
   w.writeAttribute(QStringLiteral("y"), number(emu(box.top())));
@@ -77,8 +78,9 @@ void shapeTreeStart(QXmlStreamWriter& w) {
   w.writeEndElement();
 }
 
-void runProperties(QXmlStreamWriter& w, const TextFormat& format) {
-  w.writeStartElement(QStringLiteral("a:rPr"));
+void runProperties(QXmlStreamWriter& w, const TextFormat& format,
+                   const QString& element = QStringLiteral("a:rPr")) {
+  w.writeStartElement(element);
   w.writeAttribute(QStringLiteral("lang"), QStringLiteral("en-US"));
   w.writeAttribute(QStringLiteral("sz"),
                    number(std::clamp<qint64>(std::llround(format.size * 100), 100, 400000)));
@@ -99,8 +101,60 @@ void runProperties(QXmlStreamWriter& w, const TextFormat& format) {
   w.writeEndElement();
 }
 
-// A text box at the line's place that neither wraps nor has insets.
-void textBox(QXmlStreamWriter& w, const TextLine& line, int id) {
+void paragraphProperties(QXmlStreamWriter& w, const textmarks::MarkedParagraph& format) {
+  using textmarks::LineRule;
+  static const QString kAlignment[] = {QStringLiteral("l"), QStringLiteral("ctr"), QStringLiteral("r"),
+                                       QStringLiteral("just")};
+  w.writeStartElement(QStringLiteral("a:pPr"));
+  w.writeAttribute(QStringLiteral("algn"), kAlignment[int(format.align)]);
+  w.writeStartElement(QStringLiteral("a:lnSpc"));
+  if (format.rule == LineRule::Single || format.rule == LineRule::Proportional) {
+    w.writeEmptyElement(QStringLiteral("a:spcPct"));
+    const double percent = format.rule == LineRule::Single ? 100 : format.spacing;
+    w.writeAttribute(QStringLiteral("val"), number(std::clamp<qint64>(std::llround(percent * 1000), 0, 13200000)));
+  } else {
+    // PowerPoint has no "at least": the distance itself.
+    w.writeEmptyElement(QStringLiteral("a:spcPts"));
+    w.writeAttribute(QStringLiteral("val"), number(std::clamp<qint64>(std::llround(format.spacing * 100), 0, 158400)));
+  }
+  w.writeEndElement();
+  const std::pair<const char*, double> spaces[] = {{"a:spcBef", format.spaceBefore}, {"a:spcAft", format.spaceAfter}};
+  for (const auto& [name, points] : spaces) {
+    w.writeStartElement(QString::fromLatin1(name));
+    w.writeEmptyElement(QStringLiteral("a:spcPts"));
+    w.writeAttribute(QStringLiteral("val"), number(std::clamp<qint64>(std::llround(points * 100), 0, 158400)));
+    w.writeEndElement();
+  }
+  w.writeEndElement();  // a:pPr
+}
+
+// A paragraph; a line break inside a run becomes a:br. An empty paragraph
+// keeps the size of the one before it.
+void paragraphXml(QXmlStreamWriter& w, const Paragraph& paragraph, const TextFormat& endFormat) {
+  w.writeStartElement(QStringLiteral("a:p"));
+  paragraphProperties(w, paragraph.format);
+  for (const TextRun& run : paragraph.runs) {
+    const QStringList lines = run.text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) {
+        w.writeStartElement(QStringLiteral("a:br"));
+        runProperties(w, run.format);
+        w.writeEndElement();
+      }
+      if (lines[i].isEmpty()) continue;
+      w.writeStartElement(QStringLiteral("a:r"));
+      runProperties(w, run.format);
+      w.writeTextElement(QStringLiteral("a:t"), xmlSafe(lines[i]));
+      w.writeEndElement();
+    }
+  }
+  runProperties(w, endFormat, QStringLiteral("a:endParaRPr"));
+  w.writeEndElement();  // a:p
+}
+
+// A text box at the block's box, turned as the block is, its text wrapping
+// at the box's width.
+void textBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
   w.writeStartElement(QStringLiteral("p:sp"));
   w.writeStartElement(QStringLiteral("p:nvSpPr"));
   w.writeEmptyElement(QStringLiteral("p:cNvPr"));
@@ -111,24 +165,21 @@ void textBox(QXmlStreamWriter& w, const TextLine& line, int id) {
   w.writeEmptyElement(QStringLiteral("p:nvPr"));
   w.writeEndElement();
   w.writeStartElement(QStringLiteral("p:spPr"));
-  transform(w, line.box);
+  transform(w, block.box, block.degrees);
   rectangleGeometry(w);
   w.writeEmptyElement(QStringLiteral("a:noFill"));
   w.writeEndElement();
   w.writeStartElement(QStringLiteral("p:txBody"));
-  w.writeEmptyElement(QStringLiteral("a:bodyPr"));
-  w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("none"));
-  for (const char* inset : {"lIns", "tIns", "rIns", "bIns"})
-    w.writeAttribute(QString::fromLatin1(inset), QStringLiteral("0"));
+  w.writeStartElement(QStringLiteral("a:bodyPr"));
+  textBodyAttributes(w, block.insets);
+  w.writeEmptyElement(QStringLiteral("a:noAutofit"));
+  w.writeEndElement();
   w.writeEmptyElement(QStringLiteral("a:lstStyle"));
-  w.writeStartElement(QStringLiteral("a:p"));
-  for (const TextRun& run : line.runs) {
-    w.writeStartElement(QStringLiteral("a:r"));
-    runProperties(w, run.format);
-    w.writeTextElement(QStringLiteral("a:t"), xmlSafe(run.text));
-    w.writeEndElement();
+  TextFormat endFormat{QStringLiteral("Arial"), 12};
+  for (const Paragraph& paragraph : block.paragraphs) {
+    if (!paragraph.runs.empty()) endFormat = paragraph.runs.back().format;
+    paragraphXml(w, paragraph, endFormat);
   }
-  w.writeEndElement();  // a:p
   w.writeEndElement();  // p:txBody
   w.writeEndElement();  // p:sp
 }
@@ -179,7 +230,7 @@ QByteArray slideXml(const PageContent& page, const std::vector<QString>& picture
   // Pictures first, so that the text lies over them.
   const std::vector<const Picture*> pictures = picturesInPlacingOrder(page);
   for (size_t i = 0; i < pictures.size(); ++i) picture(w, *pictures[i], pictureRelations[i], ++id);
-  for (const TextLine& line : page.lines) textBox(w, line, ++id);
+  for (const TextBlock& block : page.blocks) textBox(w, block, ++id);
   w.writeEndElement();  // p:spTree
   w.writeEndElement();  // p:cSld
   colourMappingOverride(w);

@@ -1,5 +1,5 @@
 // Writes pages as a PowerPoint presentation (.pptx): one slide per page, the
-// slide size that of the first page, each line of text in a text box and
+// slide size that of the first page, each text block in a text box holding its paragraphs and
 // each picture at its place; with the one master, layout and theme a
 // presentation needs.
 #pragma once

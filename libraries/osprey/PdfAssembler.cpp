@@ -57,7 +57,7 @@ void placeUnder(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle form) {
 }  // namespace
 
 bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
-                         const std::vector<std::vector<GlyphText>>& glyphsOfPage,
+                         const std::vector<DrawnText>& textOfPage,
                          BackgroundPages& backgrounds, const QString& target) {
   QSaveFile output(target);
   try {
@@ -66,10 +66,11 @@ bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& b
     pdf->processFile(QFile::encodeName(foregroundPdf).constData());
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
     if (pages.empty() || pages.size() != backgroundOfPage.size() ||
-        pages.size() != glyphsOfPage.size())
+        pages.size() != textOfPage.size())
       return false;
     for (size_t i = 0; i < pages.size(); ++i) {
-      ActualTextSpans::add(*pdf, pages[i], glyphsOfPage[i]);
+      ActualTextSpans::add(*pdf, pages[i], textOfPage[i].glyphs);
+      if (!textOfPage[i].blocks.empty()) textmarks::write(pages[i], textOfPage[i].blocks);
       if (backgroundOfPage[i] >= 0) placeUnder(*pdf, pages[i], backgrounds.form(backgroundOfPage[i]));
     }
 

@@ -1,11 +1,12 @@
 // Writes the output file: each page of the foreground PDF with its text
-// marked with the characters it shows (ActualTextSpans) and its background
-// page placed underneath, scaled to the page. The file appears at the target
+// marked with the characters it shows (ActualTextSpans), its text blocks
+// noted for the Office export (TextBlockMarks.h) and its background page
+// placed underneath, scaled to the page. The file appears at the target
 // only when it is complete (written beside it under another name, then
 // renamed); on failure the target is left as it was. Throws nothing.
 #pragma once
 
-#include "libraries/osprey/GlyphText.h"
+#include "libraries/osprey/RichTextPainter.h"
 
 #include <QString>
 
@@ -18,10 +19,10 @@ class BackgroundPages;
 class PdfAssembler {
  public:
   // Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
-  // -1 for a blank page; `glyphsOfPage`, the text drawn on it. The counts
+  // -1 for a blank page; `textOfPage`, the text drawn on it. The counts
   // must agree.
   static bool write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
-                    const std::vector<std::vector<GlyphText>>& glyphsOfPage,
+                    const std::vector<DrawnText>& textOfPage,
                     BackgroundPages& backgrounds, const QString& target);
 };
 

@@ -29,7 +29,7 @@ bool PdfSession::addPage(const QString& background, QSize points) {
   }
   if (!foreground_.beginPage(points)) return false;
   backgroundOfPage_.push_back(index);
-  glyphsOfPage_.emplace_back();
+  textOfPage_.emplace_back();
   pageOpen_ = true;
   return true;
 }
@@ -39,7 +39,7 @@ bool PdfSession::drawText(const QTextDocument& document, const QRect& rect, int 
   QPainter* painter = foreground_.painter();
   if (!pageOpen_ || !painter) return false;
   return RichTextPainter(RichTextPainter::screenPixelsPerInch())
-      .draw(*painter, document, QRectF(rect), degrees, fallback, glyphsOfPage_.back());
+      .draw(*painter, document, QRectF(rect), degrees, fallback, textOfPage_.back());
 }
 
 bool PdfSession::drawImage(const QString& jpegPath, const QString& maskPath, const QRect& rect) {
@@ -63,7 +63,7 @@ bool PdfSession::endPage() {
 bool PdfSession::end() {
   pageOpen_ = false;
   if (foreground_.pageCount() == 0 || !foreground_.finish()) return false;
-  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, glyphsOfPage_, backgrounds_,
+  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, textOfPage_, backgrounds_,
                              target_);
 }
 

@@ -9,7 +9,7 @@
 
 #include "libraries/osprey/BackgroundPages.h"
 #include "libraries/osprey/ForegroundWriter.h"
-#include "libraries/osprey/GlyphText.h"
+#include "libraries/osprey/RichTextPainter.h"
 
 #include <QRect>
 #include <QSize>
@@ -53,7 +53,7 @@ class PdfSession {
   ForegroundWriter foreground_;
   BackgroundPages backgrounds_;
   std::vector<int> backgroundOfPage_;  // index into backgrounds_, -1 for blank
-  std::vector<std::vector<GlyphText>> glyphsOfPage_;  // the text drawn on each page
+  std::vector<DrawnText> textOfPage_;  // the text drawn on each page
   bool pageOpen_ = false;
 };
 

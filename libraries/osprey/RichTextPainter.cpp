@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 
 #include <memory>
@@ -13,8 +15,66 @@
 namespace osprey {
 
 namespace {
+
 constexpr qreal kPointsPerInch = 72;
+
+textmarks::Align alignOf(Qt::Alignment alignment) {
+  if (alignment & Qt::AlignHCenter) return textmarks::Align::Center;
+  if (alignment & Qt::AlignJustify) return textmarks::Align::Justify;
+  if (alignment & Qt::AlignRight) return textmarks::Align::Right;
+  return textmarks::Align::Left;
 }
+
+// The paragraphs and lines of `document`, laid out in a box of `box` points
+// at `pixelsPerPoint`.
+textmarks::MarkedBlock markedBlock(const QTextDocument& document, const QRectF& box,
+                                   qreal pixelsPerPoint) {
+  using namespace textmarks;
+  constexpr qreal kCut = 0.5;  // points of a line that must show for it to count as shown
+  MarkedBlock marked;
+  marked.box = box;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextBlockFormat format = block.blockFormat();
+    MarkedParagraph paragraph;
+    paragraph.align = alignOf(format.alignment());
+    switch (format.lineHeightType()) {
+      case QTextBlockFormat::ProportionalHeight:
+        paragraph.rule = LineRule::Proportional;
+        paragraph.spacing = format.lineHeight();
+        break;
+      case QTextBlockFormat::FixedHeight:
+        paragraph.rule = LineRule::Exact;
+        paragraph.spacing = format.lineHeight() / pixelsPerPoint;
+        break;
+      case QTextBlockFormat::MinimumHeight:
+        paragraph.rule = LineRule::AtLeast;
+        paragraph.spacing = format.lineHeight() / pixelsPerPoint;
+        break;
+      default:
+        break;
+    }
+    paragraph.spaceBefore = format.topMargin() / pixelsPerPoint;
+    paragraph.spaceAfter = format.bottomMargin() / pixelsPerPoint;
+    const int index = int(marked.paragraphs.size());
+    marked.paragraphs.push_back(paragraph);
+
+    const QTextLayout* layout = block.layout();
+    if (!layout) continue;
+    const QString text = block.text();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const QRectF at = line.naturalTextRect().translated(layout->position());
+      const QRectF points(at.topLeft() / pixelsPerPoint, at.size() / pixelsPerPoint);
+      const int last = line.textStart() + line.textLength() - 1;
+      marked.lines.push_back(
+          {index, points, points.bottom() > kCut && points.top() < box.height() - kCut,
+           last >= 0 && last < text.size() && text[last] == QChar::LineSeparator});
+    }
+  }
+  return marked;
+}
+
+}  // namespace
 
 RichTextPainter::RichTextPainter(qreal pixelsPerInch)
     : pixelsPerPoint_((pixelsPerInch > 0 ? pixelsPerInch : 96) / kPointsPerInch) {}
@@ -29,7 +89,7 @@ qreal RichTextPainter::screenPixelsPerInch() {
 
 bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, const QRectF& rect,
                            int degrees, FallbackFonts& fallback,
-                           std::vector<GlyphText>& drawn) const {
+                           DrawnText& drawn) const {
   if (!qGuiApp || !painter.isActive() || !(rect.width() > 0) || !(rect.height() > 0)) return false;
   const int angle = ((degrees % 360) + 360) % 360;
   const bool across = angle == 90 || angle == 270;
@@ -53,8 +113,14 @@ bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, con
   context.clip = QRectF(QPointF(0, 0), layoutBox);
   context.palette.setColor(QPalette::Text, Qt::black);
   copy->documentLayout()->draw(&painter, context);
-  appendGlyphTexts(*copy, painter.transform(), drawn);
+  appendGlyphTexts(*copy, painter.transform(), drawn.glyphs);
   painter.restore();
+
+  textmarks::MarkedBlock block =
+      markedBlock(*copy, QRectF(rect.center() - QPointF(box.width() / 2, box.height() / 2), box),
+                  pixelsPerPoint_);
+  block.degrees = angle;
+  drawn.blocks.push_back(std::move(block));
   return true;
 }
 

@@ -10,9 +10,12 @@
 // views use) and drawn scaled to points. It is clipped to the rectangle; text
 // without a colour of its own is black. Main thread (the document belongs to
 // it); the caller's document is not changed. What each drawn glyph stands for
-// is handed back, so that the output can carry the text itself (GlyphText.h).
+// is handed back, so that the output can carry the text itself (GlyphText.h),
+// and so are the block's box, paragraphs and lines, so that the Office export
+// can rebuild the block (TextBlockMarks.h).
 #pragma once
 
+#include "libraries/common/TextBlockMarks.h"
 #include "libraries/osprey/GlyphText.h"
 
 #include <QRectF>
@@ -26,6 +29,12 @@ namespace osprey {
 
 class FallbackFonts;
 
+// The text drawn on one page.
+struct DrawnText {
+  std::vector<GlyphText> glyphs;
+  std::vector<textmarks::MarkedBlock> blocks;  // in drawing order
+};
+
 class RichTextPainter {
  public:
   // `pixelsPerInch`: the resolution the text is laid out at (the screen's).
@@ -34,9 +43,10 @@ class RichTextPainter {
   // The primary screen's logical resolution, 96 without a screen.
   static qreal screenPixelsPerInch();
 
-  // Appends the drawn glyphs to `drawn`, placed on the painter's device.
+  // Appends the drawn glyphs, placed on the painter's device, and the
+  // block to `drawn`.
   bool draw(QPainter& painter, const QTextDocument& document, const QRectF& rect, int degrees,
-            FallbackFonts& fallback, std::vector<GlyphText>& drawn) const;
+            FallbackFonts& fallback, DrawnText& drawn) const;
 
  private:
   qreal pixelsPerPoint_;

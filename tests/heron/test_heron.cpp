@@ -4,6 +4,7 @@
 #include "engines/EntryTable.h"
 #include "package/ZipArchive.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -29,7 +33,9 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 // Readable QString values in failure messages.
@@ -218,16 +224,6 @@ std::vector<std::map<QString, QString>> elements(const QByteArray& xml, const QS
   return found;
 }
 
-// The texts of every wp:posOffset of a Word document, in points.
-std::vector<double> posOffsets(const QByteArray& document) {
-  QXmlStreamReader reader(document);
-  std::vector<double> positions;
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"wp:posOffset")
-      positions.push_back(reader.readElementText().toDouble() / kEmuPerPoint);
-  return positions;
-}
-
 // One run of text with its properties (attribute maps of its children).
 struct TextRun {
   QString text;
@@ -266,8 +262,80 @@ std::vector<std::vector<TextRun>> paragraphs(const QByteArray& xml, const QStrin
     }
   }
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  // Runs with neither text nor properties hold drawings (Word's text boxes).
+  for (auto& runs : result)
+    std::erase_if(runs, [](const TextRun& r) { return r.text.isEmpty() && r.properties.empty(); });
   std::erase_if(result, [](const std::vector<TextRun>& runs) { return runs.empty(); });
   return result;
+}
+
+// A drawing of a page or slide: a picture or a text box, its upright area
+// (points), its turn (degrees clockwise) and, for a text box, its
+// paragraphs with their alignment (as Word names it) and text, a line break
+// read as '\n'.
+struct Drawing {
+  QRectF area;
+  int degrees = 0;
+  bool textBox = false;
+  std::vector<std::pair<QString, QString>> paragraphs;  // alignment, text
+};
+
+// The drawings of a Word document (`word`) or of a slide, in order.
+std::vector<Drawing> drawingsOf(const QByteArray& xml, bool word) {
+  const QString drawing = word ? "wp:anchor" : "p:sp";
+  const std::map<QString, QString> alignNames = {{"l", "left"}, {"ctr", "center"}, {"r", "right"}, {"just", "both"}};
+  std::vector<Drawing> found;
+  QXmlStreamReader reader(xml);
+  bool in = false;
+  int offsets = 0;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    const QString name = reader.qualifiedName().toString();
+    const auto attribute = [&](const char* key) { return reader.attributes().value(QLatin1String(key)).toString(); };
+    if (reader.isEndElement() && (name == drawing || (!word && name == "p:pic"))) {
+      in = false;
+      continue;
+    }
+    if (!reader.isStartElement()) continue;
+    if (name == drawing || (!word && name == "p:pic")) {
+      found.emplace_back();
+      in = true;
+      offsets = 0;
+    }
+    if (!in) continue;
+    Drawing& d = found.back();
+    if (name == "wp:posOffset") {
+      const double points = reader.readElementText().toDouble() / kEmuPerPoint;
+      if (offsets++ == 0) d.area.moveLeft(points); else d.area.moveTop(points);
+    } else if (name == "wp:extent" || (!word && name == "a:ext")) {
+      d.area.setSize(QSizeF(attribute("cx").toDouble(), attribute("cy").toDouble()) / kEmuPerPoint);
+    } else if (!word && name == "a:off") {
+      d.area.moveTopLeft(QPointF(attribute("x").toDouble(), attribute("y").toDouble()) / kEmuPerPoint);
+    } else if (name == "a:xfrm") {
+      d.degrees = attribute("rot").toInt() / 60000;
+    } else if (name == "wps:txbx" || name == "p:txBody") {
+      d.textBox = true;
+    } else if (name == (word ? "w:p" : "a:p")) {
+      d.paragraphs.emplace_back(word ? "left" : "", "");
+    } else if (name == "w:jc" && !d.paragraphs.empty()) {
+      d.paragraphs.back().first = attribute("w:val");
+    } else if (name == "a:pPr" && !d.paragraphs.empty()) {
+      d.paragraphs.back().first = alignNames.count(attribute("algn")) ? alignNames.at(attribute("algn")) : "";
+    } else if ((name == "w:t" || name == "a:t") && !d.paragraphs.empty()) {
+      d.paragraphs.back().second += reader.readElementText();
+    } else if ((name == "w:br" || name == "a:br") && !d.paragraphs.empty()) {
+      d.paragraphs.back().second += '\n';
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return found;
+}
+
+std::vector<Drawing> only(const std::vector<Drawing>& drawings, bool textBoxes) {
+  std::vector<Drawing> kept;
+  for (const Drawing& d : drawings)
+    if (d.textBox == textBoxes) kept.push_back(d);
+  return kept;
 }
 
 QString joined(const std::vector<TextRun>& runs) {
@@ -423,14 +491,17 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_EQ(big->properties.at("w:sz").at("w:val"), "56");
   EXPECT_TRUE(big->properties.count("w:b"));
 
-  // Frames at the lines' places: the plain line's top lies a little above
-  // its baseline at 100 points.
-  const auto frames = elements(document, "w:framePr");
-  ASSERT_EQ(frames.size(), size_t(kLines.size()));
-  EXPECT_NEAR(frames[0].at("w:x").toDouble() / 20, 72, 2);
-  EXPECT_NEAR(frames[0].at("w:y").toDouble() / 20, 100 - 10, 4);
-  EXPECT_EQ(frames[0].at("w:hAnchor"), "page");
-  EXPECT_NEAR(frames[8].at("w:x").toDouble() / 20, 300, 2);  // "Far", read after the column at 72
+  // Here every line is a block of its own: a text box at the line's place;
+  // the plain line's top lies a little above its baseline at 100 points.
+  const std::vector<Drawing> boxes = only(drawingsOf(document, true), true);
+  ASSERT_EQ(boxes.size(), size_t(kLines.size()));
+  EXPECT_NEAR(boxes[0].area.left(), 72, 2);
+  EXPECT_NEAR(boxes[0].area.top(), 100 - 10, 4);
+  EXPECT_NEAR(boxes[8].area.left(), 300, 2);  // "Far", read after the column at 72
+  for (int i = 0; i < kLines.size(); ++i) {
+    ASSERT_EQ(boxes[size_t(i)].paragraphs.size(), 1u) << i;
+    EXPECT_EQ(boxes[size_t(i)].paragraphs[0].second.trimmed(), kLines[i]);
+  }
 
   const auto pageSizes = elements(document, "w:pgSz");
   ASSERT_EQ(pageSizes.size(), 2u);
@@ -444,18 +515,15 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   // page 2 has none.
   EXPECT_EQ(QImage(folder + "/word/media/image1.png").size(), QSize(1275, 1650));
   EXPECT_EQ(QImage(folder + "/word/media/image2.png").size(), QSize(40, 30));
-  const std::vector<double> positions = posOffsets(document);
-  ASSERT_EQ(positions.size(), 6u);
-  EXPECT_EQ(positions[0], 0);
-  EXPECT_EQ(positions[1], 0);
-  EXPECT_NEAR(positions[2], kPictureArea.left(), 1);
-  EXPECT_NEAR(positions[3], kPictureArea.top(), 1);
-  EXPECT_NEAR(positions[4], kRepeatedArea.left(), 1);
-  EXPECT_NEAR(positions[5], kRepeatedArea.top(), 1);
-  const auto extent = elements(document, "wp:extent");
-  ASSERT_EQ(extent.size(), 3u);
-  EXPECT_NEAR(extent[1].at("cx").toDouble() / kEmuPerPoint, kPictureArea.width(), 1);
-  EXPECT_NEAR(extent[1].at("cy").toDouble() / kEmuPerPoint, kPictureArea.height(), 1);
+  const std::vector<Drawing> pictures = only(drawingsOf(document, true), false);
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0].area.topLeft(), QPointF(0, 0));
+  EXPECT_NEAR(pictures[1].area.left(), kPictureArea.left(), 1);
+  EXPECT_NEAR(pictures[1].area.top(), kPictureArea.top(), 1);
+  EXPECT_NEAR(pictures[1].area.width(), kPictureArea.width(), 1);
+  EXPECT_NEAR(pictures[1].area.height(), kPictureArea.height(), 1);
+  EXPECT_NEAR(pictures[2].area.left(), kRepeatedArea.left(), 1);
+  EXPECT_NEAR(pictures[2].area.top(), kRepeatedArea.top(), 1);
   EXPECT_FALSE(QFileInfo::exists(folder + "/word/media/image3.png"));
 }
 
@@ -587,21 +655,19 @@ TEST_F(Heron, WordPagesHaveTheirDrawingsBehindEverythingAsOnePicture) {
   const QByteArray document = readAll(folder + "/word/document.xml");
 
   // Two pictures, both on page 1: the backdrop first, at 0,0 with the page's
-  // size, behind the text; then the raster picture. Page 2 has none.
+  // size, behind the text; then the raster picture. Page 2 has none. The
+  // text boxes lie over both.
   const auto anchors = elements(document, "wp:anchor");
-  ASSERT_EQ(anchors.size(), 2u);
+  ASSERT_EQ(anchors.size(), 4u);
   EXPECT_EQ(anchors[0].at("behindDoc"), "1");
   EXPECT_LT(anchors[0].at("relativeHeight").toInt(), anchors[1].at("relativeHeight").toInt());
+  EXPECT_LT(anchors[1].at("relativeHeight").toInt(), anchors[2].at("relativeHeight").toInt());
+  EXPECT_EQ(anchors[2].at("behindDoc"), "0");
   EXPECT_TRUE(elements(document, "wp:docPr")[0].at("name").startsWith("Drawings"));
-  const std::vector<double> positions = posOffsets(document);
-  ASSERT_EQ(positions.size(), 4u);
-  EXPECT_EQ(positions[0], 0);
-  EXPECT_EQ(positions[1], 0);
-  EXPECT_NEAR(positions[2], kPhoto.left(), 1);
-  const auto extents = elements(document, "wp:extent");
-  ASSERT_EQ(extents.size(), 2u);
-  EXPECT_EQ(extents[0].at("cx"), QString::number(qint64(kDrawingsPage.width() * kEmuPerPoint)));
-  EXPECT_EQ(extents[0].at("cy"), QString::number(qint64(kDrawingsPage.height() * kEmuPerPoint)));
+  const std::vector<Drawing> pictures = only(drawingsOf(document, true), false);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].area, QRectF(QPointF(0, 0), kDrawingsPage));
+  EXPECT_NEAR(pictures[1].area.left(), kPhoto.left(), 1);
 
   const auto blips = elements(document, "a:blip");
   ASSERT_EQ(blips.size(), 2u);
@@ -635,6 +701,153 @@ TEST_F(Heron, SlidesHaveTheirDrawingsAsTheirFirstPicture) {
       relationTarget(readAll(folder + "/ppt/slides/_rels/slide1.xml.rels"), blips[0].at("r:embed"));
   expectDrawingsOnly(QImage(QDir::cleanPath(folder + "/ppt/slides/" + target)));
 }
+
+// ---- text blocks ---------------------------------------------------------------
+
+// A text block drawn on a 612 x 792 point page: its paragraphs (alignment
+// code of the rich-text layer: 1 left, 2 right, 3 centre, 4 justify), where
+// its text lands in points, its turn.
+struct DrawnBlock {
+  std::vector<std::pair<int, QString>> paragraphs;
+  QRect rect;
+  int degrees = 0;
+};
+
+// A text box as a reader expects it: its paragraphs (Word's alignment name,
+// text) and its turn.
+struct ExpectedBox {
+  std::vector<std::pair<QString, QString>> paragraphs;
+  int degrees = 0;
+};
+
+struct BlockCase {
+  const char* name;
+  std::vector<DrawnBlock> blocks;
+  std::vector<ExpectedBox> boxes;
+  bool byGeometryToo;  // also when the PDF holds no notes of its blocks
+};
+
+const QString kLong = "The first paragraph runs on long enough to wrap onto a second and a third line of its block.";
+const QString kFilling = "Text that fills its lines, wrapping twice, before a centred and a right-aligned line.";
+
+const std::vector<BlockCase>& blockCases() {
+  static const std::vector<BlockCase> cases = {
+      {"two paragraphs in one block",
+       {{{{1, kLong}, {1, "The second one is short."}}, QRect(72, 72, 220, 200)}},
+       {{{{"left", kLong}, {"left", "The second one is short."}}}},
+       true},
+      {"centred and right-aligned paragraphs",
+       {{{{1, kFilling}, {3, "A centred line"}, {2, "Signed on the right"}}, QRect(72, 72, 260, 200)}},
+       {{{{"left", kFilling}, {"center", "A centred line"}, {"right", "Signed on the right"}}}},
+       true},
+      {"a line that ends with a hyphen",
+       {{{{1, "Our well-known bread"}}, QRect(72, 72, 62, 100)}},
+       {{{{"left", "Our well-known bread"}}}},
+       true},
+      {"two blocks side by side",
+       {{{{1, kLong}}, QRect(72, 72, 200, 200)}, {{{1, "The column on the right has words of its own to show."}}, QRect(312, 72, 200, 200)}},
+       {{{{"left", kLong}}}, {{{"left", "The column on the right has words of its own to show."}}}},
+       true},
+      {"a turned block",
+       {{{{1, "Turned text reads downwards"}}, QRect(300, 100, 40, 300), 90}},
+       {{{{"left", "Turned text reads downwards"}}, 90}},
+       false},
+  };
+  return cases;
+}
+
+// The block's rich text as the views hold it: Liberation Sans 12, no margin.
+std::unique_ptr<QTextDocument> blockDocument(const DrawnBlock& block) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDocumentMargin(0);
+  QTextCursor cursor(document.get());
+  QTextCharFormat format;
+  format.setFont(QFont("Liberation Sans", 12));
+  for (size_t i = 0; i < block.paragraphs.size(); ++i) {
+    QTextBlockFormat paragraph;
+    static const std::map<int, Qt::Alignment> kAlign = {
+        {1, Qt::AlignLeft}, {2, Qt::AlignRight}, {3, Qt::AlignHCenter}, {4, Qt::AlignJustify}};
+    paragraph.setAlignment(kAlign.at(block.paragraphs[i].first) | Qt::AlignAbsolute);
+    if (i == 0) cursor.setBlockFormat(paragraph);
+    else cursor.insertBlock(paragraph, format);
+    cursor.insertText(block.paragraphs[i].second, format);
+  }
+  return document;
+}
+
+// The blocks drawn by the PDF library, as the PDF export draws them.
+void writeBlocksThroughPdfLibrary(const QString& path, const std::vector<DrawnBlock>& blocks) {
+  auto& table = EntryTable::instance();
+  if (!table.isLoaded(Library::Osprey)) ASSERT_TRUE(table.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
+  const std::u16string target = path.toStdU16String();
+  const QmSize size{612, 792};
+  ASSERT_EQ(engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, nullptr, &size).value_or(0), 1);
+  const std::u16string family = u"Arial";
+  const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
+  for (const DrawnBlock& block : blocks) {
+    const auto document = blockDocument(block);
+    const QmRect rect{block.rect.left(), block.rect.top(), block.rect.right() + 1, block.rect.bottom() + 1};
+    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, document.get(), &rect, block.degrees, fallback, 5)
+                  .value_or(0), 1);
+  }
+  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEnd).value_or(0), 1);
+}
+
+// The same blocks drawn by QPdfWriter alone: text without notes of its blocks.
+void writeBlocksPlainly(const QString& path, const std::vector<DrawnBlock>& blocks) {
+  QPdfWriter writer(path);
+  writer.setResolution(72);
+  writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  for (const DrawnBlock& block : blocks) {
+    const auto document = blockDocument(block);
+    document->documentLayout()->setPaintDevice(&writer);  // laid out in points
+    document->setTextWidth(block.rect.width());
+    painter.save();
+    painter.translate(block.rect.topLeft());
+    document->drawContents(&painter);
+    painter.restore();
+  }
+}
+
+class HeronBlocks : public Heron, public ::testing::WithParamInterface<std::tuple<int, bool, int>> {};
+
+// Each text block becomes one text box holding its paragraphs, whole and in
+// order, with their alignment and the block's turn; in Word and PowerPoint,
+// from the PDF library's output and, where geometry tells, from any PDF.
+TEST_P(HeronBlocks, BlocksBecomeTextBoxesWithTheirParagraphs) {
+  const auto [index, marked, kind] = GetParam();
+  const BlockCase& c = blockCases()[size_t(index)];
+  SCOPED_TRACE(c.name);
+  if (!marked && !c.byGeometryToo) GTEST_SKIP() << "geometry alone does not tell";
+  if (marked) writeBlocksThroughPdfLibrary(source, c.blocks);
+  else writeBlocksPlainly(source, c.blocks);
+  ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
+  const QString folder = extractProduced(kind == 0 ? "docx" : "pptx");
+  const QByteArray xml = readAll(folder + (kind == 0 ? "/word/document.xml" : "/ppt/slides/slide1.xml"));
+  const std::vector<Drawing> boxes = only(drawingsOf(xml, kind == 0), true);
+  ASSERT_EQ(boxes.size(), c.boxes.size());
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    EXPECT_EQ(boxes[b].paragraphs, c.boxes[b].paragraphs) << "box " << b;
+    EXPECT_EQ(boxes[b].degrees, c.boxes[b].degrees) << "box " << b;
+    if (!marked) continue;
+    // At the block's place and size: turned blocks are laid out upright in
+    // a box as wide as the rectangle they land in is high.
+    const QRectF rect(c.blocks[b].rect);
+    const QSizeF upright = c.blocks[b].degrees % 180 ? rect.size().transposed() : rect.size();
+    EXPECT_NEAR(boxes[b].area.center().x(), rect.center().x(), 1) << "box " << b;
+    EXPECT_NEAR(boxes[b].area.center().y(), rect.center().y(), 1) << "box " << b;
+    EXPECT_NEAR(boxes[b].area.width(), upright.width(), 1) << "box " << b;
+    EXPECT_NEAR(boxes[b].area.height(), upright.height(), 1) << "box " << b;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeronBlocks,
+                         ::testing::Combine(::testing::Range(0, int(blockCases().size())), ::testing::Bool(),
+                                            ::testing::Values(0, 1)));
 
 // A conversion that fails reports its start and its completion only, and
 // leaves no file in the output or temporary folder.

@@ -3,6 +3,7 @@
 // escaping or hold characters XML does not allow, underlines, sizes out of
 // range), and the backdrop of pages whose drawings, text and pictures sit in
 // a form XObject shown on two pages.
+#include "libraries/common/TextBlockMarks.h"
 #include "libraries/heron/DocxWriter.h"
 #include "libraries/heron/FontName.h"
 #include "libraries/heron/PageBackdrop.h"
@@ -16,6 +17,10 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 namespace {
 
@@ -50,7 +55,7 @@ TEST(HeronFontName, NamesGiveFamilyBoldAndItalic) {
   }
 }
 
-// One page with one line of two runs: a text to escape with characters XML
+// One page with one block of one paragraph of two runs: a text to escape with characters XML
 // does not allow, then an underlined run of a size below any allowed.
 std::vector<PageContent> pages() {
   TextFormat plain{QStringLiteral("Fish & <Chips>"), 11, false, false, false, 0x123456};
@@ -59,7 +64,8 @@ std::vector<PageContent> pages() {
                        QChar(0xD800) + QStringLiteral(" é");
   PageContent page;
   page.size = QSizeF(300, 200);
-  page.lines.push_back({QRectF(10, 20, 100, 12), {{text, plain}, {QStringLiteral("under"), tiny}}});
+  Paragraph paragraph{{}, {{text, plain}, {QStringLiteral("under"), tiny}}};
+  page.blocks.push_back({QRectF(10, 20, 100, 12), 0, {}, {paragraph}});
   return {page};
 }
 
@@ -89,6 +95,8 @@ std::vector<ReadRun> runsOf(const QByteArray& xml, const QString& run, const QSt
     }
   }
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  // Not the runs that hold a drawing (a Word text box) but those inside it.
+  std::erase_if(runs, [](const ReadRun& r) { return r.attributes.count(QStringLiteral("wp:anchor@distT")); });
   return runs;
 }
 
@@ -271,6 +279,38 @@ TEST(HeronBackdrop, NoDrawingsFromWhatIsNotAPdf) {
   file.close();
   EXPECT_FALSE(PageBackdrop::open(path));
   EXPECT_FALSE(PageBackdrop::open(dir.filePath(QStringLiteral("missing.pdf"))));
+}
+
+// The notes of a page's text blocks read back as written; damaged notes are
+// no notes at all, and the reader does not throw.
+TEST(HeronTextMarks, BlocksReadBackAsWrittenAndDamagedNotesAsNone) {
+  using namespace textmarks;
+  auto pdf = QPDF::create();
+  pdf->emptyPDF();
+  QPDFPageDocumentHelper(*pdf).addPage(
+      QPDFPageObjectHelper(pdf->makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page >>"))), false);
+  QPDFPageObjectHelper page = QPDFPageDocumentHelper(*pdf).getAllPages().front();
+  EXPECT_TRUE(read(page).empty());
+  const std::vector<MarkedBlock> blocks = {
+      {QRectF(72.5, 100, 200, 60.25), 270,
+       {{Align::Center, LineRule::Single, 0, 0, 0}, {Align::Justify, LineRule::Exact, 14.5, 3, 6}},
+       {{0, QRectF(10, 0, 180, 14.125), true, true}, {0, QRectF(0, 14.125, 200, 14), true, false},
+        {1, QRectF(0, 40, 150, 14), false, false}}}};
+  write(page, blocks);
+  EXPECT_EQ(read(page), blocks);
+
+  const std::vector<std::pair<const char*, const char*>> damage = {
+      {"/Lines", "[[2 0 0 1 1 1]]"},  // a paragraph the block does not have
+      {"/Box", "[0 0 1]"},
+      {"/Paragraphs", "[[7 0 0 0 0]]"},  // no such alignment
+      {"/Turn", "(ninety)"},
+  };
+  for (const auto& [key, value] : damage) {
+    write(page, blocks);
+    page.getObjectHandle().getKey("/PieceInfo").getKey("/Quillmark").getKey("/Private")
+        .getKey("/TextBlocks").getArrayItem(0).replaceKey(key, QPDFObjectHandle::parse(value));
+    EXPECT_TRUE(read(page).empty()) << key;
+  }
 }
 
 }  // namespace

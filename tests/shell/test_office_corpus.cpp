@@ -2,7 +2,8 @@
 // document and to a PowerPoint presentation through the real export library:
 // the exit status, a ZIP package with one section per page (Word) or one
 // slide per page (PowerPoint), the words of every text block each page
-// shows on its own page or slide, and a page's drawings as one picture.
+// shows on its own page or slide, one text box per text block holding the
+// block's words in order, and a page's drawings as one picture.
 #include "tests/support/Corpus.h"
 
 #include "document/DocumentController.h"
@@ -80,27 +81,33 @@ QStringList piecesOf(const QTextDocument& document, int limit) {
   return list;
 }
 
-// The pieces of text each page shows in its text blocks: the lines that fit
-// the block, for blocks inside the page.
-std::vector<QStringList> shownWords(const document::PageList& pages) {
-  std::vector<QStringList> words;
+// A text block of a page with text: all of it, and the pieces it shows.
+struct ShownBlock {
+  QString text;  // packed
+  QStringList pieces;
+};
+
+// The text blocks with text each page shows, in list order: the lines that
+// fit the block, for blocks inside the page.
+std::vector<std::vector<ShownBlock>> shownBlocks(const document::PageList& pages) {
+  std::vector<std::vector<ShownBlock>> result;
   for (int i = 0; i < pages.count(); ++i) {
     const document::PageRecord& page = *pages.page(i);
     const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
-    QStringList pageWords;
+    std::vector<ShownBlock> blocks;
     for (const auto& view : page.views) {
       if (!view->isTextBlock()) continue;
       const auto& block = static_cast<const views::TextBlockView&>(*view);
-      if (!block.edit || block.edit->textLength() == 0) continue;
+      if (!block.edit || block.edit->textLength() == 0 || !block.edit->window) continue;
       const views::Rect f = block.frame();
       if (!pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10), QPoint(f.right - 11, f.bottom - 11))))
         continue;
-      const int shown = block.edit->fittingLength({});
-      if (block.edit->window) pageWords << piecesOf(*block.edit->window->document(), shown);
+      const QTextDocument& text = *block.edit->window->document();
+      blocks.push_back({packed(text.toPlainText()), piecesOf(text, block.edit->fittingLength({}))});
     }
-    words.push_back(pageWords);
+    result.push_back(blocks);
   }
-  return words;
+  return result;
 }
 
 // The character data of the elements named `tag` in `xml`, in order.
@@ -124,16 +131,36 @@ QString readText(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The packed text of each page of a Word document: the body cut at the end
-// of each section, every section being one page.
-std::vector<QString> wordPages(const QString& folder) {
-  const QString body = readText(folder + "/word/document.xml");
-  std::vector<QString> pages;
+// The body of a Word document cut into its pages: each ends with the
+// paragraph that holds its section's properties and its pictures and text
+// boxes (whose own paragraphs lie inside it), the last with the body.
+QStringList wordPageParts(const QString& body) {
+  const QRegularExpression paragraphTag(QStringLiteral("<w:p[ >]|</w:p>"));
+  QStringList parts;
   qsizetype from = 0;
   for (qsizetype at = body.indexOf("<w:sectPr"); at >= 0; at = body.indexOf("<w:sectPr", at + 1)) {
-    pages.push_back(elementText(body.mid(from, at - from), "w:t"));
-    from = at;
+    qsizetype end = body.size();
+    int depth = 1;  // inside the paragraph holding the section's properties
+    for (auto it = paragraphTag.globalMatch(body, at); it.hasNext();) {
+      const QRegularExpressionMatch tag = it.next();
+      depth += tag.captured(0).startsWith(QLatin1String("</")) ? -1 : 1;
+      if (depth == 0) {
+        end = tag.capturedEnd();
+        break;
+      }
+    }
+    if (end <= from) continue;  // a section inside the part already cut
+    parts << body.mid(from, end - from);
+    from = end;
   }
+  return parts;
+}
+
+// The packed text of each page of a Word document.
+std::vector<QString> wordPages(const QString& folder) {
+  std::vector<QString> pages;
+  for (const QString& part : wordPageParts(readText(folder + "/word/document.xml")))
+    pages.push_back(elementText(part, "w:t"));
   return pages;
 }
 
@@ -149,19 +176,60 @@ std::vector<QStringList> wordBackdrops(const QString& folder) {
         QStringLiteral("<Relationship\\s[^>]*Id=\"%1\"[^>]*Target=\"([^\"]+)\"").arg(id));
     return folder + "/word/" + relation.match(rels).captured(1);
   };
-  // A page's pictures follow its section's properties, in the same paragraph.
   std::vector<QStringList> pages;
-  qsizetype from = 0;
-  for (qsizetype at = body.indexOf("<w:sectPr"); at >= 0; at = body.indexOf("<w:sectPr", at + 1)) {
-    qsizetype end = body.indexOf("</w:p>", at);
-    if (end < 0) end = body.size();
+  for (const QString& part : wordPageParts(body)) {
     QStringList media;
-    for (auto it = backdrop.globalMatch(body.mid(from, end - from)); it.hasNext();)
-      media << target(it.next().captured(1));
+    for (auto it = backdrop.globalMatch(part); it.hasNext();) media << target(it.next().captured(1));
     pages.push_back(media);
-    from = end;
   }
   return pages;
+}
+
+// The packed text of each element `box` in `xml` (its `text` elements).
+QStringList boxTexts(const QString& xml, const QString& box, const QString& text) {
+  const QRegularExpression element(QStringLiteral("<%1>(.*?)</%1>").arg(box),
+                                   QRegularExpression::DotMatchesEverythingOption);
+  QStringList boxes;
+  for (auto it = element.globalMatch(xml); it.hasNext();) boxes << elementText(it.next().captured(1), text);
+  return boxes;
+}
+
+// The packed text of each text box of each page of a Word document.
+std::vector<QStringList> wordBoxes(const QString& folder) {
+  std::vector<QStringList> pages;
+  for (const QString& part : wordPageParts(readText(folder + "/word/document.xml")))
+    pages.push_back(boxTexts(part, "wps:txbx", "w:t"));
+  return pages;
+}
+
+// The packed text of each text box of each slide.
+std::vector<QStringList> slideBoxes(const QString& folder) {
+  std::vector<QStringList> pages;
+  for (int n = 1; QFileInfo::exists(folder + QString("/ppt/slides/slide%1.xml").arg(n)); ++n)
+    pages.push_back(boxTexts(readText(folder + QString("/ppt/slides/slide%1.xml").arg(n)), "p:sp", "a:t"));
+  return pages;
+}
+
+// Each box holds the beginning of one block's text, the blocks taken in
+// order: at least what the block shows on screen but its last piece (the PDF
+// lays lines out in points and may fit one line less or more). Blocks with
+// no box show nothing, or the box would have been theirs.
+void expectBoxPerBlock(const QStringList& boxes, const std::vector<ShownBlock>& blocks, size_t page) {
+  size_t next = 0;
+  for (const QString& box : boxes) {
+    const size_t from = next;
+    while (next < blocks.size() && !(blocks[next].text.startsWith(box) && !box.isEmpty())) ++next;
+    ASSERT_LT(next, blocks.size()) << "page " << page + 1 << ": a box that is no block's: " << box.toStdString();
+    for (size_t skipped = from; skipped < next; ++skipped)
+      EXPECT_TRUE(blocks[skipped].pieces.isEmpty())
+          << "page " << page + 1 << ": no box for " << blocks[skipped].text.toStdString();
+    const QStringList& pieces = blocks[next].pieces;
+    const QString required = pieces.mid(0, std::max<qsizetype>(0, pieces.size() - 1)).join(QString());
+    EXPECT_GE(box.size(), required.size()) << "page " << page + 1 << ": " << box.toStdString();
+    ++next;
+  }
+  for (; next < blocks.size(); ++next)
+    EXPECT_TRUE(blocks[next].pieces.isEmpty()) << "page " << page + 1 << ": no box for " << blocks[next].text.toStdString();
 }
 
 // The packed text of each slide of a presentation, in slide order.
@@ -202,7 +270,12 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
       driver.controller().closeDocument();
       continue;
     }
-    const std::vector<QStringList> expected = shownWords(driver.controller().pageList());
+    const std::vector<std::vector<ShownBlock>> blocks = shownBlocks(driver.controller().pageList());
+    std::vector<QStringList> expected;
+    for (const auto& page : blocks) {
+      expected.emplace_back();
+      for (const ShownBlock& block : page) expected.back() << block.pieces;
+    }
     driver.controller().closeDocument();
 
     for (const char* suffix : {"docx", "pptx"}) {
@@ -228,6 +301,10 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
         for (const QString& word : expected[i])
           EXPECT_TRUE(holds(pages[i], word)) << "page " << i + 1 << ": \"" << word.toStdString()
                                                << "\" not in: " << pages[i].toStdString();
+      const std::vector<QStringList> boxes =
+          QLatin1String(suffix) == QLatin1String("docx") ? wordBoxes(unpacked) : slideBoxes(unpacked);
+      ASSERT_EQ(boxes.size(), blocks.size());
+      for (size_t i = 0; i < boxes.size(); ++i) expectBoxPerBlock(boxes[i], blocks[i], i);
       if (QLatin1String(suffix) == QLatin1String("docx")) {
         // The drawings of a page come as one picture at most; on the first
         // page of REG-TST2 they are a dark panel and a framed box.
