@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -104,7 +105,9 @@ class DocumentController {
   // thumbnails, page pictures and PDF backgrounds, and makes the page
   // records with their views. Afterwards no page document is left in the
   // work folder and pageCount() is the number of page documents found.
-  void buildPages();
+  // With `firstPages`, only that many pages are built (a preview needs the
+  // first alone); the rest stay page documents until the document closes.
+  void buildPages(int firstPages = std::numeric_limits<int>::max());
   // Drops every page with its files and views and deletes the work folder.
   // Does nothing when no document is open.
   void closeDocument();

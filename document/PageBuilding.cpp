@@ -33,7 +33,7 @@ int textLength(const views::TextBlockView& block) { return block.edit ? block.ed
 
 }  // namespace
 
-void DocumentController::buildPages() {
+void DocumentController::buildPages(int firstPages) {
   // Made here, on the main thread, since it creates and deletes items of the
   // page panel.
   pageDocument_ = std::make_unique<pagemodel::PageDocument>(pagePanel_);
@@ -51,7 +51,7 @@ void DocumentController::buildPages() {
   pageChains_.clear();
   builtPageNumbers_.clear();
 
-  for (int i = 0; i < engineCount; ++i) {
+  for (int i = 0; i < engineCount && int(builtPageNumbers_.size()) < firstPages; ++i) {
     const QString page = pageDocumentPath(i + 1);
     if (!QFile::exists(page)) continue;
     pagemodel::PageObjects objects;
@@ -69,17 +69,16 @@ void DocumentController::buildPages() {
   // The pictures of a page are rendered when something first needs them
   // (see PageSources): here each page keeps its whole page document for the
   // thumbnail, and the two documents stripped of text for its backgrounds.
-  // The passes go over every page the engine reported: a missing page leaves
-  // the count smaller but must not cost the pages after it.
-  for (int n = 1; n <= engineCount; ++n) {
+  // The passes go over the pages built: a missing page leaves the count
+  // smaller but must not cost the pages after it.
+  for (int n : builtPageNumbers_) {
     const QString page = pageDocumentPath(n);
-    if (!QFile::exists(page)) continue;
     const QString whole = wholePageDocumentPath(n);
     removeIfExists(whole);
     QFile::copy(page, whole);
   }
 
-  for (int n = 1; n <= engineCount; ++n) {
+  for (int n : builtPageNumbers_) {
     if (QFile::exists(pageDocumentPath(n))) {
       pageDocument_->stripPage(pageDocumentPath(n));
       pageDocument_->releasePage();

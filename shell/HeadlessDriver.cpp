@@ -12,9 +12,9 @@ namespace shell {
 HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
     : port_(this), controller_(port_, request_, &pagePanel_), progress_(progress), stage_(stage) {
   // Building pages asks about fonts and reports to the main window.
-  if (stage_ == OpenStage::Pages && !platform::MessagePort::mainWindow())
-    platform::MessagePort::setMainWindow(&port_);
-  if (stage_ == OpenStage::Pages && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);
+  const bool builds = stage_ != OpenStage::PageDocuments;
+  if (builds && !platform::MessagePort::mainWindow()) platform::MessagePort::setMainWindow(&port_);
+  if (builds && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -88,6 +88,7 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
     if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
     controller_.buildPages();
   }
+  if (code == OS_DONE && stage_ == OpenStage::FirstPage) controller_.buildPages(1);
 }
 
 void HeadlessDriver::onOfficeProgress(int code, intptr_t value) {

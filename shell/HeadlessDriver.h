@@ -26,9 +26,10 @@ namespace shell {
 
 class HeadlessDriver : public platform::MessageReceiver, public pagemodel::FontQuestion {
  public:
-  // How far an open goes: the engine's page documents only, or on to the
-  // built pages (buildPages on OS_DONE, as the main window does).
-  enum class OpenStage { PageDocuments, Pages };
+  // How far an open goes: the engine's page documents only, on to the built
+  // pages (buildPages on OS_DONE, as the main window does), or to the first
+  // page alone (a preview).
+  enum class OpenStage { PageDocuments, Pages, FirstPage };
 
   // Main thread, after the QApplication exists.
   explicit HeadlessDriver(bool progress = false, OpenStage stage = OpenStage::PageDocuments);

@@ -55,7 +55,7 @@ int runThumbnail(const ThumbnailRequest& request) {
   }
   platform::setDataHome(scratch.path());
 
-  HeadlessDriver driver(false, HeadlessDriver::OpenStage::Pages);
+  HeadlessDriver driver(false, HeadlessDriver::OpenStage::FirstPage);
   int status = 1;
   if (openForCommand(request.file, driver)) {
     const QImage page = firstPage(driver.controller());

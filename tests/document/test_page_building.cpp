@@ -165,6 +165,28 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   EXPECT_TRUE(controller.pageSizes().empty());
 }
 
+TEST_F(PageBuilding, APreviewBuildsTheFirstPageAlone) {
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::FirstPage);
+  writePagesOnPagesDone(driver, 2);
+  const auto outcome = driver.openAndWait(script("Two.pub", 2, {1, 2}));
+  ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
+
+  document::DocumentController& controller = driver.controller();
+  EXPECT_EQ(controller.pageCount(), 1);
+  ASSERT_EQ(controller.pageList().count(), 1);
+  const document::PageRecord* record = controller.pageList().page(0);
+  EXPECT_EQ(record->pageWidth, 401);
+  EXPECT_EQ(record->pagePicture().pixelColor(20, 20), QColor(255, 0, 0));
+  ASSERT_EQ(record->views.size(), 1u);
+  EXPECT_EQ(viewText(*record->views[0]), QStringLiteral("Page 1"));
+  // The second page document is left as the engine wrote it, until the close.
+  const QString folder = controller.workFolder();
+  EXPECT_TRUE(QFileInfo::exists(controller.pageDocumentPath(2)));
+  EXPECT_FALSE(QFileInfo::exists(controller.wholePageDocumentPath(2)));
+  controller.closeDocument();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   // Document order differs from stacking order.
