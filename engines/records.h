@@ -110,6 +110,11 @@ typedef struct QmRect {
 typedef void *QmCanvas;
 /* The "edit window" of a text block: its QTextDocument*. */
 typedef void *QmEditWindow;
+/* A text block laid out in a cell of a Publisher table carries, as a dynamic
+ * property of that QTextDocument, the list of ints {table, row, column, rows,
+ * columns}: `table` tells the tables of one page apart. The PDF writer notes
+ * it for the Office export, which rebuilds the table. */
+#define QM_TABLE_CELL_PROPERTY "quillmarkTableCell"
 
 typedef void (*ImgStartupFn)(void);                                                    /* 1 */
 typedef int32_t (*ImgRotateToPngFn)(const char16_t *src, const char16_t *dst, int32_t degrees); /* 2 */

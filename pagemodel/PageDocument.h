@@ -207,8 +207,10 @@ class PageDocument : public ModelRecord {
   // one unit before each cell is left free for the grid line.
   static Box cellBox(const Box& table, int rows, int columns, int row, int column);
   // Lays out a table text object cell by cell, one text block per cell with
-  // text, and flattens it (paragraphs beyond the last cell are dropped).
-  void layoutTable(Node* textElement, int pageNumber, PageObjects& objects,
+  // text, and flattens it (paragraphs beyond the last cell are dropped). Each
+  // block's text document notes its cell (QM_TABLE_CELL_PROPERTY), the table
+  // being the page's `tableIndex`th.
+  void layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects,
                    QGraphicsScene* parentWindow);
 
   // --- Connected text --------------------------------------------------

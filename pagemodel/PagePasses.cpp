@@ -18,9 +18,10 @@ PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFol
   collectChains(tree_, QStringLiteral("0"), nullptr, &chains);
   removeCoveredTextObjects(tree_);
 
+  int tables = 0;
   for (Node* text = firstElement(tree_, svg::kText); text;) {
     if (readTableSize(firstElement(text, svg::kTextObject)))
-      layoutTable(text, pageNumber, objects, parentWindow);
+      layoutTable(text, pageNumber, tables++, objects, parentWindow);
     else
       layoutTextObject(text, pageNumber, size.width, objects, parentWindow);
     text = findElementAfter(text, tree_, svg::kText);

@@ -5,6 +5,11 @@
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
+#include "engines/records.h"
+#include "platform/richtext/RichEditItem.h"
+
+#include <QTextDocument>
+#include <QVariant>
 
 #include <cmath>
 
@@ -25,8 +30,8 @@ Box PageDocument::cellBox(const Box& table, int rows, int columns, int row, int 
   return {x, y, x + w, y + h};
 }
 
-void PageDocument::layoutTable(Node* textElement, int pageNumber, PageObjects& objects,
-                            QGraphicsScene* parentWindow) {
+void PageDocument::layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects,
+                               QGraphicsScene* parentWindow) {
   Node* textObject = firstElement(textElement, svg::kTextObject);
   const Box box = readBox(textObject);
   const QString plain = readTextObject(textElement);
@@ -58,6 +63,9 @@ void PageDocument::layoutTable(Node* textElement, int pageNumber, PageObjects& o
       block.edit->setText(text);
       applyFormats(*block.edit, true, index);
       shrinkToFit(*block.edit, true, index, cellArea, kMaxReductions - reductions);
+      if (block.edit->window)
+        block.edit->window->document()->setProperty(
+            QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{tableIndex, r, c, tableRows_, tableColumns_}));
       objects.push_back(std::move(block));
     }
   }

@@ -16,7 +16,8 @@ namespace {
 // /PieceInfo << /Quillmark << /LastModified date /Private << /TextBlocks [
 //   << /Box [x y w h] /Turn degrees
 //      /Paragraphs [[align rule spacing before after] ...]
-//      /Lines [[paragraph x y w h flags] ...] >> ... ] >> >> >>
+//      /Lines [[paragraph x y w h flags] ...]
+//      /Cell [table row column rows columns] (table cells only) >> ... ] >> >> >>
 constexpr char kApplication[] = "/Quillmark";
 constexpr char kBlocks[] = "/TextBlocks";
 constexpr int kShown = 1;
@@ -87,6 +88,13 @@ std::optional<MarkedBlock> blockOf(QPDFObjectHandle dict) {
     block.lines.push_back({int((*v)[0]), QRectF((*v)[1], (*v)[2], (*v)[3], (*v)[4]),
                            (flags & kShown) != 0, (flags & kBreakAfter) != 0});
   }
+  if (dict.hasKey("/Cell")) {
+    const auto v = numbersOf(dict.getKey("/Cell"), 5);
+    if (!v) return std::nullopt;
+    const MarkedCell cell{int((*v)[0]), int((*v)[1]), int((*v)[2]), int((*v)[3]), int((*v)[4])};
+    if (!cell.valid()) return std::nullopt;
+    block.cell = cell;
+  }
   return block;
 }
 
@@ -107,6 +115,11 @@ void write(QPDFPageObjectHelper& page, const std::vector<MarkedBlock>& blocks) {
     entry.replaceKey("/Turn", QPDFObjectHandle::newInteger(block.degrees));
     entry.replaceKey("/Paragraphs", paragraphs);
     entry.replaceKey("/Lines", lines);
+    if (block.cell.valid()) {
+      const MarkedCell& c = block.cell;
+      entry.replaceKey("/Cell", numbers({double(c.table), double(c.row), double(c.column), double(c.rows),
+                                         double(c.columns)}));
+    }
     list.appendItem(entry);
   }
   QPDFObjectHandle privateData = QPDFObjectHandle::newDictionary();

@@ -42,11 +42,30 @@ struct MarkedLine {
   bool operator==(const MarkedLine&) const = default;
 };
 
+// The cell of a table a block was laid out in: (row, column) of a table of
+// rows x columns cells, `table` telling the page's tables apart; -1 when the
+// block is no cell.
+struct MarkedCell {
+  int table = -1;
+  int row = 0;
+  int column = 0;
+  int rows = 0;
+  int columns = 0;
+
+  // A cell inside its table, of a table of at most 10000 x 10000 cells.
+  bool valid() const {
+    return table >= 0 && rows >= 1 && columns >= 1 && rows <= 10000 && columns <= 10000 && row >= 0 &&
+           row < rows && column >= 0 && column < columns;
+  }
+  bool operator==(const MarkedCell&) const = default;
+};
+
 struct MarkedBlock {
   QRectF box;
   int degrees = 0;  // clockwise, 0 to 359
   std::vector<MarkedParagraph> paragraphs;
   std::vector<MarkedLine> lines;  // in layout order
+  MarkedCell cell;
 
   bool operator==(const MarkedBlock&) const = default;
 };

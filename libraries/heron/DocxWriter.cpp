@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace heron {
 
@@ -216,19 +217,20 @@ void anchoredPicture(QXmlStreamWriter& w, const Picture& picture, const QString&
   anchorEnd(w);
 }
 
-// A text block as a text box anchored to the page: a shape without fill or
-// outline at the block's box, turned as the block is, holding its paragraphs.
-// Word 2010 and later read such shapes; the alternate content says so.
-void anchoredTextBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
+// A text box anchored to the page: a shape without fill or outline at `box`,
+// turned clockwise by `degrees`, its content written by `content`. Word 2010
+// and later read such shapes; the alternate content says so.
+void anchoredTextBox(QXmlStreamWriter& w, const QRectF& box, int degrees, const QMarginsF& insets,
+                     int id, const std::function<void()>& content) {
   w.writeStartElement(QStringLiteral("mc:AlternateContent"));
   w.writeStartElement(QStringLiteral("mc:Choice"));
   w.writeAttribute(QStringLiteral("Requires"), QStringLiteral("wps"));
-  anchorStart(w, block.box, id, false, QStringLiteral("Text Box %1").arg(id), kShapeUri);
+  anchorStart(w, box, id, false, QStringLiteral("Text Box %1").arg(id), kShapeUri);
   w.writeStartElement(QStringLiteral("wps:wsp"));
   w.writeEmptyElement(QStringLiteral("wps:cNvSpPr"));
   w.writeAttribute(QStringLiteral("txBox"), QStringLiteral("1"));
   w.writeStartElement(QStringLiteral("wps:spPr"));
-  shapeTransform(w, block.box, block.degrees);
+  shapeTransform(w, box, degrees);
   w.writeEmptyElement(QStringLiteral("a:noFill"));
   w.writeStartElement(QStringLiteral("a:ln"));
   w.writeEmptyElement(QStringLiteral("a:noFill"));
@@ -236,17 +238,83 @@ void anchoredTextBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
   w.writeEndElement();  // wps:spPr
   w.writeStartElement(QStringLiteral("wps:txbx"));
   w.writeStartElement(QStringLiteral("w:txbxContent"));
-  for (const Paragraph& paragraph : block.paragraphs) paragraphXml(w, paragraph);
+  content();
   w.writeEndElement();  // w:txbxContent
   w.writeEndElement();  // wps:txbx
   w.writeStartElement(QStringLiteral("wps:bodyPr"));
-  textBodyAttributes(w, block.insets);
+  textBodyAttributes(w, insets);
   w.writeEmptyElement(QStringLiteral("a:noAutofit"));
   w.writeEndElement();  // wps:bodyPr
   w.writeEndElement();  // wps:wsp
   anchorEnd(w);
   w.writeEndElement();  // mc:Choice
   w.writeEndElement();  // mc:AlternateContent
+}
+
+// A table of fixed columns and rows at least as high as the grid's, its
+// cells holding their blocks' paragraphs; no borders of its own, since the
+// page's drawings show the grid.
+void tableXml(QXmlStreamWriter& w, const Table& table) {
+  const qint64 columnWidth = twips(table.box.width() / table.columns);
+  const qint64 rowHeight = twips(table.box.height() / table.rows);
+  w.writeStartElement(QStringLiteral("w:tbl"));
+  w.writeStartElement(QStringLiteral("w:tblPr"));
+  w.writeEmptyElement(QStringLiteral("w:tblW"));
+  w.writeAttribute(QStringLiteral("w:w"), number(columnWidth * table.columns));
+  w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+  element(w, QStringLiteral("w:tblLayout"), QStringLiteral("w:type"), QStringLiteral("fixed"));
+  w.writeStartElement(QStringLiteral("w:tblCellMar"));
+  for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"}) {
+    w.writeEmptyElement(QString::fromLatin1(side));
+    w.writeAttribute(QStringLiteral("w:w"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+  }
+  w.writeEndElement();  // w:tblCellMar
+  w.writeEndElement();  // w:tblPr
+  w.writeStartElement(QStringLiteral("w:tblGrid"));
+  for (int c = 0; c < table.columns; ++c)
+    element(w, QStringLiteral("w:gridCol"), QStringLiteral("w:w"), number(columnWidth));
+  w.writeEndElement();
+  for (int r = 0; r < table.rows; ++r) {
+    w.writeStartElement(QStringLiteral("w:tr"));
+    w.writeStartElement(QStringLiteral("w:trPr"));
+    w.writeEmptyElement(QStringLiteral("w:trHeight"));
+    w.writeAttribute(QStringLiteral("w:val"), number(rowHeight));
+    w.writeAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+    w.writeEndElement();
+    for (int c = 0; c < table.columns; ++c) {
+      const std::optional<TextBlock>& cell = table.cell(r, c);
+      w.writeStartElement(QStringLiteral("w:tc"));
+      w.writeStartElement(QStringLiteral("w:tcPr"));
+      w.writeEmptyElement(QStringLiteral("w:tcW"));
+      w.writeAttribute(QStringLiteral("w:w"), number(columnWidth));
+      w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+      if (cell && cell->insets.top() > 0) {
+        w.writeStartElement(QStringLiteral("w:tcMar"));
+        w.writeEmptyElement(QStringLiteral("w:top"));
+        w.writeAttribute(QStringLiteral("w:w"), number(twips(cell->insets.top())));
+        w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+        w.writeEndElement();
+      }
+      w.writeEndElement();  // w:tcPr
+      if (cell && !cell->paragraphs.empty()) {
+        for (const Paragraph& paragraph : cell->paragraphs) paragraphXml(w, paragraph);
+      } else {
+        w.writeEmptyElement(QStringLiteral("w:p"));  // a cell ends with a paragraph
+      }
+      w.writeEndElement();  // w:tc
+    }
+    w.writeEndElement();  // w:tr
+  }
+  w.writeEndElement();  // w:tbl
+  // Text boxes end with a paragraph too; a tiny one keeps the box's height.
+  w.writeStartElement(QStringLiteral("w:p"));
+  w.writeStartElement(QStringLiteral("w:pPr"));
+  w.writeStartElement(QStringLiteral("w:rPr"));
+  element(w, QStringLiteral("w:sz"), QStringLiteral("w:val"), QStringLiteral("2"));
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndElement();
 }
 
 QByteArray stylesXml() {
@@ -316,7 +384,12 @@ bool DocxWriter::write(const std::vector<PageContent>& pages, const QString& pat
       const QString media = QStringLiteral("media/") + mediaParts.add(package, picture->png);
       anchoredPicture(w, *picture, documentRels.add(rel::kImage, media), ++drawingCount);
     }
-    for (const TextBlock& block : page.blocks) anchoredTextBox(w, block, ++drawingCount);
+    for (const TextBlock& block : page.blocks)
+      anchoredTextBox(w, block.box, block.degrees, block.insets, ++drawingCount, [&] {
+        for (const Paragraph& paragraph : block.paragraphs) paragraphXml(w, paragraph);
+      });
+    for (const Table& table : page.tables)
+      anchoredTextBox(w, table.box, 0, QMarginsF(), ++drawingCount, [&] { tableXml(w, table); });
     w.writeEndElement();  // w:p
   }
   sectionProperties(w, pages.empty() ? QSizeF(612, 792) : pages.back().size);

@@ -91,6 +91,7 @@ std::vector<TextBlock> MarkedText::blocks() const {
     TextBlock out;
     out.box = block.marks.box;
     out.degrees = block.marks.degrees;
+    out.cell = block.marks.cell;
     std::vector<bool> shownParagraph(block.marks.paragraphs.size(), false);
     for (const textmarks::MarkedLine& line : block.marks.lines)
       if (line.shown) shownParagraph[size_t(line.paragraph)] = true;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace heron {
@@ -80,6 +81,21 @@ struct TextBlock {
   int degrees = 0;
   QMarginsF insets;
   std::vector<Paragraph> paragraphs;
+  textmarks::MarkedCell cell;  // the table cell it was laid out in, if any
+};
+
+// A table rebuilt from the text blocks of its cells: a grid of rows x
+// columns equal cells at the upright `box`. A cell without text holds no
+// block.
+struct Table {
+  QRectF box;
+  int rows = 0;
+  int columns = 0;
+  std::vector<std::optional<TextBlock>> cells;  // row by row
+
+  const std::optional<TextBlock>& cell(int row, int column) const {
+    return cells[size_t(row) * size_t(columns) + size_t(column)];
+  }
 };
 
 // A picture of the page, as PNG, with its area on the page.
@@ -95,6 +111,7 @@ struct Picture {
 struct PageContent {
   QSizeF size;
   std::vector<TextBlock> blocks;  // in reading order
+  std::vector<Table> tables;
   std::vector<Picture> pictures;
 };
 

@@ -4,6 +4,7 @@
 #include "libraries/heron/GlibOwners.h"
 #include "libraries/heron/LineGrouping.h"
 #include "libraries/heron/MarkedText.h"
+#include "libraries/heron/TableGrouping.h"
 #include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/UnderlineFinder.h"
 
@@ -248,6 +249,7 @@ void readText(PopplerPage* page, std::vector<textmarks::MarkedBlock> marks, Page
   lines.endLine();
   joinContinuedLines(rest);
   content.blocks = marked.blocks();
+  content.tables = takeTables(content.blocks);
   for (TextBlock& block : LineGrouping::blocks(std::move(rest))) content.blocks.push_back(std::move(block));
 }
 

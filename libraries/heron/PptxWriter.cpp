@@ -152,6 +152,25 @@ void paragraphXml(QXmlStreamWriter& w, const Paragraph& paragraph, const TextFor
   w.writeEndElement();  // a:p
 }
 
+// A text body named `element` (a shape's or a table cell's) holding
+// `paragraphs`; at least one paragraph, as the format asks.
+void textBody(QXmlStreamWriter& w, const QString& element, const QMarginsF& insets,
+              const std::vector<Paragraph>& paragraphs) {
+  w.writeStartElement(element);
+  w.writeStartElement(QStringLiteral("a:bodyPr"));
+  textBodyAttributes(w, insets);
+  w.writeEmptyElement(QStringLiteral("a:noAutofit"));
+  w.writeEndElement();
+  w.writeEmptyElement(QStringLiteral("a:lstStyle"));
+  TextFormat endFormat{QStringLiteral("Arial"), 12};
+  for (const Paragraph& paragraph : paragraphs) {
+    if (!paragraph.runs.empty()) endFormat = paragraph.runs.back().format;
+    paragraphXml(w, paragraph, endFormat);
+  }
+  if (paragraphs.empty()) paragraphXml(w, Paragraph{}, endFormat);
+  w.writeEndElement();
+}
+
 // A text box at the block's box, turned as the block is, its text wrapping
 // at the box's width.
 void textBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
@@ -169,19 +188,73 @@ void textBox(QXmlStreamWriter& w, const TextBlock& block, int id) {
   rectangleGeometry(w);
   w.writeEmptyElement(QStringLiteral("a:noFill"));
   w.writeEndElement();
-  w.writeStartElement(QStringLiteral("p:txBody"));
-  w.writeStartElement(QStringLiteral("a:bodyPr"));
-  textBodyAttributes(w, block.insets);
-  w.writeEmptyElement(QStringLiteral("a:noAutofit"));
-  w.writeEndElement();
-  w.writeEmptyElement(QStringLiteral("a:lstStyle"));
-  TextFormat endFormat{QStringLiteral("Arial"), 12};
-  for (const Paragraph& paragraph : block.paragraphs) {
-    if (!paragraph.runs.empty()) endFormat = paragraph.runs.back().format;
-    paragraphXml(w, paragraph, endFormat);
-  }
-  w.writeEndElement();  // p:txBody
+  textBody(w, QStringLiteral("p:txBody"), block.insets, block.paragraphs);
   w.writeEndElement();  // p:sp
+}
+
+// A table at its box: fixed columns, rows at least as high as the grid's,
+// its cells holding their blocks' paragraphs; no lines or fills of its own,
+// since the page's drawings show the grid.
+void tableFrame(QXmlStreamWriter& w, const Table& table, int id) {
+  w.writeStartElement(QStringLiteral("p:graphicFrame"));
+  w.writeStartElement(QStringLiteral("p:nvGraphicFramePr"));
+  w.writeEmptyElement(QStringLiteral("p:cNvPr"));
+  w.writeAttribute(QStringLiteral("id"), number(id));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Table %1").arg(id));
+  w.writeStartElement(QStringLiteral("p:cNvGraphicFramePr"));
+  w.writeEmptyElement(QStringLiteral("a:graphicFrameLocks"));
+  w.writeAttribute(QStringLiteral("noGrp"), QStringLiteral("1"));
+  w.writeEndElement();
+  w.writeEmptyElement(QStringLiteral("p:nvPr"));
+  w.writeEndElement();  // p:nvGraphicFramePr
+  w.writeStartElement(QStringLiteral("p:xfrm"));
+  w.writeEmptyElement(QStringLiteral("a:off"));
+  w.writeAttribute(QStringLiteral("x"), number(emu(table.box.left())));
+  w.writeAttribute(QStringLiteral("y"), number(emu(table.box.top())));
+  w.writeEmptyElement(QStringLiteral("a:ext"));
+  const qint64 columnWidth = emu(table.box.width() / table.columns);
+  const qint64 rowHeight = emu(table.box.height() / table.rows);
+  w.writeAttribute(QStringLiteral("cx"), number(columnWidth * table.columns));
+  w.writeAttribute(QStringLiteral("cy"), number(rowHeight * table.rows));
+  w.writeEndElement();  // p:xfrm
+  w.writeStartElement(QStringLiteral("a:graphic"));
+  w.writeStartElement(QStringLiteral("a:graphicData"));
+  w.writeAttribute(QStringLiteral("uri"), QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/table"));
+  w.writeStartElement(QStringLiteral("a:tbl"));
+  w.writeEmptyElement(QStringLiteral("a:tblPr"));
+  w.writeStartElement(QStringLiteral("a:tblGrid"));
+  for (int c = 0; c < table.columns; ++c) {
+    w.writeEmptyElement(QStringLiteral("a:gridCol"));
+    w.writeAttribute(QStringLiteral("w"), number(columnWidth));
+  }
+  w.writeEndElement();
+  for (int r = 0; r < table.rows; ++r) {
+    w.writeStartElement(QStringLiteral("a:tr"));
+    w.writeAttribute(QStringLiteral("h"), number(rowHeight));
+    for (int c = 0; c < table.columns; ++c) {
+      const std::optional<TextBlock>& cell = table.cell(r, c);
+      w.writeStartElement(QStringLiteral("a:tc"));
+      const QMarginsF insets = cell ? cell->insets : QMarginsF();
+      textBody(w, QStringLiteral("a:txBody"), insets, cell ? cell->paragraphs : std::vector<Paragraph>{});
+      w.writeStartElement(QStringLiteral("a:tcPr"));  // a cell's margins are its own
+      const std::pair<const char*, double> margins[] = {
+          {"marL", insets.left()}, {"marR", insets.right()}, {"marT", insets.top()}, {"marB", insets.bottom()}};
+      for (const auto& [side, points] : margins) w.writeAttribute(QString::fromLatin1(side), number(emu(points)));
+      for (const char* line : {"a:lnL", "a:lnR", "a:lnT", "a:lnB"}) {
+        w.writeStartElement(QString::fromLatin1(line));
+        w.writeEmptyElement(QStringLiteral("a:noFill"));
+        w.writeEndElement();
+      }
+      w.writeEmptyElement(QStringLiteral("a:noFill"));
+      w.writeEndElement();  // a:tcPr
+      w.writeEndElement();  // a:tc
+    }
+    w.writeEndElement();  // a:tr
+  }
+  w.writeEndElement();  // a:tbl
+  w.writeEndElement();  // a:graphicData
+  w.writeEndElement();  // a:graphic
+  w.writeEndElement();  // p:graphicFrame
 }
 
 void picture(QXmlStreamWriter& w, const Picture& picture, const QString& relationId, int id) {
@@ -231,6 +304,7 @@ QByteArray slideXml(const PageContent& page, const std::vector<QString>& picture
   const std::vector<const Picture*> pictures = picturesInPlacingOrder(page);
   for (size_t i = 0; i < pictures.size(); ++i) picture(w, *pictures[i], pictureRelations[i], ++id);
   for (const TextBlock& block : page.blocks) textBox(w, block, ++id);
+  for (const Table& table : page.tables) tableFrame(w, table, ++id);
   w.writeEndElement();  // p:spTree
   w.writeEndElement();  // p:cSld
   colourMappingOverride(w);

@@ -1,6 +1,7 @@
 #include "libraries/osprey/RichTextPainter.h"
 
 #include "libraries/osprey/FallbackFonts.h"
+#include "engines/records.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -120,6 +121,11 @@ bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, con
       markedBlock(*copy, QRectF(rect.center() - QPointF(box.width() / 2, box.height() / 2), box),
                   pixelsPerPoint_);
   block.degrees = angle;
+  const QList<int> cell = document.property(QM_TABLE_CELL_PROPERTY).value<QList<int>>();
+  if (cell.size() == 5) {
+    const textmarks::MarkedCell marked{cell[0], cell[1], cell[2], cell[3], cell[4]};
+    if (marked.valid()) block.cell = marked;
+  }
   drawn.blocks.push_back(std::move(block));
   return true;
 }

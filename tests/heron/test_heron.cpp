@@ -849,6 +849,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeronBlocks,
                          ::testing::Combine(::testing::Range(0, int(blockCases().size())), ::testing::Bool(),
                                             ::testing::Values(0, 1)));
 
+// The text of each cell of each table in a Word document or slide: tables,
+// rows, cells.
+using CellTexts = std::vector<std::vector<std::vector<QString>>>;
+
+CellTexts tablesOf(const QByteArray& xml, bool word) {
+  const QString prefix = word ? "w:" : "a:";
+  CellTexts tables;
+  QXmlStreamReader reader(xml);
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (!reader.isStartElement()) continue;
+    const QString name = reader.qualifiedName().toString();
+    if (name == prefix + "tbl") tables.emplace_back();
+    else if (name == prefix + "tr" && !tables.empty()) tables.back().emplace_back();
+    else if (name == prefix + "tc" && !tables.empty() && !tables.back().empty()) tables.back().back().emplace_back();
+    else if (name == prefix + "t" && !tables.empty() && !tables.back().empty() && !tables.back().back().empty())
+      tables.back().back().back() += reader.readElementText();
+  }
+  return tables;
+}
+
+class HeronTables : public Heron, public ::testing::WithParamInterface<int> {};
+
+// The blocks the PDF library drew as cells of a table become that table's
+// cells, empty cells kept; a table whose cell was moved off its grid stays
+// text boxes, as does text outside tables.
+TEST_P(HeronTables, CellsOfATableBecomeATable) {
+  const int kind = GetParam();
+  const bool word = kind == 0;
+  struct Cell {
+    int table, row, column, rows, columns;
+    QString text;
+    QRect rect;
+  };
+  // Cells of 100 x 40 points a point apart; the second table's (1, 1) cell was moved.
+  const auto at = [](int x, int y, int row, int column) { return QRect(x + column * 101, y + row * 41, 100, 40); };
+  const std::vector<Cell> cells = {
+      {0, 0, 0, 2, 3, "Name", at(72, 72, 0, 0)},
+      {0, 0, 2, 2, 3, "Price", at(72, 72, 0, 2)},
+      {0, 1, 1, 2, 3, "Bread", at(72, 72, 1, 1)},
+      {1, 0, 0, 2, 2, "Left", at(72, 400, 0, 0)},
+      {1, 1, 1, 2, 2, "Moved", at(72, 400, 1, 1).translated(60, 90)},
+  };
+  auto& entries = EntryTable::instance();
+  if (!entries.isLoaded(Library::Osprey)) ASSERT_TRUE(entries.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
+  const std::u16string target = source.toStdU16String();
+  const QmSize size{612, 792};
+  ASSERT_EQ(engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, nullptr, &size).value_or(0), 1);
+  const std::u16string family = u"Arial";
+  const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
+  std::vector<std::pair<QString, QRect>> drawn;
+  for (const Cell& c : cells) drawn.emplace_back(c.text, c.rect);
+  drawn.emplace_back("Outside any table", QRect(300, 600, 200, 40));
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const auto document = blockDocument({{{1, drawn[i].first}}, drawn[i].second});
+    if (i < cells.size()) {
+      const Cell& c = cells[i];
+      document->setProperty(QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{c.table, c.row, c.column, c.rows, c.columns}));
+    }
+    const QRect& r = drawn[i].second;
+    const QmRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, document.get(), &rect, 0, fallback, 5).value_or(0), 1);
+  }
+  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEnd).value_or(0), 1);
+
+  ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
+  const QString folder = extractProduced(word ? "docx" : "pptx");
+  const QByteArray xml = readAll(folder + (word ? "/word/document.xml" : "/ppt/slides/slide1.xml"));
+  const CellTexts tables = tablesOf(xml, word);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0], (std::vector<std::vector<QString>>{{"Name", "", "Price"}, {"", "Bread", ""}}));
+
+  // The table at the grid's place; the other blocks are text boxes (in Word,
+  // the table sits in a text box of its own, written last).
+  std::vector<Drawing> boxes = only(drawingsOf(xml, word), true);
+  if (word) {
+    ASSERT_FALSE(boxes.empty());
+    const QRectF area = boxes.back().area;
+    EXPECT_NEAR(area.left(), 72, 1.5);
+    EXPECT_NEAR(area.top(), 72, 1.5);
+    EXPECT_NEAR(area.width(), 303, 1.5);
+    EXPECT_NEAR(area.height(), 82, 1.5);
+    boxes.pop_back();
+  }
+  QStringList texts;
+  for (const Drawing& box : boxes)
+    for (const auto& paragraph : box.paragraphs) texts << paragraph.second;
+  EXPECT_EQ(texts, (QStringList{"Left", "Moved", "Outside any table"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WordAndPowerPoint, HeronTables, ::testing::Values(0, 1));
+
 // A conversion that fails reports its start and its completion only, and
 // leaves no file in the output or temporary folder.
 struct FailureCase {

@@ -8,6 +8,7 @@
 #include "libraries/heron/FontName.h"
 #include "libraries/heron/PageBackdrop.h"
 #include "libraries/heron/PptxWriter.h"
+#include "libraries/heron/TableGrouping.h"
 #include "package/ZipArchive.h"
 
 #include <QFile>
@@ -295,7 +296,8 @@ TEST(HeronTextMarks, BlocksReadBackAsWrittenAndDamagedNotesAsNone) {
       {QRectF(72.5, 100, 200, 60.25), 270,
        {{Align::Center, LineRule::Single, 0, 0, 0}, {Align::Justify, LineRule::Exact, 14.5, 3, 6}},
        {{0, QRectF(10, 0, 180, 14.125), true, true}, {0, QRectF(0, 14.125, 200, 14), true, false},
-        {1, QRectF(0, 40, 150, 14), false, false}}}};
+        {1, QRectF(0, 40, 150, 14), false, false}}},
+      {QRectF(72, 200, 100, 40), 0, {{}}, {{0, QRectF(0, 0, 60, 14), true, false}}, {1, 2, 0, 3, 4}}};
   write(page, blocks);
   EXPECT_EQ(read(page), blocks);
 
@@ -304,13 +306,73 @@ TEST(HeronTextMarks, BlocksReadBackAsWrittenAndDamagedNotesAsNone) {
       {"/Box", "[0 0 1]"},
       {"/Paragraphs", "[[7 0 0 0 0]]"},  // no such alignment
       {"/Turn", "(ninety)"},
+      {"/Cell", "[0 3 0 3 4]"},  // a row the table does not have
+      {"/Cell", "[0 1 1]"},
   };
   for (const auto& [key, value] : damage) {
     write(page, blocks);
     page.getObjectHandle().getKey("/PieceInfo").getKey("/Quillmark").getKey("/Private")
-        .getKey("/TextBlocks").getArrayItem(0).replaceKey(key, QPDFObjectHandle::parse(value));
+        .getKey("/TextBlocks").getArrayItem(1).replaceKey(key, QPDFObjectHandle::parse(value));
     EXPECT_TRUE(read(page).empty()) << key;
   }
+}
+
+// The blocks of a table's cells become one table when they lie on its grid;
+// otherwise they stay text blocks.
+struct GroupingCase {
+  const char* name;
+  std::vector<TextBlock> blocks;
+  size_t tables;      // tables found
+  size_t blocksLeft;  // text blocks that stay
+};
+
+TextBlock cellBlock(int table, int row, int column, int rows, int columns, QRectF box = {}, int degrees = 0) {
+  // Cells of 100 x 40 points, a line's width apart, from (72, 72).
+  if (box.isNull()) box = QRectF(72.75 + column * 100.75, 72.75 + row * 40.75, 100, 40);
+  TextBlock block;
+  block.box = box;
+  block.degrees = degrees;
+  block.cell = {table, row, column, rows, columns};
+  return block;
+}
+
+TEST(HeronTables, CellsOnTheirGridBecomeATable) {
+  TextBlock plain;
+  plain.box = QRectF(300, 500, 100, 40);
+  const std::vector<GroupingCase> cases = {
+      {"cells on the grid, others empty",
+       {cellBlock(0, 0, 0, 2, 3), plain, cellBlock(0, 0, 2, 2, 3), cellBlock(0, 1, 1, 2, 3)}, 1, 1},
+      {"a single cell", {cellBlock(0, 1, 1, 2, 2)}, 1, 0},
+      {"two tables", {cellBlock(0, 0, 0, 1, 2), cellBlock(1, 0, 1, 1, 2, QRectF(172.75, 300, 100, 40))}, 2, 0},
+      {"a cell moved off the grid",
+       {cellBlock(0, 0, 0, 2, 2), cellBlock(0, 1, 1, 2, 2, QRectF(190, 140, 100, 40))}, 0, 2},
+      {"a cell resized", {cellBlock(0, 0, 0, 2, 2), cellBlock(0, 0, 1, 2, 2, QRectF(173.5, 72.75, 160, 40))}, 0, 2},
+      {"a turned cell", {cellBlock(0, 0, 0, 1, 1, {}, 90)}, 0, 1},
+      {"a cell claimed twice", {cellBlock(0, 0, 0, 1, 2), cellBlock(0, 0, 0, 1, 2)}, 0, 2},
+      {"cells disagreeing on the table's size", {cellBlock(0, 0, 0, 1, 2), cellBlock(0, 0, 1, 1, 3)}, 0, 2},
+  };
+  for (const GroupingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TextBlock> blocks = c.blocks;
+    const std::vector<Table> tables = takeTables(blocks);
+    EXPECT_EQ(tables.size(), c.tables);
+    EXPECT_EQ(blocks.size(), c.blocksLeft);
+  }
+
+  std::vector<TextBlock> blocks = cases[0].blocks;
+  const std::vector<Table> tables = takeTables(blocks);
+  ASSERT_EQ(tables.size(), 1u);
+  const Table& table = tables[0];
+  EXPECT_EQ(table.rows, 2);
+  EXPECT_EQ(table.columns, 3);
+  EXPECT_NEAR(table.box.left(), 72.75, 0.01);
+  EXPECT_NEAR(table.box.top(), 72.75, 0.01);
+  EXPECT_NEAR(table.box.width(), 3 * 100.75, 0.01);
+  EXPECT_NEAR(table.box.height(), 2 * 40.75, 0.01);
+  for (int r = 0; r < 2; ++r)
+    for (int col = 0; col < 3; ++col)
+      EXPECT_EQ(table.cell(r, col).has_value(), (r == 0 && col != 1) || (r == 1 && col == 1)) << r << "," << col;
+  EXPECT_EQ(blocks[0].box, plain.box);
 }
 
 }  // namespace

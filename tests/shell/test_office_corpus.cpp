@@ -8,6 +8,7 @@
 
 #include "document/DocumentController.h"
 #include "engines/EntryTable.h"
+#include "engines/records.h"
 #include "package/ZipArchive.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
@@ -85,6 +86,7 @@ QStringList piecesOf(const QTextDocument& document, int limit) {
 struct ShownBlock {
   QString text;  // packed
   QStringList pieces;
+  bool cell = false;  // laid out in a table's cell
 };
 
 // The text blocks with text each page shows, in list order: the lines that
@@ -103,7 +105,8 @@ std::vector<std::vector<ShownBlock>> shownBlocks(const document::PageList& pages
       if (!pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10), QPoint(f.right - 11, f.bottom - 11))))
         continue;
       const QTextDocument& text = *block.edit->window->document();
-      blocks.push_back({packed(text.toPlainText()), piecesOf(text, block.edit->fittingLength({}))});
+      blocks.push_back({packed(text.toPlainText()), piecesOf(text, block.edit->fittingLength({})),
+                        text.property(QM_TABLE_CELL_PROPERTY).isValid()});
     }
     result.push_back(blocks);
   }
@@ -187,26 +190,51 @@ std::vector<QStringList> wordBackdrops(const QString& folder) {
 
 // The packed text of each element `box` in `xml` (its `text` elements).
 QStringList boxTexts(const QString& xml, const QString& box, const QString& text) {
-  const QRegularExpression element(QStringLiteral("<%1>(.*?)</%1>").arg(box),
+  const QRegularExpression element(QStringLiteral("<%1(?:\\s[^>]*)?>(.*?)</%1>").arg(box),
                                    QRegularExpression::DotMatchesEverythingOption);
   QStringList boxes;
   for (auto it = element.globalMatch(xml); it.hasNext();) boxes << elementText(it.next().captured(1), text);
   return boxes;
 }
 
-// The packed text of each text box of each page of a Word document.
-std::vector<QStringList> wordBoxes(const QString& folder) {
-  std::vector<QStringList> pages;
-  for (const QString& part : wordPageParts(readText(folder + "/word/document.xml")))
-    pages.push_back(boxTexts(part, "wps:txbx", "w:t"));
+// What a page of an Office document holds: the packed text of each text box,
+// and of each table cell with text, tables in order, cells row by row.
+struct PageBoxes {
+  QStringList boxes;
+  QStringList cells;
+};
+
+// A Word document's text boxes, a box that holds a table giving its cells.
+std::vector<PageBoxes> wordBoxes(const QString& folder) {
+  std::vector<PageBoxes> pages;
+  for (const QString& part : wordPageParts(readText(folder + "/word/document.xml"))) {
+    PageBoxes page;
+    const QRegularExpression element(QStringLiteral("<wps:txbx>(.*?)</wps:txbx>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = element.globalMatch(part); it.hasNext();) {
+      const QString content = it.next().captured(1);
+      if (!content.contains(QStringLiteral("<w:tbl>"))) {
+        page.boxes << elementText(content, "w:t");
+        continue;
+      }
+      for (const QString& cell : boxTexts(content, "w:tc", "w:t"))
+        if (!cell.isEmpty()) page.cells << cell;
+    }
+    pages.push_back(page);
+  }
   return pages;
 }
 
-// The packed text of each text box of each slide.
-std::vector<QStringList> slideBoxes(const QString& folder) {
-  std::vector<QStringList> pages;
-  for (int n = 1; QFileInfo::exists(folder + QString("/ppt/slides/slide%1.xml").arg(n)); ++n)
-    pages.push_back(boxTexts(readText(folder + QString("/ppt/slides/slide%1.xml").arg(n)), "p:sp", "a:t"));
+// Each slide's text boxes and table cells.
+std::vector<PageBoxes> slideBoxes(const QString& folder) {
+  std::vector<PageBoxes> pages;
+  for (int n = 1; QFileInfo::exists(folder + QString("/ppt/slides/slide%1.xml").arg(n)); ++n) {
+    const QString slide = readText(folder + QString("/ppt/slides/slide%1.xml").arg(n));
+    PageBoxes page{boxTexts(slide, "p:sp", "a:t"), {}};
+    for (const QString& cell : boxTexts(slide, "a:tc", "a:t"))
+      if (!cell.isEmpty()) page.cells << cell;
+    pages.push_back(page);
+  }
   return pages;
 }
 
@@ -301,10 +329,17 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
         for (const QString& word : expected[i])
           EXPECT_TRUE(holds(pages[i], word)) << "page " << i + 1 << ": \"" << word.toStdString()
                                                << "\" not in: " << pages[i].toStdString();
-      const std::vector<QStringList> boxes =
+      const std::vector<PageBoxes> boxes =
           QLatin1String(suffix) == QLatin1String("docx") ? wordBoxes(unpacked) : slideBoxes(unpacked);
       ASSERT_EQ(boxes.size(), blocks.size());
-      for (size_t i = 0; i < boxes.size(); ++i) expectBoxPerBlock(boxes[i], blocks[i], i);
+      // Text blocks become text boxes, the blocks of a table's cells the
+      // table's cells.
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        std::vector<ShownBlock> plain, cells;
+        for (const ShownBlock& block : blocks[i]) (block.cell ? cells : plain).push_back(block);
+        expectBoxPerBlock(boxes[i].boxes, plain, i);
+        expectBoxPerBlock(boxes[i].cells, cells, i);
+      }
       if (QLatin1String(suffix) == QLatin1String("docx")) {
         // The drawings of a page come as one picture at most; on the first
         // page of REG-TST2 they are a dark panel and a framed box.
