@@ -822,7 +822,6 @@ TEST_P(HeronBlocks, BlocksBecomeTextBoxesWithTheirParagraphs) {
   const auto [index, marked, kind] = GetParam();
   const BlockCase& c = blockCases()[size_t(index)];
   SCOPED_TRACE(c.name);
-  if (!marked && !c.byGeometryToo) GTEST_SKIP() << "geometry alone does not tell";
   if (marked) writeBlocksThroughPdfLibrary(source, c.blocks);
   else writeBlocksPlainly(source, c.blocks);
   ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
@@ -845,9 +844,18 @@ TEST_P(HeronBlocks, BlocksBecomeTextBoxesWithTheirParagraphs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeronBlocks,
-                         ::testing::Combine(::testing::Range(0, int(blockCases().size())), ::testing::Bool(),
-                                            ::testing::Values(0, 1)));
+// Every case from the PDF library's output, and from a plain PDF where
+// geometry alone tells; to Word and to PowerPoint.
+std::vector<std::tuple<int, bool, int>> blockRuns() {
+  std::vector<std::tuple<int, bool, int>> runs;
+  for (int index = 0; index < int(blockCases().size()); ++index)
+    for (bool marked : {false, true})
+      for (int kind : {0, 1})
+        if (marked || blockCases()[size_t(index)].byGeometryToo) runs.emplace_back(index, marked, kind);
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeronBlocks, ::testing::ValuesIn(blockRuns()));
 
 // The text of each cell of each table in a Word document or slide: tables,
 // rows, cells.
