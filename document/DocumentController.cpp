@@ -56,7 +56,10 @@ QString documentBaseName(const QString& path) {
 
 DocumentController::DocumentController(platform::MessagePort& mainWindow, EngineRequest& request,
                      QGraphicsScene* pagePanel)
-    : mainWindow_(mainWindow), request_(request), pagePanel_(pagePanel) {}
+    : mainWindow_(mainWindow), request_(request), pagePanel_(pagePanel) {
+  // The history's steps and its saved state turn the document's changed state.
+  QObject::connect(&history_, &QUndoStack::cleanChanged, &history_, [this] { reportChanges(); });
+}
 
 DocumentController::~DocumentController() {
   waitForOpenWorker();

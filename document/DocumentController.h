@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QUndoStack>
 
 #include <atomic>
 #include <functional>
@@ -114,6 +115,8 @@ class DocumentController {
 
   PageList& pageList() { return pages_; }
   const PageList& pageList() const { return pages_; }
+  // The page panel the views are items of (may be null).
+  QGraphicsScene* pagePanel() const { return pagePanel_; }
   // Per page index, as the page passes measured it (built documents).
   const std::vector<pagemodel::PageSize>& pageSizes() const { return pageSizes_; }
 
@@ -123,6 +126,14 @@ class DocumentController {
   int deletePage();  // the current page; -1 when none is left
   int movePageDown();
   int movePageUp();
+  // Page `index` out of the document with its files, picture, thumbnail and
+  // views, which stay alive for the caller (hidden); the page after it (or
+  // before it, for the last) becomes current. Null for an index out of
+  // range, and for the only page: a document never loses its last page.
+  std::unique_ptr<PageRecord> takePage(int index);
+  // A page taken out before back at `index`; it becomes the current page
+  // (its views still hidden until it is shown). Returns its index.
+  int putPage(int index, std::unique_ptr<PageRecord> page);
 
   // Showing page `index`: the framed page picture at (0, 0) of the page
   // panel, then its views (the previous page's are hidden).
@@ -152,6 +163,27 @@ class DocumentController {
   // Takes `view` out of the current page's list without destroying it;
   // the caller owns it afterwards (null when it is not there).
   std::unique_ptr<views::PageObjectView> removeView(views::PageObjectView* view);
+
+  // --- Any page's views -------------------------------------------------
+
+  // The page holding `view`, and where in its stacking order (-1 / null:
+  // no page holds it).
+  struct ViewPlace {
+    int page = -1;
+    size_t position = 0;
+  };
+  ViewPlace placeOf(const views::PageObjectView* view) const;
+  // Takes `view` out of its page, hidden and deselected; the current view
+  // and the selection frame forget it. The caller owns it (null when no
+  // page holds it).
+  std::unique_ptr<views::PageObjectView> takeView(views::PageObjectView* view);
+  // Puts `view` on page `page` at `position` of its stacking order
+  // (clamped), shown when that page is the current one. Returns the view
+  // (null, and the view destroyed, when there is no such page).
+  views::PageObjectView* putView(int page, size_t position, std::unique_ptr<views::PageObjectView> view);
+  // A view made outside the controller (a pasted copy) on top of the
+  // current page's others. Returns it (null without a current page).
+  views::PageObjectView* addView(std::unique_ptr<views::PageObjectView> view);
   // Refreshes every other text block whose frame, grown by the selection
   // frame's margin, meets `view`'s frame grown the same (touching counts).
   void repaintNeighbours(views::PageObjectView* view);
@@ -172,13 +204,18 @@ class DocumentController {
   // any file at `path` as it was.
   platform::Result saveDocument(const QString& path);
 
-  // --- Unsaved changes (main thread) ----------------------------------
+  // --- Edit history and unsaved changes (main thread) ------------------
 
-  // True after an edit, an object added or removed, or a page inserted,
-  // deleted or moved, until the document is built again, saved or closed.
-  bool hasUnsavedChanges() const { return changed_; }
-  // An edit the controller does not see itself (typing, moving a view).
-  void markChanged() { setChanged(true); }
+  // The open document's steps, for undo and redo: emptied when a document
+  // is built or closed, marked clean when it is saved.
+  QUndoStack& history() { return history_; }
+  // True when the history is not at the state last built or saved, or an
+  // edit is under way that is not a step yet (typing).
+  bool hasUnsavedChanges() const { return editUnderWay_ || !history_.isClean(); }
+  // An edit under way that becomes a step later (typing in a text block).
+  void markChanged() { setEditUnderWay(true); }
+  // The edit under way is a step now, or came to nothing.
+  void editRecorded() { setEditUnderWay(false); }
   // Called whenever hasUnsavedChanges() turns.
   void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
@@ -237,7 +274,10 @@ class DocumentController {
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);
   void forgetCurrentViewIn(const PageRecord* page);
-  void setChanged(bool changed);
+  // A new document state: no history, nothing under way.
+  void resetHistory();
+  void setEditUnderWay(bool underWay);
+  void reportChanges();
   int movePage(PageList::Direction direction);
 
   platform::MessagePort& mainWindow_;
@@ -278,7 +318,9 @@ class DocumentController {
   std::unique_ptr<package::FolxPackage> folx_;
   bool madeOnWindows_ = false;
 
-  bool changed_ = false;
+  QUndoStack history_;
+  bool editUnderWay_ = false;
+  bool reportedChanges_ = false;  // what the listener was last told
   std::function<void()> changeListener_;
 
   std::thread worker_;

@@ -96,7 +96,6 @@ views::TextBlockView* DocumentController::addTextBlock(int x, int y) {
   }
   repaintNeighbours(added);
   page->views.push_back(std::move(block));
-  setChanged(true);
   return added;
 }
 
@@ -108,7 +107,6 @@ views::PictureView* DocumentController::addImage(const QString& path, int x, int
   if (!image) return nullptr;
   views::PictureView* added = image.get();
   page->views.push_back(std::move(image));
-  setChanged(true);
   return added;
 }
 

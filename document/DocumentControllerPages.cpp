@@ -2,6 +2,7 @@
 // on the current page's views.
 #include "document/DocumentController.h"
 
+#include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
@@ -44,10 +45,7 @@ int DocumentController::insertPage() {
   }
   const int before = pages_.count();
   const int index = pages_.insertBlankPage(-1, width, height);
-  if (pages_.count() > before) {
-    ++pageCount_;
-    setChanged(true);
-  }
+  if (pages_.count() > before) ++pageCount_;
   return index;
 }
 
@@ -55,27 +53,58 @@ int DocumentController::deletePage() {
   const int before = pages_.count();
   forgetCurrentViewIn(pages_.current());
   const int next = pages_.deletePage(-1);
-  if (pages_.count() < before) {
-    --pageCount_;
-    setChanged(true);
-  }
+  if (pages_.count() < before) --pageCount_;
   return next;
+}
+
+std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
+  PageRecord* page = pages_.page(index);
+  if (!page || pages_.count() < 2) return nullptr;
+  forgetCurrentViewIn(page);
+  for (const auto& view : page->views) {
+    if (view->selected) views::setSelected(view.get(), false);
+    view->setVisible(false);
+  }
+  // The shown page's views are hidden: the page shown next shows its own.
+  if (index != pages_.currentPage())
+    if (PageRecord* shown = pages_.current())
+      for (const auto& view : shown->views) view->setVisible(false);
+  std::unique_ptr<PageRecord> taken = pages_.takePage(index);
+  --pageCount_;
+  return taken;
+}
+
+int DocumentController::putPage(int index, std::unique_ptr<PageRecord> page) {
+  if (!page) return pages_.currentPage();
+  if (PageRecord* shown = pages_.current()) {
+    if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
+    currentView_ = nullptr;
+    for (const auto& view : shown->views) view->setVisible(false);
+  }
+  ++pageCount_;
+  return pages_.putPage(index, std::move(page));
 }
 
 int DocumentController::movePageDown() { return movePage(PageList::Direction::Down); }
 
 int DocumentController::movePageUp() { return movePage(PageList::Direction::Up); }
 
-int DocumentController::movePage(PageList::Direction direction) {
-  const int before = pages_.currentPage();
-  const int moved = pages_.movePage(direction);
-  if (moved != before) setChanged(true);
-  return moved;
+int DocumentController::movePage(PageList::Direction direction) { return pages_.movePage(direction); }
+
+void DocumentController::resetHistory() {
+  history_.clear();
+  editUnderWay_ = false;
+  reportChanges();
 }
 
-void DocumentController::setChanged(bool changed) {
-  if (changed_ == changed) return;
-  changed_ = changed;
+void DocumentController::setEditUnderWay(bool underWay) {
+  editUnderWay_ = underWay;
+  reportChanges();
+}
+
+void DocumentController::reportChanges() {
+  if (reportedChanges_ == hasUnsavedChanges()) return;
+  reportedChanges_ = hasUnsavedChanges();
   if (changeListener_) changeListener_();
 }
 
@@ -157,8 +186,56 @@ std::unique_ptr<views::PageObjectView> DocumentController::removeView(views::Pag
   if (found == page->views.end()) return nullptr;
   std::unique_ptr<views::PageObjectView> taken = std::move(*found);
   page->views.erase(found);
-  setChanged(true);
   return taken;
+}
+
+DocumentController::ViewPlace DocumentController::placeOf(const views::PageObjectView* view) const {
+  for (int p = 0; p < pages_.count(); ++p) {
+    const auto& list = pages_.page(p)->views;
+    for (size_t k = 0; k < list.size(); ++k)
+      if (list[k].get() == view) return {p, k};
+  }
+  return {};
+}
+
+std::unique_ptr<views::PageObjectView> DocumentController::takeView(views::PageObjectView* view) {
+  const ViewPlace place = placeOf(view);
+  if (place.page < 0) return nullptr;
+  auto& list = pages_.page(place.page)->views;
+  std::unique_ptr<views::PageObjectView> taken = std::move(list[place.position]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(place.position));
+  if (view->selected) views::setSelected(view, false);
+  if (selectionFrame_ && selectionFrame_->target == view) {
+    selectionFrame_->showHandles(false);
+    selectionFrame_->attach(nullptr);
+  }
+  if (currentView_ == view) currentView_ = nullptr;
+  view->setVisible(false);
+  if (place.page == pages_.currentPage()) repaintNeighbours(view->frame());
+  return taken;
+}
+
+views::PageObjectView* DocumentController::putView(int page, size_t position,
+                                                   std::unique_ptr<views::PageObjectView> view) {
+  PageRecord* record = pages_.page(page);
+  if (!record || !view) return nullptr;
+  views::PageObjectView* put = view.get();
+  auto& list = record->views;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(position, list.size())), std::move(view));
+  const bool shown = page == pages_.currentPage();
+  put->setVisible(shown);
+  if (views::TextBlockView* block = put->asTextBlock()) views::setSelectionEvents(block, shown);
+  if (shown) {
+    put->refresh();
+    repaintNeighbours(put);
+  }
+  return put;
+}
+
+views::PageObjectView* DocumentController::addView(std::unique_ptr<views::PageObjectView> view) {
+  if (!view || !pages_.current()) return nullptr;
+  if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
+  return putView(pages_.currentPage(), pages_.current()->views.size(), std::move(view));
 }
 
 void DocumentController::repaintNeighbours(views::PageObjectView* view) {

@@ -165,7 +165,7 @@ void DocumentController::finishPackagePages() {
   }
   pageViews_.clear();
   builtPageNumbers_.clear();
-  setChanged(false);
+  resetHistory();
 }
 
 platform::Result DocumentController::saveDocument(const QString& path) {
@@ -230,7 +230,8 @@ platform::Result DocumentController::saveDocument(const QString& path) {
   if (!folx.packPackage())
     return platform::Result::failure(
         platform::Failure::Write, QStringLiteral("Cannot save %1: the package could not be written.").arg(path));
-  setChanged(false);
+  history_.setClean();
+  setEditUnderWay(false);
   platform::showInFileManager(path);
   return {};
 }

@@ -104,7 +104,7 @@ void DocumentController::buildPages(int firstPages) {
   pageSizes_ = std::move(built);
   renderedSizes_.clear();
   builtPageNumbers_.clear();
-  setChanged(false);
+  resetHistory();
 }
 
 PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {
@@ -172,6 +172,9 @@ void DocumentController::closeDocument() {
   // Exports read the pages and write into the folder: let them finish first.
   conversion_.waitForWorker();
   pageImages_.wait();
+  // The steps hold pages and views taken out of the document: they go
+  // while the work folder and the page panel are still there.
+  resetHistory();
   currentView_ = nullptr;
   while (pages_.count() > 0) pages_.deletePage(0);
   pages_.setCurrentPage(-1);
@@ -184,7 +187,6 @@ void DocumentController::closeDocument() {
 
   if (!workFolder_.isEmpty()) platform::removeFolder(workFolder_);
   workFolder_.clear();
-  setChanged(false);
 }
 
 }  // namespace document

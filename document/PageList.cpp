@@ -6,6 +6,8 @@
 
 #include <QPoint>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace document {
@@ -30,19 +32,30 @@ PageRecord* PageList::page(int index) const {
 
 int PageList::insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
                                const QString& thumbnailPath, bool blank, const PageSources* sources) {
-  if (index < 0) index = currentPage_ < 0 ? 0 : currentPage_ + 1;
-  if (index > count()) index = count();
-  currentPage_ = index;
-
   const QSize size = model_.imageSize();
   auto record = sources ? std::make_unique<PageRecord>(pdfPath, pageImagePath, thumbnailPath, size.width(),
                                                         size.height(), *sources)
                         : std::make_unique<PageRecord>(pdfPath, pageImagePath, thumbnailPath, size.width(),
                                                         size.height(), blank);
+  if (index < 0) index = currentPage_ < 0 ? 0 : currentPage_ + 1;
+  index = insertRecord(index, std::move(record));
+  // A record made from files has read its thumbnail already.
+  if (!sources) model_.image(index);
+  return index;
+}
+
+int PageList::putPage(int index, std::unique_ptr<PageRecord> record) {
+  if (!record) return currentPage_;
+  return insertRecord(std::max(index, 0), std::move(record));
+}
+
+int PageList::insertRecord(int index, std::unique_ptr<PageRecord> record) {
+  if (index > count()) index = count();
+  currentPage_ = index;
+
   const PageRecord* made = record.get();
   pages_.insert(pages_.begin() + index, std::move(record));
 
-  if (model_.imageCount() == 0) model_.setImageSize(QSize(size.width(), size.height()));
   model_.insertImage(index, [made, size = model_.imageSize()] {
     QImage thumbnail = made->thumbnail();
     if (thumbnail.isNull()) {
@@ -52,8 +65,6 @@ int PageList::insertPageRecord(int index, const QString& pdfPath, const QString&
     }
     return thumbnail;
   });
-  // A record made from files has read its thumbnail already.
-  if (!sources) model_.image(index);
 
   model_.beginUpdate();
   model_.insertItem(index, caption(index), index);
@@ -83,7 +94,14 @@ int PageList::insertBlankPage(int index, int width, int height) {
 int PageList::deletePage(int index) {
   if (index < 0) index = currentPage_;
   if (index < 0 || index >= count()) return currentPage_;
+  takePage(index);
+  return currentPage_;
+}
 
+std::unique_ptr<PageRecord> PageList::takePage(int index) {
+  if (index < 0 || index >= count()) return nullptr;
+
+  std::unique_ptr<PageRecord> taken = std::move(pages_[static_cast<size_t>(index)]);
   pages_.erase(pages_.begin() + index);
   model_.removeImage(index);
 
@@ -102,7 +120,7 @@ int PageList::deletePage(int index) {
   int next = -1;
   if (left > 0) next = index == left ? index - 1 : index;
   currentPage_ = next;
-  return next;
+  return taken;
 }
 
 int PageList::movePage(Direction direction) {

@@ -43,6 +43,15 @@ class PageList {
   // and makes it the current page. An index out of range changes nothing.
   int deletePage(int index);
 
+  // Takes the record at `index` out of the list with its thumbnail, as
+  // deletePage does, without destroying it: its files and views stay for
+  // the caller, who owns it (null for an index out of range). The page to
+  // show next becomes the current page.
+  std::unique_ptr<PageRecord> takePage(int index);
+  // Puts a record taken out before back at `index` (clamped), with its
+  // thumbnail; it becomes the current page. Returns its index.
+  int putPage(int index, std::unique_ptr<PageRecord> record);
+
   // Swaps the current page with its neighbour; returns the neighbour's
   // index. The current page is left for the caller to select. Without a
   // neighbour in that direction nothing moves and the current page returns.
@@ -74,6 +83,9 @@ class PageList {
   OfficeRequestRecord& officeRequest();
 
  private:
+  // Inserts `record` at `index` (clamped) with its thumbnail item.
+  int insertRecord(int index, std::unique_ptr<PageRecord> record);
+
   std::vector<std::unique_ptr<PageRecord>> pages_;
   int currentPage_ = -1;
   ThumbnailModel model_;

@@ -3,6 +3,8 @@
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace document {
@@ -54,6 +56,58 @@ std::optional<package::SavedObject> savedObject(const views::PageObjectView& vie
     return std::nullopt;
   }
   return saved;
+}
+
+std::optional<ObjectCopy> copyOf(const views::PageObjectView& view) {
+  ObjectCopy copy;
+  copy.frame = view.frame();
+  copy.rotation = view.rotation;
+  if (const views::TextBlockView* block = view.asTextBlock()) {
+    copy.kind = ObjectCopy::Kind::TextBlock;
+    if (block->edit) block->edit->saveRtf(&copy.rtf);
+  } else if (const views::PictureView* picture = view.asPicture()) {
+    copy.kind = ObjectCopy::Kind::Picture;
+    QFile file(picture->imagePath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    copy.picture = file.readAll();
+    const QString suffix = QFileInfo(picture->imagePath).suffix();
+    copy.pictureSuffix = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+  } else {
+    return std::nullopt;
+  }
+  return copy;
+}
+
+std::unique_ptr<views::PageObjectView> viewFromCopy(const ObjectCopy& copy, const views::Rect& frame,
+                                                    QGraphicsScene* panel, const QString& workFolder) {
+  pagemodel::PageObjects objects;
+  if (copy.kind == ObjectCopy::Kind::TextBlock) {
+    pagemodel::PageObject block = pagemodel::newTextBlock(frame);
+    if (!copy.rtf.isEmpty()) block.edit->loadRtf(copy.rtf);
+    objects.push_back(std::move(block));
+  } else {
+    const QString path = workFolder + pagemodel::newObjectFileToken() + copy.pictureSuffix;
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(copy.picture) == copy.picture.size();
+    file.close();
+    if (!written || !QImageReader(path).canRead()) {
+      QFile::remove(path);
+      return nullptr;
+    }
+    pagemodel::PageObject picture;
+    picture.kind = pagemodel::PageObject::Kind::Picture;
+    picture.frame = frame;
+    picture.picturePath = path;
+    objects.push_back(std::move(picture));
+  }
+  views::ViewList made = makeViews(std::move(objects), panel);
+  if (made.empty()) return nullptr;
+  std::unique_ptr<views::PageObjectView> view = std::move(made.front());
+  view->setVisible(false);
+  // Turning turns the frame too: it is put back where it belongs.
+  if (copy.rotation != 0) view->rotate(copy.rotation);
+  view->moveTo(frame);
+  return view;
 }
 
 }  // namespace document

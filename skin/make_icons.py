@@ -214,6 +214,12 @@ def icons():
         f'<rect x="5.5" y="7" width="21" height="3.2" rx="1" fill="{INK}"/>\n' +
         stroke("M13 7 V4.5 H19 V7", INK, 1.5))
 
+    # Undo and redo: a curved arrow turning back to the left, and its mirror.
+    back_arrow = (stroke("M9 13 H20 A7 7 0 0 1 20 27 H12", GREEN, 2.8) +
+                  shape("M4 13 L11 6.5 V19.5 Z", GREEN))
+    out["undo"] = svg(back_arrow)
+    out["redo"] = svg(group(back_arrow, "translate(32 0) scale(-1 1)"))
+
     out["bold"] = svg(letter("B", 9.5, 5.5, 2.1, INK, 2.0))
     out["italic"] = svg(letter("I", 9.5, 5.5, 2.1, INK, 1.15))
     out["underline"] = svg(letter("U", 9.5, 4.5, 1.7, INK, 1.45) +

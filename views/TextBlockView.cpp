@@ -42,6 +42,9 @@ void TextBlockView::reportEditEvents() {
   QObject::connect(item, &richtext::RichEditItem::selectionChanged, item, [this](int first, int last) {
     if (ViewObserver* observer = viewObserver()) observer->textSelectionChanged(*this, first, last);
   });
+  QObject::connect(item, &richtext::RichEditItem::inputArriving, item, [this] {
+    if (ViewObserver* observer = viewObserver()) observer->textInputArriving(*this);
+  });
   QObject::connect(item, &richtext::RichEditItem::edited, item, [this] {
     if (ViewObserver* observer = viewObserver()) observer->textEdited(*this);
   });

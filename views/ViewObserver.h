@@ -25,6 +25,8 @@ class ViewObserver {
   // The text no longer fits the block (true), or fits again (false).
   virtual void moreTextTipNeeded(TextBlockView& /*block*/, bool /*needed*/) {}
   virtual void caretMoved(TextBlockView& /*block*/) {}
+  // Input that may change the block's text is about to reach its editor.
+  virtual void textInputArriving(TextBlockView& /*block*/) {}
   // The user's typing changed the block's text.
   virtual void textEdited(TextBlockView& /*block*/) {}
   // The selection of the block's text is now first..last (characters).

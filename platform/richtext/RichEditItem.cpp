@@ -121,6 +121,19 @@ void RichEditItem::focusInEvent(QFocusEvent* event) {
 }
 
 bool RichEditItem::sceneEvent(QEvent* event) {
+  if (editable_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::InputMethod:
+      case QEvent::GraphicsSceneDrop:
+      case QEvent::GraphicsSceneMousePress:
+      case QEvent::GraphicsSceneContextMenu:
+        emit inputArriving();
+        break;
+      default:
+        break;
+    }
+  }
   const int revision = document()->revision();
   const bool handled = QGraphicsTextItem::sceneEvent(event);
   if (document()->revision() != revision) emit edited();

@@ -101,6 +101,10 @@ class RichEditItem : public QGraphicsTextItem {
   void selectionChanged(int first, int last);  // last is one past the selection
   // The user's input (typing, pasting, dropping text) changed the document.
   void edited();
+  // Input that may change the document (a key, input-method text, a drop,
+  // a press or a context menu) is about to reach the editable item: what
+  // the document holds now is what that input starts from.
+  void inputArriving();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

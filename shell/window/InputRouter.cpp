@@ -1,6 +1,7 @@
 #include "shell/window/InputRouter.h"
 
 #include "document/DocumentController.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageZoom.h"
@@ -78,6 +79,9 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
   const QEvent::Type type = event->type();
   const bool left = event->button() == Qt::LeftButton;
   if (type != QEvent::MouseMove && !left) return false;
+  if (type == QEvent::MouseButtonPress) parts_.history.gestureStarts();
+  // The release changes no frame: what the gesture changed is known now.
+  if (type == QEvent::MouseButtonRelease) parts_.history.gestureEnds();
   views::PageObjectView* current = parts_.controller.currentView();
   views::SelectionFrame& frame = parts_.selectionFrame;
 
@@ -242,7 +246,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
     default:
       return false;
   }
-  objects.moveCurrentBy(dx, dy);
+  objects.moveCurrentBy(dx, dy, event->isAutoRepeat());
   parts_.selectionFrame.layout();
   return true;
 }

@@ -13,8 +13,11 @@
 // the page picture where the press met no object selects what lies there,
 // or nothing.
 // Wheel: the page area scrolls by 20 units a notch; with Ctrl it zooms.
+// A press of the left button and its release bound one gesture of the edit
+// history, whatever took the mouse in between.
 // Keys (presses and their auto-repeats; releases do nothing): Delete removes
-// the selected object, the arrows move it by one unit, Tab selects the next
+// the selected object, the arrows move it by one unit (a key held down is
+// one step of the history), Tab selects the next
 // object, Escape ends text editing and then deselects, Page Down / Page Up /
 // Home / End move between pages. A text block being edited, or a text field
 // of the window, keeps its keys. Main thread only.
@@ -39,6 +42,7 @@ class SelectionFrame;
 
 namespace window {
 
+class EditHistory;
 class ObjectEditing;
 class PageCommands;
 class PageZoom;
@@ -56,6 +60,7 @@ class InputRouter : public QObject {
     ObjectEditing& editing;
     PageCommands& pages;
     PageZoom& zoom;
+    EditHistory& history;
   };
   // Installs itself on the application; removed when destroyed.
   InputRouter(const Parts& parts, QObject* parent);

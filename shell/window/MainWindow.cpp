@@ -9,7 +9,9 @@
 #include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/DialogPrompts.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/InputRouter.h"
+#include "shell/window/ObjectClipboard.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageZoom.h"
@@ -138,6 +140,7 @@ MainWindow::~MainWindow() {
   views::setViewObserver(nullptr);
   delete input_;
   input_ = nullptr;
+  history_->reset();
   if (controller_) controller_->closeDocument();
   controller_.reset();
   selectionFrame_.reset();
@@ -156,12 +159,17 @@ void MainWindow::runStartup(const WindowOptions& options) {
 }
 
 void MainWindow::makePageParts() {
-  pages_ = new PageCommands({*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *prompts_, *this}, this);
-  formatting_ = new TextFormatting(*controller_, *ribbon_, *prompts_, *this, this);
-  objects_ = new ObjectEditing({*controller_, *ribbon_, *selectionFrame_, *pageView_, *prompts_, *formatting_, *this},
-                               this);
+  history_ = new EditHistory(*controller_, *ribbon_, *this, this);
+  pages_ = new PageCommands(
+      {*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *prompts_, *this, *history_}, this);
+  formatting_ = new TextFormatting(*controller_, *ribbon_, *prompts_, *history_, *this, this);
+  objects_ = new ObjectEditing(
+      {*controller_, *ribbon_, *selectionFrame_, *pageView_, *prompts_, *formatting_, *this, *history_}, this);
+  history_->setShowingParts(*pages_, *objects_);
+  clipboard_ = new ObjectClipboard({*controller_, *history_, *objects_, *this}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pages_, this);
-  input_ = new InputRouter({*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_}, this);
+  input_ = new InputRouter(
+      {*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_, *history_}, this);
   views::setViewObserver(objects_);
   connect(objects_, &ObjectEditing::pageToShow, pages_, &PageCommands::selectPage);
   connect(ribbon_->tabBar(), &QTabBar::currentChanged, objects_, &ObjectEditing::tabChanged);
@@ -510,6 +518,8 @@ void MainWindow::closeDocument() {
   if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
     views::setSelected(view, false);
   if (selectionFrame_) selectionFrame_->showHandles(false);
+  history_->reset();
+  clipboard_->clear();
   controller_->closeDocument();
   resetToNoDocument();
   documentPath_.clear();

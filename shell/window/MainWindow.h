@@ -38,7 +38,9 @@ namespace window {
 
 class AppMenu;
 class AppSettings;
+class EditHistory;
 class InputRouter;
+class ObjectClipboard;
 class ObjectEditing;
 class PageCommands;
 class PageZoom;
@@ -108,6 +110,8 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   ObjectEditing& objects() { return *objects_; }
   TextFormatting& formatting() { return *formatting_; }
   PageZoom& zoom() { return *zoom_; }
+  EditHistory& history() { return *history_; }
+  ObjectClipboard& clipboard() { return *clipboard_; }
 
  signals:
   // An open ended: built (true) or failed (false).
@@ -188,6 +192,8 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   TextFormatting* formatting_ = nullptr;
   ObjectEditing* objects_ = nullptr;
   PageZoom* zoom_ = nullptr;
+  EditHistory* history_ = nullptr;
+  ObjectClipboard* clipboard_ = nullptr;
   InputRouter* input_ = nullptr;
   bool centring_ = false;  // the page area's resize is being answered
 

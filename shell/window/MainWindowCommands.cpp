@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "shell/window/AppSettings.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/ProgressReport.h"
 #include "shell/window/Ribbon.h"
@@ -95,6 +96,8 @@ MainWindow::SaveResult MainWindow::saveStep() {
   QString path = prompts_->saveFile(this, question);
   if (path.isEmpty()) return SaveResult::Cancelled;
   path = withSuffix(path, QStringLiteral("folx"), {QStringLiteral("folx")});
+  // Typing under way is a step of its own before the history is marked saved.
+  history_->prepare();
   const platform::Result saved = controller_->saveDocument(path);
   if (!saved) {
     prompts_->warn(this, QStringLiteral("Save file"), saved.text());

@@ -1,10 +1,13 @@
 #include "shell/window/ObjectEditing.h"
 
 #include "document/DocumentController.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/WindowPrompts.h"
+#include "shell/window/undo/ObjectStep.h"
+#include "shell/window/undo/PlacementStep.h"
 #include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
@@ -115,12 +118,15 @@ QPoint ObjectEditing::visibleCentre() const {
 
 void ObjectEditing::addText() {
   if (!editMode_) return;
+  parts_.history.prepare();
   deselectCurrent();
   const QPoint centre = visibleCentre();
   views::TextBlockView* block = parts_.controller.addTextBlock(centre.x(), centre.y());
   if (!block) return;
   parts_.controller.setCurrentView(block);
   setObjectCommandsEnabled(true);
+  parts_.history.record(
+      new undo::ObjectStep(parts_.history, QStringLiteral("Add Text"), undo::ObjectStep::Change::Add, block));
 }
 
 void ObjectEditing::addImage() {
@@ -130,6 +136,7 @@ void ObjectEditing::addImage() {
                               kPictureFilters};
   const QString path = parts_.prompts.openFile(&parts_.window, question);
   if (path.isEmpty()) return;
+  parts_.history.prepare();
   deselectCurrent();
   parts_.selectionFrame.showHandles(false);
   const QPoint centre = visibleCentre();
@@ -142,33 +149,30 @@ void ObjectEditing::addImage() {
   parts_.controller.refreshTextBlocks();
   parts_.controller.setCurrentView(picture);
   setObjectCommandsEnabled(true);
+  parts_.history.record(
+      new undo::ObjectStep(parts_.history, QStringLiteral("Add Image"), undo::ObjectStep::Change::Add, picture));
 }
 
 void ObjectEditing::rotate() {
   views::PageObjectView* view = currentView();
   if (!view) return;
+  parts_.history.prepare();
+  const undo::Placement before = undo::placementOf(*view);
   rotationStep_ = (rotationStep_ + 1) % 4;
   view->rotate(kRotations[rotationStep_]);
   parts_.selectionFrame.layout();
   if (view->isTextBlock()) placeTip(*view, true);
-  parts_.controller.markChanged();
+  parts_.history.record(new undo::PlacementStep(parts_.history, QStringLiteral("Rotate"), view, before,
+                                                undo::placementOf(*view)));
 }
 
 void ObjectEditing::remove() {
   views::PageObjectView* view = currentView();
   if (!view) return;
-  views::setSelected(view, false);
-  const views::Rect frame = view->frame();
-  std::unique_ptr<views::PageObjectView> removed = parts_.controller.removeView(view);
-  if (view->resizer) {
-    view->resizer->showHandles(false);
-    view->resizer->attach(nullptr);
-  }
-  parts_.controller.setCurrentView(nullptr);
-  removed.reset();
-  hideTip();
-  parts_.controller.repaintNeighbours(frame);
-  setObjectCommandsEnabled(false);
+  parts_.history.prepare();
+  // The step takes the view off its page and keeps it for an undo.
+  parts_.history.record(
+      new undo::ObjectStep(parts_.history, QStringLiteral("Remove"), undo::ObjectStep::Change::Remove, view));
 }
 
 // --- Selection ------------------------------------------------------------------
@@ -185,15 +189,27 @@ void ObjectEditing::makeCurrent(views::PageObjectView* view) {
 }
 
 void ObjectEditing::clearSelection() {
-  views::PageObjectView* current = currentView();
-  if (!current) return;
-  const views::Rect frame = current->frame();
-  parts_.selectionFrame.showHandles(false);
-  views::setSelected(current, false);
+  parts_.history.prepare();  // the typing session is a step
+  if (views::PageObjectView* current = currentView()) {
+    const views::Rect frame = current->frame();
+    parts_.selectionFrame.showHandles(false);
+    views::setSelected(current, false);
+    parts_.controller.repaintNeighbours(frame);
+    parts_.controller.setCurrentView(nullptr);
+  }
   parts_.formatting.disableAll();
-  parts_.controller.repaintNeighbours(frame);
-  parts_.controller.setCurrentView(nullptr);
   setObjectCommandsEnabled(false);
+  hideTip();
+}
+
+void ObjectEditing::showChanged(views::PageObjectView* view) {
+  if (!view) return;
+  makeCurrent(view);
+  parts_.selectionFrame.attach(view);
+  parts_.selectionFrame.layout();
+  parts_.selectionFrame.showHandles(true);
+  parts_.controller.repaintNeighbours(view);
+  setObjectCommandsEnabled(true);
 }
 
 void ObjectEditing::pageClicked(QPoint point) {
@@ -220,23 +236,26 @@ void ObjectEditing::selectNextObject() {
   makeCurrent(list[next].get());
 }
 
-void ObjectEditing::moveCurrentBy(int dx, int dy) {
+void ObjectEditing::moveCurrentBy(int dx, int dy, bool continues) {
   views::PageObjectView* view = currentView();
   if (!view) return;
+  parts_.history.prepare();
+  const undo::Placement before = undo::placementOf(*view);
   views::Rect f = view->frame();
   f.left += dx;
   f.right += dx;
   f.top += dy;
   f.bottom += dy;
   view->setFrame(f, nullptr);
-  // A picture tells nobody of its moves: the document changed all the same.
-  parts_.controller.markChanged();
+  parts_.history.record(new undo::PlacementStep(parts_.history, QStringLiteral("Move"), view, before,
+                                                undo::placementOf(*view), continues));
 }
 
 bool ObjectEditing::endTextEditing() {
   views::PageObjectView* view = currentView();
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   if (!block || !block->editing) return false;
+  parts_.history.prepare();  // the typing session is a step
   block->edit->collapseSelection();
   block->edit->enableWindow(false);
   block->editing = false;
@@ -250,6 +269,7 @@ bool ObjectEditing::endTextEditing() {
 void ObjectEditing::viewSelected(views::PageObjectView& view) {
   views::PageObjectView* current = currentView();
   if (current != &view) {
+    parts_.history.prepare();  // typing in another block is a step
     if (current) {
       parts_.selectionFrame.showHandles(false);
       views::setSelected(current, false);
@@ -292,13 +312,14 @@ void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
 void ObjectEditing::positionChanging(views::PageObjectView& view) {
   if (views::TextBlockView* block = view.asTextBlock()) parts_.controller.repaintNeighbours(block);
   else if (view.isPicture()) parts_.controller.repaintNeighbours(view.frame());
-  parts_.controller.markChanged();
 }
 
 void ObjectEditing::moreTextTipNeeded(views::TextBlockView& block, bool needed) {
   if (needed) placeTip(block, false);
   else hideTip();
 }
+
+void ObjectEditing::textInputArriving(views::TextBlockView& block) { parts_.history.typingStarts(block); }
 
 void ObjectEditing::textEdited(views::TextBlockView&) { parts_.controller.markChanged(); }
 

@@ -27,6 +27,7 @@ class SelectionFrame;
 
 namespace window {
 
+class EditHistory;
 class Ribbon;
 class TextFormatting;
 class WindowPrompts;
@@ -42,6 +43,7 @@ class ObjectEditing : public QObject, public views::ViewObserver {
     WindowPrompts& prompts;
     TextFormatting& formatting;
     QWidget& window;  // parent of the picture dialog
+    EditHistory& history;
   };
   // The rotation angles Rotate steps through, shared by all objects.
   static constexpr int kRotations[4] = {0, 90, 180, 270};
@@ -51,7 +53,8 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   bool editMode() const { return editMode_; }
   views::PageObjectView* currentView() const;
 
-  // --- Ribbon commands
+  // --- Ribbon commands (Add Text, Add Image, Rotate and Remove are steps
+  // of the edit history)
   void viewMode();
   void editModeOn();
   // A new text block, or the picture chosen in the picture dialog, at the
@@ -74,11 +77,16 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // Nothing selected: the frame hidden, the formatting controls off, no
   // current view, Rotate and Remove off.
   void clearSelection();
+  // `view`, just changed by an undo or a redo, current and selected with
+  // the selection frame laid out around it.
+  void showChanged(views::PageObjectView* view);
   // The view after the current one in the page's stacking order (the first
   // after the last) becomes current.
   void selectNextObject();
-  // The current view moved by (dx, dy), its size kept.
-  void moveCurrentBy(int dx, int dy);
+  // The current view moved by (dx, dy), its size kept: a step of the edit
+  // history, or part of the last one when the move `continues` it (a key
+  // held down).
+  void moveCurrentBy(int dx, int dy, bool continues = false);
   // The current text block stops taking text input; it stays selected.
   // False when no text block was being edited.
   bool endTextEditing();
@@ -93,6 +101,7 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   void firstResponderChanged(views::TextBlockView& block) override;
   void positionChanging(views::PageObjectView& view) override;
   void moreTextTipNeeded(views::TextBlockView& block, bool needed) override;
+  void textInputArriving(views::TextBlockView& block) override;
   void textEdited(views::TextBlockView& block) override;
   void textSelectionChanged(views::TextBlockView& block, int first, int last) override;
 

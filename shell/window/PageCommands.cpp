@@ -1,10 +1,12 @@
 #include "shell/window/PageCommands.h"
 
 #include "document/DocumentController.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
 #include "shell/window/WindowPrompts.h"
+#include "shell/window/undo/PageStep.h"
 
 #include <QEvent>
 #include <QGraphicsView>
@@ -62,6 +64,7 @@ void PageCommands::selectPage(int index) {
 void PageCommands::thumbnailSelected(int index) {
   document::DocumentController& controller = parts_.controller;
   if (index < 0 || index >= controller.pageList().count()) return;
+  parts_.history.prepare();  // typing on the page left is a step
   QGraphicsView& view = parts_.pageView;
   controller.showPagePicture(index);
   view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
@@ -115,52 +118,59 @@ void PageCommands::pageNumberEntered() {
 // --- The PAGE tab -----------------------------------------------------------
 
 void PageCommands::insertPage() {
-  if (parts_.controller.pageList().count() == 0) return;
+  document::DocumentController& controller = parts_.controller;
+  if (controller.pageList().count() == 0) return;
+  parts_.history.prepare();
+  const int before = controller.pageList().count();
   int index;
   {
     const QScopedValueRollback quiet(selecting_, true);
-    index = parts_.controller.insertPage();
+    index = controller.insertPage();
   }
-  selectPage(index);
-  Ribbon& ribbon = parts_.ribbon;
-  ribbon.deletePageButton->setEnabled(true);
-  ribbon.pageUpButton->setEnabled(true);
-  ribbon.pageDownButton->setEnabled(index != parts_.controller.pageList().count() - 1);
+  if (controller.pageList().count() > before)
+    parts_.history.record(new undo::PageStep(parts_.history, undo::PageStep::Change::Insert, index));
+  showChangedPages(index);
 }
 
 void PageCommands::deletePage() {
-  if (parts_.controller.pageList().count() == 0) return;
+  const int current = parts_.controller.pageList().currentPage();
+  if (parts_.controller.pageList().count() < 2 || current < 0) return;
   // The prompt is modal: the window takes no input while it shows.
   if (!parts_.prompts.deletePage(&parts_.window)) return;
-  int next;
-  {
-    const QScopedValueRollback quiet(selecting_, true);
-    next = parts_.controller.deletePage();
-  }
-  if (next >= 0) selectPage(next);
-  parts_.ribbon.deletePageButton->setEnabled(parts_.thumbnails.model()->rowCount() > 1);
+  parts_.history.prepare();
+  const QScopedValueRollback quiet(selecting_, true);
+  parts_.history.record(new undo::PageStep(parts_.history, undo::PageStep::Change::Delete, current));
 }
 
-void PageCommands::movePageDown() {
-  int index;
+void PageCommands::movePageDown() { movePage(true); }
+
+void PageCommands::movePageUp() { movePage(false); }
+
+void PageCommands::movePage(bool down) {
+  document::DocumentController& controller = parts_.controller;
+  parts_.history.prepare();
+  const int from = controller.pageList().currentPage();
+  int to;
   {
     const QScopedValueRollback quiet(selecting_, true);
-    index = parts_.controller.movePageDown();
+    to = down ? controller.movePageDown() : controller.movePageUp();
   }
-  selectPage(index);
-  parts_.ribbon.pageDownButton->setEnabled(index != parts_.controller.pageList().count() - 1);
-  parts_.ribbon.pageUpButton->setEnabled(true);
+  if (to != from) parts_.history.record(new undo::PageMoveStep(parts_.history, from, to));
+  showChangedPages(to);
 }
 
-void PageCommands::movePageUp() {
-  int index;
-  {
-    const QScopedValueRollback quiet(selecting_, true);
-    index = parts_.controller.movePageUp();
-  }
+void PageCommands::changeQuietly(const std::function<void()>& change) {
+  const QScopedValueRollback quiet(selecting_, true);
+  change();
+}
+
+void PageCommands::showChangedPages(int index) {
   selectPage(index);
-  parts_.ribbon.pageUpButton->setEnabled(index != 0);
-  parts_.ribbon.pageDownButton->setEnabled(true);
+  const int count = parts_.controller.pageList().count();
+  Ribbon& ribbon = parts_.ribbon;
+  ribbon.deletePageButton->setEnabled(count > 1);
+  ribbon.pageUpButton->setEnabled(index > 0);
+  ribbon.pageDownButton->setEnabled(index >= 0 && index < count - 1);
 }
 
 // --- Layout -------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QGraphicsView;
 class QListView;
 class QWidget;
@@ -17,6 +19,7 @@ class DocumentController;
 
 namespace window {
 
+class EditHistory;
 class Ribbon;
 class StatusNavigation;
 class WindowPrompts;
@@ -32,6 +35,7 @@ class PageCommands : public QObject {
     QGraphicsView& pageView;
     WindowPrompts& prompts;
     QWidget& window;  // parent of the delete-page prompt
+    EditHistory& history;
   };
   PageCommands(const Parts& parts, QObject* parent);
 
@@ -49,11 +53,19 @@ class PageCommands : public QObject {
   // document has it; any other value selects nothing.
   void pageNumberEntered();
 
-  // The PAGE tab.
+  // The PAGE tab; each is a step of the edit history. The last page of a
+  // document is never deleted.
   void insertPage();
   void deletePage();  // after the delete-page prompt
   void movePageDown();
   void movePageUp();
+
+  // After the pages changed: page `index` selected and shown, the page
+  // buttons as the pages now are.
+  void showChangedPages(int index);
+  // Runs `change` with the thumbnail list's own reports of it ignored: the
+  // change selects the page to show itself.
+  void changeQuietly(const std::function<void()>& change);
 
   // The page panel centred in the page area (nothing without a selected
   // page). Also after the page area or the page's scale changed.
@@ -73,6 +85,7 @@ class PageCommands : public QObject {
   // The thumbnail list reports that `index` became selected.
   void thumbnailSelected(int index);
   void setPageField(int index);
+  void movePage(bool down);
 
   Parts parts_;
   // Commands select thumbnails themselves: the list's own report of the same

@@ -142,12 +142,22 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   column->addWidget(pages_);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 
+  undoButton->setEnabled(false);
+  redoButton->setEnabled(false);
   rotateButton->setEnabled(false);
   removeButton->setEnabled(false);
   for (QWidget* control : formattingControls()) control->setEnabled(false);
 }
 
 QWidget* Ribbon::makeEditPage() {
+  auto* history = new RibbonGroup(QStringLiteral("Undo"), this);
+  undoButton = makeButton(history, "undoButton", QStringLiteral("Undo"),
+                          QStringLiteral("Undo the last change (Ctrl+Z)"), "undo");
+  redoButton = makeButton(history, "redoButton", QStringLiteral("Redo"),
+                          QStringLiteral("Redo the last change undone (Ctrl+Y)"), "redo");
+  history->controls->addWidget(undoButton);
+  history->controls->addWidget(redoButton);
+
   auto* mode = new RibbonGroup(QStringLiteral("Mode"), this);
   viewButton = makeButton(mode, "viewButton", QStringLiteral("View"), QStringLiteral("View document"), "view");
   editButton = makeButton(mode, "editButton", QStringLiteral("Edit"), QStringLiteral("Edit document"), "edit");
@@ -218,7 +228,7 @@ QWidget* Ribbon::makeEditPage() {
   rows->addLayout(bottom);
   font->controls->addLayout(rows);
 
-  return tabPage(this, {mode, objects, font});
+  return tabPage(this, {history, mode, objects, font});
 }
 
 QWidget* Ribbon::makePagePage() {

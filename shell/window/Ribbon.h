@@ -37,6 +37,8 @@ class Ribbon : public QWidget {
   QToolButton* printButton = nullptr;
   QToolButton* aboutButton = nullptr;
   // EDIT
+  QToolButton* undoButton = nullptr;  // enabled by the edit history
+  QToolButton* redoButton = nullptr;
   QToolButton* viewButton = nullptr;
   QToolButton* editButton = nullptr;
   QToolButton* addTextButton = nullptr;

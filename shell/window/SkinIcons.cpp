@@ -54,6 +54,8 @@ QString SkinIcons::standardName(const QString& name) {
       {QStringLiteral("add-image"), QStringLiteral("insert-image")},
       {QStringLiteral("rotate"), QStringLiteral("object-rotate-right")},
       {QStringLiteral("remove"), QStringLiteral("edit-delete")},
+      {QStringLiteral("undo"), QStringLiteral("edit-undo")},
+      {QStringLiteral("redo"), QStringLiteral("edit-redo")},
       {QStringLiteral("bold"), QStringLiteral("format-text-bold")},
       {QStringLiteral("italic"), QStringLiteral("format-text-italic")},
       {QStringLiteral("underline"), QStringLiteral("format-text-underline")},

@@ -1,6 +1,7 @@
 #include "shell/window/TextFormatting.h"
 
 #include "document/DocumentController.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/WindowPrompts.h"
 #include "views/TextBlockView.h"
@@ -36,8 +37,13 @@ std::optional<int> sizeText(const QComboBox& box) {
 }  // namespace
 
 TextFormatting::TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
-                               QWidget& window, QObject* parent)
-    : QObject(parent), controller_(controller), ribbon_(ribbon), prompts_(prompts), window_(window) {
+                               EditHistory& history, QWidget& window, QObject* parent)
+    : QObject(parent),
+      controller_(controller),
+      ribbon_(ribbon),
+      prompts_(prompts),
+      history_(history),
+      window_(window) {
   connect(ribbon_.boldButton, &QToolButton::clicked, this, [this] { toggleStyle(Bold); });
   connect(ribbon_.italicButton, &QToolButton::clicked, this, [this] { toggleStyle(Italic); });
   connect(ribbon_.underlineButton, &QToolButton::clicked, this, [this] { toggleStyle(Underline); });
@@ -68,6 +74,14 @@ richtext::RichTextEdit* TextFormatting::currentEdit() const {
   return block && block->edit ? block->edit.get() : nullptr;
 }
 
+void TextFormatting::applyToSelection(const QString& text,
+                                      const std::function<void(richtext::RichTextEdit&)>& change) {
+  views::PageObjectView* view = controller_.currentView();
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+  if (!block || !block->edit) return;
+  history_.recordTextChange(*block, text, [&] { change(*block->edit); });
+}
+
 void TextFormatting::selectionReported(views::TextBlockView& block) {
   if (applyingFont_ || !block.edit) return;
   for (QWidget* control : ribbon_.formattingControls())
@@ -89,33 +103,31 @@ void TextFormatting::editModeEntered() {
 }
 
 void TextFormatting::toggleStyle(Style style) {
-  richtext::RichTextEdit* edit = currentEdit();
-  if (!edit) return;
-  // The new style comes from the font read from the selection.
-  richtext::FontSpec font = edit->font(true);
-  switch (style) {
-    case Bold: font.bold = !font.bold; break;
-    case Italic: font.italic = !font.italic; break;
-    case Underline: font.underline = !font.underline; break;
-  }
-  edit->setFont(font, true);
-  controller_.markChanged();
+  static const QString names[] = {{}, QStringLiteral("Bold"), QStringLiteral("Italic"), {},
+                                  QStringLiteral("Underline")};
+  applyToSelection(names[style], [style](richtext::RichTextEdit& edit) {
+    // The new style comes from the font read from the selection.
+    richtext::FontSpec font = edit.font(true);
+    switch (style) {
+      case Bold: font.bold = !font.bold; break;
+      case Italic: font.italic = !font.italic; break;
+      case Underline: font.underline = !font.underline; break;
+    }
+    edit.setFont(font, true);
+  });
 }
 
 void TextFormatting::align(Alignment alignment) {
-  richtext::RichTextEdit* edit = currentEdit();
-  if (!edit) return;
-  edit->setAlignment(alignment);
-  controller_.markChanged();
+  applyToSelection(QStringLiteral("Alignment"),
+                   [alignment](richtext::RichTextEdit& edit) { edit.setAlignment(alignment); });
 }
 
 void TextFormatting::setColor(const QColor& color) {
   color_ = color;
   showColor();
-  richtext::RichTextEdit* edit = currentEdit();
-  if (!edit) return;
-  edit->setTextColor(richtext::refFromColor(color), true);
-  controller_.markChanged();
+  applyToSelection(QStringLiteral("Font Color"), [&color](richtext::RichTextEdit& edit) {
+    edit.setTextColor(richtext::refFromColor(color), true);
+  });
 }
 
 void TextFormatting::chooseMoreColors() {
@@ -163,10 +175,11 @@ void TextFormatting::fontNameChanged() {
   applyingFont_ = true;
   const QString family = ribbon_.fontNameBox->currentFont().family();
   if (richtext::RichTextEdit* edit = currentEdit()) {
-    richtext::FontSpec font = edit->font(true);
-    font.face = family;
-    edit->setFont(font, true);
-    controller_.markChanged();
+    applyToSelection(QStringLiteral("Font"), [&family](richtext::RichTextEdit& e) {
+      richtext::FontSpec font = e.font(true);
+      font.face = family;
+      e.setFont(font, true);
+    });
     const richtext::FontSpec applied = edit->font(true);
     updatingControls_ = true;
     ribbon_.fontNameBox->setCurrentFont(QFont(applied.face));
@@ -190,8 +203,7 @@ void TextFormatting::sizeTextChanged() {
   richtext::FontSpec font = edit->font(true);
   if (font.sizePoints == *size) return;
   font.sizePoints = *size;
-  edit->setFont(font, true);
-  controller_.markChanged();
+  applyToSelection(QStringLiteral("Font Size"), [&font](richtext::RichTextEdit& e) { e.setFont(font, true); });
 }
 
 void TextFormatting::growFont() {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 namespace document {
 class DocumentController;
 }
@@ -23,6 +25,7 @@ class TextBlockView;
 
 namespace window {
 
+class EditHistory;
 class Ribbon;
 class WindowPrompts;
 
@@ -34,7 +37,7 @@ class TextFormatting : public QObject {
   enum Alignment { AlignLeft = 1, AlignRight = 2, AlignCenter = 3 };
 
   TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
-                 QWidget& window, QObject* parent);
+                 EditHistory& history, QWidget& window, QObject* parent);
 
   // A range of `block`'s text is selected: every control on, showing the
   // selection's family and size. Ignored while a font is being applied.
@@ -45,7 +48,8 @@ class TextFormatting : public QObject {
   void editModeEntered();
   void setDocumentOpen(bool open) { documentOpen_ = open; }
 
-  // The commands, on the current text block's selection.
+  // The commands, on the current text block's selection; each change is a
+  // step of the edit history.
   void toggleStyle(Style style);
   void align(Alignment alignment);
   void setColor(const QColor& color);  // the button's colour, applied
@@ -66,12 +70,16 @@ class TextFormatting : public QObject {
 
  private:
   richtext::RichTextEdit* currentEdit() const;
+  // `change` run on the current block's edit as the step `text` (nothing
+  // without a current text block).
+  void applyToSelection(const QString& text, const std::function<void(richtext::RichTextEdit&)>& change);
   void fillSizes(const QString& family, int size);
   void showColor();
 
   document::DocumentController& controller_;
   Ribbon& ribbon_;
   WindowPrompts& prompts_;
+  EditHistory& history_;
   QWidget& window_;
   QColor color_ = Qt::black;
   bool documentOpen_ = false;

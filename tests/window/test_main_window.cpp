@@ -4,6 +4,8 @@
 // list and the reminder switch. Real documents come from the corpus.
 #include "WindowFixture.h"
 
+#include "shell/window/PageCommands.h"
+
 #include "../support/OutsideLibraries.h"
 #include "document/DocumentController.h"
 #include "platform/Messages.h"
@@ -118,6 +120,8 @@ TEST_F(WindowTest, EveryButtonHasItsCaptionHintAndInitialState) {
     const char* hint;
     bool enabled;
   } buttons[] = {
+      {"undoButton", "Undo", "Undo the last change (Ctrl+Z)", false},
+      {"redoButton", "Redo", "Redo the last change undone (Ctrl+Y)", false},
       {"viewButton", "View", "View document", true},
       {"editButton", "Edit", "Edit document", true},
       {"addTextButton", "Add Text", "Insert new text to the document", true},
@@ -233,7 +237,7 @@ TEST_F(WindowTest, TheClosePromptAsksOnlyForAChangedDocument) {
   MainWindow& w = makeWindow();
   ASSERT_TRUE(open(corpusFile(kOnePage)));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("text-format.pub"));
-  w.controller().insertPage();
+  w.pages().insertPage();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("*text-format.pub"));
 
   // Cancel keeps the document, also when the window is asked to close.

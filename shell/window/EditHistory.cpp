@@ -1,0 +1,134 @@
+#include "shell/window/EditHistory.h"
+
+#include "document/DocumentController.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/PageCommands.h"
+#include "shell/window/Ribbon.h"
+#include "shell/window/undo/TextStep.h"
+#include "views/TextBlockView.h"
+
+#include <QShortcut>
+#include <QToolButton>
+
+namespace window {
+
+EditHistory::EditHistory(document::DocumentController& controller, Ribbon& ribbon, QWidget& window,
+                         QObject* parent)
+    : QObject(parent), controller_(controller), ribbon_(ribbon) {
+  QUndoStack& history = controller_.history();
+  ribbon_.undoButton->setEnabled(history.canUndo());
+  ribbon_.redoButton->setEnabled(history.canRedo());
+  connect(&history, &QUndoStack::canUndoChanged, ribbon_.undoButton, &QWidget::setEnabled);
+  connect(&history, &QUndoStack::canRedoChanged, ribbon_.redoButton, &QWidget::setEnabled);
+  connect(ribbon_.undoButton, &QToolButton::clicked, this, &EditHistory::undo);
+  connect(ribbon_.redoButton, &QToolButton::clicked, this, &EditHistory::redo);
+
+  // An editor with the focus takes these keys first (its own undo).
+  const auto shortcut = [&](const QKeySequence& keys, void (EditHistory::*slot)()) {
+    auto* s = new QShortcut(keys, &window);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, slot);
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &EditHistory::undo);
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &EditHistory::redo);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &EditHistory::redo);
+}
+
+void EditHistory::setShowingParts(PageCommands& pages, ObjectEditing& objects) {
+  pages_ = &pages;
+  objects_ = &objects;
+}
+
+// --- Recording ------------------------------------------------------------------
+
+void EditHistory::prepare() { endTyping(); }
+
+void EditHistory::record(undo::EditStep* step) { controller_.history().push(step); }
+
+void EditHistory::recordTextChange(views::TextBlockView& block, const QString& text,
+                                   const std::function<void()>& change) {
+  prepare();
+  QByteArray before = undo::textContent(block);
+  change();
+  QByteArray after = undo::textContent(block);
+  if (after != before) record(new undo::TextStep(*this, text, &block, std::move(before), std::move(after)));
+}
+
+void EditHistory::typingStarts(views::TextBlockView& block) {
+  if (typing_.block == &block && typing_.editor) return;
+  endTyping();
+  typing_ = {&block, block.edit ? block.edit->window.data() : nullptr, undo::textContent(block)};
+}
+
+void EditHistory::endTyping() {
+  Typing session = std::exchange(typing_, {});
+  if (session.block && session.editor) {
+    QByteArray after = undo::textContent(*session.block);
+    if (after != session.before)
+      record(new undo::TextStep(*this, QStringLiteral("Typing"), session.block, std::move(session.before),
+                                std::move(after)));
+  }
+  controller_.editRecorded();
+}
+
+void EditHistory::gestureStarts() {
+  gesture_.clear();
+  if (const document::PageRecord* page = controller_.pageList().current())
+    for (const auto& view : page->views) gesture_.emplace_back(view.get(), undo::placementOf(*view));
+}
+
+void EditHistory::gestureEnds() {
+  std::vector<std::pair<views::PageObjectView*, undo::Placement>> started = std::move(gesture_);
+  gesture_.clear();
+  std::vector<undo::EditStep*> steps;
+  for (const auto& [view, before] : started) {
+    if (controller_.placeOf(view).page < 0) continue;
+    const undo::Placement after = undo::placementOf(*view);
+    if (after == before) continue;
+    const bool sized = after.frame.width() != before.frame.width() || after.frame.height() != before.frame.height();
+    steps.push_back(new undo::PlacementStep(*this, sized ? QStringLiteral("Resize") : QStringLiteral("Move"), view,
+                                            before, after));
+  }
+  if (steps.empty()) return;
+  prepare();
+  QUndoStack& history = controller_.history();
+  if (steps.size() > 1) history.beginMacro(QStringLiteral("Move"));
+  for (undo::EditStep* step : steps) record(step);
+  if (steps.size() > 1) history.endMacro();
+}
+
+// --- Undo and redo ------------------------------------------------------------------
+
+void EditHistory::undo() {
+  endTyping();
+  QUndoStack& history = controller_.history();
+  if (!history.canUndo()) return;
+  if (pages_) pages_->changeQuietly([&] { history.undo(); });
+  else history.undo();
+}
+
+void EditHistory::redo() {
+  endTyping();
+  QUndoStack& history = controller_.history();
+  if (!history.canRedo()) return;
+  if (pages_) pages_->changeQuietly([&] { history.redo(); });
+  else history.redo();
+}
+
+void EditHistory::reset() {
+  typing_ = {};
+  gesture_.clear();
+}
+
+void EditHistory::showPage(int index) {
+  if (pages_) pages_->showChangedPages(index);
+}
+
+void EditHistory::showObject(int page, views::PageObjectView* view) {
+  if (!pages_ || !objects_ || page < 0) return;
+  if (pages_->selectedPage() != page) pages_->selectPage(page);
+  if (view && objects_->editMode()) objects_->showChanged(view);
+  else objects_->clearSelection();
+}
+
+}  // namespace window

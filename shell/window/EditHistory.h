@@ -1,0 +1,93 @@
+// Undo and redo in the window, over the open document's history (the
+// controller's QUndoStack): the EDIT tab's Undo and Redo with their states,
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and what the commands record.
+//
+// Commands record a change as a step: prepare() before the change, record()
+// after it. Typing in a text block is one step per session: the session
+// starts when input first reaches the block's editor and becomes a step
+// when anything else is recorded, undone or redone, when the document is
+// saved, or when another block is typed in. Inside an editor Ctrl+Z and
+// the other editing keys are the editor's own. A drag of a view, a handle
+// or a picture, from press to release, is one step.
+//
+// After a step is undone or redone, the page it changed is shown with the
+// object it changed selected. Main thread only.
+#pragma once
+
+#include "shell/window/undo/EditStep.h"
+#include "shell/window/undo/PlacementStep.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace views {
+class TextBlockView;
+}
+
+namespace window {
+
+class ObjectEditing;
+class PageCommands;
+class Ribbon;
+
+class EditHistory : public QObject, public undo::StepTarget {
+  Q_OBJECT
+ public:
+  EditHistory(document::DocumentController& controller, Ribbon& ribbon, QWidget& window, QObject* parent);
+
+  // The parts that show what a step changed; set once, before any step.
+  void setShowingParts(PageCommands& pages, ObjectEditing& objects);
+
+  // Before a change that becomes a step: typing under way becomes its own
+  // step first.
+  void prepare();
+  // `step` joins the history on top (its redo runs now unless it was done
+  // already); the history takes it.
+  void record(undo::EditStep* step);
+  // `change` run on `block`'s text or formats, recorded as one step named
+  // `text` (nothing recorded when the content stayed the same).
+  void recordTextChange(views::TextBlockView& block, const QString& text, const std::function<void()>& change);
+
+  // Input is about to reach `block`'s editor: a typing session starts
+  // there unless one runs for it.
+  void typingStarts(views::TextBlockView& block);
+  // A press of the left button on the page area, and its release: what the
+  // gesture moved or resized on the shown page becomes one step.
+  void gestureStarts();
+  void gestureEnds();
+
+  void undo();
+  void redo();
+  // The document is going: no session, no gesture.
+  void reset();
+
+  // undo::StepTarget
+  document::DocumentController& controller() override { return controller_; }
+  void showPage(int index) override;
+  void showObject(int page, views::PageObjectView* view) override;
+
+ private:
+  // The typing session's step, when its block's content changed; the
+  // session ends either way.
+  void endTyping();
+
+  document::DocumentController& controller_;
+  Ribbon& ribbon_;
+  PageCommands* pages_ = nullptr;
+  ObjectEditing* objects_ = nullptr;
+
+  struct Typing {
+    views::TextBlockView* block = nullptr;
+    QPointer<QObject> editor;  // the block's editor item: gone means the block is
+    QByteArray before;
+  } typing_;
+  std::vector<std::pair<views::PageObjectView*, undo::Placement>> gesture_;
+};
+
+}  // namespace window

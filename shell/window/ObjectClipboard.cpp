@@ -1,0 +1,85 @@
+#include "shell/window/ObjectClipboard.h"
+
+#include "document/DocumentController.h"
+#include "shell/window/EditHistory.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/undo/ObjectStep.h"
+#include "views/TextBlockView.h"
+
+#include <QShortcut>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+// Far enough for any page: a paste gives up moving on after this many.
+constexpr int kMostOffsets = 200;
+
+}  // namespace
+
+ObjectClipboard::ObjectClipboard(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
+  const auto shortcut = [&](QKeySequence::StandardKey keys, void (ObjectClipboard::*slot)()) {
+    auto* s = new QShortcut(keys, &parts_.window);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, slot);
+  };
+  shortcut(QKeySequence::Cut, &ObjectClipboard::cut);
+  shortcut(QKeySequence::Copy, &ObjectClipboard::copy);
+  shortcut(QKeySequence::Paste, &ObjectClipboard::paste);
+}
+
+views::PageObjectView* ObjectClipboard::selectedObject() const {
+  if (!parts_.objects.editMode()) return nullptr;
+  views::PageObjectView* view = parts_.controller.currentView();
+  if (!view || !view->selected) return nullptr;
+  if (const views::TextBlockView* block = view->asTextBlock(); block && block->editing) return nullptr;
+  return view;
+}
+
+void ObjectClipboard::copy() {
+  if (views::PageObjectView* view = selectedObject())
+    if (std::optional<document::ObjectCopy> made = document::copyOf(*view)) copy_ = std::move(made);
+}
+
+void ObjectClipboard::cut() {
+  views::PageObjectView* view = selectedObject();
+  if (!view) return;
+  std::optional<document::ObjectCopy> made = document::copyOf(*view);
+  if (!made) return;
+  copy_ = std::move(made);
+  parts_.history.prepare();
+  parts_.history.record(
+      new undo::ObjectStep(parts_.history, QStringLiteral("Cut"), undo::ObjectStep::Change::Remove, view));
+}
+
+void ObjectClipboard::paste() {
+  document::DocumentController& controller = parts_.controller;
+  const document::PageRecord* page = controller.pageList().current();
+  if (!copy_ || !page || !parts_.objects.editMode()) return;
+  if (views::PageObjectView* view = controller.currentView())
+    if (const views::TextBlockView* block = view->asTextBlock(); block && block->editing) return;
+
+  const auto taken = [page](const views::Rect& frame) {
+    return std::any_of(page->views.begin(), page->views.end(),
+                       [&frame](const auto& view) { return view->frame() == frame; });
+  };
+  views::Rect frame = copy_->frame;
+  for (int k = 0; k < kMostOffsets && taken(frame); ++k)
+    frame = {frame.left + kPasteOffset, frame.top + kPasteOffset, frame.right + kPasteOffset,
+             frame.bottom + kPasteOffset};
+
+  std::unique_ptr<views::PageObjectView> made =
+      document::viewFromCopy(*copy_, frame, controller.pagePanel(), controller.pageList().workFolder());
+  if (!made) return;
+  parts_.history.prepare();
+  views::PageObjectView* pasted = controller.addView(std::move(made));
+  if (!pasted) return;
+  parts_.history.record(
+      new undo::ObjectStep(parts_.history, QStringLiteral("Paste"), undo::ObjectStep::Change::Add, pasted));
+  parts_.objects.showChanged(pasted);
+}
+
+}  // namespace window

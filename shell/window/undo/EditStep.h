@@ -1,0 +1,58 @@
+// The base of the window's undo steps: what a step shows when it has been
+// done or undone (StepTarget), and the step that was already done when it
+// joined the history (EditStep: its first redo does nothing).
+//
+// Steps hold views and pages by pointer: the history is linear, so a view
+// or page a step names is always in the document when that step runs, or
+// held by the later step that took it out. Main thread only.
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+
+namespace document {
+class DocumentController;
+}
+
+namespace views {
+class PageObjectView;
+}
+
+namespace window::undo {
+
+class StepTarget {
+ public:
+  virtual ~StepTarget() = default;
+  virtual document::DocumentController& controller() = 0;
+  // After a page step: page `index` shown again with its thumbnail
+  // selected, the page buttons as the pages now are.
+  virtual void showPage(int index) = 0;
+  // After an object step: page `page` shown (when another page is), and
+  // `view` on it selected, or nothing selected for null.
+  virtual void showObject(int page, views::PageObjectView* view) = 0;
+};
+
+class EditStep : public QUndoCommand {
+ public:
+  void undo() final { revert(); }
+  void redo() final {
+    if (alreadyDone_) {
+      alreadyDone_ = false;
+      return;
+    }
+    apply();
+  }
+
+ protected:
+  EditStep(StepTarget& target, const QString& text, bool alreadyDone)
+      : QUndoCommand(text), target_(target), alreadyDone_(alreadyDone) {}
+  virtual void apply() = 0;
+  virtual void revert() = 0;
+
+  StepTarget& target_;
+
+ private:
+  bool alreadyDone_;
+};
+
+}  // namespace window::undo

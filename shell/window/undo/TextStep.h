@@ -1,0 +1,34 @@
+// A text block's text or formats changed, by the formatting controls or by
+// a typing session: the block's content before and after, as RTF.
+#pragma once
+
+#include "shell/window/undo/EditStep.h"
+
+#include <QByteArray>
+
+namespace views {
+class TextBlockView;
+}
+
+namespace window::undo {
+
+class TextStep : public EditStep {
+ public:
+  // `block` held `before` and holds `after` now (done).
+  TextStep(StepTarget& target, const QString& text, views::TextBlockView* block, QByteArray before,
+           QByteArray after);
+
+ private:
+  void apply() override { load(after_); }
+  void revert() override { load(before_); }
+  void load(const QByteArray& content);
+
+  views::TextBlockView* block_;
+  QByteArray before_;
+  QByteArray after_;
+};
+
+// What a text block holds, as the steps keep it.
+QByteArray textContent(const views::TextBlockView& block);
+
+}  // namespace window::undo

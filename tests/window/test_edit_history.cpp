@@ -1,0 +1,482 @@
+// Undo and redo in the window, and cut, copy and paste of objects,
+// in-process under the offscreen platform with a corpus document: each kind
+// of step done, undone and redone, checked against the page objects as
+// `quillmark --info` lists them (and the text blocks' formats) and against
+// the package saved afterwards; a sequence across two pages; the changed
+// state around a save; pasting onto another page; the last page.
+#include "WindowFixture.h"
+
+#include "document/DocumentController.h"
+#include "shell/InfoCommand.h"
+#include "shell/window/EditHistory.h"
+#include "shell/window/ObjectClipboard.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/PageCommands.h"
+#include "shell/window/TextFormatting.h"
+#include "shell/window/undo/TextStep.h"
+#include "views/SelectionFrame.h"
+#include "views/TextBlockView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+// Readable JSON in the failure messages.
+inline void PrintTo(const QJsonArray& array, std::ostream* out) {
+  *out << QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+namespace {
+
+using namespace windowtest;
+using views::Rect;
+
+// The document as the steps change it: the pages and their objects as
+// --info lists them, and the content (text and formats) of every text block.
+struct DocumentState {
+  QJsonArray pages;
+  QList<QByteArray> texts;
+  bool operator==(const DocumentState&) const = default;
+};
+
+void PrintTo(const DocumentState& state, std::ostream* out) {
+  *out << QJsonDocument(state.pages).toJson(QJsonDocument::Compact).toStdString();
+}
+
+class EditHistoryTest : public WindowTest {
+ protected:
+  bool openDocument(const char* file) {
+    makeWindow();
+    if (!open(corpusFile(file))) return false;
+    QApplication::setActiveWindow(window_.get());
+    window_->pageView()->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  document::DocumentController& controller() { return window_->controller(); }
+  QUndoStack& stack() { return controller().history(); }
+  views::PageObjectView* current() { return controller().currentView(); }
+  views::TextBlockView* currentBlock() { return current() ? current()->asTextBlock() : nullptr; }
+  int pageCount() { return controller().pageList().count(); }
+
+  DocumentState state() {
+    DocumentState s;
+    s.pages = shell::documentInfo(QString(), controller()).value(QStringLiteral("pages")).toArray();
+    for (int p = 0; p < pageCount(); ++p)
+      for (const auto& view : controller().pageList().page(p)->views)
+        if (const views::TextBlockView* block = view->asTextBlock()) s.texts << window::undo::textContent(*block);
+    return s;
+  }
+
+  // The pages of the package at `path` as the real executable lists them.
+  static QJsonArray packagePages(const QString& path) {
+    QProcess info;
+    info.start(QStringLiteral(QUILLMARK_BIN_DIR "/quillmark"), {QStringLiteral("--info"), path});
+    if (!info.waitForFinished(kOpenTimeoutMs) || info.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(info.readAllStandardOutput()).object().value(QStringLiteral("pages")).toArray();
+  }
+
+  // The pages of a package as it keeps `shown`: everything the same, the
+  // frames to within the package's precision (it stores points, not
+  // pixels); a text block without text is not kept.
+  static ::testing::AssertionResult keptAsShown(const QJsonArray& saved, const QJsonArray& shown) {
+    const auto framesApart = [](QJsonArray pages) {
+      QList<QJsonArray> frames;
+      for (QJsonValueRef page : pages) {
+        QJsonObject p = page.toObject();
+        QJsonArray objects;
+        for (const QJsonValue object : p.value(QStringLiteral("views")).toArray()) {
+          QJsonObject o = object.toObject();
+          if (o.value(QStringLiteral("kind")) == QLatin1String("text") && o.value(QStringLiteral("text")).toString().isEmpty())
+            continue;
+          frames << o.take(QStringLiteral("frame")).toArray();
+          objects.append(o);
+        }
+        p.insert(QStringLiteral("views"), objects);
+        page = p;
+      }
+      return std::make_pair(pages, frames);
+    };
+    const auto [savedPages, savedFrames] = framesApart(saved);
+    const auto [shownPages, shownFrames] = framesApart(shown);
+    bool same = savedPages == shownPages && savedFrames.size() == shownFrames.size();
+    for (qsizetype k = 0; same && k < savedFrames.size(); ++k)
+      for (int e = 0; e < 4; ++e) same &= std::abs(savedFrames[k][e].toInt() - shownFrames[k][e].toInt()) <= 2;
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "saved " << QJsonDocument(saved).toJson(QJsonDocument::Compact).toStdString()
+                                         << "\nshown " << QJsonDocument(shown).toJson(QJsonDocument::Compact).toStdString();
+  }
+
+  // Input to the page area at page point `p`.
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton) {
+    QWidget* viewport = window_->pageView()->viewport();
+    const QPointF local = window_->pageView()->mapFromScene(QPointF(p) + QPointF(0.5, 0.5));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  }
+  void drag(QPoint from, QPoint to) {
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, (from + to) / 2);
+    mouse(QEvent::MouseMove, to);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  }
+  void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = window_->pageView();
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, QString(), repeat);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString(), repeat);
+    QApplication::sendEvent(target, &release);
+  }
+  // A shortcut of the window, as Qt delivers it from a key press.
+  void shortcut(const QKeySequence& keys) {
+    QTest::keySequence(window_->pageView(), keys);
+    QCoreApplication::processEvents();
+  }
+
+  // A new text block holding `text`, clear of the document's own text,
+  // selected: the current view.
+  views::TextBlockView* addBlock(const QString& text = QStringLiteral("Some words"), QPoint at = {100, 600}) {
+    window_->objects().addText();
+    views::TextBlockView* block = currentBlock();
+    if (!block) return nullptr;
+    window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);
+    block->edit->setText(text);
+    return block;
+  }
+  // The current block's first `length` characters selected in its editor.
+  void selectText(int length) {
+    views::TextBlockView* block = currentBlock();
+    block->beginEditing();
+    block->edit->selectRange(0, length);
+  }
+  QString pictureFile() {
+    const QString path = tempFile(QStringLiteral("picture.png"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    picture.save(path);
+    return path;
+  }
+};
+
+#define NEEDS_CORPUS() \
+  if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " QUILLMARK_CORPUS
+
+// --- Each kind of step ---------------------------------------------------------------
+
+TEST_F(EditHistoryTest, EachKindOfStepIsUndoneAndRedoneAndSavedAsRedone) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::ObjectEditing& objects = window_->objects();
+  window::PageCommands& pages = window_->pages();
+  window::Ribbon& r = ribbon();
+  const auto none = [] {};
+  const auto block = [&] { addBlock(); };
+  const auto blockWithSelection = [&] {
+    addBlock();
+    selectText(4);
+  };
+  const auto picture = [&] {
+    prompts_.openAnswers = {pictureFile()};
+    objects.addImage();
+  };
+  const auto twoPages = [&] {
+    if (pageCount() < 2) pages.insertPage();
+    pages.selectPage(0);
+  };
+  const struct {
+    const char* step;
+    std::function<void()> setUp, act;
+    bool checkPackage;  // the package saved after the redo lists the same objects
+  } cases[] = {
+      {"arrow key held down", block, [&] {
+         key(Qt::Key_Right);
+         key(Qt::Key_Right, Qt::NoModifier, true);
+         key(Qt::Key_Down, Qt::NoModifier, true);
+       }, true},
+      {"drag of a text block", [&] { block(); objects.clearSelection(); }, [&] {
+         drag(QPoint(110, 610), QPoint(140, 650));
+       }, true},
+      {"drag of a picture", picture, [&] {
+         const Rect f = current()->frame();
+         drag(QPoint(f.left + 5, f.top + 5), QPoint(f.left + 25, f.top - 15));
+       }, true},
+      {"resize by a handle", block, [&] {
+         const QPoint handle = views::SelectionFrame::handlePlaces(current()->frame())[7] + QPoint(4, 4);
+         drag(handle, handle + QPoint(30, 20));
+       }, true},
+      // A quarter turn: the first of the window's rotations.
+      {"rotate a text block", [&] { block(); objects.reset(); }, [&] { objects.rotate(); }, true},
+      {"rotate a picture", [&] { picture(); objects.reset(); }, [&] { objects.rotate(); }, true},
+      {"add text", none, [&] { objects.addText(); }, true},
+      {"add image", none, picture, true},
+      {"remove a text block of the document", [&] {
+         objects.makeCurrent(controller().pageList().current()->views.front().get());
+       }, [&] { objects.remove(); }, true},
+      {"remove a picture", picture, [&] { objects.remove(); }, true},
+      {"bold", blockWithSelection, [&] { r.boldButton->click(); }, false},
+      {"italic", blockWithSelection, [&] { r.italicButton->click(); }, false},
+      {"underline", blockWithSelection, [&] { r.underlineButton->click(); }, false},
+      {"colour", blockWithSelection, [&] {
+         prompts_.colorAnswers = {QColor(200, 10, 20)};
+         window_->formatting().chooseMoreColors();
+       }, false},
+      {"alignment", blockWithSelection, [&] { r.alignCenterButton->click(); }, false},
+      {"font name", blockWithSelection, [&] {
+         r.fontNameBox->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+       }, false},
+      {"font size", blockWithSelection, [&] { r.fontSizeBox->setCurrentText(QStringLiteral("31")); }, false},
+      {"typing session", blockWithSelection, [&] {
+         QTest::keyClicks(window_->pageView(), QStringLiteral("Typed"));
+         key(Qt::Key_Backspace);
+         key(Qt::Key_Escape);  // the editing session ends
+       }, true},
+      {"insert page", none, [&] { pages.insertPage(); }, true},
+      {"delete page", [&] { twoPages(); pages.selectPage(1); }, [&] {
+         prompts_.deleteAnswers = {true};
+         pages.deletePage();
+       }, true},
+      {"move page down", twoPages, [&] { pages.movePageDown(); }, true},
+      {"cut", block, [&] { window_->clipboard().cut(); }, true},
+      {"paste", [&] { block(); window_->clipboard().copy(); }, [&] { window_->clipboard().paste(); }, true},
+  };
+  int saved = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    c.setUp();
+    window_->history().prepare();
+    const DocumentState before = state();
+    const int steps = stack().count();
+    c.act();
+    const DocumentState done = state();
+    EXPECT_NE(done, before);
+    EXPECT_EQ(stack().count(), steps + 1);  // one step, whatever the input
+    r.undoButton->click();
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(r.redoButton->isEnabled());
+    r.redoButton->click();
+    EXPECT_EQ(state(), done);
+    EXPECT_FALSE(r.redoButton->isEnabled());
+    if (c.checkPackage) {
+      const QString package = tempFile(QStringLiteral("case%1.folx").arg(++saved));
+      ASSERT_TRUE(saveAs(package));
+      EXPECT_TRUE(keptAsShown(packagePages(package), done.pages));
+    }
+  }
+}
+
+// --- Across pages ----------------------------------------------------------------------
+
+TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsPage) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::PageCommands& pages = window_->pages();
+  std::vector<DocumentState> states{state()};
+  std::vector<int> shown;  // the page each step changed
+  pages.insertPage();
+  states.push_back(state()), shown.push_back(1);
+  addBlock(QStringLiteral("On page two"), QPoint(50, 60));  // a step of its own, and a move
+  states.push_back(state()), shown.push_back(1);
+  pages.selectPage(0);
+  window_->objects().makeCurrent(controller().pageList().page(0)->views.front().get());
+  key(Qt::Key_Left);
+  states.push_back(state()), shown.push_back(0);
+  ASSERT_EQ(stack().count(), 4);  // insert, add, move, the arrow
+
+  for (int k = 3; k >= 1; --k) {
+    SCOPED_TRACE(k);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    if (k == 2) shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));  // the move, then the added block
+    EXPECT_EQ(state(), states[k - 1]);
+    EXPECT_EQ(window_->pages().selectedPage(), std::min(shown[k - 1], pageCount() - 1));
+  }
+  EXPECT_FALSE(ribbon().undoButton->isEnabled());
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("text-format.pub"));  // back where it was opened
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(state(), states[1]);
+  EXPECT_EQ(window_->pages().selectedPage(), 1);
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  EXPECT_EQ(state(), states[2]);
+  EXPECT_EQ(window_->pages().selectedPage(), 1);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(state(), states[3]);
+  EXPECT_EQ(window_->pages().selectedPage(), 0);
+  EXPECT_EQ(current(), controller().pageList().page(0)->views.front().get());  // the moved block selected
+}
+
+TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndRight) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* original = addBlock(QStringLiteral("Copied words"));
+  ASSERT_NE(original, nullptr);
+  selectText(6);
+  ribbon().boldButton->click();
+  window_->objects().endTextEditing();
+  const QByteArray content = window::undo::textContent(*original);
+  const Rect frame = original->frame();
+  shortcut(QKeySequence::Copy);
+
+  // The same page: a little down and to the right, twice over.
+  shortcut(QKeySequence::Paste);
+  shortcut(QKeySequence::Paste);
+  const int step = window::ObjectClipboard::kPasteOffset;
+  ASSERT_NE(currentBlock(), nullptr);
+  EXPECT_NE(currentBlock(), original);
+  EXPECT_EQ(currentBlock()->frame(), (Rect{frame.left + 2 * step, frame.top + 2 * step, frame.right + 2 * step,
+                                           frame.bottom + 2 * step}));
+  EXPECT_EQ(window::undo::textContent(*currentBlock()), content);  // text and formats
+
+  // Another page: in place. A picture keeps its picture.
+  window_->pages().insertPage();
+  const size_t onPage2 = controller().pageList().page(1)->views.size();
+  shortcut(QKeySequence::Paste);
+  ASSERT_EQ(controller().pageList().page(1)->views.size(), onPage2 + 1);
+  EXPECT_EQ(currentBlock()->frame(), frame);
+  EXPECT_EQ(currentBlock()->edit->text(), QStringLiteral("Copied words"));
+  prompts_.openAnswers = {pictureFile()};
+  window_->objects().addImage();
+  window_->objects().rotate();
+  const Rect pictureFrame = current()->frame();
+  shortcut(QKeySequence::Cut);
+  EXPECT_EQ(controller().pageList().page(1)->views.size(), onPage2 + 1);
+  window_->pages().selectPage(0);
+  shortcut(QKeySequence::Paste);
+  ASSERT_NE(current(), nullptr);
+  ASSERT_TRUE(current()->isPicture());
+  EXPECT_EQ(current()->frame(), pictureFrame);
+  EXPECT_EQ(current()->rotation, 90);
+
+  const QString package = tempFile(QStringLiteral("pasted.folx"));
+  ASSERT_TRUE(saveAs(package));
+  const QJsonArray saved = packagePages(package);
+  ASSERT_EQ(saved.size(), 2);
+  const QJsonArray page2 = saved[1].toObject().value(QStringLiteral("views")).toArray();
+  ASSERT_FALSE(page2.isEmpty());
+  EXPECT_EQ(page2.last().toObject().value(QStringLiteral("text")), QStringLiteral("Copied words"));
+  const QJsonObject picture = saved[0].toObject().value(QStringLiteral("views")).toArray().last().toObject();
+  EXPECT_EQ(picture.value(QStringLiteral("kind")), QStringLiteral("picture"));
+  EXPECT_EQ(picture.value(QStringLiteral("pictureWidth")), 40);
+
+  // Undo takes the pastes away again; the copy survives the document's
+  // changes but not the document.
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(controller().pageList().page(0)->views.back()->isPicture(), false);
+  prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
+  window_->closeCommand();
+  EXPECT_FALSE(window_->clipboard().holdsObject());
+}
+
+// --- Saved state ----------------------------------------------------------------------------
+
+TEST_F(EditHistoryTest, TheChangedStateFollowsTheHistoryAroundASave) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const QString name = QStringLiteral("text-format.pub");
+  window::ObjectEditing& objects = window_->objects();
+  const auto changed = [&] { return controller().hasUnsavedChanges(); };
+  addBlock();
+  objects.moveCurrentBy(5, 0);
+  EXPECT_TRUE(changed());
+  ASSERT_TRUE(saveAs(tempFile(QStringLiteral("saved.folx"))));
+  EXPECT_FALSE(changed());
+  EXPECT_EQ(window_->windowTitle(), name);
+
+  window_->history().undo();
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(window_->windowTitle(), QLatin1Char('*') + name);
+  window_->history().redo();
+  EXPECT_FALSE(changed());  // back at the saved state
+  EXPECT_EQ(window_->windowTitle(), name);
+
+  // Typing is a change before it is a step, and one step afterwards.
+  selectText(0);
+  QTest::keyClicks(window_->pageView(), QStringLiteral("xy"));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(window_->windowTitle(), QLatin1Char('*') + name);
+  const int steps = stack().count();
+  key(Qt::Key_Escape);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));  // outside the editor: the whole session
+  EXPECT_EQ(stack().count(), steps + 1);
+  EXPECT_FALSE(changed());
+  EXPECT_EQ(currentBlock()->edit->text(), QStringLiteral("Some words"));
+
+  // Undone past the save and changed otherwise: the saved state is gone.
+  window_->history().undo();
+  objects.moveCurrentBy(0, 7);
+  EXPECT_TRUE(changed());
+  EXPECT_FALSE(ribbon().redoButton->isEnabled());
+  prompts_.closeAnswers = {CloseSaveAnswer::Cancel};
+  window_->closeCommand();
+  EXPECT_EQ(prompts_.asked.count(QStringLiteral("close")), 1);
+  EXPECT_TRUE(window_->documentOpen());
+}
+
+TEST_F(EditHistoryTest, InsideTheEditorItsOwnUndoWorks) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addBlock(QStringLiteral("abc"));
+  ASSERT_NE(block, nullptr);
+  block->beginEditing();
+  block->edit->caretToEnd();
+  const int steps = stack().count();
+  QTest::keyClicks(window_->pageView(), QStringLiteral("d"));
+  EXPECT_EQ(block->edit->text(), QStringLiteral("abcd"));
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(block->edit->text(), QStringLiteral("abc"));  // the editor's undo
+  EXPECT_EQ(stack().count(), steps);
+  EXPECT_TRUE(block->editing);
+}
+
+// --- The last page --------------------------------------------------------------------------
+
+TEST_F(EditHistoryTest, TheLastPageStaysThroughUndoAndRedo) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::PageCommands& pages = window_->pages();
+  pages.insertPage();
+  pages.selectPage(0);
+  prompts_.deleteAnswers = {true};
+  pages.deletePage();  // the document's own page: the inserted one is left
+  ASSERT_EQ(pageCount(), 1);
+  EXPECT_FALSE(ribbon().deletePageButton->isEnabled());
+  prompts_.deleteAnswers = {true};
+  pages.deletePage();  // refused before it asks
+  EXPECT_EQ(pageCount(), 1);
+  EXPECT_EQ(prompts_.asked.count(QStringLiteral("delete")), 1);
+  EXPECT_EQ(controller().takePage(0), nullptr);
+
+  const struct {
+    bool undo;
+    int pages;
+    bool deleteEnabled;
+  } moves[] = {{true, 2, true}, {true, 1, false}, {false, 2, true}, {false, 1, false},
+               {true, 2, true}, {true, 1, false}, {true, 1, false}};
+  for (const auto& m : moves) {
+    if (m.undo) window_->history().undo();
+    else window_->history().redo();
+    EXPECT_EQ(pageCount(), m.pages);
+    EXPECT_EQ(window_->thumbnailList()->model()->rowCount(), m.pages);
+    EXPECT_EQ(ribbon().deletePageButton->isEnabled(), m.deleteEnabled);
+    EXPECT_GE(pages.selectedPage(), 0);
+  }
+  // The page left after undoing everything is the document's own.
+  EXPECT_FALSE(controller().pageList().page(0)->blank);
+}
+
+}  // namespace
