@@ -71,6 +71,7 @@ std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
       for (const auto& view : shown->views) view->setVisible(false);
   std::unique_ptr<PageRecord> taken = pages_.takePage(index);
   --pageCount_;
+  taken->packPicture();
   return taken;
 }
 

@@ -4,6 +4,7 @@
 #include "engines/EntryTable.h"
 #include "platform/Text.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace document {
@@ -89,8 +90,19 @@ const QString& PageRecord::pageImageFile() const {
 }
 
 const QImage& PageRecord::pagePicture() const {
+  if (!packedPagePicture_.isEmpty()) {
+    pagePicture_.loadFromData(packedPagePicture_, "PNG");
+    packedPagePicture_.clear();
+  }
   if (!pagePictureMade_) makePagePicture();
   return pagePicture_;
+}
+
+void PageRecord::packPicture() {
+  if (pagePicture_.isNull()) return;
+  QBuffer png(&packedPagePicture_);
+  if (png.open(QIODevice::WriteOnly) && pagePicture_.save(&png, "PNG")) pagePicture_ = QImage();
+  else packedPagePicture_.clear();
 }
 
 const QImage& PageRecord::thumbnail() const {

@@ -10,6 +10,7 @@
 
 #include "views/PageObjectView.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -58,6 +59,10 @@ class PageRecord {
   const QString& pdfFile() const;     // pdfPath, rendered when needed
   const QString& pageImageFile() const;  // pageImagePath, rendered when needed
   void setThumbnail(const QImage& image);
+  // For a page out of the document (kept for an undo): the page picture
+  // made so far is kept as PNG data instead of pixels, and decoded again
+  // when it is next asked for.
+  void packPicture();
 
   // Fields, in order. The paths name the files; use pdfFile() and
   // pageImageFile() to read them.
@@ -78,6 +83,7 @@ class PageRecord {
   mutable PageSources sources_;     // each cleared once used
   mutable QImage thumbnail_;
   mutable QImage pagePicture_;
+  mutable QByteArray packedPagePicture_;  // PNG, while packed
   mutable bool thumbnailMade_ = false;
   mutable bool pagePictureMade_ = false;
 };

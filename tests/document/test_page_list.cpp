@@ -5,6 +5,7 @@
 #include "document/PageRecord.h"
 #include "document/PageList.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,27 @@ TEST_F(PageListOperations, DeletingTakesTheRecordsFilesAndLeavesOthers) {
   // Out of range: nothing changes.
   EXPECT_EQ(list().deletePage(7), 1);
   expectPages({"1", "3"});
+}
+
+TEST_F(PageListOperations, ATakenPageKeepsItsFilesAndComesBackWhereItWas) {
+  fill(3);
+  std::unique_ptr<document::PageRecord> taken = list().takePage(1);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(list().currentPage(), 1);
+  expectPages({"1", "3"});
+  EXPECT_TRUE(QFileInfo::exists(dir.path("2.page.png")));
+  EXPECT_TRUE(QFileInfo::exists(dir.path("2.pdf")));
+  EXPECT_EQ(list().takePage(5), nullptr);
+
+  // Its picture kept packed while it is out: the same pixels come back,
+  // without the file they were made from.
+  const QImage picture = taken->pagePicture();
+  taken->packPicture();
+  QFile::remove(dir.path("2.page.png"));
+  EXPECT_EQ(list().putPage(1, std::move(taken)), 1);
+  EXPECT_EQ(list().currentPage(), 1);
+  expectPages({"1", "2", "3"});
+  EXPECT_EQ(list().page(1)->pagePicture(), picture);
 }
 
 TEST_F(PageListOperations, MovingSwapsRecordsImagesAndItems) {
