@@ -228,7 +228,7 @@ QWidget* Ribbon::makeEditPage() {
   rows->addLayout(bottom);
   font->controls->addLayout(rows);
 
-  return tabPage(this, {history, mode, objects, font});
+  return tabPage(this, {mode, objects, font, history});
 }
 
 QWidget* Ribbon::makePagePage() {

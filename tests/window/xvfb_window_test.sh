@@ -70,13 +70,19 @@ colours=$(page_colours "$out/opened.png" "$win")
 echo "page area colours: $colours"
 [ "${colours:-0}" -gt 8 ] || fail "the page area is blank ($colours colours)"
 
-# 2. A change (EDIT > Add Text), then Ctrl+W: the close prompt; Escape keeps it.
+# 2. A change (EDIT > Add Text), undone and redone; then Ctrl+W: the close
+# prompt; Escape keeps it.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool windowfocus --sync "$win"
 # The Add Text button: the third of the EDIT tab, under the tab row.
 xdotool mousemove --sync $((X + ${ADD_TEXT_X:-175})) $((Y + ${ADD_TEXT_Y:-62})) click 1
 changed=$(wait_window "\\*$name" 10) || { import -window root "$out/no-change.png"; fail "the title does not show the change"; }
 import -window root "$out/changed.png"
+# Ctrl+Z takes the new block away (no change left), Ctrl+Y brings it back.
+xdotool key ctrl+z
+wait_window "$name" 10 >/dev/null || { import -window root "$out/not-undone.png"; fail "Ctrl+Z did not undo Add Text"; }
+xdotool key ctrl+y
+wait_window "\\*$name" 10 >/dev/null || { import -window root "$out/not-redone.png"; fail "Ctrl+Y did not redo Add Text"; }
 xdotool key ctrl+w
 prompt=$(wait_window "Close" 10) || fail "Ctrl+W showed no close prompt"
 import -window root "$out/prompt.png"
