@@ -1,9 +1,13 @@
 #include "engines/EntryTable.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace engines {
 namespace {
@@ -47,6 +51,13 @@ EntryTable& EntryTable::instance() {
 }
 
 platform::Result EntryTable::load(Library library, const QString& folder) {
+  const std::lock_guard lock(mutex_);
+  platform::Result loaded = loadLocked(library, folder);
+  if (loaded) slots_[static_cast<int>(library)].settled.store(true, std::memory_order_release);
+  return loaded;
+}
+
+platform::Result EntryTable::loadLocked(Library library, const QString& folder) {
   Slot& slot = slots_[static_cast<int>(library)];
   if (slot.handle) return {};
 
@@ -67,15 +78,51 @@ platform::Result EntryTable::load(Library library, const QString& folder) {
   return {};
 }
 
+namespace {
+
+// The libraries loaded when first needed, each with its start-up operation.
+struct OnDemand {
+  Library library;
+  int startupOrdinal;
+};
+constexpr OnDemand kOnDemand[] = {{Library::Wren, wren::imgStartup.ordinal},
+                                  {Library::Finch, finch::thumbStartup.ordinal},
+                                  {Library::Osprey, 0}};
+
+}  // namespace
+
 QStringList EntryTable::loadStartupLibraries(const QString& folder) {
   QStringList failed;
-  for (Library library : {Library::Wren, Library::Finch, Library::Osprey, Library::Kestrel}) {
-    if (!load(library, folder)) failed << libraryFileName(library);
-  }
-  // Initialisation entries run once, right after loading, when present.
-  if (entry(Library::Wren, wren::imgStartup.ordinal)) call(wren::imgStartup);
-  if (entry(Library::Finch, finch::thumbStartup.ordinal)) call(finch::thumbStartup);
+  for (const OnDemand& lazy : kOnDemand)
+    if (!QFileInfo(QDir(folder).filePath(libraryFileName(lazy.library))).isFile())
+      failed << libraryFileName(lazy.library);
+  if (!load(Library::Kestrel, folder)) failed << libraryFileName(Library::Kestrel);
+  const std::lock_guard lock(mutex_);
+  onDemandFolder_ = folder;
   return failed;
+}
+
+void EntryTable::settle(Library library) {
+  const std::lock_guard lock(mutex_);
+  Slot& slot = slots_[static_cast<int>(library)];
+  if (slot.settled.load(std::memory_order_relaxed)) return;
+  const OnDemand* lazy = std::find_if(std::begin(kOnDemand), std::end(kOnDemand),
+                                      [library](const OnDemand& d) { return d.library == library; });
+  // Only a library of the start-up folder is loaded on demand; any other
+  // stays as load() left it.
+  if (lazy == std::end(kOnDemand) || onDemandFolder_.isEmpty()) return;
+  // A library that is not there was named at start-up; one that is there
+  // but does not load is named now.
+  if (QFileInfo(QDir(onDemandFolder_).filePath(libraryFileName(library))).isFile()) {
+    if (const platform::Result loaded = loadLocked(library, onDemandFolder_); !loaded) {
+      if (reporter_) reporter_(QStringLiteral("%1 did not load: %2").arg(libraryFileName(library), loaded.text()));
+    } else if (lazy->startupOrdinal > 0) {
+      // Initialisation entries run once, right after loading, when present.
+      if (auto startup = reinterpret_cast<void (*)()>(slot.entries[lazy->startupOrdinal])) startup();
+    }
+  }
+  // Others see the slot only now, complete.
+  slot.settled.store(true, std::memory_order_release);
 }
 
 bool EntryTable::isLoaded(Library library) const {
@@ -83,15 +130,25 @@ bool EntryTable::isLoaded(Library library) const {
 }
 
 void EntryTable::unloadAll() {
-  if (entry(Library::Wren, wren::imgShutdown.ordinal)) call(wren::imgShutdown);
+  if (isLoaded(Library::Wren)) call(wren::imgShutdown);
+  const std::lock_guard lock(mutex_);
   for (Slot& slot : slots_) {
     if (slot.handle) dlclose(slot.handle);
-    slot = Slot{};
+    slot.handle = nullptr;
+    slot.entries.fill(nullptr);
+    slot.settled.store(false, std::memory_order_release);
   }
+  onDemandFolder_.clear();
 }
 
-void* EntryTable::entry(Library library, int ordinal) const {
+bool EntryTable::ensureLoaded(Library library) {
+  if (!slots_[static_cast<int>(library)].settled.load(std::memory_order_acquire)) settle(library);
+  return isLoaded(library);
+}
+
+void* EntryTable::entry(Library library, int ordinal) {
   if (ordinal < 0 || ordinal > kMaxOrdinal) return nullptr;
+  ensureLoaded(library);
   return slots_[static_cast<int>(library)].entries[ordinal];
 }
 

@@ -1,11 +1,13 @@
 // The process-wide table of the outside libraries' operations.
 //
-// At start-up each library is loaded from the program's library folder
+// Each library is loaded from the program's library folder
 // (platform::libraryFolder(): beside the executable in the build tree,
 // libexec/quillmark/ when installed) and its operations are resolved by name into
-// slots indexed by their ordinal. A library that does not load leaves its
-// slots empty; a caller whose operation is missing skips it, and the skip is
-// reported through the table's reporter.
+// slots indexed by their ordinal. The document engine is loaded at start-up;
+// the picture, page and PDF libraries when one of their operations is first
+// needed, so that a run pays only for the libraries it uses. A library that
+// does not load leaves its slots empty; a caller whose operation is missing
+// skips it, and the skip is reported through the table's reporter.
 #pragma once
 
 #include "engines/records.h"
@@ -15,7 +17,9 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -76,20 +80,28 @@ class EntryTable {
  public:
   static EntryTable& instance();
 
-  // Loads Wren, Finch, Osprey and Kestrel from `folder`, in that order, and
-  // calls the start-up operations of Wren and Finch. Returns the file names
-  // of the libraries that did not load; their slots stay empty.
+  // Loads Kestrel from `folder` and makes it the folder that Wren, Finch
+  // and Osprey are loaded from when first needed (then their start-up
+  // operation runs). Returns the file names of those of the four that are
+  // not there or, for Kestrel, did not load; their slots stay empty.
   // Main thread, before any worker exists.
   QStringList loadStartupLibraries(const QString& folder);
 
   // Loads one library and resolves its operations.
   platform::Result load(Library library, const QString& folder);
   bool isLoaded(Library library) const;
+  // Loads an on-demand library now, as its first use would; any thread.
+  // Whether the library is loaded.
+  bool ensureLoaded(Library library);
 
-  // Calls Wren's shutdown operation when present and unloads every library.
+  // Calls Wren's shutdown operation when it was loaded and unloads every
+  // library; none is loaded on demand until the next loadStartupLibraries.
+  // No worker may be using the table.
   void unloadAll();
 
-  void* entry(Library library, int ordinal) const;
+  // The operation's address, or null. The first look into a library that is
+  // loaded on demand loads it; any thread.
+  void* entry(Library library, int ordinal);
 
   // Receives a line for each operation skipped because it is missing.
   // The default writes to standard error.
@@ -102,8 +114,16 @@ class EntryTable {
   struct Slot {
     void* handle = nullptr;
     std::array<void*, kMaxOrdinal + 1> entries{};
+    // Set once the slot is final: loaded, or not to be loaded (again).
+    std::atomic<bool> settled{false};
   };
+  // Loads an on-demand library on its first use (under the mutex).
+  void settle(Library library);
+  platform::Result loadLocked(Library library, const QString& folder);
+
   std::array<Slot, kLibraryCount> slots_{};
+  QString onDemandFolder_;  // empty: nothing is loaded on demand
+  std::mutex mutex_;
   Reporter reporter_;
 };
 

@@ -4,8 +4,9 @@
 # side by side in the same run with LibreOffice's batch mode
 # (`soffice --headless --convert-to pdf --outdir DIR FILE...`, one process,
 # its profile made beforehand) when it is installed. Best of RUNS runs each,
-# under /usr/bin/time -v: wall time, and the peak resident memory of the
-# largest single process of the run.
+# under /usr/bin/time -v: wall time, CPU time (user + system of all its
+# processes), and the peak resident memory of the largest single process of
+# the run.
 #
 #   bench/batch/bench-batch.sh [BUILD_DIR] [CORPUS_DIR] [RUNS] [COPIES]
 #
@@ -20,7 +21,7 @@ runs="${3:-3}"
 copies="${4:-1}"
 . "$root/bench/corpus-common.sh"
 bench_setup "quillmark kestrel kestrel-convert wren finch osprey"
-soffice="$(command -v soffice || true)"
+soffice="${SOFFICE-$(command -v soffice || true)}"   # SOFFICE= leaves LibreOffice out
 
 # The archive: the corpus files, COPIES times, each under a name of its own.
 mkdir -p "$work/archive"
@@ -46,14 +47,14 @@ mib() { awk -v k="$1" 'BEGIN{printf "%.1f", k / 1024}'; }
 echo "archive: ${#files[@]} Publisher files, $(nproc) cores"
 best_of "$bin" --convert "${files[@]}" --to "$work/out/" --format pdf
 q_wall=$best_wall
-printf '%-12s %8.2f s  %4d PDFs  peak %s MiB\n' quillmark "$best_wall" "$written" "$(mib "$best_rss")"
+printf '%-12s %8.2f s  CPU %7.2f s  %4d PDFs  peak %s MiB\n' quillmark "$best_wall" "$best_cpu" "$written" "$(mib "$best_rss")"
 
 if [ -n "$soffice" ]; then
   profile="file://$work/lo-profile"
   "$soffice" -env:UserInstallation="$profile" --headless --terminate_after_init >/dev/null 2>&1 || true
   best_of "$soffice" -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$work/out" "${files[@]}"
-  printf '%-12s %8.2f s  %4d PDFs  peak %s MiB\n' LibreOffice "$best_wall" "$written" "$(mib "$best_rss")"
-  awk -v q="$q_wall" -v l="$best_wall" 'BEGIN{printf "ratio quillmark / LibreOffice: %.2f\n", q / l}'
+  printf '%-12s %8.2f s  CPU %7.2f s  %4d PDFs  peak %s MiB\n' LibreOffice "$best_wall" "$best_cpu" "$written" "$(mib "$best_rss")"
+  awk -v q="$q_wall" -v l="$best_wall" 'BEGIN{printf "ratio quillmark / LibreOffice (wall): %.2f (aim: at most 0.5)\n", q / l}'
 else
-  echo "LibreOffice (soffice) is not installed: no comparison (package libreoffice-draw-nogui)."
+  echo "LibreOffice (soffice) is not installed or left out (SOFFICE=): no comparison (package libreoffice-draw-nogui)."
 fi

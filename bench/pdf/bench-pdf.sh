@@ -9,8 +9,10 @@
 #
 # Prints per file: pages, wall time (seconds) and peak resident memory (MiB)
 # of each program, with its exit status (1 for LibreOffice when it wrote no
-# PDF, since soffice exits 0 even then); then the medians per program, the
-# medians over the files both converted, and quillmark's largest peak.
+# PDF, since soffice exits 0 even then); then the medians per program (wall,
+# and CPU time: user + system with child processes), the medians over the
+# files both converted with their ratio (aim: at most 0.2), and quillmark's
+# largest peak.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,30 +21,16 @@ corpus="${2:-$root/../shared/corpus}"
 runs="${3:-3}"
 . "$root/bench/corpus-common.sh"
 bench_setup "quillmark kestrel kestrel-convert wren finch osprey"
-soffice="$(command -v soffice || true)"
+soffice="${SOFFICE-$(command -v soffice || true)}"   # SOFFICE= leaves LibreOffice out
 
 # LibreOffice keeps its profile here, made during the first warm-up.
 lo_profile="file://$work/lo-profile"
 
-# best_of NAME CMD...: runs CMD `runs` times under /usr/bin/time -v and sets
-# best_wall (s), best_rss (KiB) and status of the fastest run.
+# best_of CMD...: the fastest of `runs` runs of CMD: best_wall (s),
+# best_cpu (s), best_rss (KiB) and status of that run.
 best_of() {
-  best_wall=""
-  best_rss=0
-  status=0
-  for ((i = 0; i < runs; i++)); do
-    local s=0
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || s=$?
-    local wall rss
-    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-             n = split($2, p, ":"); t = 0; for (k = 1; k <= n; k++) t = t * 60 + p[k]; print t }' "$work/time.txt")
-    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
-      best_wall=$wall
-      best_rss=$rss
-      status=$s
-    fi
-  done
+  best_of_runs "$runs" "$@"
+  status=$best_status
 }
 
 pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}' || true; }
@@ -55,6 +43,8 @@ printf '%-46s | %-28s | %-28s\n' "" "quillmark" "LibreOffice"
 : >"$work/lo.txt"
 : >"$work/q-all.txt"
 : >"$work/lo-all.txt"
+: >"$work/q-cpu.txt"
+: >"$work/lo-cpu.txt"
 max_rss=0
 while IFS= read -r -d '' file; do
   name="${file#"$corpus"/}"
@@ -62,7 +52,7 @@ while IFS= read -r -d '' file; do
   rm -f "$out"
   "$bin" --convert "$file" --to "$out" >/dev/null 2>&1 || true   # warm-up: page cache, fonts
   best_of "$bin" --convert "$file" --to "$out"
-  q_wall=$best_wall q_rss=$best_rss q_status=$status
+  q_wall=$best_wall q_cpu=$best_cpu q_rss=$best_rss q_status=$status
   q_pages=$([ -f "$out" ] && pages_of "$out" || echo -)
   max_rss=$(awk -v a="$max_rss" -v b="$q_rss" 'BEGIN{print (b > a) ? b : a}')
 
@@ -77,24 +67,25 @@ while IFS= read -r -d '' file; do
     lo_pages=$([ -f "$lo_pdf" ] && pages_of "$lo_pdf" || echo -)
     [ -f "$lo_pdf" ] || status=1   # soffice exits 0 even when it wrote nothing
     lo_cols="$(printf '%5s %8.2f %8s %4s' "${lo_pages:--}" "$best_wall" "$(mib "$best_rss")" "$status")"
-    [ "$status" -eq 0 ] && echo "$best_wall" >>"$work/lo-all.txt"
+    [ "$status" -eq 0 ] && echo "$best_wall" >>"$work/lo-all.txt" && echo "$best_cpu" >>"$work/lo-cpu.txt"
     if [ "$q_status" -eq 0 ] && [ "$status" -eq 0 ]; then
       echo "$q_wall" >>"$work/q.txt"
       echo "$best_wall" >>"$work/lo.txt"
     fi
   fi
-  [ "$q_status" -eq 0 ] && echo "$q_wall" >>"$work/q-all.txt"
+  [ "$q_status" -eq 0 ] && echo "$q_wall" >>"$work/q-all.txt" && echo "$q_cpu" >>"$work/q-cpu.txt"
   printf '%-46s | %5s %8.2f %8s %4s | %s\n' "$name" "${q_pages:--}" "$q_wall" "$(mib "$q_rss")" \
     "$q_status" "$lo_cols"
 done < <(find "$corpus" -type f -iname '*.pub' -print0 | sort -z)
 
-median() { sort -g "$1" | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 echo
-echo "quillmark:   $(wc -l <"$work/q-all.txt") files converted, median wall $(median "$work/q-all.txt") s, largest peak $(mib "$max_rss") MiB"
+echo "quillmark:   $(wc -l <"$work/q-all.txt") files converted, median wall $(median "$work/q-all.txt") s, CPU $(median "$work/q-cpu.txt") s, largest peak $(mib "$max_rss") MiB"
 if [ -n "$soffice" ]; then
-  echo "LibreOffice: $(wc -l <"$work/lo-all.txt") files converted, median wall $(median "$work/lo-all.txt") s"
+  echo "LibreOffice: $(wc -l <"$work/lo-all.txt") files converted, median wall $(median "$work/lo-all.txt") s, CPU $(median "$work/lo-cpu.txt") s"
   echo "both:        $(wc -l <"$work/q.txt") files, median wall quillmark $(median "$work/q.txt") s, LibreOffice $(median "$work/lo.txt") s"
+  [ -s "$work/q.txt" ] && awk -v q="$(median "$work/q.txt")" -v l="$(median "$work/lo.txt")" \
+    'BEGIN{printf "ratio of the medians, quillmark / LibreOffice: %.2f (aim: at most 0.2)\n", q / l}'
   [ -s "$work/lo-all.txt" ] || echo "LibreOffice converted nothing: its Publisher import comes with Draw (package libreoffice-draw-nogui)."
 else
-  echo "LibreOffice (soffice) is not installed: no comparison."
+  echo "LibreOffice (soffice) is not installed or left out (SOFFICE=): no comparison."
 fi

@@ -2,6 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include <array>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +61,38 @@ TEST_F(EntryTableTest, LibraryOfAnotherInterfaceVersionIsRefused) {
   EXPECT_TRUE(loaded.text().contains("version")) << loaded.text().toStdString();
   EXPECT_FALSE(EntryTable::instance().isLoaded(Library::Finch));
   EXPECT_EQ(EntryTable::instance().entry(Library::Finch, 1), nullptr);
+}
+
+TEST_F(EntryTableTest, OnlyTheEngineLoadsAtStartTheOthersWhenFirstNeeded) {
+  auto& table = EntryTable::instance();
+  EXPECT_TRUE(table.loadStartupLibraries(QUILLMARK_BIN_DIR).isEmpty());
+  EXPECT_TRUE(table.isLoaded(Library::Kestrel));
+  for (Library library : {Library::Wren, Library::Finch, Library::Osprey}) EXPECT_FALSE(table.isLoaded(library));
+
+  // Workers asking at the same moment: one load, and each gets the operation.
+  std::array<void*, 6> found{};
+  std::vector<std::thread> workers;
+  for (void*& slot : found)
+    workers.emplace_back([&slot] { slot = EntryTable::instance().entry(Library::Wren, engines::wren::imgToPng.ordinal); });
+  for (std::thread& worker : workers) worker.join();
+  for (void* operation : found) {
+    EXPECT_NE(operation, nullptr);
+    EXPECT_EQ(operation, found[0]);
+  }
+  EXPECT_TRUE(table.isLoaded(Library::Wren));
+  EXPECT_FALSE(table.isLoaded(Library::Finch));
+  EXPECT_FALSE(table.isLoaded(Library::Osprey));
+  EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
+TEST_F(EntryTableTest, ALibraryThatIsThereButDoesNotLoadIsNamedWhenFirstNeeded) {
+  const QStringList missing = EntryTable::instance().loadStartupLibraries(WRONG_VERSION_DIR);
+  EXPECT_FALSE(missing.contains("libfinch.so"));
+  EXPECT_FALSE(engines::call(engines::finch::svgToPng, "a.svg", "a.png").has_value());
+  EXPECT_FALSE(EntryTable::instance().isLoaded(Library::Finch));
+  ASSERT_EQ(reports.size(), 2) << reports.join('\n').toStdString();
+  EXPECT_TRUE(reports[0].contains("libfinch.so") && reports[0].contains("version")) << reports[0].toStdString();
+  EXPECT_TRUE(reports[1].contains("svgToPng")) << reports[1].toStdString();
 }
 
 TEST(OperationNames, UnusedOrdinalsHaveNoName) {

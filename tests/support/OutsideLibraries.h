@@ -12,15 +12,16 @@
 
 namespace testsupport {
 
-// Unloads whatever is loaded, loads every library from QUILLMARK_BIN_DIR and
-// fails naming the first of `required` that did not load.
+// Unloads whatever is loaded, starts the libraries from QUILLMARK_BIN_DIR as
+// start-up does, loads those of `required` at once and fails naming the first
+// of them that did not load.
 inline ::testing::AssertionResult reloadOutsideLibraries(
     std::initializer_list<engines::Library> required = {}) {
   auto& table = engines::EntryTable::instance();
   table.unloadAll();
   table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
   for (const engines::Library library : required)
-    if (!table.isLoaded(library))
+    if (!table.ensureLoaded(library))
       return ::testing::AssertionFailure()
              << engines::libraryFileName(library).toStdString() << " did not load";
   return ::testing::AssertionSuccess();
