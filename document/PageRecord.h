@@ -82,6 +82,10 @@ class PageRecord {
   mutable bool pagePictureMade_ = false;
 };
 
+// The picture file at `path` scaled to `size` by the imaging library and
+// handed over in memory; null when it cannot be read or scaled.
+QImage scaledPicture(const QString& path, QSize size);
+
 // Page pixels to points: trunc(v * 72 / dpi); with 72 dpi nothing changes.
 int pixelsToPoints(int pixels, int dpi);
 

@@ -23,7 +23,7 @@ namespace engines {
 
 enum class Library { Wren, Finch, Osprey, Kestrel, Heron };
 inline constexpr int kLibraryCount = 5;
-inline constexpr int kMaxOrdinal = 25;
+inline constexpr int kMaxOrdinal = 27;
 
 // Every operation of the outside libraries, written once:
 // X(library, namespace, ordinal, exported name, C signature).
@@ -48,6 +48,8 @@ inline constexpr int kMaxOrdinal = 25;
   X(Wren, wren, 20, imgSplitAlpha, ImgSplitAlphaFn)               \
   X(Wren, wren, 21, imgFormatExt, ImgFormatExtFn)                 \
   X(Wren, wren, 25, imgShutdown, ImgShutdownFn)                   \
+  X(Wren, wren, 26, imgScaleToPixels, ImgScaleToPixelsFn)         \
+  X(Wren, wren, 27, imgAddMarginToPixels, ImgAddMarginToPixelsFn) \
   X(Finch, finch, 1, thumbStartup, ThumbStartupFn)                \
   X(Finch, finch, 2, svgToPng, SvgToPngFn)                        \
   X(Finch, finch, 3, svgToPdf, SvgToPdfFn)                        \
