@@ -108,16 +108,33 @@ void PageRecord::setThumbnail(const QImage& image) {
 
 void PageRecord::makePagePicture() const {
   pagePictureMade_ = true;
-  pagePicture_ = receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
-                                kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+  if (sources_.pageDocument.isEmpty()) {
+    pagePicture_ = receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
+                                  kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    return;
+  }
+  // Drawn straight inside its frame; the page image file waits until an
+  // output needs it.
+  QImage framed(pageWidth + 2 * kPageMargin, pageHeight + 2 * kPageMargin, QImage::Format_RGB32);
+  if (framed.isNull()) return;
+  framed.fill(pageMarginColour());
+  if (renderPageInto(sources_.pageDocument, framed, QRect(kPageMargin, kPageMargin, pageWidth, pageHeight)))
+    pagePicture_ = framed;
 }
 
 void PageRecord::makeThumbnail() const {
   thumbnailMade_ = true;
-  const bool rendered = !sources_.wholePageDocument.isEmpty();
-  renderOnce(sources_.wholePageDocument, thumbnailPath_, renderPageToPng);
-  thumbnail_ = scaledPicture(thumbnailPath_, QSize(thumbnailWidth, thumbnailHeight));
-  if (rendered) removeIfExists(thumbnailPath_);
+  const QSize size(thumbnailWidth, thumbnailHeight);
+  if (sources_.wholePageDocument.isEmpty()) {
+    thumbnail_ = scaledPicture(thumbnailPath_, size);
+    return;
+  }
+  // The whole page drawn in memory and scaled as the imaging library scales.
+  QImage whole(pageWidth, pageHeight, QImage::Format_RGB32);
+  if (!whole.isNull() && !size.isEmpty() && renderPageInto(sources_.wholePageDocument, whole, whole.rect()))
+    thumbnail_ = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  removeIfExists(sources_.wholePageDocument);
+  sources_.wholePageDocument.clear();
 }
 
 QImage scaledPicture(const QString& path, QSize size) {

@@ -10,6 +10,7 @@
 
 #include "views/PageObjectView.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,12 +21,16 @@ namespace document {
 
 inline constexpr int kPageMargin = 10;
 inline constexpr uint32_t kPageMarginColour = 0xD9D9D9;  // 0x00BBGGRR, RGB 217, 217, 217
+inline QColor pageMarginColour() {
+  return QColor(int(kPageMarginColour & 0xff), int((kPageMarginColour >> 8) & 0xff),
+                int((kPageMarginColour >> 16) & 0xff));
+}
 
 // The page documents a record renders its files from when they are first
 // needed, so that opening a document costs no picture that nothing shows or
 // writes (a conversion to PDF never needs the page pictures or thumbnails).
 struct PageSources {
-  QString pageDocument;       // text stripped: renders the page image
+  QString pageDocument;       // text stripped: renders the page image and the page picture
   QString pdfPageDocument;    // text stripped: renders the PDF background
   QString wholePageDocument;  // text included: renders the thumbnail
   QSize pageSize;             // the size the page image will have
@@ -40,9 +45,10 @@ class PageRecord {
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, bool blank);
   // Makes the record of a page whose files are rendered from `sources` when
-  // first needed, the thumbnail through `thumbnailPath` (a file the record
-  // owns when it renders it). Without source documents the files exist and
-  // only their pictures wait. The page size is `sources.pageSize`.
+  // first needed; its page picture and thumbnail are drawn from them in
+  // memory, without those files. Without source documents the files exist
+  // (the thumbnail read from `thumbnailPath`) and only their pictures wait.
+  // The page size is `sources.pageSize`.
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, const PageSources& sources);
   // Deletes the PDF and page image files (when they exist), the sources not

@@ -170,6 +170,17 @@ typedef void (*ThumbStartupFn)(void);                                    /* 1 */
 typedef int32_t (*SvgToPngFn)(const char *svgPath, const char *pngPath); /* 2 */
 typedef int32_t (*SvgToPdfFn)(const char *svgPath, const char *pdfPath); /* 3 */
 
+/* Pixels the caller owns and a library draws into: width x height 32-bit
+ * pixels in the layout of QmPixels, lines bytesPerLine apart. */
+typedef struct QmPixelTarget {
+  int32_t width, height, bytesPerLine;
+  uint8_t *bits;
+} QmPixelTarget;
+/* svgToPng drawn into `target` instead of a file: the page over white at one
+ * pixel per SVG unit from the target's top left, clipped to the target, every
+ * pixel opaque; nonzero when drawn. */
+typedef int32_t (*SvgToPixelsFn)(const char *svgPath, const QmPixelTarget *target); /* 4 */
+
 /* ---- PDF output (libosprey); coordinates in points from the top left ---- */
 
 typedef struct QmSize {
