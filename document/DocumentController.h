@@ -158,7 +158,8 @@ class DocumentController {
 
   // --- The current page's views (nothing without a current page) -----
 
-  // The first view whose frame holds (x, y), edges included.
+  // The topmost view whose frame holds (x, y), edges included: the last
+  // such view in the page's list, which is in stacking order.
   views::PageObjectView* viewAt(int x, int y) const;
   // Takes `view` out of the current page's list without destroying it;
   // the caller owns it afterwards (null when it is not there).
@@ -307,6 +308,8 @@ class DocumentController {
   QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
   double pageScale_ = 1.0;
   double stackTop_ = 0;                              // z of the view raised last
+  // Puts the view's item above every view raised before it.
+  void raiseOnPanel(views::PageObjectView* view);
 
   // Draws rotated text upright for the page compositor; made on first use.
   std::unique_ptr<views::TextBlockView> scratchBlock_;

@@ -3,14 +3,11 @@
 // text blocks and pictures the user adds to the current page.
 #include "document/DocumentController.h"
 
-#include "engines/EntryTable.h"
 #include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
 #include <QFile>
-
-#include <string>
 
 namespace document {
 
@@ -55,13 +52,9 @@ int DocumentController::refreshBlankThumbnails() {
     PageRecord* record = pages_.page(k);
     if (!record->blank) continue;
     const QString composed = pages_.workFolder() + recordToken(record) + QStringLiteral(".png");
-    const QString scaled = composed + QStringLiteral(".png");
     if (composePage(*record, composed, pages_.workFolder(), scratchBlock_)) {
-      const std::u16string from = composed.toStdU16String();
-      const std::u16string to = scaled.toStdU16String();
-      engines::call(engines::wren::imgScaleToPng, from.c_str(), to.c_str(), record->thumbnailWidth,
-                    record->thumbnailHeight);
-      const QImage thumbnail(scaled);
+      const QImage thumbnail =
+          scaledPicture(composed, QSize(record->thumbnailWidth, record->thumbnailHeight));
       if (!thumbnail.isNull()) {
         record->setThumbnail(thumbnail);
         pages_.thumbnails().replaceImage(k, thumbnail);
@@ -71,7 +64,6 @@ int DocumentController::refreshBlankThumbnails() {
       }
     }
     QFile::remove(composed);
-    QFile::remove(scaled);
   }
   return pages_.currentPage();
 }
@@ -95,6 +87,7 @@ views::TextBlockView* DocumentController::addTextBlock(int x, int y) {
     selectionFrame_->showHandles(true);
   }
   repaintNeighbours(added);
+  raiseOnPanel(added);
   page->views.push_back(std::move(block));
   return added;
 }
@@ -106,6 +99,7 @@ views::PictureView* DocumentController::addImage(const QString& path, int x, int
       views::newPictureView(pagePanel_, path, x, y, pages_.workFolder(), selectionFrame_);
   if (!image) return nullptr;
   views::PictureView* added = image.get();
+  raiseOnPanel(added);
   page->views.push_back(std::move(image));
   return added;
 }

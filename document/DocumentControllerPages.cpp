@@ -172,11 +172,17 @@ void DocumentController::showPageObjects(int index) {
 views::PageObjectView* DocumentController::viewAt(int x, int y) const {
   const PageRecord* page = pages_.current();
   if (!page) return nullptr;
-  for (const auto& view : page->views) {
-    const views::Rect f = view->frame();
-    if (f.left <= x && x <= f.right && f.top <= y && y <= f.bottom) return view.get();
+  // The list is in stacking order: the last view that holds the point is
+  // the one drawn on top of it.
+  for (auto it = page->views.rbegin(); it != page->views.rend(); ++it) {
+    const views::Rect f = (*it)->frame();
+    if (f.left <= x && x <= f.right && f.top <= y && y <= f.bottom) return it->get();
   }
   return nullptr;
+}
+
+void DocumentController::raiseOnPanel(views::PageObjectView* view) {
+  if (QGraphicsItem* item = panelItem(view)) item->setZValue(++stackTop_);
 }
 
 std::unique_ptr<views::PageObjectView> DocumentController::removeView(views::PageObjectView* view) {

@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QFileInfo>
-#include <QGraphicsItem>
 
 namespace document {
 
@@ -159,7 +158,7 @@ void DocumentController::finishPackagePages() {
       if (view->rotation != 0) view->rotate(view->rotation);  // as it was saved
       if (k == 0) view->setVisible(true);
       view->moveTo(shifted(view->frame(), kPageMargin));
-      if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
+      raiseOnPanel(view.get());
       record->views.push_back(std::move(view));
     }
   }

@@ -13,7 +13,6 @@
 #include "views/TextBlockView.h"
 
 #include <QFile>
-#include <QGraphicsItem>
 #include <QGraphicsPixmapItem>
 #include <QPixmap>
 #include <QStringList>
@@ -137,7 +136,7 @@ void DocumentController::placePageObjects() {
   for (views::ViewList& list : pageViews_) {
     sortByStacking(list);
     for (const auto& view : list)
-      if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
+      raiseOnPanel(view.get());
   }
 
   for (views::ViewList& list : pageViews_) wrapPageObjects(list, pagePanel_);
@@ -176,8 +175,10 @@ void DocumentController::closeDocument() {
   // while the work folder and the page panel are still there.
   resetHistory();
   currentView_ = nullptr;
-  while (pages_.count() > 0) pages_.deletePage(0);
-  pages_.setCurrentPage(-1);
+  // All at once: the thumbnail list is reset once, not told of each page.
+  pages_.removeAllPages();
+  pages_.thumbnails().clearItems();
+  pages_.thumbnails().clearImages();
   if (pagePicture_) pagePicture_->setPixmap(QPixmap());
   if (folx_) folx_->removePackageFolder();
 

@@ -15,18 +15,21 @@ void removeIfExists(const QString& path) {
   if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }
 
-// Runs a Wren operation that writes `target` and loads what it wrote; the
-// scratch file is gone afterwards whatever happened.
+// Keeps a copy of the picture Wren hands over; `context` is the QImage.
+void keepPicture(void* context, const QmPixels* pixels) {
+  const QImage handed(pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine,
+                      pixels->hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  *static_cast<QImage*>(context) = handed.copy();
+}
+
+// Runs a Wren operation on the picture file `source` that hands its result
+// over in memory (no file is written or read back); null when it fails.
 template <typename Op, typename... Args>
-QImage loadWritten(Op op, const QString& source, const QString& target, Args... args) {
-  removeIfExists(target);
+QImage receivePicture(Op op, const QString& source, Args... args) {
   const std::u16string from = platform::toUtf16(source);
-  const std::u16string to = platform::toUtf16(target);
-  const auto written = engines::call(op, from.c_str(), to.c_str(), args...);
   QImage image;
-  if (written && *written != 0) image.load(target);
-  removeIfExists(target);
-  return image;
+  const auto made = engines::call(op, from.c_str(), args..., &keepPicture, static_cast<void*>(&image));
+  return made && *made != 0 ? image : QImage();
 }
 
 // Renders `source` into `target` the first time it is asked for, then
@@ -117,18 +120,37 @@ void PageRecord::setThumbnail(const QImage& image) {
 
 void PageRecord::makePagePicture() const {
   pagePictureMade_ = true;
-  pagePicture_ = loadWritten(engines::wren::imgAddMargin, pageImageFile(),
-                             pageImagePath + QStringLiteral(".png"), kPageMarginColour, kPageMargin,
-                             kPageMargin, kPageMargin, kPageMargin);
+  if (sources_.pageDocument.isEmpty()) {
+    pagePicture_ = receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
+                                  kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    return;
+  }
+  // Drawn straight inside its frame; the page image file waits until an
+  // output needs it.
+  QImage framed(pageWidth + 2 * kPageMargin, pageHeight + 2 * kPageMargin, QImage::Format_RGB32);
+  if (framed.isNull()) return;
+  framed.fill(pageMarginColour());
+  if (renderPageInto(sources_.pageDocument, framed, QRect(kPageMargin, kPageMargin, pageWidth, pageHeight)))
+    pagePicture_ = framed;
 }
 
 void PageRecord::makeThumbnail() const {
   thumbnailMade_ = true;
-  const bool rendered = !sources_.wholePageDocument.isEmpty();
-  renderOnce(sources_.wholePageDocument, thumbnailPath_, renderPageToPng);
-  thumbnail_ = loadWritten(engines::wren::imgScaleToPng, thumbnailPath_,
-                           thumbnailPath_ + QStringLiteral(".png"), thumbnailWidth, thumbnailHeight);
-  if (rendered) removeIfExists(thumbnailPath_);
+  const QSize size(thumbnailWidth, thumbnailHeight);
+  if (sources_.wholePageDocument.isEmpty()) {
+    thumbnail_ = scaledPicture(thumbnailPath_, size);
+    return;
+  }
+  // The whole page drawn in memory and scaled as the imaging library scales.
+  QImage whole(pageWidth, pageHeight, QImage::Format_RGB32);
+  if (!whole.isNull() && !size.isEmpty() && renderPageInto(sources_.wholePageDocument, whole, whole.rect()))
+    thumbnail_ = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  removeIfExists(sources_.wholePageDocument);
+  sources_.wholePageDocument.clear();
+}
+
+QImage scaledPicture(const QString& path, QSize size) {
+  return receivePicture(engines::wren::imgScaleToPixels, path, int32_t(size.width()), int32_t(size.height()));
 }
 
 int pixelsToPoints(int pixels, int dpi) {

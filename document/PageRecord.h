@@ -11,6 +11,7 @@
 #include "views/PageObjectView.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,12 +22,16 @@ namespace document {
 
 inline constexpr int kPageMargin = 10;
 inline constexpr uint32_t kPageMarginColour = 0xD9D9D9;  // 0x00BBGGRR, RGB 217, 217, 217
+inline QColor pageMarginColour() {
+  return QColor(int(kPageMarginColour & 0xff), int((kPageMarginColour >> 8) & 0xff),
+                int((kPageMarginColour >> 16) & 0xff));
+}
 
 // The page documents a record renders its files from when they are first
 // needed, so that opening a document costs no picture that nothing shows or
 // writes (a conversion to PDF never needs the page pictures or thumbnails).
 struct PageSources {
-  QString pageDocument;       // text stripped: renders the page image
+  QString pageDocument;       // text stripped: renders the page image and the page picture
   QString pdfPageDocument;    // text stripped: renders the PDF background
   QString wholePageDocument;  // text included: renders the thumbnail
   QSize pageSize;             // the size the page image will have
@@ -41,9 +46,10 @@ class PageRecord {
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, bool blank);
   // Makes the record of a page whose files are rendered from `sources` when
-  // first needed, the thumbnail through `thumbnailPath` (a file the record
-  // owns when it renders it). Without source documents the files exist and
-  // only their pictures wait. The page size is `sources.pageSize`.
+  // first needed; its page picture and thumbnail are drawn from them in
+  // memory, without those files. Without source documents the files exist
+  // (the thumbnail read from `thumbnailPath`) and only their pictures wait.
+  // The page size is `sources.pageSize`.
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, const PageSources& sources);
   // Deletes the PDF and page image files (when they exist), the sources not
@@ -87,6 +93,10 @@ class PageRecord {
   mutable bool thumbnailMade_ = false;
   mutable bool pagePictureMade_ = false;
 };
+
+// The picture file at `path` scaled to `size` by the imaging library and
+// handed over in memory; null when it cannot be read or scaled.
+QImage scaledPicture(const QString& path, QSize size);
 
 // Page pixels to points: trunc(v * 72 / dpi); with 72 dpi nothing changes.
 int pixelsToPoints(int pixels, int dpi);

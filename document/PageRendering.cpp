@@ -50,6 +50,15 @@ bool renderPageToPdf(const QString& svgPath, const QString& pdfPath) {
   return render(engines::finch::svgToPdf, svgPath, pdfPath);
 }
 
+bool renderPageInto(const QString& svgPath, QImage& target, const QRect& area) {
+  if (target.format() != QImage::Format_RGB32 || area.isEmpty() || !target.rect().contains(area)) return false;
+  const QByteArray source = svgPath.toUtf8();
+  const QmPixelTarget pixels{area.width(), area.height(), int32_t(target.bytesPerLine()),
+                             target.scanLine(area.top()) + area.left() * 4};
+  const auto drawn = engines::call(engines::finch::svgToPixels, source.constData(), &pixels);
+  return drawn && *drawn != 0;
+}
+
 namespace {
 
 // The first page of the PDF `path` rendered `width` pixels wide; null when
@@ -79,8 +88,7 @@ QImage renderPagePicture(const PageRecord& page, double scale) {
   const QSize size(qRound(framed.width() * scale), qRound(framed.height() * scale));
   if (size.isEmpty()) return {};
   QImage picture(size, QImage::Format_RGB32);
-  picture.fill(QColor(int(kPageMarginColour & 0xff), int((kPageMarginColour >> 8) & 0xff),
-                      int((kPageMarginColour >> 16) & 0xff)));
+  picture.fill(pageMarginColour());
   const QRect inner(qRound(kPageMargin * scale), qRound(kPageMargin * scale), qRound(page.pageWidth * scale),
                     qRound(page.pageHeight * scale));
   QPainter painter(&picture);

@@ -27,6 +27,11 @@ bool fixUpAnsiName(const QString& target, NameDecoder ansi = decodeSystemName);
 bool renderPageToPng(const QString& svgPath, const QString& pngPath);
 bool renderPageToPdf(const QString& svgPath, const QString& pdfPath);
 
+// Draws the page document `svgPath` over white into `area` of `target` (an
+// RGB32 picture), one pixel per SVG unit, clipped to the area: no file is
+// written. False when the page cannot be drawn.
+bool renderPageInto(const QString& svgPath, QImage& target, const QRect& area);
+
 class PageRecord;
 
 // The page picture of `page` (framed by its margin) rendered for `scale`:

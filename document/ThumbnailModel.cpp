@@ -5,7 +5,11 @@
 
 namespace document {
 
-ThumbnailModel::ThumbnailModel(QObject* parent) : QAbstractListModel(parent) {}
+ThumbnailModel::ThumbnailModel(QObject* parent) : QAbstractListModel(parent) {
+  maker_.setSingleShot(true);
+  maker_.setInterval(0);
+  connect(&maker_, &QTimer::timeout, this, &ThumbnailModel::makeWanted);
+}
 
 int ThumbnailModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : itemCount();
@@ -17,9 +21,18 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return entry.caption;
-    case Qt::DecorationRole:
-      if (entry.imageIndex >= 0 && entry.imageIndex < imageCount()) return image(entry.imageIndex);
-      return {};
+    case Qt::DecorationRole: {
+      const int k = entry.imageIndex;
+      if (k < 0 || k >= imageCount()) return {};
+      if (!makers_.at(k)) return images_.at(k);
+      if (!wanted_.contains(k)) wanted_.append(k);
+      maker_.start();
+      if (waiting_.size() != imageSize_) {
+        waiting_ = QImage(imageSize_, QImage::Format_RGB32);
+        waiting_.fill(Qt::white);
+      }
+      return waiting_;
+    }
     case ImageIndexRole:
       return entry.imageIndex;
     case PositionRole:
@@ -81,6 +94,19 @@ const QImage& ThumbnailModel::image(int index) const {
   return images_.at(index);
 }
 
+void ThumbnailModel::makeWanted() {
+  if (wanted_.isEmpty()) return;
+  const int index = wanted_.takeFirst();
+  // The list may have changed since the view asked: an image already made
+  // or gone needs nothing.
+  if (index < imageCount() && makers_.at(index)) {
+    image(index);
+    for (int k = 0; k < itemCount(); ++k)
+      if (items_.at(k).imageIndex == index) changed(k, k);
+  }
+  if (!wanted_.isEmpty()) maker_.start();
+}
+
 void ThumbnailModel::insertImage(int index, const QImage& image) {
   index = std::clamp(index, 0, imageCount());
   images_.insert(index, image);
@@ -122,6 +148,7 @@ void ThumbnailModel::replaceImage(int index, const QImage& image) {
 void ThumbnailModel::clearImages() {
   images_.clear();
   makers_.clear();
+  wanted_.clear();
 }
 
 }  // namespace document

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -37,7 +38,11 @@ class ThumbnailModel : public QAbstractListModel {
   explicit ThumbnailModel(QObject* parent = nullptr);
 
   // QAbstractListModel: DisplayRole is the caption, DecorationRole the image
-  // of the item's image index (null when out of range).
+  // of the item's image index (null when out of range). An image not made
+  // yet is shown as a white page of the image size meanwhile: it is made
+  // once control returns to the event loop, one image per pass, and its
+  // items are then reported changed. So a view shows its first paint at
+  // once and asks only for what it shows.
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -77,10 +82,15 @@ class ThumbnailModel : public QAbstractListModel {
 
  private:
   void changed(int first, int last);
+  // Makes the first image a view asked for and reports the items that show it.
+  void makeWanted();
 
   QList<Item> items_;
   mutable QList<QImage> images_;
   mutable QList<ImageMaker> makers_;  // beside images_: null once made
+  mutable QList<int> wanted_;         // images a view asked for, not made yet
+  mutable QTimer maker_;              // single shot, 0 ms: makes the next wanted image
+  mutable QImage waiting_;            // shown for an image not made yet
   QSize imageSize_{kDefaultImageWidth, kDefaultImageHeight};
   int updateDepth_ = 0;
   bool pendingChange_ = false;

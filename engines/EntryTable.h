@@ -27,7 +27,7 @@ namespace engines {
 
 enum class Library { Wren, Finch, Osprey, Kestrel, Heron };
 inline constexpr int kLibraryCount = 5;
-inline constexpr int kMaxOrdinal = 25;
+inline constexpr int kMaxOrdinal = 27;
 
 // Every operation of the outside libraries, written once:
 // X(library, namespace, ordinal, exported name, C signature).
@@ -52,9 +52,12 @@ inline constexpr int kMaxOrdinal = 25;
   X(Wren, wren, 20, imgSplitAlpha, ImgSplitAlphaFn)               \
   X(Wren, wren, 21, imgFormatExt, ImgFormatExtFn)                 \
   X(Wren, wren, 25, imgShutdown, ImgShutdownFn)                   \
+  X(Wren, wren, 26, imgScaleToPixels, ImgScaleToPixelsFn)         \
+  X(Wren, wren, 27, imgAddMarginToPixels, ImgAddMarginToPixelsFn) \
   X(Finch, finch, 1, thumbStartup, ThumbStartupFn)                \
   X(Finch, finch, 2, svgToPng, SvgToPngFn)                        \
   X(Finch, finch, 3, svgToPdf, SvgToPdfFn)                        \
+  X(Finch, finch, 4, svgToPixels, SvgToPixelsFn)                  \
   X(Osprey, osprey, 1, pdfBegin, PdfBeginFn)                      \
   X(Osprey, osprey, 2, pdfAddPage, PdfAddPageFn)                  \
   X(Osprey, osprey, 3, pdfDrawText, PdfDrawTextFn)                \

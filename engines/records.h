@@ -21,7 +21,7 @@ extern "C" {
 /* Version of the interface below. Every library exports
  * `quillmarkInterfaceVersion`; the loader refuses a library that answers
  * another number. */
-#define QUILLMARK_INTERFACE_VERSION 1
+#define QUILLMARK_INTERFACE_VERSION 2
 typedef int32_t (*QmInterfaceVersionFn)(void);
 
 #if defined(__GNUC__)
@@ -143,11 +143,43 @@ typedef int32_t (*ImgSplitAlphaFn)(const char16_t *src, const char16_t *jpegDst,
 typedef const char16_t *(*ImgFormatExtFn)(const char16_t *path);                      /* 21 */
 typedef void (*ImgShutdownFn)(void);                                                   /* 25 */
 
+/* A picture handed over in memory instead of through a file: width x height
+ * 32-bit pixels whose lines lie bytesPerLine apart, 0xAARRGGBB words in native
+ * byte order (the layout of QImage::Format_ARGB32_Premultiplied and of cairo's
+ * CAIRO_FORMAT_ARGB32), premultiplied when hasAlpha is nonzero, else opaque.
+ * The bits are valid only while the sink that receives them runs. */
+typedef struct QmPixels {
+  int32_t width, height, bytesPerLine, hasAlpha;
+  const uint8_t *bits;
+} QmPixels;
+/* Receives a picture in memory, at most once per call; it copies what it keeps.
+ * `context` is the caller's own, passed through unchanged. */
+typedef void (*QmPixelSink)(void *context, const QmPixels *pixels);
+
+/* imgScaleToPng and imgAddMargin with the result handed to `sink` instead of
+ * written to a file; nonzero when the sink received it. */
+typedef int32_t (*ImgScaleToPixelsFn)(const char16_t *src, int32_t width, int32_t height,
+                                      QmPixelSink sink, void *context);                /* 26 */
+typedef int32_t (*ImgAddMarginToPixelsFn)(const char16_t *src, uint32_t colour, int32_t left,
+                                          int32_t top, int32_t right, int32_t bottom,
+                                          QmPixelSink sink, void *context);            /* 27 */
+
 /* ---- SVG rendering (libfinch); paths are UTF-8 -------------------------- */
 
 typedef void (*ThumbStartupFn)(void);                                    /* 1 */
 typedef int32_t (*SvgToPngFn)(const char *svgPath, const char *pngPath); /* 2 */
 typedef int32_t (*SvgToPdfFn)(const char *svgPath, const char *pdfPath); /* 3 */
+
+/* Pixels the caller owns and a library draws into: width x height 32-bit
+ * pixels in the layout of QmPixels, lines bytesPerLine apart. */
+typedef struct QmPixelTarget {
+  int32_t width, height, bytesPerLine;
+  uint8_t *bits;
+} QmPixelTarget;
+/* svgToPng drawn into `target` instead of a file: the page over white at one
+ * pixel per SVG unit from the target's top left, clipped to the target, every
+ * pixel opaque; nonzero when drawn. */
+typedef int32_t (*SvgToPixelsFn)(const char *svgPath, const QmPixelTarget *target); /* 4 */
 
 /* ---- PDF output (libosprey); coordinates in points from the top left ---- */
 

@@ -1,5 +1,5 @@
-// libfinch: page SVG documents to PNG (one pixel per SVG unit, on white) and
-// to vector PDF, on librsvg and cairo. Paths are UTF-8.
+// libfinch: page SVG documents to PNG or to the caller's pixels (one pixel per
+// SVG unit, on white) and to vector PDF, on librsvg and cairo. Paths are UTF-8.
 #include "engines/records.h"
 #include "libraries/common/SvgDocument.h"
 #include "libraries/common/WorkingPng.h"
@@ -28,22 +28,40 @@ bool render(const qm::SvgDocument& page, cairo_t* cr) {
   return page.render(cr, page.width(), page.height());
 }
 
+// Draws the page over white on `surface`, so that every pixel is opaque.
+bool paintOverWhite(const qm::SvgDocument& page, cairo_surface_t* surface) {
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const bool ok = render(page, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return ok;
+}
+
 int32_t toPng(const char* svgPath, const char* pngPath) {
   qm::SvgDocument page;
   if (!pngPath || !loadPage(svgPath, page)) return 0;
   const int width = static_cast<int>(std::ceil(page.width()));
   const int height = static_cast<int>(std::ceil(page.height()));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  bool ok = render(page, cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  // Painted over white, so every pixel is opaque.
-  ok = ok && qm::writeWorkingPngFile({cairo_image_surface_get_data(surface), width, height,
-                                      cairo_image_surface_get_stride(surface), true},
-                                     pngPath);
+  const bool ok = paintOverWhite(page, surface) &&
+                  qm::writeWorkingPngFile({cairo_image_surface_get_data(surface), width, height,
+                                           cairo_image_surface_get_stride(surface), true},
+                                          pngPath);
+  cairo_surface_destroy(surface);
+  return ok ? 1 : 0;
+}
+
+int32_t toPixels(const char* svgPath, const QmPixelTarget* target) {
+  qm::SvgDocument page;
+  if (!target || !target->bits || target->width <= 0 || target->height <= 0 ||
+      target->bytesPerLine < target->width * 4 || target->bytesPerLine % 4 != 0 || !loadPage(svgPath, page))
+    return 0;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(target->bits, CAIRO_FORMAT_ARGB32, target->width,
+                                                                 target->height, target->bytesPerLine);
+  const bool ok = paintOverWhite(page, surface);
   cairo_surface_destroy(surface);
   return ok ? 1 : 0;
 }
@@ -77,6 +95,14 @@ QM_EXPORT void thumbStartup(void) {}
 QM_EXPORT int32_t svgToPng(const char* svgPath, const char* pngPath) {
   try {
     return toPng(svgPath, pngPath);
+  } catch (...) {
+    return 0;
+  }
+}
+
+QM_EXPORT int32_t svgToPixels(const char* svgPath, const QmPixelTarget* target) {
+  try {
+    return toPixels(svgPath, target);
   } catch (...) {
     return 0;
   }

@@ -62,12 +62,21 @@ FileKind kindOrPng(const QString& path) {
   return PictureWriter::kindForPath(path).value_or(FileKind::Png);
 }
 
+// The picture at `src`, at `size` when valid.
+QImage readAt(const QString& src, QSize size) {
+  const QImage image = readPicture(src, size);
+  return size.isValid() ? ImageOps::scaled(image, size) : image;
+}
+
 // Reads `src`, at `size` when valid, and writes it as `kind` to `dst`.
 bool convert(const QString& src, const QString& dst, QSize size, FileKind kind) {
   if (dst.isEmpty()) return false;
-  QImage image = readPicture(src, size);
-  if (size.isValid()) image = ImageOps::scaled(image, size);
-  return PictureWriter::write(image, dst, kind);
+  return PictureWriter::write(readAt(src, size), dst, kind);
+}
+
+// The picture at `src` inside a border of `colour` (a 0x00BBGGRR value).
+QImage framed(const QString& src, uint32_t colour, const QMargins& margins) {
+  return ImageOps::withMargins(readPicture(src), ImageOps::fromColorRef(colour), margins);
 }
 
 // The file's own kind when libwren writes it, else PNG: in-place operations
@@ -77,6 +86,19 @@ FileKind kindOfContent(const QString& path) {
   if (!ext) return FileKind::Png;
   return PictureWriter::kindForPath(QStringLiteral("x") + QString::fromUtf16(ext))
       .value_or(FileKind::Png);
+}
+
+// Hands `image` to `sink` as premultiplied or opaque 32-bit pixels.
+bool handOver(const QImage& image, QmPixelSink sink, void* context) {
+  if (image.isNull() || !sink) return false;
+  const bool alpha = image.hasAlphaChannel();
+  const QImage pixels =
+      image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (pixels.isNull()) return false;
+  const QmPixels handed{pixels.width(), pixels.height(), int32_t(pixels.bytesPerLine()), alpha ? 1 : 0,
+                        pixels.constBits()};
+  sink(context, &handed);
+  return true;
 }
 
 QRect toQRect(const QmRect* rect) {
@@ -113,6 +135,14 @@ QM_EXPORT int32_t imgScaleToPng(const char16_t* src, const char16_t* dst, int32_
   });
 }
 
+QM_EXPORT int32_t imgScaleToPixels(const char16_t* src, int32_t width, int32_t height,
+                                   QmPixelSink sink, void* context) {
+  return guarded([&] {
+    if (!wren::sizeAllowed(width, height)) return 0;
+    return result(handOver(readAt(pathArg(src), QSize(width, height)), sink, context));
+  });
+}
+
 QM_EXPORT int32_t imgShrinkInPlace(const char16_t* path, int32_t width, int32_t height) {
   return guarded([&] {
     const QString file = pathArg(path);
@@ -139,10 +169,16 @@ QM_EXPORT int32_t imgAddMargin(const char16_t* src, const char16_t* dst, uint32_
                                int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return guarded([&] {
     const QString target = pathArg(dst);
-    const QImage framed =
-        ImageOps::withMargins(readPicture(pathArg(src)), ImageOps::fromColorRef(colour),
-                              QMargins(left, top, right, bottom));
-    return result(PictureWriter::write(framed, target, kindOrPng(target)));
+    return result(PictureWriter::write(framed(pathArg(src), colour, QMargins(left, top, right, bottom)),
+                                       target, kindOrPng(target)));
+  });
+}
+
+QM_EXPORT int32_t imgAddMarginToPixels(const char16_t* src, uint32_t colour, int32_t left,
+                                       int32_t top, int32_t right, int32_t bottom,
+                                       QmPixelSink sink, void* context) {
+  return guarded([&] {
+    return result(handOver(framed(pathArg(src), colour, QMargins(left, top, right, bottom)), sink, context));
   });
 }
 

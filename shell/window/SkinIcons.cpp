@@ -13,31 +13,15 @@ QString resourcePath(const QString& name) {
   return QStringLiteral(":/skin/icons/%1.svg").arg(name);
 }
 
-// Drawn at the sizes toolbars, menus, lists and the desktop ask for, so that
-// every size is a crisp rendering rather than a scaled one.
-QIcon renderIcon(const QString& name) {
-  QSvgRenderer renderer(resourcePath(name));
-  if (!renderer.isValid()) return {};
-  QIcon icon;
-  for (const int side : {16, 20, 22, 24, 32, 40, 48, 64, 96, 128, 256}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, side, side));
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
 }  // namespace
 
 QIcon SkinIcons::ownIcon(const QString& name) {
   static QHash<QString, QIcon> rendered;
   const auto found = rendered.constFind(name);
   if (found != rendered.constEnd()) return *found;
-  const QIcon icon = QFile::exists(resourcePath(name)) ? renderIcon(name) : QIcon();
+  // Qt's SVG icon engine draws each size when it is first asked for, so
+  // that every size is crisp and none costs anything before it is shown.
+  const QIcon icon = QFile::exists(resourcePath(name)) ? QIcon(resourcePath(name)) : QIcon();
   rendered.insert(name, icon);
   return icon;
 }

@@ -61,7 +61,7 @@ class CurrentPage : public ::testing::Test {
   DocumentController controller{port, request, &panel};
 };
 
-TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
+TEST_F(CurrentPage, ViewAtFindsTheTopmostViewWithTheEdgesIncluded) {
   EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no current page
   addPage();
   ProbeView* a = addView(0, views::ViewKind::Picture, {10, 10, 50, 40});
@@ -71,8 +71,8 @@ TEST_F(CurrentPage, ViewAtFindsTheFirstViewWithTheEdgesIncluded) {
     views::PageObjectView* found;
   };
   const Case cases[] = {
-      {50, 40, a},   // the right and bottom edges belong to the view
-      {10, 10, a},   {51, 40, b}, {40, 30, a},  // overlap: the first in list order
+      {50, 15, a},   {20, 40, a},  // the right and bottom edges belong to the view
+      {10, 10, a},   {51, 40, b}, {40, 30, b},  // overlap: the last in list order, drawn on top
       {90, 60, b},   {91, 60, nullptr}, {9, 10, nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(controller.viewAt(c.x, c.y), c.found) << c.x << "," << c.y;

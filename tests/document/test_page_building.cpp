@@ -134,7 +134,11 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
     EXPECT_EQ(record->pdfPath, controller.pagePdfDocumentPath(i + 1) + ".pdf");
     EXPECT_EQ(record->pageImagePath, controller.pageDocumentPath(i + 1) + ".page.png");
     EXPECT_TRUE(QFileInfo::exists(record->pdfFile()));
-    EXPECT_TRUE(QFileInfo::exists(record->pageImagePath));
+    // The picture is drawn without the page image file, which comes when an
+    // output asks for it and shows the same pixels.
+    EXPECT_FALSE(QFileInfo::exists(record->pageImagePath));
+    const QImage file(record->pageImageFile());
+    EXPECT_EQ(record->pagePicture().copy(10, 10, 401 + i, 300), file.convertToFormat(QImage::Format_RGB32));
 
     // The background keeps the drawing but not the text, which is a view now,
     // moved onto the framed picture.

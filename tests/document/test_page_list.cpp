@@ -5,6 +5,8 @@
 #include "document/PageRecord.h"
 #include "document/PageList.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -297,6 +299,34 @@ TEST_F(PageListOperations, ThumbnailsThatCannotBeMadeShowAnEmptyImage) {
   ASSERT_EQ(list().thumbnails().imageCount(), 1);
   EXPECT_EQ(list().thumbnails().image(0).size(), QSize(72, 96));
   EXPECT_TRUE(list().page(0)->thumbnail().isNull());
+}
+
+TEST(ThumbnailMaking, AViewGetsAWhitePageAtOnceAndTheImageItAskedForOnceTheLoopRuns) {
+  ThumbnailModel model;
+  std::vector<int> made;
+  for (int k = 0; k < 3; ++k) {
+    model.insertImage(k, [&made, k] {
+      made.push_back(k);
+      QImage red(72, 96, QImage::Format_RGB32);
+      red.fill(Qt::red);
+      return red;
+    });
+    model.insertItem(k, QString::number(k + 1), k);
+  }
+  std::vector<int> changedRows;
+  QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& first) { changedRows.push_back(first.row()); });
+  const auto shown = [&](int row) { return model.data(model.index(row), Qt::DecorationRole).value<QImage>(); };
+
+  ASSERT_EQ(shown(1).size(), QSize(72, 96));
+  EXPECT_EQ(shown(1).pixelColor(36, 48), QColor(Qt::white));
+  EXPECT_TRUE(made.empty());
+  const QDeadlineTimer deadline(5000);
+  while (changedRows.empty() && !deadline.hasExpired()) QCoreApplication::processEvents();
+  EXPECT_EQ(made, std::vector<int>{1});  // only what the view asked for, once
+  EXPECT_EQ(changedRows, std::vector<int>{1});
+  EXPECT_EQ(shown(1).pixelColor(36, 48), QColor(Qt::red));
+  EXPECT_EQ(model.image(2).pixelColor(36, 48), QColor(Qt::red));  // asked directly: made now
 }
 
 TEST_F(PageListOperations, RemovingAllPagesDestroysEveryRecord) {

@@ -36,6 +36,9 @@ class FinchTest : public ::testing::Test {
                          png.toUtf8().constData())
         .value_or(-1);
   }
+  static int32_t toPixels(const QString& svg, const QmPixelTarget* target) {
+    return engines::call(engines::finch::svgToPixels, svg.toUtf8().constData(), target).value_or(-1);
+  }
   static int32_t toPdf(const QString& svg, const QString& pdf) {
     return engines::call(engines::finch::svgToPdf, svg.toUtf8().constData(),
                          pdf.toUtf8().constData())
@@ -61,6 +64,16 @@ TEST_F(FinchTest, PngHasOnePixelPerUnitOnWhite) {
   EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
   EXPECT_EQ(image.pixelColor(150, 80), QColor(255, 255, 255));
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 255);
+
+  // Drawn into the caller's pixels inside a grey border instead: the same
+  // page, the border untouched.
+  QImage framed(204, 104, QImage::Format_RGB32);
+  framed.fill(Qt::gray);
+  const QmPixelTarget inner{200, 100, int32_t(framed.bytesPerLine()), framed.scanLine(2) + 2 * 4};
+  ASSERT_EQ(toPixels(dir.filePath("page.svg"), &inner), 1);
+  EXPECT_EQ(framed.copy(2, 2, 200, 100), image.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(framed.pixelColor(1, 1), QColor(Qt::gray));
+  EXPECT_EQ(framed.pixelColor(203, 103), QColor(Qt::gray));
 }
 
 TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
@@ -91,6 +104,9 @@ TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
 
 TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
   const QString out = dir.filePath("out.png");
+  QImage untouched(8, 8, QImage::Format_RGB32);
+  untouched.fill(Qt::gray);
+  const QmPixelTarget target{8, 8, int32_t(untouched.bytesPerLine()), untouched.bits()};
   struct Case {
     const char* name;
     QByteArray svg;
@@ -106,9 +122,12 @@ TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
     QFile::remove(out);
     EXPECT_EQ(toPng(write("bad.svg", c.svg), out), 0) << c.name;
     EXPECT_EQ(toPdf(write("bad.svg", c.svg), dir.filePath("out.pdf")), 0) << c.name;
+    EXPECT_EQ(toPixels(write("bad.svg", c.svg), &target), 0) << c.name;
     EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
   EXPECT_EQ(toPng(dir.filePath("missing.svg"), out), 0);
+  EXPECT_EQ(toPixels(write("page.svg", kPage), nullptr), 0);
+  EXPECT_EQ(untouched.pixelColor(4, 4), QColor(Qt::gray));  // a page that fails draws nothing
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class FakePrompts : public window::WindowPrompts {
   QList<window::FileQuestion> fileQuestions;
   QStringList warnings;  // the texts
   int printPageCount = 0;
+  window::AboutInfo aboutInfo;  // what About showed last
 
   QString openFile(QWidget*, const window::FileQuestion& question) override {
     asked << QStringLiteral("open");
@@ -60,7 +61,10 @@ class FakePrompts : public window::WindowPrompts {
     asked << QStringLiteral("color");
     return take(colorAnswers, QColor());
   }
-  void about(QWidget*, const window::AboutInfo&) override { asked << QStringLiteral("about"); }
+  void about(QWidget*, const window::AboutInfo& info) override {
+    asked << QStringLiteral("about");
+    aboutInfo = info;
+  }
   void warn(QWidget*, const QString&, const QString& text) override {
     asked << QStringLiteral("warn");
     warnings << text;

@@ -16,6 +16,7 @@
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -363,6 +365,82 @@ TEST_F(WindowTest, TheReminderFollowsTheSavingRemindSwitch) {
   EXPECT_FALSE(saveAs(tempFile(QStringLiteral("cancelled.folx"))));
   EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("reminder")});
   prompts_.saveAnswers.clear();
+}
+
+// --- About and the application menu ------------------------------------------
+
+TEST_F(WindowTest, AboutShowsTheVersionAndTheAddressesOfTheSettingsOverAnOpenDocument) {
+  if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " QUILLMARK_CORPUS;
+  {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ABOUT]\r\nHome=https://example.org/home\r\nSupport=help@example.org\r\n");
+  }
+  MainWindow& w = makeWindow();
+  ASSERT_TRUE(open(corpusFile(kOnePage)));
+  QApplication::setActiveWindow(&w);
+  prompts_.asked.clear();
+  ribbon().aboutButton->click();
+  QTest::keyClick(&w, Qt::Key_F1);
+  EXPECT_EQ(prompts_.asked, (QStringList{QStringLiteral("about"), QStringLiteral("about")}));
+  EXPECT_EQ(prompts_.aboutInfo.version, QStringLiteral(QUILLMARK_VERSION));
+  EXPECT_EQ(prompts_.aboutInfo.home, QStringLiteral("https://example.org/home"));
+  EXPECT_EQ(prompts_.aboutInfo.support, QStringLiteral("help@example.org"));
+  EXPECT_TRUE(w.documentOpen());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("text-format.pub"));
+}
+
+TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen) {
+  if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " QUILLMARK_CORPUS;
+  MainWindow& w = makeWindow();
+  window::AppMenu& menu = *w.appMenu();
+  const auto item = [&](const char* name) { return menu.findChild<QPushButton*>(QLatin1String(name)); };
+  const auto shownItems = [&] {
+    QStringList shown;
+    for (const char* name : {"openItem", "saveItem", "printItem", "closeItem", "exitItem"})
+      if (item(name)->isVisible()) shown << QLatin1String(name);
+    return shown.join(QLatin1Char(' '));
+  };
+  ribbon().fileButton->click();
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(shownItems(), QStringLiteral("openItem exitItem"));
+  QTest::keyClick(&menu, Qt::Key_Escape);
+  EXPECT_FALSE(menu.isVisible());
+
+  ASSERT_TRUE(open(corpusFile(kOnePage)));
+  const struct {
+    const char* item;
+    QStringList asked;
+    bool stillOpen;
+  } cases[] = {
+      {"saveItem", {QStringLiteral("reminder"), QStringLiteral("save")}, true},  // the dialog cancelled
+      {"printItem", {QStringLiteral("print")}, true},                            // the dialog cancelled
+      {"closeItem", {}, false},  // an untouched document closes without a question
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ribbon().fileButton->click();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(shownItems(), QStringLiteral("openItem saveItem printItem closeItem exitItem"));
+    prompts_.asked.clear();
+    item(c.item)->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(prompts_.asked, c.asked);
+    EXPECT_EQ(w.documentOpen(), c.stillOpen);
+  }
+
+  // Exit asks about a changed document: Cancel keeps the window, Don't Save closes it.
+  ASSERT_TRUE(open(corpusFile(kOnePage)));
+  w.controller().markChanged();
+  ribbon().fileButton->click();
+  prompts_.asked.clear();
+  item("exitItem")->click();
+  EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("close")});
+  EXPECT_TRUE(w.isVisible());
+  prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
+  item("exitItem")->click();
+  EXPECT_FALSE(w.isVisible());
 }
 
 // --- Progress -----------------------------------------------------------------

@@ -478,6 +478,24 @@ TEST_F(PageObjectsTest, AClickSelectsASecondClickEditsAndADoubleClickEdits) {
   EXPECT_TRUE(b->editing);
 }
 
+TEST_F(PageObjectsTest, ANewBlockOverThePagesOwnTextIsDrawnOnTopAndTakesTheClick) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const views::PageObjectView* own = controller().pageList().current()->views.front().get();
+  views::TextBlockView* added = addText(inside(own, 0, 0));
+  ASSERT_NE(added, nullptr);
+  click(QPoint(15, 15));
+  const QPoint overlap = inside(added);
+  const Rect o = own->frame();  // the point lies on both
+  ASSERT_TRUE(o.left <= overlap.x() && overlap.x() <= o.right && o.top <= overlap.y() && overlap.y() <= o.bottom);
+  click(overlap);
+  EXPECT_EQ(current(), added);
+  click(QPoint(15, 15));
+  const QGraphicsItem* top = view().scene()->itemAt(QPointF(overlap) + QPointF(0.5, 0.5), QTransform());
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->topLevelItem(), added->edit->window.data());
+}
+
 TEST_F(PageObjectsTest, ADragOfTenPixelsMovesTheBlockByTenWhateverTheMoves) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));

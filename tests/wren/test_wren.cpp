@@ -44,6 +44,19 @@ std::string describe(QColor c) {
       .toStdString();
 }
 
+// A pixel sink keeping a copy of what it receives in the QImage `context`.
+void keepPixels(void* context, const QmPixels* p) {
+  *static_cast<QImage*>(context) = QImage(p->bits, p->width, p->height, p->bytesPerLine,
+                                          p->hasAlpha ? QImage::Format_ARGB32_Premultiplied
+                                                      : QImage::Format_RGB32)
+                                       .copy();
+}
+
+// The same pixels, whatever the two formats.
+bool samePixels(const QImage& a, const QImage& b) {
+  return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
 // 8 x 4: red left half, blue right half.
 QImage halves() {
   QImage image(8, 4, QImage::Format_RGB32);
@@ -383,6 +396,10 @@ TEST_F(WrenTest, ScalesToTheAskedSize) {
   EXPECT_EQ(out.size(), QSize(16, 6));
   EXPECT_EQ(out.pixelColor(1, 3), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(14, 3), QColor(Qt::blue));
+  // Handed over in memory: the same picture, no file.
+  QImage handed;
+  ASSERT_EQ(engines::call(wren::imgScaleToPixels, u16(src), 16, 6, &keepPixels, &handed).value_or(-1), 1);
+  EXPECT_TRUE(samePixels(handed, out));
 
   // imgToPng and imgToJpeg with a size; (0, 0) keeps the source's.
   ASSERT_EQ(toPng(src, scaled, 4, 2), 1);
@@ -436,6 +453,20 @@ TEST_F(WrenTest, MarginAndBlankTakeWindowsColours) {
     EXPECT_EQ(out.pixelColor(p), QColor(0x10, 0x80, 0xF0)) << p.x() << "," << p.y();
   EXPECT_EQ(out.pixelColor(1, 2), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(8, 5), QColor(Qt::blue));
+  // Handed over in memory: the same picture; a translucent one keeps its alpha.
+  QImage handed;
+  ASSERT_EQ(engines::call(wren::imgAddMarginToPixels, u16(src), colour, 1, 2, 3, 4, &keepPixels, &handed)
+                .value_or(-1),
+            1);
+  EXPECT_TRUE(samePixels(handed, out));
+  QImage translucent(2, 2, QImage::Format_ARGB32);
+  translucent.fill(QColor(0, 255, 0, 128));
+  const QString glass = write("glass.pic", encoded(translucent, "png"));
+  ASSERT_EQ(engines::call(wren::imgAddMarginToPixels, u16(glass), colour, 1, 1, 1, 1, &keepPixels, &handed)
+                .value_or(-1),
+            1);
+  EXPECT_TRUE(near(handed.pixelColor(1, 1), QColor(0, 255, 0, 128), 1)) << describe(handed.pixelColor(1, 1));
+  EXPECT_EQ(handed.pixelColor(0, 0), QColor(0x10, 0x80, 0xF0));
 
   const QString blank = path("blank.png");
   ASSERT_EQ(engines::call(wren::imgBlank, u16(blank), 5, 3, colour).value_or(-1), 1);
@@ -556,6 +587,7 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
                                                      "00000000000000100010001102ff0c00")),
   };
   const QString out = path("out.png");
+  QImage handed;  // stays null: nothing is handed over
   const QmRect box{0, 0, 10, 10};
   for (const QString& in : inputs) {
     SCOPED_TRACE(in.isNull() ? std::string("null") : in.toStdString());
@@ -568,6 +600,12 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
          [&] { return *engines::call(wren::imgScaleToPng, u16(in), u16(out), 4, 4); }},
         {"imgAddMargin",
          [&] { return *engines::call(wren::imgAddMargin, u16(in), u16(out), 0u, 1, 1, 1, 1); }},
+        {"imgScaleToPixels",
+         [&] { return *engines::call(wren::imgScaleToPixels, u16(in), 4, 4, &keepPixels, &handed); }},
+        {"imgAddMarginToPixels",
+         [&] {
+           return *engines::call(wren::imgAddMarginToPixels, u16(in), 0u, 1, 1, 1, 1, &keepPixels, &handed);
+         }},
         {"imgSplitAlpha",
          [&] { return *engines::call(wren::imgSplitAlpha, u16(in), u16(out), u16(out)); }},
         {"imgHasAlpha",
@@ -600,6 +638,7 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
       EXPECT_EQ(run(), 0) << name;
       EXPECT_FALSE(QFile::exists(out)) << name;
     }
+    EXPECT_TRUE(handed.isNull());
     if (!in.isEmpty() && QFile::exists(in)) {
       EXPECT_EQ(head(in, 1 << 20), before);
     }
