@@ -7,6 +7,7 @@
 //
 // Blank pages are inserted until the document has 20. Runs on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/window/BenchWindow.h"
 #include "document/DocumentController.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/MainWindow.h"
@@ -47,19 +48,6 @@ double peakMegabytes() {
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-bool openIn(window::MainWindow& w, const QString& path) {
-  QEventLoop loop;
-  bool built = false;
-  QObject::connect(&w, &window::MainWindow::documentOpened, &loop, [&](bool b) {
-    built = b;
-    loop.quit();
-  });
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-  w.openDropped(path);
-  loop.exec();
-  return built;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,16 +59,10 @@ int main(int argc, char** argv) {
   }
   const QString source = QString::fromLocal8Bit(argv[1]);
   const QString work = QString::fromLocal8Bit(argv[2]);
-  QDir(work).removeRecursively();
-  QDir().mkpath(work);
-  qputenv("APPDATA", (work + QStringLiteral("/appdata")).toUtf8());
-
-  window::WindowOptions options;
-  options.settingsFile = work + QStringLiteral("/Config.ini");
-  window::MainWindow w(options);
+  window::MainWindow w(benchwindow::workIn(work));
   w.show();
   QCoreApplication::processEvents();
-  if (!openIn(w, source)) {
+  if (!benchwindow::openIn(w, source)) {
     QTextStream(stderr) << "cannot open " << source << Qt::endl;
     return 1;
   }

@@ -7,6 +7,7 @@
 //   bench_window_pages CORPUS_FILE_WITH_5_PAGES WORK_FOLDER
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/window/BenchWindow.h"
 #include "document/DocumentController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/ObjectEditing.h"
@@ -58,19 +59,6 @@ bool timeSteps(const char* what, int count, QWidget* area, const std::function<v
   return ok;
 }
 
-bool openIn(window::MainWindow& w, const QString& path) {
-  QEventLoop loop;
-  bool built = false;
-  QObject::connect(&w, &window::MainWindow::documentOpened, &loop, [&](bool b) {
-    built = b;
-    loop.quit();
-  });
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-  w.openDropped(path);
-  loop.exec();
-  return built;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,20 +70,14 @@ int main(int argc, char** argv) {
   }
   const QString source = QString::fromLocal8Bit(argv[1]);
   const QString work = QString::fromLocal8Bit(argv[2]);
-  QDir(work).removeRecursively();
-  QDir().mkpath(work);
-  qputenv("APPDATA", (work + QStringLiteral("/appdata")).toUtf8());
-
-  window::WindowOptions options;
-  options.settingsFile = work + QStringLiteral("/Config.ini");
-  window::MainWindow w(options);
+  window::MainWindow w(benchwindow::workIn(work));
   w.show();
   QCoreApplication::processEvents();
   QWidget* area = w.pageView()->viewport();
   window::PageCommands& pages = w.pages();
   bool ok = true;
 
-  if (!openIn(w, source)) {
+  if (!benchwindow::openIn(w, source)) {
     QTextStream(stderr) << "cannot open " << source << Qt::endl;
     return 1;
   }
@@ -106,7 +88,7 @@ int main(int argc, char** argv) {
   // A 100-page package: blank pages inserted, saved, opened again.
   while (w.controller().pageList().count() < 100) pages.insertPage();
   const QString package = work + QStringLiteral("/hundred.folx");
-  if (!w.controller().saveDocument(package).ok() || !openIn(w, package)) {
+  if (!w.controller().saveDocument(package).ok() || !benchwindow::openIn(w, package)) {
     QTextStream(stderr) << "cannot save and reopen " << package << Qt::endl;
     return 1;
   }
