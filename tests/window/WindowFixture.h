@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QListView>
@@ -84,6 +85,16 @@ class WindowTest : public ::testing::Test {
     window_->openCommand();
     if (opened.isEmpty() && !opened.wait(kOpenTimeoutMs)) return false;
     return opened.first().first().toBool();
+  }
+
+  // A window with the corpus `file` open, active, the page area focused.
+  bool openDocument(const char* file) {
+    makeWindow();
+    if (!open(corpusFile(file))) return false;
+    QApplication::setActiveWindow(window_.get());
+    window_->pageView()->setFocus();
+    QCoreApplication::processEvents();
+    return true;
   }
 
   // Saves the open document as a package through the save dialog.

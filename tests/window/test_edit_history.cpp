@@ -58,15 +58,6 @@ void PrintTo(const DocumentState& state, std::ostream* out) {
 
 class EditHistoryTest : public WindowTest {
  protected:
-  bool openDocument(const char* file) {
-    makeWindow();
-    if (!open(corpusFile(file))) return false;
-    QApplication::setActiveWindow(window_.get());
-    window_->pageView()->setFocus();
-    QCoreApplication::processEvents();
-    return true;
-  }
-
   document::DocumentController& controller() { return window_->controller(); }
   QUndoStack& stack() { return controller().history(); }
   views::PageObjectView* current() { return controller().currentView(); }

@@ -37,16 +37,6 @@ using views::Rect;
 
 class PageObjectsTest : public WindowTest {
  protected:
-  // A window with `file` open, active, the page area focused.
-  bool openDocument(const char* file) {
-    makeWindow();
-    if (!open(corpusFile(file))) return false;
-    QApplication::setActiveWindow(window_.get());
-    window_->pageView()->setFocus();
-    QCoreApplication::processEvents();
-    return true;
-  }
-
   QGraphicsView& view() { return *window_->pageView(); }
   document::DocumentController& controller() { return window_->controller(); }
   views::PageObjectView* current() { return controller().currentView(); }
