@@ -99,20 +99,17 @@ void EditHistory::gestureEnds() {
 
 // --- Undo and redo ------------------------------------------------------------------
 
-void EditHistory::undo() {
-  endTyping();
-  QUndoStack& history = controller_.history();
-  if (!history.canUndo()) return;
-  if (pages_) pages_->changeQuietly([&] { history.undo(); });
-  else history.undo();
-}
+void EditHistory::undo() { travel(true); }
 
-void EditHistory::redo() {
+void EditHistory::redo() { travel(false); }
+
+void EditHistory::travel(bool back) {
   endTyping();
   QUndoStack& history = controller_.history();
-  if (!history.canRedo()) return;
-  if (pages_) pages_->changeQuietly([&] { history.redo(); });
-  else history.redo();
+  if (!(back ? history.canUndo() : history.canRedo())) return;
+  const auto step = [&] { back ? history.undo() : history.redo(); };
+  if (pages_) pages_->changeQuietly(step);
+  else step();
 }
 
 void EditHistory::reset() {

@@ -73,6 +73,8 @@ class EditHistory : public QObject, public undo::StepTarget {
   void showObject(int page, views::PageObjectView* view) override;
 
  private:
+  // One step back (undo) or forward (redo), a typing session ended first.
+  void travel(bool back);
   // The typing session's step, when its block's content changed; the
   // session ends either way.
   void endTyping();
