@@ -27,7 +27,7 @@ namespace engines {
 
 enum class Library { Wren, Finch, Osprey, Kestrel, Heron };
 inline constexpr int kLibraryCount = 5;
-inline constexpr int kMaxOrdinal = 27;
+inline constexpr int kMaxOrdinal = 28;
 
 // Every operation of the outside libraries, written once:
 // X(library, namespace, ordinal, exported name, C signature).
@@ -54,6 +54,7 @@ inline constexpr int kMaxOrdinal = 27;
   X(Wren, wren, 25, imgShutdown, ImgShutdownFn)                   \
   X(Wren, wren, 26, imgScaleToPixels, ImgScaleToPixelsFn)         \
   X(Wren, wren, 27, imgAddMarginToPixels, ImgAddMarginToPixelsFn) \
+  X(Wren, wren, 28, imgPictureSize, ImgPictureSizeFn)             \
   X(Finch, finch, 1, thumbStartup, ThumbStartupFn)                \
   X(Finch, finch, 2, svgToPng, SvgToPngFn)                        \
   X(Finch, finch, 3, svgToPdf, SvgToPdfFn)                        \

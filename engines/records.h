@@ -21,7 +21,7 @@ extern "C" {
 /* Version of the interface below. Every library exports
  * `quillmarkInterfaceVersion`; the loader refuses a library that answers
  * another number. */
-#define QUILLMARK_INTERFACE_VERSION 2
+#define QUILLMARK_INTERFACE_VERSION 3
 typedef int32_t (*QmInterfaceVersionFn)(void);
 
 #if defined(__GNUC__)
@@ -163,6 +163,10 @@ typedef int32_t (*ImgScaleToPixelsFn)(const char16_t *src, int32_t width, int32_
 typedef int32_t (*ImgAddMarginToPixelsFn)(const char16_t *src, uint32_t colour, int32_t left,
                                           int32_t top, int32_t right, int32_t bottom,
                                           QmPixelSink sink, void *context);            /* 27 */
+/* The size the picture at `src` is read at (a metafile at its own size),
+ * found without drawing it where the file tells; nonzero when the file is a
+ * picture within the limits, with its size in *width and *height. */
+typedef int32_t (*ImgPictureSizeFn)(const char16_t *src, int32_t *width, int32_t *height); /* 28 */
 
 /* ---- SVG rendering (libfinch); paths are UTF-8 -------------------------- */
 

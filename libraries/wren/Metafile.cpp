@@ -45,17 +45,28 @@ quint32 u32(const QByteArray& data, int at) {
   return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-// The SVG a metafile converter wrote, as a picture.
-QImage rasterise(const QByteArray& svg, QSize size, QString* why) {
+// Loads the SVG a metafile converter wrote into `document`; false (with the
+// reason) when it is too long, unreadable or beyond the limits.
+bool loadSvg(const QByteArray& svg, qm::SvgDocument& document, QString* why) {
   if (svg.size() > kMaxMetafileSvgBytes)
-    return failed<QImage>(why, QStringLiteral("the converted picture is more than %1 bytes of SVG")
-                                   .arg(kMaxMetafileSvgBytes));
-  qm::SvgDocument document;
+    return failed<bool>(why, QStringLiteral("the converted picture is more than %1 bytes of SVG")
+                                 .arg(kMaxMetafileSvgBytes));
   const qm::SvgDocument::Limits limits{double(kMaxSide), double(kMaxMetafilePixels)};
   if (!document.loadData(svg.constData(), std::size_t(svg.size()), limits, kDotsPerInch))
-    return failed<QImage>(why, QStringLiteral("the converted picture cannot be drawn or is too large"));
-  if (!size.isValid())
-    size = QSize(int(std::ceil(document.width())), int(std::ceil(document.height())));
+    return failed<bool>(why, QStringLiteral("the converted picture cannot be drawn or is too large"));
+  return true;
+}
+
+// The size a loaded document is drawn at when no size is asked for.
+QSize ownSize(const qm::SvgDocument& document) {
+  return QSize(int(std::ceil(document.width())), int(std::ceil(document.height())));
+}
+
+// The SVG a metafile converter wrote, as a picture.
+QImage rasterise(const QByteArray& svg, QSize size, QString* why) {
+  qm::SvgDocument document;
+  if (!loadSvg(svg, document, why)) return {};
+  if (!size.isValid()) size = ownSize(document);
   if (!metafileSizeAllowed(size)) return failed<QImage>(why, tooLarge(size.width(), size.height()));
   QImage image(size, QImage::Format_ARGB32_Premultiplied);  // cairo's ARGB32 layout
   if (image.isNull()) return failed<QImage>(why, QStringLiteral("no memory for the picture"));
@@ -301,6 +312,19 @@ QByteArray emfToSvg(const QByteArray& data, QString* why) {
   return svg;
 }
 
+// The metafile as SVG, through the converter of its kind.
+QByteArray toSvg(Metafile::Kind kind, const QByteArray& data, QString* why) {
+  switch (kind) {
+    case Metafile::Kind::Wmf:
+      return wmfToSvg(data, why);
+    case Metafile::Kind::Emf:
+      return emfToSvg(data, why);
+    case Metafile::Kind::None:
+      break;
+  }
+  return failed<QByteArray>(why, QStringLiteral("the file is no metafile"));
+}
+
 }  // namespace
 
 Metafile::Kind Metafile::sniff(const QByteArray& head) {
@@ -318,19 +342,20 @@ QImage Metafile::render(Kind kind, const QByteArray& data, QSize size, QString* 
   if (data.isEmpty()) return failed<QImage>(why, QStringLiteral("the metafile is empty"));
   if (size.isValid() && !metafileSizeAllowed(size))
     return failed<QImage>(why, tooLarge(size.width(), size.height()));
-  QByteArray svg;
-  switch (kind) {
-    case Kind::Wmf:
-      svg = wmfToSvg(data, why);
-      break;
-    case Kind::Emf:
-      svg = emfToSvg(data, why);
-      break;
-    case Kind::None:
-      return failed<QImage>(why, QStringLiteral("the file is no metafile"));
-  }
+  const QByteArray svg = toSvg(kind, data, why);
   if (svg.isEmpty()) return {};
   return rasterise(svg, size, why);
+}
+
+QSize Metafile::size(Kind kind, const QByteArray& data, QString* why) {
+  if (data.isEmpty()) return failed<QSize>(why, QStringLiteral("the metafile is empty"));
+  const QByteArray svg = toSvg(kind, data, why);
+  if (svg.isEmpty()) return {};
+  qm::SvgDocument document;
+  if (!loadSvg(svg, document, why)) return {};
+  const QSize own = ownSize(document);
+  if (!metafileSizeAllowed(own)) return failed<QSize>(why, tooLarge(own.width(), own.height()));
+  return own;
 }
 
 }  // namespace wren

@@ -22,6 +22,11 @@ class Metafile {
   // checked (checkWmf, checkEmf) before libwmf or libemf2svg sees it.
   static QImage render(Kind kind, const QByteArray& data, QSize size = QSize(),
                        QString* why = nullptr);
+
+  // The size render gives without a size asked for, found without drawing:
+  // the metafile is converted and measured. Invalid when render would fail
+  // for a damaged or too large picture (why in `why`).
+  static QSize size(Kind kind, const QByteArray& data, QString* why = nullptr);
 };
 
 }  // namespace wren

@@ -37,6 +37,12 @@ QImage failed(QString* why, const QString& reason) {
   return {};
 }
 
+// Sets `*why` (when asked for) and gives an invalid size.
+QSize noSize(QString* why, const QString& reason) {
+  failed(why, reason);
+  return {};
+}
+
 QString tooLarge(QSize size) {
   return QStringLiteral("the picture is %1 x %2 pixels, beyond the limits").arg(size.width()).arg(size.height());
 }
@@ -114,6 +120,52 @@ QImage readRaster(const QString& path, const QByteArray& format, QString* why) {
   return best;
 }
 
+// The size readRaster gives, from the header where it tells.
+QSize rasterSize(const QString& path, const QByteArray& format, QString* why) {
+  if (format.isEmpty()) return noSize(why, QStringLiteral("the file is no picture this library reads"));
+  QSize size;
+  if (format == "tga") {
+    const QByteArray head = readHead(path);
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head.constData()), int(head.size()), &width,
+                               &height, &channels))
+      return noSize(why, QStringLiteral("the TGA header is damaged"));
+    size = QSize(width, height);
+  } else if (format != "ico" && format != "cur") {  // an icon's largest size needs every image
+    QImageReader reader(path, format);
+    prepare(reader);
+    size = reader.size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+      size.transpose();
+  }
+  if (!size.isValid()) {
+    const QImage image = readRaster(path, format, why);
+    return image.isNull() ? QSize() : image.size();
+  }
+  if (!sizeAllowed(size)) return noSize(why, tooLarge(size));
+  return size;
+}
+
+// Reads the file's head and hands a metafile's whole data to `onMetafile`,
+// any other file's raster format (empty when unknown) to `onRaster`; Result()
+// when the file is missing or empty.
+template <typename Result, typename OnMetafile, typename OnRaster>
+Result byContent(const QString& path, QString* why, OnMetafile onMetafile, OnRaster onRaster) {
+  const auto fail = [why](const QString& reason) {
+    if (why) *why = reason;
+    return Result();
+  };
+  if (path.isEmpty()) return fail(QStringLiteral("no file was named"));
+  PictureReader::setUpLimits();
+  const QByteArray head = readHead(path);
+  if (head.isEmpty()) return fail(QStringLiteral("the file is missing, unreadable or empty"));
+  const Metafile::Kind kind = Metafile::sniff(head);
+  if (kind == Metafile::Kind::None) return onRaster(rasterFormat(path, head));
+  const QByteArray data = readWhole(path, kMaxMetafileBytes);
+  if (data.isEmpty()) return fail(QStringLiteral("the metafile is larger than %1 bytes").arg(kMaxMetafileBytes));
+  return onMetafile(kind, data);
+}
+
 struct FormatName {
   const char* qtName;
   const char16_t* extension;
@@ -156,18 +208,16 @@ const char16_t* PictureReader::formatExtension(const QString& path) {
 }
 
 QImage PictureReader::read(const QString& path, QSize renderSize, QString* why) {
-  if (path.isEmpty()) return failed(why, QStringLiteral("no file was named"));
-  setUpLimits();
-  const QByteArray head = readHead(path);
-  if (head.isEmpty()) return failed(why, QStringLiteral("the file is missing, unreadable or empty"));
-  const Metafile::Kind kind = Metafile::sniff(head);
-  if (kind != Metafile::Kind::None) {
-    const QByteArray data = readWhole(path, kMaxMetafileBytes);
-    if (data.isEmpty())
-      return failed(why, QStringLiteral("the metafile is larger than %1 bytes").arg(kMaxMetafileBytes));
-    return Metafile::render(kind, data, renderSize, why);
-  }
-  return readRaster(path, rasterFormat(path, head), why);
+  return byContent<QImage>(
+      path, why,
+      [&](Metafile::Kind kind, const QByteArray& data) { return Metafile::render(kind, data, renderSize, why); },
+      [&](const QByteArray& format) { return readRaster(path, format, why); });
+}
+
+QSize PictureReader::size(const QString& path, QString* why) {
+  return byContent<QSize>(
+      path, why, [&](Metafile::Kind kind, const QByteArray& data) { return Metafile::size(kind, data, why); },
+      [&](const QByteArray& format) { return rasterSize(path, format, why); });
 }
 
 }  // namespace wren

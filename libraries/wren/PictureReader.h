@@ -21,6 +21,13 @@ class PictureReader {
   // its own size; raster pictures always come at their own size.
   static QImage read(const QString& path, QSize renderSize = QSize(), QString* why = nullptr);
 
+  // The size read gives without a render size, found without decoding where
+  // the file says it: raster headers (turned as the JPEG orientation turns
+  // the picture), metafiles converted and measured but not drawn. Invalid
+  // when the file is no picture, damaged or beyond the limits (why in `why`);
+  // a picture whose header is sound but whose data is not passes here.
+  static QSize size(const QString& path, QString* why = nullptr);
+
   // Raises Qt's allocation limit for image readers to what the limits allow.
   static void setUpLimits();
 };

@@ -270,6 +270,22 @@ QM_EXPORT int32_t imgSplitAlpha(const char16_t* src, const char16_t* jpegDst,
   });
 }
 
+QM_EXPORT int32_t imgPictureSize(const char16_t* src, int32_t* width, int32_t* height) {
+  return guarded([&] {
+    if (!width || !height) return 0;
+    QString why;
+    const QString path = pathArg(src);
+    const QSize size = PictureReader::size(path, &why);
+    if (!size.isValid()) {
+      if (!path.isEmpty()) qWarning("libwren: %s: %s", qUtf8Printable(path), qUtf8Printable(why));
+      return 0;
+    }
+    *width = size.width();
+    *height = size.height();
+    return 1;
+  });
+}
+
 QM_EXPORT const char16_t* imgFormatExt(const char16_t* path) {
   return guarded([&]() -> const char16_t* { return PictureReader::formatExtension(pathArg(path)); });
 }

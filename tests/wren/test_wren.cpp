@@ -180,6 +180,12 @@ class WrenTest : public ::testing::Test {
   static int32_t toPng(const QString& src, const QString& dst, int w = 0, int h = 0) {
     return engines::call(wren::imgToPng, u16(src), u16(dst), w, h).value_or(-1);
   }
+  // The size imgPictureSize gives, invalid when it fails.
+  static QSize pictureSize(const QString& file) {
+    int32_t width = -1, height = -1;
+    if (engines::call(wren::imgPictureSize, u16(file), &width, &height).value_or(-1) != 1) return {};
+    return QSize(width, height);
+  }
   static QString formatExt(const QString& file) {
     const char16_t* ext = engines::call(wren::imgFormatExt, u16(file)).value_or(nullptr);
     return ext ? QString::fromUtf16(ext) : QString();
@@ -246,6 +252,8 @@ TEST_F(WrenTest, ReadsEveryFormatByContent) {
     EXPECT_EQ(head(dst, 4), QByteArray("\x89PNG"));
     const QImage out(dst);
     ASSERT_FALSE(out.isNull());
+    // Measured without drawing, to the pixel of what is drawn.
+    EXPECT_EQ(pictureSize(src), out.size());
     EXPECT_LE(std::abs(out.width() - c.size.width()), c.sizeTolerance) << out.width();
     EXPECT_LE(std::abs(out.height() - c.size.height()), c.sizeTolerance) << out.height();
     for (const Probe& p : c.probes) {
@@ -549,6 +557,7 @@ TEST_F(WrenTest, DecompressionBombsAreRefused) {
     const QString dst = path("bomb.png");
     EXPECT_EQ(toPng(src, dst), 0);
     EXPECT_FALSE(QFile::exists(dst));
+    EXPECT_FALSE(pictureSize(src).isValid());
     int32_t flag = 0;
     EXPECT_EQ(engines::call(wren::imgHasAlpha, u16(src), &flag).value_or(-1), 0);
   }
@@ -632,6 +641,14 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
         return int32_t(c != nullptr);
       });
     }
+    // A sound header is all the size asks for: data broken after it passes.
+    const bool soundHeader = in.endsWith(QStringLiteral("truncated.pic")) || in.endsWith(QStringLiteral("header-only.pic"));
+    if (!soundHeader) {
+      calls.emplace_back("imgPictureSize", [&] {
+        int32_t width = 0, height = 0;
+        return *engines::call(wren::imgPictureSize, u16(in), &width, &height);
+      });
+    }
     const QByteArray before = in.isEmpty() ? QByteArray() : head(in, 1 << 20);
     for (const auto& [name, run] : calls) {
       QFile::remove(out);
@@ -657,6 +674,23 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
   EXPECT_EQ(engines::call(wren::canvasDrawImage, canvas, u16(inputs[2]), nullptr).value_or(-1), 0);
   EXPECT_EQ(engines::call(wren::canvasSave, canvas, nullptr).value_or(-1), 0);
   EXPECT_EQ(engines::call(wren::imgHasAlpha, u16(write("ok.png", png)), nullptr).value_or(-1), 0);
+  int32_t width = 0;
+  EXPECT_EQ(engines::call(wren::imgPictureSize, u16(inputs[5]), &width, nullptr).value_or(-1), 0);
+}
+
+// A JPEG whose orientation turns it a quarter is measured as it is read: turned.
+TEST_F(WrenTest, PictureSizeFollowsTheJpegOrientation) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setTransformation(QImageIOHandler::TransformationRotate90);
+  ASSERT_TRUE(writer.write(quarters()));
+  const QString src = write("turned.pic", bytes);
+  const QString dst = path("turned.png");
+  ASSERT_EQ(toPng(src, dst), 1);
+  EXPECT_EQ(QImage(dst).size(), QSize(8, 16));
+  EXPECT_EQ(pictureSize(src), QSize(8, 16));
 }
 
 // The dark pixels of a picture: their bounding box, and how many lie outside `inside`.
