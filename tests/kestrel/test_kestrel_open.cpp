@@ -41,14 +41,29 @@ TEST_F(KestrelOpen, APublisherFileOpensWithItsPagesAndTextLinks) {
   EXPECT_EQ(pages[0], 3);
 }
 
-TEST_F(KestrelOpen, AnUnsupportedVersionEndsWithItsReasonAndNoPage) {
-  shell::HeadlessDriver driver;
-  const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/1.0/EMPTY1.PUB"));
-  EXPECT_FALSE(outcome.ok());
-  EXPECT_EQ(driver.controller().openFailure().failure(), platform::Failure::UnsupportedVersion);
-  EXPECT_TRUE(QDir(driver.controller().workFolder())
-                  .entryList({QStringLiteral("*.svg")}, QDir::Files)
-                  .isEmpty());
+// A Publisher 1.0 file libmspub cannot read, and a Publisher 2002 file whose
+// only page is blank: libmspub hands on no page without objects, so neither
+// opens, each with its own reason and no page document left behind.
+TEST_F(KestrelOpen, ADocumentWithoutReadablePagesEndsWithItsReasonAndNoPage) {
+  struct Case {
+    const char* file;
+    platform::Failure failure;
+  };
+  const Case cases[] = {
+      {"/1.0/EMPTY1.PUB", platform::Failure::UnsupportedVersion},
+      {"/10.0/metadata.pub", platform::Failure::NoPages},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    shell::HeadlessDriver driver;
+    const auto outcome = driver.openAndWait(kCorpus + QLatin1String(c.file));
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(driver.controller().openFailure().failure(), c.failure);
+    EXPECT_EQ(driver.controller().pageCount(), 0);
+    EXPECT_TRUE(QDir(driver.controller().workFolder())
+                    .entryList({QStringLiteral("*.svg")}, QDir::Files)
+                    .isEmpty());
+  }
 }
 
 }  // namespace
