@@ -1,11 +1,11 @@
 #include "document/PageObjectViews.h"
 
+#include "engines/PictureFiles.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace document {
 
@@ -47,7 +47,7 @@ std::optional<package::SavedObject> savedObject(const views::PageObjectView& vie
     saved.kind = package::SavedObject::Kind::Picture;
     saved.picturePath = picture->imagePath;
     // The shown picture stands in only for a file whose size cannot be read.
-    if (picture->imageControl && !QImageReader(picture->imagePath).size().isValid())
+    if (picture->imageControl && !engines::pictureFileSize(picture->imagePath).isValid())
       saved.shownSize = picture->imageControl->picture().size();
   } else if (const views::TextBlockView* block = view.asTextBlock()) {
     saved.kind = package::SavedObject::Kind::TextBlock;
@@ -90,7 +90,7 @@ std::unique_ptr<views::PageObjectView> viewFromCopy(const ObjectCopy& copy, cons
     QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(copy.picture) == copy.picture.size();
     file.close();
-    if (!written || !QImageReader(path).canRead()) {
+    if (!written || !engines::canReadPictureFile(path)) {
       QFile::remove(path);
       return nullptr;
     }

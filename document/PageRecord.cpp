@@ -1,7 +1,7 @@
 #include "document/PageRecord.h"
 
 #include "document/PageRendering.h"
-#include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "platform/Text.h"
 
 #include <QBuffer>
@@ -13,23 +13,6 @@ namespace {
 
 void removeIfExists(const QString& path) {
   if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
-}
-
-// Keeps a copy of the picture Wren hands over; `context` is the QImage.
-void keepPicture(void* context, const QmPixels* pixels) {
-  const QImage handed(pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine,
-                      pixels->hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  *static_cast<QImage*>(context) = handed.copy();
-}
-
-// Runs a Wren operation on the picture file `source` that hands its result
-// over in memory (no file is written or read back); null when it fails.
-template <typename Op, typename... Args>
-QImage receivePicture(Op op, const QString& source, Args... args) {
-  const std::u16string from = platform::toUtf16(source);
-  QImage image;
-  const auto made = engines::call(op, from.c_str(), args..., &keepPicture, static_cast<void*>(&image));
-  return made && *made != 0 ? image : QImage();
 }
 
 // Renders `source` into `target` the first time it is asked for, then
@@ -121,7 +104,7 @@ void PageRecord::setThumbnail(const QImage& image) {
 void PageRecord::makePagePicture() const {
   pagePictureMade_ = true;
   if (sources_.pageDocument.isEmpty()) {
-    pagePicture_ = receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
+    pagePicture_ = engines::receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
                                   kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     return;
   }
@@ -150,7 +133,7 @@ void PageRecord::makeThumbnail() const {
 }
 
 QImage scaledPicture(const QString& path, QSize size) {
-  return receivePicture(engines::wren::imgScaleToPixels, path, int32_t(size.width()), int32_t(size.height()));
+  return engines::receivePicture(engines::wren::imgScaleToPixels, path, int32_t(size.width()), int32_t(size.height()));
 }
 
 int pixelsToPoints(int pixels, int dpi) {

@@ -157,7 +157,9 @@ typedef struct QmPixels {
 typedef void (*QmPixelSink)(void *context, const QmPixels *pixels);
 
 /* imgScaleToPng and imgAddMargin with the result handed to `sink` instead of
- * written to a file; nonzero when the sink received it. */
+ * written to a file; nonzero when the sink received it. imgScaleToPixels with
+ * width and height 0 hands over the picture at its own size (a metafile
+ * drawn at its own size). */
 typedef int32_t (*ImgScaleToPixelsFn)(const char16_t *src, int32_t width, int32_t height,
                                       QmPixelSink sink, void *context);                /* 26 */
 typedef int32_t (*ImgAddMarginToPixelsFn)(const char16_t *src, uint32_t colour, int32_t left,

@@ -1,6 +1,6 @@
 #include "package/FolxPackage.h"
 
-#include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "package/ObjectsFile.h"
 #include "package/ZipArchive.h"
 #include "platform/Folders.h"
@@ -84,7 +84,8 @@ bool moveFile(const QString& from, const QString& to) {
   return copied;
 }
 
-// A picture as stored: PNG for a ".png" file (any case), JPEG otherwise,
+// A picture as stored: PNG for a ".png" file (any case) and for a kept
+// picture (the PNG it would have been converted to), JPEG otherwise,
 // scaled to twice its shown size when the picture is larger than that in
 // both directions. The file itself when it cannot be converted.
 QByteArray storedPicture(const SavedObject& object) {
@@ -92,7 +93,7 @@ QByteArray storedPicture(const SavedObject& object) {
   if (source.isEmpty()) return {};
   // The file, not the shown picture, is what gets stored, and the file is
   // never turned: its size goes with the unturned rectangle.
-  QSize picture = QImageReader(source).size();
+  QSize picture = engines::pictureFileSize(source);
   if (!picture.isValid()) picture = object.shownSize;
   const int w = object.rect.width();
   const int h = object.rect.height();
@@ -100,7 +101,7 @@ QByteArray storedPicture(const SavedObject& object) {
   if (picture.isValid() && 2 * w < picture.width() && 2 * h < picture.height())
     stored = QSize(2 * w, 2 * h);
 
-  const bool png = source.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+  const bool png = source.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) || engines::isKeptPicture(source);
   const QString target = source + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
   QFile::remove(target);
   const std::u16string from = platform::toUtf16(source);

@@ -1,6 +1,6 @@
 #include "pagemodel/PagePictures.h"
 
-#include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
@@ -74,13 +74,6 @@ bool isReadablePng(const std::vector<unsigned char>& bytes) {
       qint64(size.width()) * size.height() > QM_MAX_PICTURE_PIXELS)
     return false;
   return !reader.read().isNull();
-}
-
-bool convertToPng(const QString& source, const QString& target) {
-  const std::u16string src = source.toStdU16String();
-  const std::u16string dst = target.toStdU16String();
-  const auto result = engines::call(engines::wren::imgToPng, src.c_str(), dst.c_str(), 0, 0);
-  return result && *result != 0;
 }
 
 }  // namespace
@@ -187,24 +180,22 @@ void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, Pa
     const std::vector<unsigned char> bytes = decodeBase64(data);
     if (bytes.empty()) continue;
 
+    // A PNG is used as it is; any other picture is kept as the document held
+    // it and converted when something draws or writes it: only its size is
+    // read now, to leave out pictures that cannot be read.
     const QString token = newObjectFileToken();
-    const QString picPath = workFolder + token + QStringLiteral(".pic");
-    const QString pngPath = workFolder + token + QStringLiteral(".png");
-    QFile::remove(pngPath);
-    if (isReadablePng(bytes)) {
-      if (!writeFile(pngPath, bytes)) continue;
-    } else {
-      if (!writeFile(picPath, bytes)) continue;
-      if (!convertToPng(picPath, pngPath)) continue;  // the ".pic" file stays behind
-      QFile::remove(picPath);
-    }
+    const bool png = isReadablePng(bytes);
+    const QString path = workFolder + token + (png ? QStringLiteral(".png") : QString(engines::kKeptPictureSuffix));
+    QFile::remove(path);
+    if (!writeFile(path, bytes)) continue;
+    if (!png && !engines::pictureFileSize(path).isValid()) continue;  // the ".pic" file stays behind
 
     const Box& b = record.box;
     PageObject picture;
     picture.kind = PageObject::Kind::Picture;
     picture.frame = {b.left, b.top, b.right, b.bottom};
     picture.visible = true;
-    picture.picturePath = pngPath;
+    picture.picturePath = path;
     picture.pageNumber = pageNumber;
     if (const char* atIndex = attribute(record.image, svg::kAtIndex)) picture.objectIndex = readInteger(atIndex);
     objects.push_back(std::move(picture));

@@ -68,9 +68,11 @@ Box polygonBox(Node* polygon);
 std::vector<unsigned char> decodeBase64(std::string_view text);
 
 // The pictures step of building a page: every picture whose data decodes and
-// converts becomes a visible picture object appended to `objects` (after what
-// it holds), its PNG in `workFolder` (which ends with a separator). The
-// picture elements stay in the tree. Pictures that fail are skipped.
+// reads becomes a visible picture object appended to `objects` (after what
+// it holds), its file in `workFolder` (which ends with a separator): a PNG as
+// it is, any other picture as a kept picture (engines/PictureFiles.h),
+// converted when first needed. The picture elements stay in the tree.
+// Pictures that fail are skipped.
 void buildPagePictures(Node* tree, const QString& workFolder, int pageNumber, PageObjects& objects);
 
 // The pictures step of stripping a page: removes every picture that found its

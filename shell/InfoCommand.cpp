@@ -1,12 +1,12 @@
 #include "shell/InfoCommand.h"
 
 #include "document/DocumentController.h"
+#include "engines/PictureFiles.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -28,7 +28,7 @@ QJsonObject viewInfo(const views::PageObjectView& view) {
   if (const views::TextBlockView* block = view.asTextBlock()) {
     info.insert(QStringLiteral("text"), block->edit ? block->edit->text() : QString());
   } else if (const views::PictureView* picture = view.asPicture()) {
-    const QSize size = QImageReader(picture->imagePath).size();
+    const QSize size = engines::pictureFileSize(picture->imagePath);
     info.insert(QStringLiteral("pictureWidth"), size.isValid() ? size.width() : 0);
     info.insert(QStringLiteral("pictureHeight"), size.isValid() ? size.height() : 0);
   }

@@ -1,5 +1,6 @@
 #include "views/PictureControl.h"
 
+#include "engines/PictureFiles.h"
 #include "views/SelectionFrame.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -50,7 +51,7 @@ void PictureControl::setPictureFile(const QString& path) {
 }
 
 const QImage& PictureControl::picture() const {
-  if (!pictureFile_.isEmpty()) picture_ = QImage(std::exchange(pictureFile_, QString()));
+  if (!pictureFile_.isEmpty()) picture_ = engines::readPictureFile(std::exchange(pictureFile_, QString()));
   return picture_;
 }
 

@@ -30,8 +30,9 @@ class PictureControl : public QGraphicsObject {
   Rect bounds() const { return bounds_; }
 
   void setPicture(const QImage& picture);  // a copy is kept; null shows nothing
-  // Shows the picture in `path`, read when first painted or asked for, so
-  // that pages nobody looks at cost no decoding.
+  // Shows the picture in `path` (any file engines::readPictureFile reads),
+  // read when first painted or asked for, so that pages nobody looks at cost
+  // no decoding.
   void setPictureFile(const QString& path);
   const QImage& picture() const;
 

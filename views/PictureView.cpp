@@ -1,12 +1,11 @@
 #include "views/PictureView.h"
 
-#include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "views/SelectionFrame.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
-#include <QImageReader>
 #include <QPainter>
 
 namespace views {
@@ -50,7 +49,7 @@ void PictureView::create(QGraphicsScene* parent, const Rect& rect, bool visible)
 bool PictureView::loadPicture(const QString& path) {
   imagePath = path;
   if (imageControl) imageControl->setPictureFile(path);
-  return QImageReader(path).canRead();
+  return engines::canReadPictureFile(path);
 }
 
 void PictureView::setPicture(const QString& path, const QImage& picture) {

@@ -138,8 +138,9 @@ QM_EXPORT int32_t imgScaleToPng(const char16_t* src, const char16_t* dst, int32_
 QM_EXPORT int32_t imgScaleToPixels(const char16_t* src, int32_t width, int32_t height,
                                    QmPixelSink sink, void* context) {
   return guarded([&] {
-    if (!wren::sizeAllowed(width, height)) return 0;
-    return result(handOver(readAt(pathArg(src), QSize(width, height)), sink, context));
+    const bool ownSize = width == 0 && height == 0;
+    if (!ownSize && !wren::sizeAllowed(width, height)) return 0;
+    return result(handOver(readAt(pathArg(src), wantedSize(width, height)), sink, context));
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "document/DocumentController.h"
 #include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
 #include "views/PictureView.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,7 +101,7 @@ std::vector<PageInfo> pagesOf(const document::DocumentController& controller) {
         info.text = block.edit ? block.edit->text() : QString();
         info.runs = formattedRuns(block);
       } else {
-        info.picture = QImageReader(static_cast<const views::PictureView&>(*view).imagePath).size();
+        info.picture = engines::pictureFileSize(static_cast<const views::PictureView&>(*view).imagePath);
       }
       page.views.push_back(info);
     }

@@ -9,6 +9,7 @@
 #include "pagemodel/PageObject.h"
 
 #include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -339,6 +340,34 @@ TEST_F(BuildPictures, AMetafileThatCannotBeConvertedFailsAlone) {
   EXPECT_EQ(list[1].frame, (platform::Rect{10, 10, 16, 13}));
 }
 
+// A JPEG and a WMF are kept as the document held them: nothing is converted
+// while the page is built, and they read at the size they were measured at.
+TEST_F(BuildPictures, PicturesOtherThanPngAreKeptAndReadWhenNeeded) {
+  QImage photo(12, 7, QImage::Format_RGB32);
+  photo.fill(Qt::darkBlue);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(photo.save(&buffer, "JPEG"));
+  QFile wmf(QStringLiteral(QUILLMARK_TEST_DATA "/../../wren/data/rectangles.wmf"));
+  ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+  Tree tree(image("data:image/jpeg;base64," + jpeg.toBase64().toStdString(), "x=\"1\" y=\"1\" width=\"12\" height=\"7\"") +
+            image("data:image/wmf;base64," + wmf.readAll().toBase64().toStdString(),
+                  "x=\"20\" y=\"20\" width=\"96\" height=\"48\""));
+  PageObjects list;
+  buildPagePictures(tree.root, folder(), 1, list);
+  ASSERT_EQ(list.size(), 2u);
+  const QSize sizes[] = {{12, 7}, {96, 48}};
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(engines::isKeptPicture(list[i].picturePath));
+    EXPECT_EQ(engines::pictureFileSize(list[i].picturePath), sizes[i]);
+    EXPECT_EQ(engines::readPictureFile(list[i].picturePath).size(), sizes[i]);
+  }
+  EXPECT_TRUE(files("*.png").isEmpty());
+  EXPECT_EQ(files("*.pic").size(), 2);
+}
+
 TEST_F(BuildPictures, AWorkFolderThatCannotBeWrittenSkipsThePicture) {
   Tree tree(image(pngData(4, 4)));
   PageObjects list;
@@ -379,7 +408,7 @@ bool hasTwoColours(const QImage& picture) {
   return false;
 }
 
-TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
+TEST_F(BuildPictures, EveryCorpusPictureReadsAtItsSize) {
   const fs::path corpus = QUILLMARK_CORPUS;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus not found at " << corpus;
   kestrel_test::Harness engine;
@@ -416,8 +445,9 @@ TEST_F(BuildPictures, EveryCorpusPictureConvertsToAPngOfItsSize) {
           continue;
         }
         const PageObject& converted = list[next++];
-        const QImage png(converted.picturePath, "PNG");
+        const QImage png = engines::readPictureFile(converted.picturePath);
         ASSERT_FALSE(png.isNull()) << picture;
+        EXPECT_EQ(engines::pictureFileSize(converted.picturePath), png.size()) << picture;
         EXPECT_TRUE(hasTwoColours(png)) << picture << ": blank";
 
         const std::vector<unsigned char> bytes =

@@ -252,8 +252,12 @@ TEST_F(WrenTest, ReadsEveryFormatByContent) {
     EXPECT_EQ(head(dst, 4), QByteArray("\x89PNG"));
     const QImage out(dst);
     ASSERT_FALSE(out.isNull());
-    // Measured without drawing, to the pixel of what is drawn.
+    // Measured without drawing, to the pixel of what is drawn; handed over
+    // in memory at its own size, the same picture.
     EXPECT_EQ(pictureSize(src), out.size());
+    QImage handed;
+    ASSERT_EQ(engines::call(wren::imgScaleToPixels, u16(src), 0, 0, &keepPixels, &handed).value_or(-1), 1);
+    EXPECT_TRUE(samePixels(handed, out));
     EXPECT_LE(std::abs(out.width() - c.size.width()), c.sizeTolerance) << out.width();
     EXPECT_LE(std::abs(out.height() - c.size.height()), c.sizeTolerance) << out.height();
     for (const Probe& p : c.probes) {
