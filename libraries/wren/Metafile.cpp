@@ -209,6 +209,27 @@ std::optional<WindowFrame> windowFrame(const QByteArray& data) {
   return frame;
 }
 
+// The display size libwmf gives a placeable WMF: the header's frame (16-bit
+// arithmetic, as libwmf does it) at its units an inch, truncated; nothing
+// when the frame is empty or the units are 0, where libwmf measures what is
+// drawn instead.
+std::optional<QSize> placeableDisplaySize(const QByteArray& data) {
+  if (data.size() < 22 || u32(data, 0) != kPlaceableKey) return std::nullopt;
+  const int width = std::abs(qint16(i16(data, 10) - i16(data, 6)));
+  const int height = std::abs(qint16(i16(data, 8) - i16(data, 12)));
+  const int unitsPerInch = u16(data, 14);
+  if (width == 0 || height == 0 || unitsPerInch == 0) return std::nullopt;
+  return QSize(int(width * kDotsPerInch / unitsPerInch), int(height * kDotsPerInch / unitsPerInch));
+}
+
+// The size a WMF is drawn at when the file tells it without its records
+// being played: the window it maps onto a viewport, else the placeable
+// header's frame.
+std::optional<QSize> framedSize(const QByteArray& data) {
+  if (const std::optional<WindowFrame> window = windowFrame(data)) return window->size;
+  return placeableDisplaySize(data);
+}
+
 // libwmf's SVG device writes the bitmaps of a WMF as <image xlink:href=...>
 // without declaring the xlink prefix, which librsvg refuses to parse.
 void declareXlink(QByteArray& svg) {
@@ -238,55 +259,74 @@ struct WmfApiDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
-// libwmf's SVG device, after the checks of checkWmf; the display size is
-// checked before anything is drawn.
-QByteArray wmfToSvg(const QByteArray& data, QString* why) {
-  if (const QString damaged = checkWmf(data); !damaged.isEmpty()) return failed<QByteArray>(why, damaged);
-  const QString unreadable = QStringLiteral("libwmf cannot read the WMF");
+// A WMF that passed checkWmf, opened for libwmf's SVG device and scanned,
+// with the size it is drawn at.
+struct ScannedWmf {
+  QByteArray bytes;  // libwmf reads from this mutable buffer; it outlives `api`
+  std::unique_ptr<wmfAPI, WmfApiDeleter> api;
+  wmfD_Rect bbox{};
+  unsigned int width = 0, height = 0;
+};
+
+// Scanning looks up the fonts of the WMF's texts to measure what is drawn;
+// the display size is checked before anything is drawn.
+std::unique_ptr<ScannedWmf> scanWmf(const QByteArray& data, QString* why) {
+  if (const QString damaged = checkWmf(data); !damaged.isEmpty()) return failed<std::unique_ptr<ScannedWmf>>(why, damaged);
+  const auto unreadable = [why] {
+    return failed<std::unique_ptr<ScannedWmf>>(why, QStringLiteral("libwmf cannot read the WMF"));
+  };
+  auto scanned = std::make_unique<ScannedWmf>();
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags =
       WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   wmfAPI* raw = nullptr;
   const wmf_error_t created = wmf_api_create(&raw, flags, &options);
-  std::unique_ptr<wmfAPI, WmfApiDeleter> api(raw);
-  if (created != wmf_E_None || !api) return failed<QByteArray>(why, unreadable);
+  scanned->api.reset(raw);
+  if (created != wmf_E_None || !raw) return unreadable();
 
-  QByteArray bytes = data;  // libwmf reads from a mutable buffer
-  if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()) !=
+  scanned->bytes = data;
+  scanned->bytes.detach();
+  if (wmf_mem_open(raw, reinterpret_cast<unsigned char*>(scanned->bytes.data()), scanned->bytes.size()) !=
       wmf_E_None)
-    return failed<QByteArray>(why, unreadable);
-  wmfD_Rect bbox{};
-  if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) return failed<QByteArray>(why, unreadable);
+    return unreadable();
+  if (wmf_scan(raw, 0, &scanned->bbox) != wmf_E_None) return unreadable();
   // The picture's frame: the placeable header's, or the window the records
   // set, so that what is drawn keeps its place in it; libwmf's own box is only
   // the extent of what is drawn, kept for a WMF that sets no window.
-  const std::optional<WindowFrame> window = windowFrame(data);
-  unsigned int width = 0, height = 0;
-  if (window) {
-    width = unsigned(window->size.width());
-    height = unsigned(window->size.height());
-  } else if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) !=
-             wmf_E_None) {
-    return failed<QByteArray>(why, unreadable);
+  if (const std::optional<QSize> framed = framedSize(data)) {
+    scanned->width = unsigned(framed->width());
+    scanned->height = unsigned(framed->height());
+  } else if (wmf_display_size(raw, &scanned->width, &scanned->height, kDotsPerInch, kDotsPerInch) != wmf_E_None) {
+    return unreadable();
   }
-  if (!metafileSizeAllowed(width, height)) return failed<QByteArray>(why, tooLarge(width, height));
+  if (!metafileSizeAllowed(scanned->width, scanned->height))
+    return failed<std::unique_ptr<ScannedWmf>>(why, tooLarge(scanned->width, scanned->height));
+  return scanned;
+}
 
-  wmf_svg_t* device = WMF_SVG_GetData(api.get());
-  device->out = wmf_stream_create(api.get(), nullptr);
+// libwmf's SVG device.
+QByteArray wmfToSvg(const QByteArray& data, QString* why) {
+  const std::unique_ptr<ScannedWmf> scanned = scanWmf(data, why);
+  if (!scanned) return {};
+  const QString unreadable = QStringLiteral("libwmf cannot read the WMF");
+  wmfAPI* api = scanned->api.get();
+  const std::optional<WindowFrame> window = windowFrame(data);
+  wmf_svg_t* device = WMF_SVG_GetData(api);
+  device->out = wmf_stream_create(api, nullptr);
   if (!device->out) return failed<QByteArray>(why, unreadable);
   device->Description = const_cast<char*>("Quillmark");
-  device->bbox = window ? window->bbox : placeableFrame(data).value_or(bbox);
-  device->width = width;
-  device->height = height;
+  device->bbox = window ? window->bbox : placeableFrame(data).value_or(scanned->bbox);
+  device->width = scanned->width;
+  device->height = scanned->height;
   device->flags |= WMF_SVG_INLINE_IMAGES;
-  const wmf_error_t played = wmf_play(api.get(), 0, &bbox);
+  const wmf_error_t played = wmf_play(api, 0, &scanned->bbox);
   char* text = nullptr;
   unsigned long length = 0;
-  wmf_stream_destroy(api.get(), device->out, &text, &length);
+  wmf_stream_destroy(api, device->out, &text, &length);
   QByteArray svg;
   if (played == wmf_E_None && text) svg = QByteArray(text, qsizetype(length));
-  if (text) wmf_free(api.get(), text);
+  if (text) wmf_free(api, text);
   if (svg.isEmpty()) return failed<QByteArray>(why, unreadable);
   declareXlink(svg);
   placeImagesOnce(svg);
@@ -349,6 +389,18 @@ QImage Metafile::render(Kind kind, const QByteArray& data, QSize size, QString* 
 
 QSize Metafile::size(Kind kind, const QByteArray& data, QString* why) {
   if (data.isEmpty()) return failed<QSize>(why, QStringLiteral("the metafile is empty"));
+  // A WMF whose frame its header or window tells is measured without
+  // libwmf, whose scan looks up and loads the fonts of its texts.
+  if (kind == Kind::Wmf) {
+    if (const std::optional<QSize> framed = framedSize(data)) {
+      if (const QString damaged = checkWmf(data); !damaged.isEmpty()) return failed<QSize>(why, damaged);
+      if (!metafileSizeAllowed(*framed)) return failed<QSize>(why, tooLarge(framed->width(), framed->height()));
+      return *framed;
+    }
+    // Otherwise libwmf measures what is drawn: a scan, without playing.
+    const std::unique_ptr<ScannedWmf> scanned = scanWmf(data, why);
+    return scanned ? QSize(int(scanned->width), int(scanned->height)) : QSize();
+  }
   const QByteArray svg = toSvg(kind, data, why);
   if (svg.isEmpty()) return {};
   qm::SvgDocument document;

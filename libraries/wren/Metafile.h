@@ -24,8 +24,9 @@ class Metafile {
                        QString* why = nullptr);
 
   // The size render gives without a size asked for, found without drawing:
-  // the metafile is converted and measured. Invalid when render would fail
-  // for a damaged or too large picture (why in `why`).
+  // a WMF's from its placeable header or the window it maps (the file's
+  // structure checked, its records not played), any other metafile converted
+  // and measured. Invalid for a damaged or too large picture (why in `why`).
   static QSize size(Kind kind, const QByteArray& data, QString* why = nullptr);
 };
 
