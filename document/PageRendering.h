@@ -35,8 +35,8 @@ bool renderPageInto(const QString& svgPath, QImage& target, const QRect& area);
 class PageRecord;
 
 // The page picture of `page` (framed by its margin) rendered for `scale`:
-// (page size + margins) x scale pixels, from the page's PDF background so
-// that it stays sharp. A page without a readable background (a blank page)
+// (page size + margins) x scale pixels, from the page's PDF background
+// (drawn by libfinch) so that it stays sharp. A page without a readable background (a blank page)
 // shows white; a page whose background cannot be rendered gets its page
 // picture scaled smoothly.
 QImage renderPagePicture(const PageRecord& page, double scale);

@@ -59,6 +59,7 @@ inline constexpr int kMaxOrdinal = 28;
   X(Finch, finch, 2, svgToPng, SvgToPngFn)                        \
   X(Finch, finch, 3, svgToPdf, SvgToPdfFn)                        \
   X(Finch, finch, 4, svgToPixels, SvgToPixelsFn)                  \
+  X(Finch, finch, 5, pdfPageToPixels, PdfPageToPixelsFn)          \
   X(Osprey, osprey, 1, pdfBegin, PdfBeginFn)                      \
   X(Osprey, osprey, 2, pdfAddPage, PdfAddPageFn)                  \
   X(Osprey, osprey, 3, pdfDrawText, PdfDrawTextFn)                \

@@ -186,6 +186,9 @@ typedef struct QmPixelTarget {
  * pixel per SVG unit from the target's top left, clipped to the target, every
  * pixel opaque; nonzero when drawn. */
 typedef int32_t (*SvgToPixelsFn)(const char *svgPath, const QmPixelTarget *target); /* 4 */
+/* The first page of the PDF at `pdfPath` drawn over white and stretched to
+ * the whole target, every pixel opaque; nonzero when drawn. */
+typedef int32_t (*PdfPageToPixelsFn)(const char *pdfPath, const QmPixelTarget *target); /* 5 */
 
 /* ---- PDF output (libosprey); coordinates in points from the top left ---- */
 

@@ -1,14 +1,17 @@
 // libfinch: page SVG documents to PNG or to the caller's pixels (one pixel per
-// SVG unit, on white) and to vector PDF, on librsvg and cairo. Paths are UTF-8.
+// SVG unit, on white) and to vector PDF, on librsvg and cairo; a page's PDF
+// background to the caller's pixels at any size, on poppler. Paths are UTF-8.
 #include "engines/records.h"
 #include "libraries/common/SvgDocument.h"
 #include "libraries/common/WorkingPng.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <poppler.h>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -54,14 +57,53 @@ int32_t toPng(const char* svgPath, const char* pngPath) {
   return ok ? 1 : 0;
 }
 
+bool validTarget(const QmPixelTarget* target) {
+  return target && target->bits && target->width > 0 && target->height > 0 &&
+         target->bytesPerLine >= target->width * 4 && target->bytesPerLine % 4 == 0;
+}
+
+cairo_surface_t* targetSurface(const QmPixelTarget* target) {
+  return cairo_image_surface_create_for_data(target->bits, CAIRO_FORMAT_ARGB32, target->width, target->height,
+                                             target->bytesPerLine);
+}
+
 int32_t toPixels(const char* svgPath, const QmPixelTarget* target) {
   qm::SvgDocument page;
-  if (!target || !target->bits || target->width <= 0 || target->height <= 0 ||
-      target->bytesPerLine < target->width * 4 || target->bytesPerLine % 4 != 0 || !loadPage(svgPath, page))
-    return 0;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(target->bits, CAIRO_FORMAT_ARGB32, target->width,
-                                                                 target->height, target->bytesPerLine);
+  if (!validTarget(target) || !loadPage(svgPath, page)) return 0;
+  cairo_surface_t* surface = targetSurface(target);
   const bool ok = paintOverWhite(page, surface);
+  cairo_surface_destroy(surface);
+  return ok ? 1 : 0;
+}
+
+// GLib objects released at the end of a scope.
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+int32_t pdfToPixels(const char* pdfPath, const QmPixelTarget* target) {
+  if (!validTarget(target) || !pdfPath) return 0;
+  gchar* uri = g_filename_to_uri(pdfPath, nullptr, nullptr);
+  if (!uri) return 0;
+  GError* error = nullptr;
+  std::unique_ptr<PopplerDocument, GObjectUnref> document(poppler_document_new_from_file(uri, nullptr, &error));
+  g_free(uri);
+  if (error) g_error_free(error);
+  if (!document || poppler_document_get_n_pages(document.get()) < 1) return 0;
+  std::unique_ptr<PopplerPage, GObjectUnref> page(poppler_document_get_page(document.get(), 0));
+  double width = 0, height = 0;
+  if (page) poppler_page_get_size(page.get(), &width, &height);
+  if (!page || width <= 0 || height <= 0) return 0;
+
+  cairo_surface_t* surface = targetSurface(target);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, target->width / width, target->height / height);
+  poppler_page_render(page.get(), cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   return ok ? 1 : 0;
 }
@@ -103,6 +145,14 @@ QM_EXPORT int32_t svgToPng(const char* svgPath, const char* pngPath) {
 QM_EXPORT int32_t svgToPixels(const char* svgPath, const QmPixelTarget* target) {
   try {
     return toPixels(svgPath, target);
+  } catch (...) {
+    return 0;
+  }
+}
+
+QM_EXPORT int32_t pdfPageToPixels(const char* pdfPath, const QmPixelTarget* target) {
+  try {
+    return pdfToPixels(pdfPath, target);
   } catch (...) {
     return 0;
   }

@@ -39,6 +39,9 @@ class FinchTest : public ::testing::Test {
   static int32_t toPixels(const QString& svg, const QmPixelTarget* target) {
     return engines::call(engines::finch::svgToPixels, svg.toUtf8().constData(), target).value_or(-1);
   }
+  static int32_t pdfToPixels(const QString& pdf, const QmPixelTarget* target) {
+    return engines::call(engines::finch::pdfPageToPixels, pdf.toUtf8().constData(), target).value_or(-1);
+  }
   static int32_t toPdf(const QString& svg, const QString& pdf) {
     return engines::call(engines::finch::svgToPdf, svg.toUtf8().constData(),
                          pdf.toUtf8().constData())
@@ -100,6 +103,32 @@ TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
   text.start(pdftotext, {pdf, "-"});
   ASSERT_TRUE(text.waitForFinished(30000));
   EXPECT_TRUE(text.readAllStandardOutput().contains("Quillmark background"));
+}
+
+// The PDF background drawn back into the caller's pixels at twice its size,
+// inside a border it leaves alone: the page's own picture, scaled.
+TEST_F(FinchTest, PdfPageIsDrawnStretchedIntoTheTarget) {
+  const QString pdf = dir.filePath(QString::fromUtf8("Caf\xC3\xA9.pdf"));
+  ASSERT_EQ(toPdf(write("page.svg", kPage), pdf), 1);
+  QImage framed(404, 204, QImage::Format_RGB32);
+  framed.fill(Qt::gray);
+  const QmPixelTarget inner{400, 200, int32_t(framed.bytesPerLine()), framed.scanLine(2) + 2 * 4};
+  ASSERT_EQ(pdfToPixels(pdf, &inner), 1);
+  EXPECT_EQ(framed.pixelColor(2 + 40, 2 + 40), QColor(255, 0, 0));     // the rectangle, (10, 10) to (60, 40)
+  EXPECT_EQ(framed.pixelColor(2 + 118, 2 + 78), QColor(255, 0, 0));
+  EXPECT_EQ(framed.pixelColor(2 + 124, 2 + 84), QColor(255, 255, 255));  // past its corner
+  EXPECT_EQ(framed.pixelColor(2 + 399, 2 + 199), QColor(255, 255, 255));
+  EXPECT_EQ(framed.pixelColor(1, 1), QColor(Qt::gray));
+  EXPECT_EQ(framed.pixelColor(403, 203), QColor(Qt::gray));
+
+  // Not a PDF, no file, no target: nothing drawn.
+  QImage untouched(8, 8, QImage::Format_RGB32);
+  untouched.fill(Qt::gray);
+  const QmPixelTarget target{8, 8, int32_t(untouched.bytesPerLine()), untouched.bits()};
+  EXPECT_EQ(pdfToPixels(write("fake.pdf", "%PDF-1.4 this is not one"), &target), 0);
+  EXPECT_EQ(pdfToPixels(dir.filePath("missing.pdf"), &target), 0);
+  EXPECT_EQ(pdfToPixels(pdf, nullptr), 0);
+  EXPECT_EQ(untouched.pixelColor(4, 4), QColor(Qt::gray));
 }
 
 TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
