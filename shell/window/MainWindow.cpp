@@ -493,7 +493,22 @@ void MainWindow::documentBuilt(Built variant) {
   emit documentOpened(true);
 }
 
-void MainWindow::openFailed(const QString& reason) {
+namespace {
+
+// The controller's failures already read "Cannot open <path>: <reason>.";
+// the window's message names the file alone, so only the reason is kept.
+QString reasonOnly(const QString& text, const QString& path) {
+  const QString prefix = QStringLiteral("Cannot open %1: ").arg(path);
+  if (!text.startsWith(prefix)) return text;
+  QString reason = text.mid(prefix.size());
+  if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+  return reason;
+}
+
+}  // namespace
+
+void MainWindow::openFailed(const QString& failure) {
+  const QString reason = reasonOnly(failure, documentPath_);
   opening_ = false;
   progress_->finish();
   controller_->closeDocument();

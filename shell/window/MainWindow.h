@@ -146,7 +146,7 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   void beginOpen(const QString& path);
   void onOpenStatus(int code, intptr_t value);
   void documentBuilt(Built variant);
-  void openFailed(const QString& reason);
+  void openFailed(const QString& failure);  // a reason, or a failure that names the document
   // The page commands, object editing, formatting, zoom and input routing
   // over the controller and the controls.
   void makePageParts();

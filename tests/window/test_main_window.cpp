@@ -229,6 +229,9 @@ TEST_F(WindowTest, AFailedOpenSaysWhyAndLeavesNoDocument) {
     EXPECT_TRUE(prompts_.warnings.first().startsWith(
         QStringLiteral("Cannot open %1: ").arg(QFileInfo(path).fileName())))
         << prompts_.warnings.first().toStdString();
+    EXPECT_EQ(prompts_.warnings.first().count(QStringLiteral("Cannot open")), 1)
+        << prompts_.warnings.first().toStdString();
+    EXPECT_FALSE(prompts_.warnings.first().endsWith(QStringLiteral("..")));
     expectNoDocument();
     EXPECT_TRUE(window_->settings().recentDocuments().isEmpty());
   }
