@@ -64,15 +64,20 @@ std::string image(const std::string& href, const std::string& box = "x=\"1\" y=\
   return "<svg:image " + box + " " + extra + " xlink:href=\"" + href + "\"/>";
 }
 
+// The picture as a data URI of `format` ("png", "jpeg").
+std::string dataUri(const QImage& picture, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, format);
+  return std::string("data:image/") + format + ";base64," + bytes.toBase64().toStdString();
+}
+
 std::string pngData(int width, int height, QColor colour = Qt::darkGreen) {
   QImage picture(width, height, QImage::Format_RGB32);
   picture.fill(colour);
   picture.setPixelColor(0, 0, Qt::white);  // not one colour only
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return "data:image/png;base64," + bytes.toBase64().toStdString();
+  return dataUri(picture, "png");
 }
 
 // ---- Data URIs, polygon boxes, Base64 ---------------------------------------
@@ -345,13 +350,9 @@ TEST_F(BuildPictures, AMetafileThatCannotBeConvertedFailsAlone) {
 TEST_F(BuildPictures, PicturesOtherThanPngAreKeptAndReadWhenNeeded) {
   QImage photo(12, 7, QImage::Format_RGB32);
   photo.fill(Qt::darkBlue);
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(photo.save(&buffer, "JPEG"));
   QFile wmf(QStringLiteral(QUILLMARK_TEST_DATA "/../../wren/data/rectangles.wmf"));
   ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
-  Tree tree(image("data:image/jpeg;base64," + jpeg.toBase64().toStdString(), "x=\"1\" y=\"1\" width=\"12\" height=\"7\"") +
+  Tree tree(image(dataUri(photo, "jpeg"), "x=\"1\" y=\"1\" width=\"12\" height=\"7\"") +
             image("data:image/wmf;base64," + wmf.readAll().toBase64().toStdString(),
                   "x=\"20\" y=\"20\" width=\"96\" height=\"48\""));
   PageObjects list;
