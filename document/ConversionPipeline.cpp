@@ -204,23 +204,27 @@ void ConversionPipeline::drawPicture(const views::PictureView& image, const view
   const QString file = pages_.workFolder() + views::PictureView::uniqueToken(&image) +
                        QStringLiteral("_temp.png");
   QFile::remove(file);
-  const QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
+  QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
+  if (picture.isNull()) return;
+  // A picture much larger than its place goes in at twice that size, scaled
+  // here as the imaging library scales a PNG it reads (colours not
+  // premultiplied), so that the file written is small and the pixels the same.
+  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
+    if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
+    picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   // Read back at once by the imaging library: stored without compression,
   // which only costs time here.
   constexpr int kUncompressed = 100;
   if (picture.isNull() || !picture.save(file, "PNG", kUncompressed) || !QFileInfo::exists(file)) return;
 
-  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height())
-    engines::call(wren::imgShrinkInPlace, u16(file), 2 * box.width(), 2 * box.height());
   const QmRect points = toQmRect(rectToPoints(box, dpiX_, dpiY_));
   const QString jpeg = file + QStringLiteral(".jpg");
   const QString mask = file + QStringLiteral(".png");
 
-  const char16_t* ext = engines::call(wren::imgFormatExt, u16(file)).value_or(nullptr);
-  const bool png = ext && QString::fromUtf16(ext).compare(QStringLiteral(".png"), Qt::CaseInsensitive) == 0;
   int32_t alpha = 0;
-  if (png) engines::call(wren::imgHasAlpha, u16(file), &alpha);
-  if (png && alpha) {
+  if (picture.hasAlphaChannel()) engines::call(wren::imgHasAlpha, u16(file), &alpha);
+  if (alpha) {
     // Colours as JPEG, transparency as a PNG mask; a picture that cannot be
     // split is left out.
     if (engines::call(wren::imgSplitAlpha, u16(file), u16(jpeg), u16(mask)).value_or(0) != 0)
