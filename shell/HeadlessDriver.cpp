@@ -85,7 +85,9 @@ void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
   if (code == OS_FOLX_PAGE) controller_.loadPackagePage(static_cast<int>(value));
   if (code == OS_FOLX_DONE) controller_.finishPackagePages();
   if (code == OS_DONE && stage_ == OpenStage::Pages) {
-    if (progress_) err << "Building " << controller_.pageCount() << " pages" << Qt::endl;
+    // A document without pages fails next; it has nothing to build.
+    const int count = controller_.pageCount();
+    if (progress_ && count > 0) err << "Building " << count << (count == 1 ? " page" : " pages") << Qt::endl;
     controller_.buildPages();
   }
   if (code == OS_DONE && stage_ == OpenStage::FirstPage) controller_.buildPages(1);
