@@ -94,6 +94,10 @@ void DocumentController::buildPages(int firstPages) {
                        [](const auto& a, const auto& b) { return a->box.left < b->box.left; });
 
   placePageObjects();
+  // Pictures are made visible; every page's views wait hidden until their
+  // page is shown (showPageObjects), so that no page shows another's.
+  for (int i = 0; i < pages_.count(); ++i)
+    for (const auto& view : pages_.page(i)->views) view->setVisible(false);
 
   pageViews_.clear();
   pageChains_.clear();

@@ -11,6 +11,7 @@
 #include "shell/window/PageLayout.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
+#include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
@@ -125,6 +126,27 @@ TEST_F(PageObjectsTest, ThePageIsCentredAndTheNavigationRowCentredInTheStatusBar
 }
 
 // --- Navigation and page commands ----------------------------------------------
+
+// A document with pictures on several pages: the page shown shows its own
+// pictures and no other page's, from the open on and after each move.
+TEST_F(PageObjectsTest, OnlyTheShownPagesObjectsAreVisible) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument("14.0/REG-TST2-pub2010.pub"));
+  const document::PageList& list = controller().pageList();
+  ASSERT_EQ(list.count(), 4);
+  const auto expectOnlyShown = [&](int shown) {
+    for (int i = 0; i < list.count(); ++i)
+      for (const auto& view : list.page(i)->views)
+        if (const views::PictureView* picture = view->asPicture())
+          EXPECT_EQ(picture->container->isVisible(), i == shown)
+              << "a picture of page " << i + 1 << " while page " << shown + 1 << " is shown";
+  };
+  expectOnlyShown(0);
+  window_->pages().nextPage();
+  expectOnlyShown(1);
+  window_->pages().lastPage();
+  expectOnlyShown(3);
+}
 
 TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndAThumbnailClickLeavesTheField) {
   NEEDS_CORPUS();
