@@ -77,6 +77,24 @@ views::Rect exportRectOf(const views::PageObjectView& view) {
   return shifted(frame, -kPageMargin);
 }
 
+// The page picture as the package's JPEG background. A page picture that is
+// a JPEG already (a reopened package's) is stored as it is: compressing it
+// again would lose detail at every save.
+bool storeBackgroundJpeg(package::FolxPackage& folx, int pageIndex, const PageRecord& page) {
+  const QString image = page.pageImageFile();
+  if (QImageReader::imageFormat(image) == "jpeg") return folx.copyBackgroundJpeg(pageIndex, image);
+  const QString jpeg = page.pageImagePath + QStringLiteral(".jpg");
+  QFile::remove(jpeg);
+  const std::u16string from = platform::toUtf16(image);
+  const std::u16string to = platform::toUtf16(jpeg);
+  const auto converted = engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
+  bool copied = false;
+  if (converted && *converted != 0 && QFile::exists(jpeg)) copied = folx.copyBackgroundJpeg(pageIndex, jpeg);
+  else copied = folx.copyBackgroundJpeg(pageIndex, page.pageImagePath);
+  QFile::remove(jpeg);
+  return copied;
+}
+
 }  // namespace
 
 package::FolxPackage& DocumentController::packageHelper() {
@@ -201,19 +219,7 @@ platform::Result DocumentController::saveDocument(const QString& path) {
       if (!folx.copyBackgroundPdf(i, page->pdfFile()))
         return failed(QStringLiteral("page %1 has no PDF background").arg(number));
 
-      const QString jpeg = page->pageImagePath + QStringLiteral(".jpg");
-      QFile::remove(jpeg);
-      const std::u16string from = platform::toUtf16(page->pageImageFile());
-      const std::u16string to = platform::toUtf16(jpeg);
-      const auto converted =
-          engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
-      if (converted && *converted != 0 && QFile::exists(jpeg)) {
-        copied = folx.copyBackgroundJpeg(i, jpeg);
-        QFile::remove(jpeg);
-      } else {
-        QFile::remove(jpeg);
-        copied = folx.copyBackgroundJpeg(i, page->pageImagePath);
-      }
+      copied = storeBackgroundJpeg(folx, i, *page);
     }
     if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
 

@@ -46,9 +46,6 @@ std::optional<package::SavedObject> savedObject(const views::PageObjectView& vie
   if (const views::PictureView* picture = view.asPicture()) {
     saved.kind = package::SavedObject::Kind::Picture;
     saved.picturePath = picture->imagePath;
-    // The shown picture stands in only for a file whose size cannot be read.
-    if (picture->imageControl && !engines::pictureFileSize(picture->imagePath).isValid())
-      saved.shownSize = picture->imageControl->picture().size();
   } else if (const views::TextBlockView* block = view.asTextBlock()) {
     saved.kind = package::SavedObject::Kind::TextBlock;
     if (block->edit && block->edit->textLength() > 0) block->edit->saveRtf(&saved.rtf);

@@ -241,6 +241,60 @@ void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int 
   flowOverflow(list, source, start, truncate, {});
 }
 
+std::vector<views::TextBlockView*> storyFrom(const views::ViewList& list, views::TextBlockView& block) {
+  std::vector<views::TextBlockView*> frames{&block};
+  if (block.textId == 0) return frames;
+  const int left = block.frame().left;
+  for (const auto& view : list) {
+    views::TextBlockView* frame = asTextBlock(view.get());
+    if (frame && frame != &block && frame->edit && frame->textId == block.textId && frame->frame().left > left)
+      frames.push_back(frame);
+  }
+  std::stable_sort(frames.begin() + 1, frames.end(), [](const views::TextBlockView* a, const views::TextBlockView* b) {
+    return a->frame().left < b->frame().left;
+  });
+  return frames;
+}
+
+void reflowStory(const std::vector<views::TextBlockView*>& frames) {
+  if (frames.size() < 2) return;
+  for (const views::TextBlockView* frame : frames)
+    if (!frame->edit || !frame->edit->window) return;
+  const int caret = frames.front()->edit->window->selectionStart();
+  // The whole story into the first frame, each frame's text after the text
+  // before it: a frame cut inside a paragraph continues it, one cut after a
+  // paragraph break starts the next.
+  QTextDocument* story = frames.front()->edit->window->document();
+  for (size_t i = 1; i < frames.size(); ++i) {
+    QTextDocument* own = frames[i]->edit->window->document();
+    if (own->isEmpty()) continue;
+    QTextCursor end(story);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(own));
+    QTextCursor all(own);
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+  }
+  // Then each frame keeps what fits and hands the rest to the next.
+  for (size_t i = 0; i + 1 < frames.size(); ++i) {
+    views::TextBlockView& from = *frames[i];
+    const int fits = from.edit->fittingLength({});
+    copyRichTextTail(from, fits, *frames[i + 1]);
+    cutFrom(from, fits);
+  }
+  for (views::TextBlockView* frame : frames) {
+    frame->edit->collapseSelection();
+    // An editor's own undo must not reach back across text that moved
+    // between frames; the edit history undoes the reflow as a whole.
+    frame->edit->window->document()->clearUndoRedoStacks();
+    frame->refresh();
+  }
+  // The first frame's caret stays where it was, or at its end when its
+  // text moved on.
+  views::TextBlockView& first = *frames.front();
+  first.edit->selectRange(std::min(caret, first.edit->textLength()), 0);
+}
+
 void fillPageNumber(views::TextBlockView& block, int pageNumber, int pageHeight) {
   if (!block.edit) return;
   QString text;

@@ -10,6 +10,7 @@
 #include "views/PageObjectView.h"
 
 #include <cstddef>
+#include <vector>
 
 class QGraphicsItem;
 class QGraphicsScene;
@@ -48,6 +49,19 @@ void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel);
 // `source` keeps its text when `truncate` is false, but is then destroyed
 // if anything moved. Nothing happens when `source` is not in the list.
 void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate);
+
+// The frames of `block`'s story from `block` on, within `list`: `block`
+// first, then the text blocks of its text id whose frame lies further right,
+// by their left edge (the order the story was laid out in when the page was
+// built). Only `block` for a block outside any story (text id 0).
+std::vector<views::TextBlockView*> storyFrom(const views::ViewList& list, views::TextBlockView& block);
+
+// Lays a story out again over `frames`, in order: their text, joined
+// without loss (formats and paragraphs kept), fills each frame with the
+// lines that fit it and passes the rest on; the last frame keeps whatever is
+// left, and shows the more-text tip when selected. Edited text thus flows on
+// into the next frames, and text deleted pulls the following text back.
+void reflowStory(const std::vector<views::TextBlockView*>& frames);
 
 // Page-number fields show `pageNumber`; a text of 6 to 8 characters
 // beginning with "Page #" becomes "Page <pageNumber>".

@@ -56,6 +56,26 @@ platform::Rect readRect(const PointRect& r) {
           clampToInt32(static_cast<double>(top) + toPixels(r.height, dpiY))};
 }
 
+// The exact rectangle when the record has one: as written at this
+// resolution, else scaled to it and rounded; otherwise from the points.
+platform::Rect readRect(const ObjectRecord& record) {
+  if (!record.pixels) return readRect(record.rect);
+  const PixelFrame& f = *record.pixels;
+  const int dpiX = platform::screenDpiX();
+  const int dpiY = platform::screenDpiY();
+  if (f.dpiX == dpiX && f.dpiY == dpiY) return {f.left, f.top, f.right, f.bottom};
+  const auto scaled = [](int32_t value, int to, int from) {
+    return clampToInt32(std::round(static_cast<double>(value) * to / from));
+  };
+  return {scaled(f.left, dpiX, f.dpiX), scaled(f.top, dpiY, f.dpiY), scaled(f.right, dpiX, f.dpiX),
+          scaled(f.bottom, dpiY, f.dpiY)};
+}
+
+PixelFrame pixelFrame(const platform::Rect& r) {
+  return {r.left, r.top, r.right, r.bottom, static_cast<int16_t>(platform::screenDpiX()),
+          static_cast<int16_t>(platform::screenDpiY())};
+}
+
 PointRect writeRect(const platform::Rect& r) {
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
@@ -84,31 +104,22 @@ bool moveFile(const QString& from, const QString& to) {
   return copied;
 }
 
-// A picture as stored: PNG for a ".png" file (any case) and for a kept
-// picture (the PNG it would have been converted to), JPEG otherwise,
-// scaled to twice its shown size when the picture is larger than that in
-// both directions. The file itself when it cannot be converted.
+// A picture as stored, with its own pixels: a PNG, JPEG or GIF file as it
+// is (no second compression, no scaling), any other picture (BMP, TIFF,
+// metafiles, kept pictures of other kinds) as the PNG of its own size. The
+// file itself when it cannot be converted.
 QByteArray storedPicture(const SavedObject& object) {
   const QString source = object.picturePath;
   if (source.isEmpty()) return {};
-  // The file, not the shown picture, is what gets stored, and the file is
-  // never turned: its size goes with the unturned rectangle.
-  QSize picture = engines::pictureFileSize(source);
-  if (!picture.isValid()) picture = object.shownSize;
-  const int w = object.rect.width();
-  const int h = object.rect.height();
-  QSize stored(0, 0);  // the file's own size
-  if (picture.isValid() && 2 * w < picture.width() && 2 * h < picture.height())
-    stored = QSize(2 * w, 2 * h);
+  const QByteArray format = QImageReader::imageFormat(source);
+  if (format == "png" || format == "jpeg" || format == "gif") return readWhole(source);
 
-  const bool png = source.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) || engines::isKeptPicture(source);
-  const QString target = source + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+  const QString target = source + QStringLiteral(".png");
   QFile::remove(target);
   const std::u16string from = platform::toUtf16(source);
   const std::u16string to = platform::toUtf16(target);
-  const auto converted =
-      png ? engines::call(engines::wren::imgToPng, from.c_str(), to.c_str(), stored.width(), stored.height())
-          : engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), stored.width(), stored.height());
+  // (0, 0): the picture's own size.
+  const auto converted = engines::call(engines::wren::imgToPng, from.c_str(), to.c_str(), 0, 0);
   QByteArray bytes;
   if (converted && *converted != 0 && isFile(target)) bytes = readWhole(target);
   QFile::remove(target);
@@ -141,7 +152,7 @@ bool loadPicture(const ObjectRecord& record, const QString& packageFolder, const
     return false;
   }
   object.kind = pagemodel::PageObject::Kind::Picture;
-  object.frame = readRect(record.rect);
+  object.frame = readRect(record);
   object.rotation = record.rotation;
   object.picturePath = own;
   return true;
@@ -244,7 +255,7 @@ void FolxPackage::loadPageObjects(int pageIndex, pagemodel::PageObjects& objects
       }
       case ObjectRecord::Kind::TextBlock: {
         if (record.content.isEmpty()) continue;  // an empty block is not kept
-        pagemodel::PageObject block = textBlock(readRect(record.rect), record.content);
+        pagemodel::PageObject block = textBlock(readRect(record), record.content);
         block.rotation = record.rotation;
         stamped(std::move(block));
         break;
@@ -320,6 +331,7 @@ bool FolxPackage::writePageObjects(int pageIndex, const std::vector<SavedObject>
   for (const SavedObject& object : objects) {
     ObjectRecord record;
     record.rect = writeRect(object.rect);
+    record.pixels = pixelFrame(object.rect);
     record.rotation = static_cast<int16_t>(object.rotation);
     if (object.kind == SavedObject::Kind::Picture) {
       record.kind = ObjectRecord::Kind::Image;

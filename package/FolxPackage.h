@@ -36,7 +36,6 @@ struct SavedObject {
   int rotation = 0;
   QByteArray rtf;       // a text block's text; empty when it has none
   QString picturePath;  // a picture's file
-  QSize shownSize;      // the picture as shown, for a file whose size cannot be read
 };
 
 // Empties a folder by deleting it and creating it again, each with at most
@@ -73,10 +72,10 @@ class FolxPackage {
   bool saveThumbnail(int pageIndex, const QImage& thumbnail);
   bool copyBackgroundPdf(int pageIndex, const QString& source);
   bool copyBackgroundJpeg(int pageIndex, const QString& source);
-  // Writes the page's objects.dat from `objects`. An empty text block is
-  // stored empty; a picture is stored
-  // as PNG when its file ends in ".png" (any case), else as JPEG, at most
-  // twice the size it is shown at; a picture that cannot be converted is
+  // Writes the page's objects.dat from `objects`, with each rectangle both in
+  // points and exactly in pixels. An empty text block is stored empty; a
+  // picture keeps its own pixels: a PNG, JPEG or GIF file as it is, any other
+  // picture as a PNG of its own size; a picture that cannot be converted is
   // stored as its file, and left out when that cannot be read. False when
   // the file could not be written.
   bool writePageObjects(int pageIndex, const std::vector<SavedObject>& objects);

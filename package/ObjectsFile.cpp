@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,7 +11,12 @@ namespace package {
 
 namespace {
 
-constexpr int kMaxKindLength = 31;  // read into a zero-filled 32-byte buffer
+constexpr int kMaxKindLength = 31;
+constexpr char kExtensionMagic[] = "qmext1";
+constexpr int kExtensionMagicLength = 6;
+constexpr char kFramesTag[] = "FRMS";
+constexpr int kTagLength = 4;
+constexpr int kFrameBytes = 4 * 4 + 2 * 2;  // read into a zero-filled 32-byte buffer
 // A table length beyond this is not a length a page can have.
 constexpr float kMaxTableLength = 1.0e6f;
 
@@ -101,6 +107,47 @@ bool readTable(Cursor& in, ObjectRecord* record) {
   return true;
 }
 
+void appendFrames(QByteArray& out, const std::vector<const ObjectRecord*>& written) {
+  QByteArray frames;
+  for (const ObjectRecord* record : written) {
+    const PixelFrame f = record->pixels.value_or(PixelFrame{});
+    append<int32_t>(frames, f.left);
+    append<int32_t>(frames, f.top);
+    append<int32_t>(frames, f.right);
+    append<int32_t>(frames, f.bottom);
+    append<int16_t>(frames, f.dpiX);
+    append<int16_t>(frames, f.dpiY);
+  }
+  out.append(kFramesTag, kTagLength);
+  append<uint32_t>(out, static_cast<uint32_t>(frames.size()));
+  out.append(frames);
+}
+
+// The frames chunk into the records it describes; an entry without a
+// resolution stands for a record written without one.
+void readFrames(const QByteArray& chunk, std::vector<ObjectRecord>& records) {
+  Cursor in(chunk);
+  for (ObjectRecord& record : records) {
+    PixelFrame f;
+    if (!in.read(&f.left) || !in.read(&f.top) || !in.read(&f.right) || !in.read(&f.bottom) ||
+        !in.read(&f.dpiX) || !in.read(&f.dpiY))
+      return;
+    if (f.dpiX > 0 && f.dpiY > 0 && f.right >= f.left && f.bottom >= f.top) record.pixels = f;
+  }
+}
+
+void readExtension(Cursor& in, std::vector<ObjectRecord>& records) {
+  QByteArray magic;
+  if (!in.readBytes(kExtensionMagicLength, &magic) || magic != QByteArray(kExtensionMagic)) return;
+  for (;;) {
+    QByteArray tag;
+    QByteArray chunk;
+    if (!in.readBytes(kTagLength, &tag) || tag == QByteArray(kObjectsMagic).left(kTagLength)) return;
+    if (!readCounted32(in, &chunk)) return;
+    if (tag == kFramesTag) readFrames(chunk, records);
+  }
+}
+
 }  // namespace
 
 QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
@@ -110,6 +157,7 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
   const qsizetype countAt = out.size();
   append<int16_t>(out, 0);
   int16_t count = 0;
+  std::vector<const ObjectRecord*> written;
   for (const ObjectRecord& record : records) {
     if (count == std::numeric_limits<int16_t>::max()) break;
     switch (record.kind) {
@@ -125,9 +173,15 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
     appendRectAndRotation(out, record);
     append<uint32_t>(out, static_cast<uint32_t>(record.content.size()));
     out.append(record.content);
+    written.push_back(&record);
     ++count;
   }
   qToLittleEndian(count, out.data() + countAt);
+  const bool anyFrame = std::any_of(written.begin(), written.end(), [](const ObjectRecord* r) { return r->pixels.has_value(); });
+  if (anyFrame) {
+    out.append(kExtensionMagic, kExtensionMagicLength);
+    appendFrames(out, written);
+  }
   out.append(kObjectsMagic, kObjectsMagicLength);
   return out;
 }
@@ -171,6 +225,7 @@ DecodedObjects decodeObjects(const QByteArray& bytes) {
     }
     decoded.records.push_back(std::move(record));
   }
+  if (!decoded.damaged) readExtension(in, decoded.records);
   return decoded;
 }
 

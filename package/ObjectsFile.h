@@ -7,6 +7,15 @@
 // rows and columns (16-bit), row heights and column widths (32-bit floats)
 // and the cells' counted RTF texts row by row.
 //
+// After the records and before the closing magic this application writes an
+// extension: the magic "qmext1", then chunks of a 4-character tag, a 32-bit
+// length and that many bytes. Readers of older packages stop at the record
+// count and never look there; this reader skips chunks it does not know.
+// Chunk "FRMS": per record, in record order, its rectangle in page pixels
+// (left, top, right, bottom, 32-bit) and the resolution they were written
+// at (x and y dots per inch, 16-bit), so that frames survive a save exactly
+// where points would round them.
+//
 // Encoding and decoding only: no views, no files. Any thread.
 #pragma once
 
@@ -32,6 +41,17 @@ struct PointRect {
   friend bool operator==(const PointRect&, const PointRect&) = default;
 };
 
+// A rectangle in page pixels at the resolution it was written at.
+struct PixelFrame {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  int16_t dpiX = 0;
+  int16_t dpiY = 0;
+  friend bool operator==(const PixelFrame&, const PixelFrame&) = default;
+};
+
 struct ObjectRecord {
   enum class Kind { Image, TextBlock, Table };
   Kind kind = Kind::TextBlock;
@@ -42,6 +62,8 @@ struct ObjectRecord {
   std::vector<float> rowHeights;
   std::vector<float> columnWidths;
   std::vector<QByteArray> cells;
+  // The exact rectangle, when the writer gave it (images and text blocks).
+  std::optional<PixelFrame> pixels;
 };
 
 // The whole file for `records` (images and text blocks; tables are never

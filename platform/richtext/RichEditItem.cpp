@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace richtext {
 
@@ -37,6 +38,18 @@ RichEditItem::RichEditItem(const QRect& box, QGraphicsItem* parent) : QGraphicsT
   doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
   setTextInteractionFlags(Qt::NoTextInteraction);
   setBox(box);
+  // The text control (made with the document above) asks the item to show
+  // its caret after every cursor change, which scrolls the views. Only
+  // typing may do that.
+  for (QObject* child : children()) {
+    if (child->metaObject()->indexOfSignal("visibilityRequest(QRectF)") < 0) continue;
+    QObject::disconnect(child, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
+    connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(followCaret(QRectF)));
+  }
+}
+
+void RichEditItem::followCaret(QRectF rect) {
+  if (keyInput_ && hasFocus()) ensureVisible(rect, 0, 0);
 }
 
 RichEditItem::~RichEditItem() = default;
@@ -135,7 +148,10 @@ bool RichEditItem::sceneEvent(QEvent* event) {
     }
   }
   const int revision = document()->revision();
+  const bool keys = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+  const bool wasKeyInput = std::exchange(keyInput_, keys);
   const bool handled = QGraphicsTextItem::sceneEvent(event);
+  keyInput_ = wasKeyInput;
   if (document()->revision() != revision) emit edited();
   switch (event->type()) {
     case QEvent::KeyPress:

@@ -110,6 +110,12 @@ class RichEditItem : public QGraphicsTextItem {
   void focusInEvent(QFocusEvent* event) override;
   bool sceneEvent(QEvent* event) override;
 
+ private slots:
+  // The editor asks for `rect` (item coordinates) to be shown: only for the
+  // keyboard's caret. A click, or a caret or selection the program sets,
+  // never scrolls the page under the pointer.
+  void followCaret(QRectF rect);
+
  private:
   void relayout();
   void reportSelection();
@@ -120,6 +126,7 @@ class RichEditItem : public QGraphicsTextItem {
   int rotation_ = 0;
   bool editable_ = false;
   bool selectionEvents_ = false;
+  bool keyInput_ = false;  // a key or input-method event is being handled
   bool selectionShown_ = true;
   int reportedAnchor_ = 0;
   int reportedPosition_ = 0;

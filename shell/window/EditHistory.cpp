@@ -1,6 +1,7 @@
 #include "shell/window/EditHistory.h"
 
 #include "document/DocumentController.h"
+#include "document/PagePlacement.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/Ribbon.h"
@@ -50,8 +51,30 @@ void EditHistory::recordTextChange(views::TextBlockView& block, const QString& t
   prepare();
   QByteArray before = undo::textContent(block);
   change();
-  QByteArray after = undo::textContent(block);
-  if (after != before) record(new undo::TextStep(*this, text, &block, std::move(before), std::move(after)));
+  recordTextStep(block, text, std::move(before));
+}
+
+void EditHistory::recordTextStep(views::TextBlockView& block, const QString& text, QByteArray before) {
+  if (undo::textContent(block) == before) return;
+  // The frames after `block` in its story take the text it can no longer
+  // hold, or give back what it has room for.
+  std::vector<views::TextBlockView*> frames{&block};
+  if (const document::PageRecord* page = controller_.pageList().page(controller_.placeOf(&block).page))
+    frames = document::storyFrom(page->views, block);
+  std::vector<QByteArray> befores{std::move(before)};
+  for (size_t i = 1; i < frames.size(); ++i) befores.push_back(undo::textContent(*frames[i]));
+  document::reflowStory(frames);
+
+  std::vector<undo::EditStep*> steps;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    QByteArray after = undo::textContent(*frames[i]);
+    if (after != befores[i])
+      steps.push_back(new undo::TextStep(*this, text, frames[i], std::move(befores[i]), std::move(after)));
+  }
+  QUndoStack& history = controller_.history();
+  if (steps.size() > 1) history.beginMacro(text);
+  for (undo::EditStep* step : steps) record(step);
+  if (steps.size() > 1) history.endMacro();
 }
 
 void EditHistory::typingStarts(views::TextBlockView& block) {
@@ -62,12 +85,8 @@ void EditHistory::typingStarts(views::TextBlockView& block) {
 
 void EditHistory::endTyping() {
   Typing session = std::exchange(typing_, {});
-  if (session.block && session.editor) {
-    QByteArray after = undo::textContent(*session.block);
-    if (after != session.before)
-      record(new undo::TextStep(*this, QStringLiteral("Typing"), session.block, std::move(session.before),
-                                std::move(after)));
-  }
+  if (session.block && session.editor)
+    recordTextStep(*session.block, QStringLiteral("Typing"), std::move(session.before));
   controller_.editRecorded();
 }
 

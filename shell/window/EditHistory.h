@@ -78,6 +78,10 @@ class EditHistory : public QObject, public undo::StepTarget {
   // The typing session's step, when its block's content changed; the
   // session ends either way.
   void endTyping();
+  // `block` held `before` and was changed by `text`: its story flows again
+  // from it, and the change with the text it moved between frames is one
+  // step (none when nothing changed).
+  void recordTextStep(views::TextBlockView& block, const QString& text, QByteArray before);
 
   document::DocumentController& controller_;
   Ribbon& ribbon_;

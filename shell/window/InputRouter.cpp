@@ -138,14 +138,20 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
       parts_.pageView.setFocus(Qt::MouseFocusReason);
       if (block->selected) {
         // Editing starts; the press goes on to the edit, which puts the
-        // caret where the press was.
+        // caret where the press was, and so do the moves and the release
+        // that end it: an edit that saw a press without its release would
+        // go on selecting text as the pointer or the page moves.
         block->mouseDownWhenSelected(p.x(), p.y());
+        pressedInEditor_ = true;
         return false;
       }
       views::setSelected(block, true);
       break;
     case QEvent::MouseButtonDblClick:
-      block->beginEditing();
+      // Starts editing, with the caret at the end; on a block the first
+      // click of this double click began editing, the caret stays where
+      // that click put it. Never a word selected that typing would replace.
+      if (!block->editing) block->beginEditing();
       break;
     case QEvent::MouseMove:
       if (event->buttons() & Qt::LeftButton) {
@@ -172,6 +178,16 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
       break;
   }
   return true;
+}
+
+bool InputRouter::startsTyping(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return false;
+  views::PageObjectView* current = parts_.controller.currentView();
+  views::TextBlockView* block = current ? current->asTextBlock() : nullptr;
+  if (!block || !block->selected || block->editing) return false;
+  block->beginEditing();
+  return block->editing;
 }
 
 bool InputRouter::routeWheel(QWheelEvent* event) {
@@ -227,6 +243,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
     return true;
   }
   if (editing) return false;
+  if (startsTyping(event)) return false;  // the key goes on to the block now being edited
   if (event->key() == Qt::Key_Tab) {
     objects.selectNextObject();
     return true;

@@ -78,6 +78,9 @@ class InputRouter : public QObject {
   // The page point under a viewport position; false off the page picture.
   bool pagePoint(const QPointF& viewportPosition, QPoint* point) const;
   bool textBeingEdited() const;
+  // A key that types a character while a text block is selected but not
+  // being edited starts its editing: the key then goes on to the block.
+  bool startsTyping(const QKeyEvent* event);
 
   Parts parts_;
   bool documentOpen_ = false;

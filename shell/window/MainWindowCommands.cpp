@@ -117,9 +117,9 @@ bool MainWindow::closePrompt() {
   if (controller_->hasUnsavedChanges()) {
     switch (prompts_->closeSave(this)) {
       case CloseSaveAnswer::Save:
-        // A cancelled save dialog still closes; a save that failed keeps
-        // the document, whose changes would otherwise be lost.
-        if (saveStep() == SaveResult::Failed) return false;
+        // Only a save that wrote the package closes: a cancelled save
+        // dialog or a failed save returns to the document with its changes.
+        if (saveStep() != SaveResult::Saved) return false;
         break;
       case CloseSaveAnswer::DontSave:
         break;

@@ -12,6 +12,8 @@
 
 #include <minizip/unzip.h>
 
+#include <optional>
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -289,7 +291,7 @@ class FolxObjects : public FolxPackageTest {
   FolxPackage folx{work()};
 };
 
-TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
+TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndTheirExactFrames) {
   std::vector<SavedObject> list;
   addText(list, {96, 0, 196, 50}, QStringLiteral("First"));
   addText(list, {97, 10, 297, 60}, QStringLiteral("Turned"), 90);
@@ -297,11 +299,14 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
   addText(list, {5, 5, 45, 45}, QStringLiteral("Last"));
   const pagemodel::PageObjects read = roundTrip(list);
 
+  // Points for readers of older packages, pixels after the records.
   const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
   ASSERT_EQ(decoded.records.size(), 4u);
   EXPECT_EQ(decoded.records[0].rect, (package::PointRect{72, 0, 75, 37}));
   EXPECT_EQ(decoded.records[1].rect, (package::PointRect{72, 7, 150, 37}));  // 72.75 and 7.5 cut
   EXPECT_TRUE(decoded.records[2].content.isEmpty());
+  ASSERT_TRUE(decoded.records[1].pixels.has_value());
+  EXPECT_EQ(*decoded.records[1].pixels, (package::PixelFrame{97, 10, 297, 60, 96, 96}));
 
   ASSERT_EQ(read.size(), 3u);
   struct Expected {
@@ -310,9 +315,9 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
     int rotation;
     int objectIndex;
   };
-  const Expected expected[] = {{"First", {96, 0, 196, 49}, 0, 0},
-                               {"Turned", {96, 9, 296, 58}, 90, 1},
-                               {"Last", {4, 4, 44, 44}, 0, 3}};
+  const Expected expected[] = {{"First", {96, 0, 196, 50}, 0, 0},
+                               {"Turned", {97, 10, 297, 60}, 90, 1},
+                               {"Last", {5, 5, 45, 45}, 0, 3}};
   for (size_t i = 0; i < read.size(); ++i) {
     SCOPED_TRACE(expected[i].text);
     const pagemodel::PageObject& block = read[i];
@@ -327,35 +332,67 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndPixelFramesAt96Dpi) {
   }
 }
 
-TEST_F(FolxObjects, PicturesAreStoredAtMostTwiceTheirShownSizeInTheFormatOfTheirName) {
+TEST_F(FolxObjects, FramesWithoutPixelsOrFromAnotherResolutionComeFromTheirNumbers) {
+  const QByteArray rtf = "{\\rtf1\\ansi Text}";
   struct Case {
-    const char* file;
-    QSize size;
-    platform::Rect shown;
-    QSize stored;
-    bool png;
+    const char* what;
+    std::optional<package::PixelFrame> pixels;
+    platform::Rect frame;
   };
   const Case cases[] = {
-      {"big.png", {1000, 800}, {0, 0, 100, 50}, {200, 100}, true},
-      {"big2.png", {1000, 800}, {0, 0, 600, 500}, {1000, 800}, true},
-      {"photo.PNG", {300, 200}, {10, 10, 110, 60}, {200, 100}, true},
-      {"photo.gif", {300, 200}, {10, 10, 110, 60}, {200, 100}, false},
-      {"wide.jpg", {1000, 100}, {0, 0, 100, 50}, {1000, 100}, false},  // only one side is that large
+      {"points only (an older package)", std::nullopt, {96, 0, 196, 49}},
+      {"pixels at 96 dpi", package::PixelFrame{97, 1, 198, 51, 96, 96}, {97, 1, 198, 51}},
+      {"pixels at 192 dpi", package::PixelFrame{195, 2, 397, 101, 192, 192}, {98, 1, 199, 51}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    package::ObjectRecord record;
+    record.kind = package::ObjectRecord::Kind::TextBlock;
+    record.rect = {72, 0, 75, 37};
+    record.content = rtf;
+    record.pixels = c.pixels;
+    writeFile(folx.objectsPath(0), package::encodeObjects({record}));
+    pagemodel::PageObjects read;
+    folx.loadPageObjects(0, read);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].frame, c.frame);
+  }
+}
+
+TEST_F(FolxObjects, PicturesKeepTheirOwnPixelsWhateverTheirFrame) {
+  struct Case {
+    const char* file;
+    const char* format;   // written as
+    QSize size;
+    platform::Rect shown;
+    const char* stored;   // the stored file's format
+    bool sameBytes;       // the file stored as it is
+  };
+  const Case cases[] = {
+      {"big.png", "PNG", {1000, 800}, {0, 0, 100, 50}, "png", true},
+      {"photo.jpg", "JPEG", {640, 480}, {10, 10, 210, 160}, "jpeg", true},
+      {"named.PNG", "JPEG", {300, 200}, {10, 10, 110, 60}, "jpeg", true},  // the content counts, not the name
+      {"page.tiff", "TIFF", {300, 200}, {10, 10, 110, 60}, "png", false},
+      {"scan.bmp", "BMP", {969, 963}, {0, 0, 370, 194}, "png", false},   // lossless, smaller
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const QString file = work() + QLatin1String(c.file);
-    // PNG content whatever the name: the name alone chooses the stored format.
-    ASSERT_TRUE(picture(c.size.width(), c.size.height()).save(file, "PNG"));
+    ASSERT_TRUE(picture(c.size.width(), c.size.height()).save(file, c.format));
     std::vector<SavedObject> list;
     addPicture(list, c.shown, file);
     ASSERT_TRUE(folx.writePageObjects(0, list));
     const auto decoded = package::decodeObjects(readFile(folx.objectsPath(0)));
     ASSERT_EQ(decoded.records.size(), 1u);
     const QByteArray stored = decoded.records[0].content;
-    EXPECT_EQ(stored.startsWith("\x89PNG"), c.png);
-    EXPECT_EQ(stored.startsWith("\xFF\xD8"), !c.png);
-    EXPECT_EQ(QImage::fromData(stored).size(), c.stored);
+    QBuffer buffer;
+    buffer.setData(stored);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QImageReader::imageFormat(&buffer), QByteArray(c.stored));
+    EXPECT_EQ(QImage::fromData(stored).size(), c.size);
+    EXPECT_EQ(stored == readFile(file), c.sameBytes);
+    if (!c.sameBytes) EXPECT_EQ(QImage::fromData(stored).convertToFormat(QImage::Format_RGB32),
+                                QImage(file).convertToFormat(QImage::Format_RGB32));
     // No scratch file is left beside the picture.
     EXPECT_EQ(QDir(work()).entryList({QLatin1String(c.file) + QLatin1Char('*')}, QDir::Files).size(), 1);
   }
@@ -380,8 +417,8 @@ TEST_F(FolxObjects, TwoPicturesFromOneFileGetFilesOfTheirOwnInTheWorkFolder) {
     EXPECT_TRUE(object->picturePath.endsWith(QStringLiteral(".png")));
     EXPECT_EQ(QImage(object->picturePath).size(), QSize(40, 30));
   }
-  EXPECT_EQ(first.frame, (platform::Rect{0, 0, 40, 29}));  // 22.5 points kept as 22
-  EXPECT_EQ(second.frame, (platform::Rect{96, 96, 136, 125}));
+  EXPECT_EQ(first.frame, (platform::Rect{0, 0, 40, 30}));
+  EXPECT_EQ(second.frame, (platform::Rect{96, 96, 136, 126}));
   EXPECT_EQ(second.rotation, 270);
   EXPECT_EQ(second.objectIndex, 1);
   // No scratch ".pic" file is left in the folx folder.

@@ -253,17 +253,19 @@ TEST_F(WindowTest, TheClosePromptAsksOnlyForAChangedDocument) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.documentOpen());
 
-  // Save, then a cancelled save dialog: closed, nothing written.
+  // Save, then a cancelled save dialog: the document stays open and changed,
+  // whether the document or the window was asked to close.
   prompts_.asked.clear();
-  prompts_.closeAnswers = {CloseSaveAnswer::Save};
+  prompts_.closeAnswers = {CloseSaveAnswer::Save, CloseSaveAnswer::Save};
   w.closeCommand();
   EXPECT_EQ(prompts_.asked, (QStringList{QStringLiteral("close"), QStringLiteral("save")}));
-  expectNoDocument();
+  EXPECT_TRUE(w.documentOpen());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("*text-format.pub"));
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.documentOpen());
   EXPECT_TRUE(QDir(temp_.path()).entryList({QStringLiteral("*.folx")}).isEmpty());
 
   // Don't Save closes at once.
-  ASSERT_TRUE(open(corpusFile(kOnePage)));
-  w.controller().markChanged();
   prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.documentOpen());
