@@ -55,8 +55,7 @@ QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY) {
 
 PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY) {
   PdfTextPlacement placement;
-  const views::Rect inner{box.left + 1, box.top, box.right - 1, box.bottom};
-  placement.textBox = rectToPoints(inner, dpiX, dpiY);
+  placement.textBox = rectToPoints(box, dpiX, dpiY);
   placement.upright = placement.textBox;
   if (rotation == 90 || rotation == 270) {
     views::Rect& r = placement.upright;

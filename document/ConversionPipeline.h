@@ -41,8 +41,9 @@ QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY);
 // Where pdfDrawText puts a text block whose box (page pixels) is `box` and
 // whose view is turned by `rotation` degrees.
 struct PdfTextPlacement {
-  // The text box in points: the box less one pixel on the left and on the
-  // right, converted by left edge and width (top edge and height).
+  // The text box in points: the box the window shows the text in,
+  // converted by left edge and width (top edge and height). The text is laid
+  // out at the width the window lays it out at, whatever the rounding.
   views::Rect textBox;
   // The upright box the text is laid out in before it is turned about its
   // centre: the text box with width and height exchanged about its centre

@@ -46,18 +46,23 @@ void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::
 void drawText(QmCanvas canvas, const views::TextBlockView& block, const views::Rect& box,
               std::unique_ptr<views::TextBlockView>& scratch) {
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
-  const QmRect rect{box.left + 1, box.top, box.right - 1, box.bottom};
+  // The box the window shows the text in: the picture breaks the lines
+  // where the window breaks them.
+  const QmRect rect = qmRect(box);
   if (block.rotation == 0) {
     engines::call(engines::wren::canvasDrawText, canvas,
                   static_cast<QmEditWindow>(block.edit->window->document()), &rect, 0);
     return;
   }
-  // The block's own edit is turned; its text is drawn upright from a copy.
+  // The block's own edit is turned; its text is drawn upright from a copy
+  // laid out in the upright text area, as wide as the window's lines.
+  const bool across = block.rotation == 90 || block.rotation == 270;
+  const views::Rect upright = across ? views::turnedAboutCentre(block.frame()) : block.frame();
   if (!scratch) {
-    scratch = std::make_unique<views::TextBlockView>(block.parentControl, block.frame(),
+    scratch = std::make_unique<views::TextBlockView>(block.parentControl, upright,
                                                     /*visible=*/false, /*focus=*/false);
   } else {
-    scratch->moveTo(block.frame());
+    scratch->moveTo(upright);
   }
   QByteArray content;
   block.edit->saveRtf(&content);

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace osprey {
@@ -97,21 +98,24 @@ bool RichTextPainter::draw(QPainter& painter, const QTextDocument& document, con
   const QSizeF box = across ? QSizeF(rect.height(), rect.width()) : rect.size();
   const QSizeF layoutBox = box * pixelsPerPoint_;
 
-  // A copy, so that the view's own layout and formats stay as they are.
+  // A copy, so that the view's own layout and formats stay as they are,
+  // laid out at the width the document is laid out at (the window's, which
+  // the box in whole points only approximates), else at the box's width.
   std::unique_ptr<QTextDocument> copy(document.clone());
   fallback.apply(*copy);
-  copy->setTextWidth(layoutBox.width());
+  copy->setTextWidth(document.textWidth() > 0 ? document.textWidth() : layoutBox.width());
+  const QSizeF shown(std::max(box.width(), copy->textWidth() / pixelsPerPoint_), box.height());
 
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   painter.translate(rect.center());
   painter.rotate(angle);  // y points down: a positive angle turns clockwise
   painter.translate(-box.width() / 2, -box.height() / 2);
-  painter.setClipRect(QRectF(QPointF(0, 0), box), Qt::IntersectClip);
+  painter.setClipRect(QRectF(QPointF(0, 0), shown), Qt::IntersectClip);
   painter.scale(1 / pixelsPerPoint_, 1 / pixelsPerPoint_);
 
   QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = QRectF(QPointF(0, 0), layoutBox);
+  context.clip = QRectF(QPointF(0, 0), shown * pixelsPerPoint_);
   context.palette.setColor(QPalette::Text, Qt::black);
   copy->documentLayout()->draw(&painter, context);
   appendGlyphTexts(*copy, painter.transform(), drawn.glyphs);

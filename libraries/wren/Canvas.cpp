@@ -41,9 +41,10 @@ bool Canvas::drawText(const QTextDocument& document, const QRect& rect, int degr
   const bool across = angle == 90 || angle == 270;
   const QSizeF box = across ? QSizeF(rect.height(), rect.width()) : QSizeF(rect.size());
 
-  // A copy laid out at the box's width, so the caller's layout stays as it is.
+  // A copy, so the caller's layout stays as it is, laid out at the width the
+  // document is laid out at (the window's), else at the box's width.
   std::unique_ptr<QTextDocument> copy(document.clone());
-  copy->setTextWidth(box.width());
+  copy->setTextWidth(document.textWidth() > 0 ? document.textWidth() : box.width());
 
   QPainter painter(&image_);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

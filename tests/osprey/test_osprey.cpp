@@ -2,6 +2,7 @@
 #include "platform/richtext/RichEditItem.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGraphicsScene>
@@ -13,8 +14,11 @@
 #include <QTemporaryDir>
 
 #include <cairo-pdf.h>
+#include <cmath>
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <functional>
 #include <iostream>
@@ -394,6 +398,29 @@ TEST_F(OspreyTest, LinesBreakWhereTheViewBreaksThem) {
   pdfLines.removeAll(QStringLiteral("\f"));
   EXPECT_EQ(pdfLines, viewLines) << pdfLines.join('|').toStdString() << "\n vs "
                                  << viewLines.join('|').toStdString();
+}
+
+// The box in whole points is up to a point narrower than the view's: the
+// lines still break where the view breaks them, at the view's own width.
+TEST_F(OspreyTest, ABoxRoundedToPointsKeepsTheViewsLineBreaks) {
+  TextBlock block(QStringLiteral("Sample test here"), "Liberation Serif", 20);
+  block.item.setBox(QRect(0, 0, 1000, 100));
+  const int natural = int(std::ceil(block.item.document()->idealWidth()));
+  block.item.setBox(QRect(0, 0, natural, 100));  // exactly one line
+  ASSERT_EQ(block.item.lineCount(), 1);
+
+  const int width = int(natural * 72 / 96.0) - 1;  // narrower than the line
+  const QString out = path("rounded.pdf");
+  ASSERT_EQ(begin(out), 1);
+  ASSERT_EQ(addPage({}, {400, 400}), 1);
+  ASSERT_EQ(drawText(block.window(), {36, 36, 36 + width, 36 + 75}), 1);
+  ASSERT_EQ(endPage(), 1);
+  ASSERT_EQ(end(), 1);
+  QStringList lines = pageText(out, 1).split('\n', Qt::SkipEmptyParts);
+  for (QString& line : lines) line = line.trimmed();
+  lines.removeAll(QString());
+  lines.removeAll(QStringLiteral("\f"));
+  EXPECT_EQ(lines, QStringList{QStringLiteral("Sample test here")}) << lines.join('|').toStdString();
 }
 
 // The export hands over 360 minus the view's rotation (counterclockwise on the

@@ -189,6 +189,18 @@ bool cutOnThePage(const QString& word, const QSet<QString>& pageWords) {
   return made.back();
 }
 
+// Whether `word` was read glued to a word of another block that the page
+// draws right against it (boxes of the document that overlap, such as a
+// caption over the end of a column): pdftotext then reads the two as one.
+bool gluedOnThePage(const QString& word, const QSet<QString>& pageWords, const QSet<QString>& shownWords) {
+  for (const QString& read : pageWords) {
+    if (read.size() <= word.size()) continue;
+    if (read.startsWith(word) && shownWords.contains(read.mid(word.size()))) return true;
+    if (read.endsWith(word) && shownWords.contains(read.left(read.size() - word.size()))) return true;
+  }
+  return false;
+}
+
 // Each word that a text block shows is found whole among the words a reader
 // takes from the PDF (pdftotext in its reading order, which also decides
 // where one word ends), except where the page itself cuts it.
@@ -213,17 +225,21 @@ TEST_F(PdfCorpus, EveryWordOfTheTextBlocksIsFoundWholeInThePdfText) {
     for (int i = 0; i < controller.pageList().count(); ++i) {
       const QStringList read = wordsOf(pdf_test::readingText(out, i + 1));
       const QSet<QString> pageWords(read.begin(), read.end());
-      for (const auto& [shown, whole] : blockTexts(*controller.pageList().page(i)))
+      const auto blocks = blockTexts(*controller.pageList().page(i));
+      QSet<QString> shownWords;
+      for (const auto& [shown, whole] : blocks)
+        for (const QString& word : wordsOf(shown)) shownWords.insert(word);
+      for (const auto& [shown, whole] : blocks)
         for (const QString& word : wordsOf(shown)) {
           ++words;
           if (pageWords.contains(word)) continue;
-          if (cutOnThePage(word, pageWords)) ++cut;
+          if (cutOnThePage(word, pageWords) || gluedOnThePage(word, pageWords, shownWords)) ++cut;
           else missing.append(QString("page %1: \"%2\"").arg(i + 1).arg(word));
         }
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
     std::cout << "  " << QFileInfo(file).fileName().toStdString() << ": " << words << " words, "
-              << cut << " cut by the page, " << missing.size() << " not found\n";
+              << cut << " cut or glued by the page, " << missing.size() << " not found\n";
     controller.closeDocument();
   }
   EXPECT_GT(converted, 0);

@@ -52,7 +52,7 @@ TEST(PdfGeometry, PageSizesAreTruncatedPointsPerAxis) {
   }
 }
 
-TEST(PdfGeometry, TextBoxesLoseAPixelEachSideAndTurnedBoxesSwapAboutTheirCentre) {
+TEST(PdfGeometry, TextBoxesAreTheWindowsBoxesAndTurnedBoxesSwapAboutTheirCentre) {
   struct Case {
     Rect box;  // page pixels
     int rotation, dpi;
@@ -62,14 +62,14 @@ TEST(PdfGeometry, TextBoxesLoseAPixelEachSideAndTurnedBoxesSwapAboutTheirCentre)
   const Case cases[] = {
       // At 72 dpi a block turned by 90 lands in its text box, laid out
       // upright in the box swapped about the centre, turned by 270.
-      {{100, 100, 300, 150}, 90, 72, {101, 100, 299, 150}, {175, 26, 225, 224}, 270},
-      {{100, 100, 300, 150}, 270, 72, {101, 100, 299, 150}, {175, 26, 225, 224}, 90},
-      {{100, 100, 300, 150}, 180, 72, {101, 100, 299, 150}, {101, 100, 299, 150}, 180},
-      {{100, 100, 300, 150}, 0, 72, {101, 100, 299, 150}, {101, 100, 299, 150}, 0},
-      // At 96 dpi: left 11 -> 8, width 98 -> 73; top 20 -> 15, height 40 -> 30.
-      {{10, 20, 110, 60}, 0, 96, {8, 15, 81, 45}, {8, 15, 81, 45}, 0},
-      // An odd difference: d = (30 - 73) / 2 = -21 (toward zero).
-      {{10, 20, 110, 60}, 90, 96, {8, 15, 81, 45}, {29, -6, 59, 67}, 270},
+      {{100, 100, 300, 150}, 90, 72, {100, 100, 300, 150}, {175, 25, 225, 225}, 270},
+      {{100, 100, 300, 150}, 270, 72, {100, 100, 300, 150}, {175, 25, 225, 225}, 90},
+      {{100, 100, 300, 150}, 180, 72, {100, 100, 300, 150}, {100, 100, 300, 150}, 180},
+      {{100, 100, 300, 150}, 0, 72, {100, 100, 300, 150}, {100, 100, 300, 150}, 0},
+      // At 96 dpi: left 10 -> 7, width 100 -> 75; top 20 -> 15, height 40 -> 30.
+      {{10, 20, 110, 60}, 0, 96, {7, 15, 82, 45}, {7, 15, 82, 45}, 0},
+      // An odd difference: d = (30 - 75) / 2 = -22 (toward zero).
+      {{10, 20, 111, 60}, 90, 96, {7, 15, 82, 45}, {29, -7, 59, 68}, 270},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " at " << c.dpi << " dpi");

@@ -7,10 +7,13 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QFontMetricsF>
 #include <QTextDocument>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <zlib.h>
 
 #include <functional>
@@ -769,6 +772,31 @@ TEST_F(WrenTest, CanvasDrawsRichTextIntoTheRectangleTurnedByTheAngle) {
     }
   }
   EXPECT_EQ(document.textWidth(), widthBefore);  // the caller's layout is untouched
+}
+
+// A document laid out by a view keeps the view's lines in a box a little
+// narrower than the view's: the picture breaks them where the window does.
+TEST_F(WrenTest, CanvasTextBreaksWhereTheDocumentsOwnLayoutBreaks) {
+  QTextDocument document;
+  QFont font("DejaVu Sans");
+  font.setPixelSize(16);
+  document.setDefaultFont(font);
+  document.setPlainText("Sample test here");
+  document.setDocumentMargin(0);
+  const int natural = int(std::ceil(document.idealWidth()));
+  document.setTextWidth(natural);  // one line, as the view lays it out
+  const int lineHeight = int(std::ceil(QFontMetricsF(font).height()));
+
+  QmCanvas canvas = engines::call(wren::canvasOpen, nullptr, 1, 300, 200, colorRef(255, 255, 255)).value_or(nullptr);
+  ASSERT_NE(canvas, nullptr);
+  const QmRect rect{20, 30, 20 + natural - 2, 30 + 4 * lineHeight};
+  ASSERT_EQ(engines::call(wren::canvasDrawText, canvas, &document, &rect, 0).value_or(-1), 1);
+  const QString target = path("line.png");
+  ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
+  const Ink ink = inkOf(QImage(target), QRect(0, 0, 300, 200));
+  ASSERT_FALSE(ink.extent.isEmpty()) << "no text drawn";
+  EXPECT_LE(ink.extent.height(), lineHeight) << "the text wrapped onto a second line";
+  EXPECT_EQ(document.textWidth(), natural);
 }
 
 }  // namespace
