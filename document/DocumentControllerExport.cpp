@@ -44,7 +44,9 @@ bool DocumentController::exportPageImages(const QString& output, int first, int 
 
 int DocumentController::composePageImage(const PageRecord* page) {
   if (!page) return 0;
-  return composePage(*page, pages_.outputPath, pages_.workFolder(), scratchBlock_) ? 1 : 0;
+  // A print draws its text itself, as text: its pages are composed without.
+  const bool print = exportFirst_ != 0 || exportCount_ != 0;
+  return composePage(*page, pages_.outputPath, pages_.workFolder(), scratchBlock_, !print) ? 1 : 0;
 }
 
 int DocumentController::refreshBlankThumbnails() {

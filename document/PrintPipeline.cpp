@@ -1,6 +1,8 @@
 #include "document/PrintPipeline.h"
 
+#include "document/PageList.h"
 #include "document/PagePlacement.h"
+#include "libraries/common/TextPainting.h"
 #include "engines/EntryTable.h"
 #include "platform/FileManager.h"
 #include "platform/MessagePort.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <string>
 
 namespace document {
@@ -95,7 +98,7 @@ QString pageImageFile(const QString& output, int total, int pageNumber) {
 }
 
 bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::TextBlockView>& scratch) {
+                 std::unique_ptr<views::TextBlockView>& scratch, bool withText) {
   const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
   const std::u16string background = page.pageImageFile().toStdU16String();
   const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
@@ -106,7 +109,7 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
     const views::Rect box = offPanel(viewBox(*view));
     if (const views::PictureView* picture = view->asPicture())
       drawPicture(*canvas, *picture, box, workFolder);
-    else if (const views::TextBlockView* block = view->asTextBlock())
+    else if (const views::TextBlockView* block = view->asTextBlock(); block && withText)
       drawText(*canvas, *block, box, scratch);
   }
   const std::u16string target = file.toStdU16String();
@@ -114,18 +117,18 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
   return saved && *saved != 0;
 }
 
-int printPageImages(QPrinter& printer, const QString& workFolder, int first, int end) {
+int printPages(QPrinter& printer, const PageList& pages, int first, int end) {
+  const QString workFolder = pages.workFolder();
   const int pageCount = end - first;
   QPainter painter;
   int printed = 0;
-  for (int index = end - 1; index >= first; --index) {
+  for (int index = first; index < end; ++index) {
     const QString file = printPageFile(workFolder, pageCount, index + 1);
-    if (!QFileInfo::exists(file)) continue;
+    const PageRecord* page = pages.page(index);
+    if (!page || !QFileInfo::exists(file)) continue;
     const QImage image(file, "PNG");
-    if (image.isNull()) {
-      QFile::remove(file);
-      continue;
-    }
+    QFile::remove(file);
+    if (image.isNull()) continue;
     if (printed == 0) {
       printer.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);
@@ -133,18 +136,28 @@ int printPageImages(QPrinter& printer, const QString& workFolder, int first, int
     } else {
       printer.newPage();
     }
-    // The picture's pixels are screen pixels.
-    const double scale = static_cast<double>(printer.logicalDpiX()) / platform::screenDpiX();
-    const int w = static_cast<int>(image.width() * scale);
-    const int h = static_cast<int>(image.height() * scale);
-    const int pageWidth = printer.width();
-    const int pageHeight = printer.height();
-    if (pageWidth < w || pageHeight < h)
-      painter.drawImage(QRect(0, 0, pageWidth, pageHeight), image);
-    else
-      painter.drawImage(QRect((pageWidth - w) / 2, (pageHeight - h) / 2, w, h), image);
+    // The picture's pixels are screen pixels; a page larger than the paper
+    // is made smaller, never stretched.
+    const QRectF paper(0, 0, printer.width(), printer.height());
+    double scale = static_cast<double>(printer.logicalDpiX()) / platform::screenDpiX();
+    scale = std::min({scale, paper.width() / image.width(), paper.height() / image.height()});
+    const QSizeF size(image.width() * scale, image.height() * scale);
+    const QRectF target(paper.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.drawImage(target, image);
+
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);  // page pixels from here on
+    for (const auto& view : page->views) {
+      const views::TextBlockView* block = view->asTextBlock();
+      if (!block || !block->edit || !block->edit->window || block->edit->textLength() <= 0) continue;
+      const views::Rect box = offPanel(viewBox(*view));
+      textpaint::paintText(painter, *block->edit->window->document(),
+                           QRectF(box.left, box.top, box.width(), box.height()),
+                           block->rotation == 0 ? 0 : 360 - block->rotation);
+    }
+    painter.restore();
     ++printed;
-    QFile::remove(file);
   }
   if (printed > 0) painter.end();
   return printed;

@@ -46,20 +46,23 @@ QString printPageFile(const QString& workFolder, int pageCount, int pageNumber);
 QString pageImageFile(const QString& output, int total, int pageNumber);
 
 // Composes `page` into `file`: its page image (white for a blank page), then
-// its views in stacking order, pictures and text at their page positions.
-// PNG or, by extension, JPEG, GIF, TIFF or BMP. `workFolder` takes the
-// temporary picture files; `scratch` is the hidden text block rotated text
-// is drawn through (made on first use). False when nothing was written.
+// its views in stacking order, pictures and (with `withText`) text at their
+// page positions. PNG or, by extension, JPEG, GIF, TIFF or BMP. `workFolder`
+// takes the temporary picture files; `scratch` is the hidden text block
+// rotated text is drawn through (made on first use). False when nothing was
+// written.
 bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::TextBlockView>& scratch);
+                 std::unique_ptr<views::TextBlockView>& scratch, bool withText = true);
 
-// Prints the print files of the pages first..end-1 (page indexes) from the
-// highest page down, each on its own printer page, and deletes them. The job
-// is landscape when the first picture is wider than high; each picture is
-// scaled from its own resolution to the printer's and centred, or stretched
-// over the page when it does not fit. Returns the number of pages printed;
-// no job is begun without a file to print.
-int printPageImages(QPrinter& printer, const QString& workFolder, int first, int end);
+// Prints pages first..end-1 (page indexes of `pages`) in page order, each on
+// a printer page of its own: its print file (background and pictures,
+// composed without text) scaled from screen pixels to the printer and
+// centred, made smaller with its aspect kept where it would not fit; then
+// the page's text blocks over it as text (vectors where the printer takes
+// them), laid out as the window lays them out. The files are deleted. The
+// job is landscape when the first page is wider than high. Returns the
+// number of pages printed; no job is begun without a file to print.
+int printPages(QPrinter& printer, const PageList& pages, int first, int end);
 
 // The page-image worker: one run per export.
 class PageImageWorker {

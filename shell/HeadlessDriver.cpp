@@ -117,8 +117,8 @@ void HeadlessDriver::onExportStatus(int code, intptr_t value) {
     case platform::EX_END:
       // A print ends by sending the composed pages to the printer, when there is one.
       if (value && printer_)
-        document::printPageImages(*printer_, controller_.pageList().workFolder(), static_cast<int>(value >> 16),
-                                  static_cast<int>(value & 0xFFFF));
+        document::printPages(*printer_, controller_.pageList(), static_cast<int>(value >> 16),
+                             static_cast<int>(value & 0xFFFF));
       break;
     case platform::EX_BEGIN:
       if (progress_) err << (value ? "Printing" : "Building") << Qt::endl;

@@ -1,5 +1,7 @@
 #include "libraries/wren/Canvas.h"
 
+#include "libraries/common/TextPainting.h"
+
 #include "libraries/wren/ImageOps.h"
 #include "libraries/wren/PictureLimits.h"
 #include "libraries/wren/PictureWriter.h"
@@ -35,31 +37,9 @@ bool Canvas::drawPicture(const QImage& picture, const QRect& rect) {
 }
 
 bool Canvas::drawText(const QTextDocument& document, const QRect& rect, int degrees) {
-  // Fonts and text layout need the GUI application.
-  if (!isValid() || !qGuiApp || rect.width() <= 0 || rect.height() <= 0) return false;
-  const int angle = ((degrees % 360) + 360) % 360;
-  const bool across = angle == 90 || angle == 270;
-  const QSizeF box = across ? QSizeF(rect.height(), rect.width()) : QSizeF(rect.size());
-
-  // A copy, so the caller's layout stays as it is, laid out at the width the
-  // document is laid out at (the window's), else at the box's width.
-  std::unique_ptr<QTextDocument> copy(document.clone());
-  copy->setTextWidth(document.textWidth() > 0 ? document.textWidth() : box.width());
-
+  if (!isValid()) return false;
   QPainter painter(&image_);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  painter.translate(QRectF(rect).center());
-  painter.rotate(angle);
-  painter.translate(-box.width() / 2, -box.height() / 2);
-  const QRectF clip(QPointF(0, 0), box);
-  painter.setClipRect(clip);
-
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = clip;
-  // Text without a colour of its own is black, whatever the desktop theme.
-  context.palette.setColor(QPalette::Text, Qt::black);
-  copy->documentLayout()->draw(&painter, context);
-  return true;
+  return textpaint::paintText(painter, document, QRectF(rect), degrees);
 }
 
 bool Canvas::save(const QString& path) const {

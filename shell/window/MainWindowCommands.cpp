@@ -136,6 +136,7 @@ bool MainWindow::closePrompt() {
 
 void MainWindow::printCommand() {
   if (!documentOpen_ || busy()) return;
+  history_->prepare();  // typing under way flows through its story first
   const int pageCount = controller_->pageList().count();
   if (!prompts_->print(this, *printer_, pageCount)) return;
 
@@ -164,6 +165,7 @@ void MainWindow::printCommand() {
 
 void MainWindow::exportCommand(Export kind) {
   if (!documentOpen_ || busy()) return;
+  history_->prepare();  // typing under way flows through its story first
   FileQuestion question{QStringLiteral("Save file"), documentsFolder(),
                         document::documentBaseName(documentPath_), {}};
   QString suffix;
@@ -258,7 +260,7 @@ void MainWindow::onExportStatus(int code, intptr_t value, bool office) {
       progress_->finish();
       setInputEnabled(true);
       if (value != 0 && export_ && export_->print)
-        export_->printed = document::printPageImages(*printer_, controller_->pageList().workFolder(),
+        export_->printed = document::printPages(*printer_, controller_->pageList(),
                                                      static_cast<int>(value >> 16),
                                                      static_cast<int>(value & 0xFFFF));
       break;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPrinter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(PrintPipeline, ComposedPageShowsItsPicturesAndTextAtTheirPagePositions) {
   EXPECT_EQ(dir.files().filter(QStringLiteral("_temp")).size(), 0);
 }
 
-TEST_F(PrintPipeline, PrintingARangeWritesItsFilesAndPrintsTheLastPageFirst) {
+TEST_F(PrintPipeline, PrintingARangeWritesItsFilesAndPrintsThePagesInOrder) {
   addPages(5);
   const QString printPath = document::printOutputPath(dir.folder());
   runExport(printPath, 1, 2, PageImageMode::Print);  // pages 2 and 3, no printer yet
@@ -177,8 +178,8 @@ TEST_F(PrintPipeline, PrintingARangeWritesItsFilesAndPrintsTheLastPageFirst) {
   EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral("Print_2.png"))));  // printed, then deleted
   const std::vector<QImage> pages = renderPdf(pdf);
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_TRUE(near(pages[0].pixelColor(306, 396), kPageColours[2]));
-  EXPECT_TRUE(near(pages[1].pixelColor(306, 396), kPageColours[1]));
+  EXPECT_TRUE(near(pages[0].pixelColor(306, 396), kPageColours[1]));
+  EXPECT_TRUE(near(pages[1].pixelColor(306, 396), kPageColours[2]));
 
   // One page, whichever it is, goes through Print.png.
   const QString one = dir.path(QStringLiteral("one.pdf"));
@@ -190,7 +191,7 @@ TEST_F(PrintPipeline, PrintingARangeWritesItsFilesAndPrintsTheLastPageFirst) {
   EXPECT_TRUE(near(single[0].pixelColor(306, 396), kPageColours[4]));
 }
 
-TEST_F(PrintPipeline, PrintedPicturesAreScaledToThePrinterAndCentredOrStretched) {
+TEST_F(PrintPipeline, PrintedPagesAreScaledToThePrinterCentredAndMadeSmallerWithTheirAspect) {
   struct Case {
     const char* name;
     QSize picture;
@@ -203,16 +204,18 @@ TEST_F(PrintPipeline, PrintedPicturesAreScaledToThePrinterAndCentredOrStretched)
       {"one inch", {96, 96}, {612, 792}, {{272, 362}, {340, 430}}, {{266, 396}, {346, 396}, {306, 358}}},
       // 816 x 1056 scaled by 6.25 is exactly the 5100 x 6600 of the page
       {"letter", {816, 1056}, {612, 792}, {{1, 1}, {610, 790}}, {}},
-      // too large: stretched over the page
-      {"too large", {900, 1000}, {612, 792}, {{1, 1}, {610, 790}}, {}},
+      // too large (A4 at 96 dpi is taller than Letter): made smaller to the
+      // page's width, 612 x 866 points down to 560 x 792, centred across
+      {"A4 on Letter", {794, 1123}, {612, 792}, {{30, 2}, {582, 790}, {306, 396}}, {{20, 396}, {592, 396}}},
       // wider than high: the job is landscape
       {"landscape", {192, 96}, {792, 612}, {{396, 306}, {350, 290}}, {{300, 306}}},
   };
+  addPages(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.picture(QStringLiteral("Print.png"), c.picture.width(), c.picture.height(), Qt::blue);
     const QString pdf = dir.path(QStringLiteral("scaled.pdf"));
-    ASSERT_EQ(document::printPageImages(*pdfPrinter(pdf), dir.folder(), 3, 4), 1);
+    ASSERT_EQ(document::printPages(*pdfPrinter(pdf), controller().pageList(), 3, 4), 1);
     const std::vector<QImage> pages = renderPdf(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].size(), c.pdfPage);
@@ -221,8 +224,43 @@ TEST_F(PrintPipeline, PrintedPicturesAreScaledToThePrinterAndCentredOrStretched)
   }
   // Nothing to print: no job, no file.
   const QString none = dir.path(QStringLiteral("none.pdf"));
-  EXPECT_EQ(document::printPageImages(*pdfPrinter(none), dir.folder(), 0, 3), 0);
+  EXPECT_EQ(document::printPages(*pdfPrinter(none), controller().pageList(), 0, 3), 0);
   EXPECT_FALSE(QFileInfo::exists(none));
+}
+
+TEST_F(PrintPipeline, PrintedTextIsTextAtThePlaceTheWindowShowsIt) {
+  addPages(1, 816, 1056);
+  document::PageRecord* page = controller().pageList().page(0);
+  struct Block {
+    views::Rect frame;  // on the page panel
+    int rotation;
+    const char* text;
+  };
+  for (const Block& b : {Block{{110, 110, 410, 160}, 0, "Printed words stay words"},
+                         Block{{400, 480, 800, 530}, 90, "Turned text too"}}) {
+    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(), b.frame, true, false);
+    block->edit->setText(QString::fromLatin1(b.text));
+    if (b.rotation) block->rotate(b.rotation);
+    page->views.push_back(std::move(block));
+  }
+  const QString pdf = dir.path(QStringLiteral("text.pdf"));
+  driver.setPrinter(pdfPrinter(pdf));
+  runExport(document::printOutputPath(dir.folder()), 0, 1, PageImageMode::Print);
+
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(words.contains(QStringLiteral("Printed words stay words"))) << words.toStdString();
+  // Turned text reads a word a line.
+  EXPECT_TRUE(words.simplified().contains(QStringLiteral("Turned text too"))) << words.toStdString();
+  // Where the window shows it: page pixels (100, 100) onwards are points (75, 75).
+  const std::vector<QImage> pages = renderPdf(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  int dark = 0;
+  for (int y = 75; y < 90; ++y)
+    for (int x = 75; x < 300; ++x) dark += pages[0].pixelColor(x, y).lightness() < 100;
+  EXPECT_GT(dark, 40);
 }
 
 TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
