@@ -16,6 +16,8 @@ namespace {
 using document::completeChainFrames;
 using document::fillPageNumber;
 using document::flowChainOverflow;
+using document::reflowStory;
+using document::storyFrom;
 using document::wrapPageObjects;
 using views::TextBlockView;
 using views::Rect;
@@ -150,6 +152,48 @@ TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
   stranger.edit->setText(QStringLiteral("lost"));
   flowChainOverflow(list, &stranger, 0, false);
   EXPECT_FALSE(last->edit->text().contains(QStringLiteral("lost")));
+}
+
+// A story in three frames, edited in its first: what it can no longer hold
+// flows on, what it has room for comes back, and nothing is lost on the way.
+TEST_F(Placement, AStoryFlowsAgainFromAnEditedFrameBothWays) {
+  views::ViewList list;
+  const QString story = words(300);
+  TextBlockView* first = addText(list, {0, 0, 120, 60}, story, 9);
+  TextBlockView* third = addText(list, {300, 0, 420, 60}, QString(), 9);
+  TextBlockView* other = addText(list, {450, 0, 600, 60}, QStringLiteral("other story"), 4);
+  TextBlockView* second = addText(list, {150, 0, 270, 60}, QString(), 9);
+  TextBlockView* before = addText(list, {-200, 0, -80, 60}, QStringLiteral("earlier frame"), 9);
+  const std::vector<TextBlockView*> frames = storyFrom(list, *first);
+  ASSERT_EQ(frames, (std::vector<TextBlockView*>{first, second, third}));  // by left edge, none before
+  EXPECT_EQ(storyFrom(list, *other), std::vector<TextBlockView*>{other});
+
+  const auto joined = [&] { return first->edit->text() + second->edit->text() + third->edit->text(); };
+  reflowStory(frames);
+  EXPECT_EQ(joined(), story);
+  EXPECT_TRUE(first->edit->textFits());
+  EXPECT_TRUE(second->edit->textFits());
+  EXPECT_FALSE(third->edit->textFits());  // the rest: the more-text tip's case
+  EXPECT_GT(second->edit->textLength(), 0);
+  EXPECT_EQ(first->edit->text(), story.left(first->edit->textLength()));
+
+  // Typed in the middle of the first frame: the words flow on whole.
+  const QString typed = QStringLiteral("inserted words here ");
+  first->edit->selectRange(5, 0);
+  first->edit->replaceSelection(typed);
+  reflowStory(frames);
+  EXPECT_EQ(joined(), story.left(5) + typed + story.mid(5));
+  EXPECT_TRUE(first->edit->textFits());
+
+  // Deleted again: the following text comes back into the first frame.
+  first->edit->selectRange(5, int(typed.size()));
+  first->edit->replaceSelection(QString());
+  const int held = first->edit->textLength();
+  reflowStory(frames);
+  EXPECT_EQ(joined(), story);
+  EXPECT_GT(first->edit->textLength(), held);
+  EXPECT_EQ(before->edit->text(), QStringLiteral("earlier frame"));
+  EXPECT_EQ(other->edit->text(), QStringLiteral("other story"));
 }
 
 TEST_F(Placement, TheLastFrameOfAChainGetsAnEmptyBlockWhenItHasNone) {

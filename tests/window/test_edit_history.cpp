@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "document/DocumentController.h"
+#include "document/PagePlacement.h"
 #include "shell/InfoCommand.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectClipboard.h"
@@ -82,8 +83,7 @@ class EditHistoryTest : public WindowTest {
   }
 
   // The pages of a package as it keeps `shown`: everything the same, the
-  // frames to within the package's precision (it stores points, not
-  // pixels); a text block without text is not kept.
+  // frames exactly; a text block without text is not kept.
   static ::testing::AssertionResult keptAsShown(const QJsonArray& saved, const QJsonArray& shown) {
     const auto framesApart = [](QJsonArray pages) {
       QList<QJsonArray> frames;
@@ -106,7 +106,7 @@ class EditHistoryTest : public WindowTest {
     const auto [shownPages, shownFrames] = framesApart(shown);
     bool same = savedPages == shownPages && savedFrames.size() == shownFrames.size();
     for (qsizetype k = 0; same && k < savedFrames.size(); ++k)
-      for (int e = 0; e < 4; ++e) same &= std::abs(savedFrames[k][e].toInt() - shownFrames[k][e].toInt()) <= 2;
+      same &= savedFrames[k] == shownFrames[k];
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "saved " << QJsonDocument(saved).toJson(QJsonDocument::Compact).toStdString()
                                          << "\nshown " << QJsonDocument(shown).toJson(QJsonDocument::Compact).toStdString();
@@ -416,6 +416,45 @@ TEST_F(EditHistoryTest, TheChangedStateFollowsTheHistoryAroundASave) {
   window_->closeCommand();
   EXPECT_EQ(prompts_.asked.count(QStringLiteral("close")), 1);
   EXPECT_TRUE(window_->documentOpen());
+}
+
+// Typing at the end of a story's first column: the words flow on into the
+// next column when the typing ends, and one undo takes back both columns.
+TEST_F(EditHistoryTest, TypingInAStoryFlowsOnIntoItsNextFrameAsOneStep) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument("8.5/pub98.t2.pub"));
+  window_->pages().selectPage(1);
+  std::vector<views::TextBlockView*> story;
+  for (const auto& view : controller().pageList().page(1)->views)
+    if (views::TextBlockView* block = view->asTextBlock(); block && block->textId != 0) {
+      const std::vector<views::TextBlockView*> frames = document::storyFrom(controller().pageList().page(1)->views, *block);
+      if (frames.size() == 2 && frames[1]->edit->textLength() > 0) story = frames;
+    }
+  ASSERT_EQ(story.size(), 2u) << "no story in two columns on page 2";
+  views::TextBlockView& left = *story[0];
+  views::TextBlockView& right = *story[1];
+  const QString before = left.edit->text() + right.edit->text();
+  const QString rightBefore = right.edit->text();
+  ASSERT_TRUE(left.edit->textFits());
+
+  window_->objects().makeCurrent(&left);
+  left.beginEditing();  // caret at the end of the column
+  const int end = left.edit->textLength();
+  const QString typed = QStringLiteral(" one two three four five six seven eight nine ten eleven twelve");
+  QTest::keyClicks(window_->pageView(), typed);
+  EXPECT_FALSE(left.edit->textFits());  // more than the column holds, for now
+  const int steps = stack().count();
+  key(Qt::Key_Escape);
+
+  EXPECT_EQ(stack().count(), steps + 1);
+  EXPECT_TRUE(left.edit->textFits());
+  EXPECT_NE(right.edit->text(), rightBefore);
+  EXPECT_EQ(left.edit->text() + right.edit->text(), before.left(end) + typed + before.mid(end));
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(left.edit->text() + right.edit->text(), before);
+  EXPECT_EQ(right.edit->text(), rightBefore);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(left.edit->text() + right.edit->text(), before.left(end) + typed + before.mid(end));
 }
 
 TEST_F(EditHistoryTest, InsideTheEditorItsOwnUndoWorks) {

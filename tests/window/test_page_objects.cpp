@@ -490,6 +490,69 @@ TEST_F(PageObjectsTest, AClickSelectsASecondClickEditsAndADoubleClickEdits) {
   EXPECT_TRUE(b->editing);
 }
 
+// A click, then a double click, then typing, as people do: nothing scrolls,
+// the letters go where the double click was, and no text is lost, whatever
+// the pointer or the page does meanwhile.
+TEST_F(PageObjectsTest, AClickThenADoubleClickThenTypingLosesNoText) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window_->zoom().setScale(2.0);  // the page larger than the area: it scrolls
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  QString story;
+  for (int i = 0; i < 60; ++i) story += QStringLiteral("word%1 ").arg(i);
+  block->edit->setText(story);  // more than the block holds: its end lies out of sight
+  click(QPoint(15, 15));
+  const QPoint at = inside(block, 30, 12);
+  view().centerOn(QPointF(at));
+  QScrollBar* bar = view().verticalScrollBar();
+  const int scrolled = bar->value();
+
+  click(at);
+  EXPECT_TRUE(block->selected);
+  EXPECT_FALSE(block->editing);
+  EXPECT_EQ(bar->value(), scrolled) << "a click scrolled the page";
+  // Qt delivers a double click as press, release, double click, release.
+  mouse(QEvent::MouseButtonPress, at);
+  mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  mouse(QEvent::MouseButtonDblClick, at);
+  mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  EXPECT_TRUE(block->editing);
+  EXPECT_EQ(bar->value(), scrolled) << "a double click scrolled the page";
+  const int caret = block->edit->window->selectionStart();
+  EXPECT_EQ(block->edit->window->selectionEnd(), caret) << "a double click selected text";
+  EXPECT_LT(caret, int(story.size()));  // where the press was, not at the end
+
+  // The view scrolls under the pointer (as typing that shows its caret
+  // does) and the pointer moves on: the edit selects nothing.
+  bar->setValue(bar->value() + 120);
+  for (const QChar c : QStringLiteral("Typed")) key(c.unicode(), QString(c));
+  mouse(QEvent::MouseMove, at + QPoint(250, 320), Qt::NoButton);
+  EXPECT_EQ(block->edit->text(), story.left(caret) + QStringLiteral("Typed") + story.mid(caret));
+}
+
+// Letters typed while a block is selected, before its editing started, start
+// it: none is dropped.
+TEST_F(PageObjectsTest, TypingIntoASelectedBlockStartsEditingWithTheFirstLetter) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Kept"));
+  click(QPoint(15, 15));
+  click(inside(block));
+  ASSERT_TRUE(block->selected);
+  ASSERT_FALSE(block->editing);
+  for (const QChar c : QStringLiteral(" and more")) key(c.unicode(), QString(c));
+  EXPECT_TRUE(block->editing);
+  EXPECT_EQ(block->edit->text(), QStringLiteral("Kept and more"));
+  // Keys that type nothing keep their meaning on a selected block.
+  key(Qt::Key_Escape);
+  key(Qt::Key_Right);
+  EXPECT_FALSE(block->editing);
+  EXPECT_EQ(block->edit->text(), QStringLiteral("Kept and more"));
+}
+
 TEST_F(PageObjectsTest, ANewBlockOverThePagesOwnTextIsDrawnOnTopAndTakesTheClick) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
