@@ -29,7 +29,8 @@ int alignmentCode(Qt::Alignment alignment) {
 
 QTextCharFormat charFormatOf(const FontSpec& font) {
   QTextCharFormat format;
-  format.setFontFamilies(QStringList{font.face});
+  // A run without a face of its own takes the document's.
+  if (!font.face.isEmpty()) format.setFontFamilies(QStringList{font.face});
   // Qt has no font of 0 points or less; such sizes (a shrink loop on a tiny box
   // can produce them) are laid out at 1 point.
   format.setFontPointSize(font.sizePoints > 0 ? font.sizePoints : 1);

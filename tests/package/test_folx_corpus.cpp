@@ -210,18 +210,12 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
         const ViewInfo& b = before[p].views[v];
         EXPECT_EQ(a.kind, b.kind);
         EXPECT_EQ(a.rotation, b.rotation);
-        // Points are whole numbers: each edge may come back up to 2 pixels
-        // short, and a quarter-turned frame is turned twice about a centre
-        // taken in whole pixels.
-        const int slack = (b.rotation == 90 || b.rotation == 270) ? 3 : 2;
-        for (auto [x, y] : {std::pair{a.frame.left, b.frame.left}, {a.frame.top, b.frame.top},
-                            {a.frame.right, b.frame.right}, {a.frame.bottom, b.frame.bottom}})
-          EXPECT_LE(std::abs(x - y), slack) << x << " vs " << y;
+        EXPECT_EQ(a.frame, b.frame);
         EXPECT_EQ(a.text, b.text);
         EXPECT_EQ(a.runs, b.runs);
         if (b.kind == views::ViewKind::Picture) {
           EXPECT_TRUE(a.picture.isValid());
-          EXPECT_LE(a.picture.width(), b.picture.width());
+          EXPECT_EQ(a.picture, b.picture);  // the picture's own pixels, whatever its frame
         }
       }
     }
@@ -229,6 +223,69 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
     ++roundTrips;
   }
   EXPECT_GE(roundTrips, 15);
+}
+
+// Saved and reopened ten times, a document comes back each time as it came
+// back the first time: frames, rotations, texts with their formats, and the
+// pixels of every picture.
+TEST_F(FolxOpenSave, TenSavesAndReopensChangeNothing) {
+  requireCorpus();
+  if (IsSkipped()) return;
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  document::DocumentController& controller = driver.controller();
+  const auto picturesOf = [&] {
+    std::vector<QImage> pictures;
+    for (int i = 0; i < controller.pageList().count(); ++i)
+      for (const auto& view : controller.pageList().page(i)->views)
+        if (const views::PictureView* picture = view->asPicture())
+          pictures.push_back(engines::readPictureFile(picture->imagePath).convertToFormat(QImage::Format_ARGB32));
+    return pictures;
+  };
+  int checked = 0;
+  for (const QString& file : corpusFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    if (!driver.openAndWait(file).ok()) {
+      controller.closeDocument();
+      continue;
+    }
+    std::vector<PageInfo> first;
+    std::vector<QImage> firstPictures;
+    for (int cycle = 0; cycle <= 10; ++cycle) {
+      SCOPED_TRACE("save " + std::to_string(cycle + 1));
+      const QString package = out(QStringLiteral("cycle-%1.folx").arg(cycle));
+      const auto saved = controller.saveDocument(package);
+      ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
+      controller.closeDocument();
+      const auto reopened = driver.openAndWait(package);
+      ASSERT_TRUE(reopened.ok()) << reopened.text().toStdString();
+      QFile::remove(out(QStringLiteral("cycle-%1.folx").arg(cycle - 1)));
+      std::vector<PageInfo> pages = pagesOf(controller);
+      std::vector<QImage> pictures = picturesOf();
+      if (cycle == 0) {
+        first = std::move(pages);
+        firstPictures = std::move(pictures);
+        continue;
+      }
+      ASSERT_EQ(pages.size(), first.size());
+      for (size_t p = 0; p < pages.size(); ++p) {
+        ASSERT_EQ(pages[p].views.size(), first[p].views.size()) << "page " << p + 1;
+        for (size_t v = 0; v < pages[p].views.size(); ++v) {
+          const ViewInfo& a = pages[p].views[v];
+          const ViewInfo& b = first[p].views[v];
+          EXPECT_EQ(a.frame, b.frame) << "page " << p + 1 << " view " << v;
+          EXPECT_EQ(a.rotation, b.rotation);
+          EXPECT_EQ(a.text, b.text);
+          EXPECT_EQ(a.runs, b.runs);
+          EXPECT_EQ(a.picture, b.picture);
+        }
+      }
+      ASSERT_EQ(pictures.size(), firstPictures.size());
+      for (size_t k = 0; k < pictures.size(); ++k) EXPECT_TRUE(pictures[k] == firstPictures[k]) << "picture " << k;
+    }
+    controller.closeDocument();
+    ++checked;
+  }
+  EXPECT_GE(checked, 15);
 }
 
 TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
