@@ -19,36 +19,10 @@ for tool in Xvfb xdotool import convert python3 pdftotext unzip; do
 done
 [ -f "$file" ] || { echo "SKIP: $file not found (corpus)"; exit 77; }
 
-rm -rf "$out" && mkdir -p "$out/appdata/Vorlune Software/Quillmark"
+source "$(dirname "$0")/xvfb_session.sh"
 name=$(basename "$file")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-fail() { import -window root "$out/failed.png" 2>/dev/null; echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-sleep 0.2
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$out/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-export APPDATA="$out/appdata" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
 printf '[FOLX]\nSaving Remind=0\n' >"$out/appdata/Vorlune Software/Quillmark/Config.ini"
 
-wait_window() {
-  local id
-  for _ in $(seq $(($2 * 10))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # What a window manager sends when the window's close button is clicked.
 close_button() {
   python3 - "$1" <<'EOF'

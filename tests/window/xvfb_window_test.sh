@@ -17,38 +17,9 @@ for tool in Xvfb xdotool import python3; do
 done
 [ -f "$file" ] && [ -f "$twopages" ] || { echo "SKIP: $file or $twopages not found (corpus)"; exit 77; }
 
-rm -rf "$out" && mkdir -p "$out/appdata"
+source "$(dirname "$0")/xvfb_session.sh"
 name=$(basename "$file")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-sleep 0.2
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$out/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
-export APPDATA="$out/appdata" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-# Waits up to $2 seconds for a window whose title is exactly $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq $(($2 * 10))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # The number of distinct colours in the window's page area.
 page_colours() {
   import -window root "$1" || return 1

@@ -1,0 +1,38 @@
+# Sourced by the Xvfb window tests, with $out set: a display of the test's
+# own, the program's data folder in $out/appdata, `fail`, `wait_window`, and
+# every process added to `pids` ended when the test ends.
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+fail() {
+  [ -n "${DISPLAY:-}" ] && import -window root "$out/failed.png" 2>/dev/null
+  echo "FAIL: $*"
+  exit 1
+}
+
+rm -rf "$out" && mkdir -p "$out/appdata/Vorlune Software/Quillmark"
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+sleep 0.2
+[ -s "$out/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$out/display")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+export APPDATA="$out/appdata" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# Waits up to $2 seconds for a window whose title is exactly $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq $(($2 * 10))); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
