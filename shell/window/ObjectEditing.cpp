@@ -255,10 +255,11 @@ bool ObjectEditing::endTextEditing() {
   views::PageObjectView* view = currentView();
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   if (!block || !block->editing) return false;
-  parts_.history.prepare();  // the typing session is a step
+  parts_.history.prepare();  // the typing session is a step; its story flows on
   block->edit->collapseSelection();
   block->edit->enableWindow(false);
   block->editing = false;
+  showFit(*block);
   parts_.formatting.disableAll();
   parts_.pageView.setFocus(Qt::OtherFocusReason);
   return true;
@@ -321,7 +322,16 @@ void ObjectEditing::moreTextTipNeeded(views::TextBlockView& block, bool needed) 
 
 void ObjectEditing::textInputArriving(views::TextBlockView& block) { parts_.history.typingStarts(block); }
 
-void ObjectEditing::textEdited(views::TextBlockView&) { parts_.controller.markChanged(); }
+void ObjectEditing::textEdited(views::TextBlockView& block) {
+  parts_.controller.markChanged();
+  showFit(block);
+}
+
+void ObjectEditing::showFit(views::TextBlockView& block) {
+  if (&block != currentView()) return;
+  if (block.edit->textFits()) hideTip();
+  else placeTip(block, false);
+}
 
 void ObjectEditing::textSelectionChanged(views::TextBlockView& block, int, int) {
   parts_.formatting.selectionReported(block);

@@ -113,6 +113,9 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   void deselectCurrent();
   void setObjectCommandsEnabled(bool enabled);  // Rotate and Remove
   void placeTip(views::PageObjectView& view, bool hideIfFits);
+  // The more-text tip under `block` when it is current and its text does
+  // not fit, else none.
+  void showFit(views::TextBlockView& block);
   void hideTip();
 
   Parts parts_;

@@ -443,8 +443,11 @@ TEST_F(EditHistoryTest, TypingInAStoryFlowsOnIntoItsNextFrameAsOneStep) {
   const QString typed = QStringLiteral(" one two three four five six seven eight nine ten eleven twelve");
   QTest::keyClicks(window_->pageView(), typed);
   EXPECT_FALSE(left.edit->textFits());  // more than the column holds, for now
+  ASSERT_NE(window_->objects().moreTextTip(), nullptr);
+  EXPECT_TRUE(window_->objects().moreTextTip()->isVisible());
   const int steps = stack().count();
   key(Qt::Key_Escape);
+  EXPECT_FALSE(window_->objects().moreTextTip()->isVisible());  // it all fits now
 
   EXPECT_EQ(stack().count(), steps + 1);
   EXPECT_TRUE(left.edit->textFits());
