@@ -239,9 +239,9 @@ std::vector<PageBoxes> slideBoxes(const QString& folder) {
 }
 
 // Each box holds the beginning of one block's text, the blocks taken in
-// order: at least what the block shows on screen but its last piece (the PDF
-// lays lines out in points and may fit one line less or more). Blocks with
-// no box show nothing, or the box would have been theirs.
+// order: at least everything the block shows on screen, its last word too
+// (the PDF lays the lines out as the window does). Blocks with no box show
+// nothing, or the box would have been theirs.
 void expectBoxPerBlock(const QStringList& boxes, const std::vector<ShownBlock>& blocks, size_t page) {
   size_t next = 0;
   for (const QString& box : boxes) {
@@ -252,7 +252,7 @@ void expectBoxPerBlock(const QStringList& boxes, const std::vector<ShownBlock>& 
       EXPECT_TRUE(blocks[skipped].pieces.isEmpty())
           << "page " << page + 1 << ": no box for " << blocks[skipped].text.toStdString();
     const QStringList& pieces = blocks[next].pieces;
-    const QString required = pieces.mid(0, std::max<qsizetype>(0, pieces.size() - 1)).join(QString());
+    const QString required = pieces.join(QString());
     EXPECT_GE(box.size(), required.size()) << "page " << page + 1 << ": " << box.toStdString();
     ++next;
   }
@@ -346,6 +346,8 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
         const std::vector<QStringList> backdrops = wordBackdrops(unpacked);
         for (size_t i = 0; i < backdrops.size(); ++i) EXPECT_LE(backdrops[i].size(), 1) << "page " << i + 1;
         if (file.contains("REG-TST2")) {
+          // A cell whose last word sits on its last line keeps it.
+          EXPECT_TRUE(boxes[0].cells.contains(QStringLiteral("ListwithTitle1style"))) << boxes[0].cells.join('|').toStdString();
           ASSERT_FALSE(backdrops.empty());
           ASSERT_EQ(backdrops[0].size(), 1);
           const QImage drawings(backdrops[0][0]);
