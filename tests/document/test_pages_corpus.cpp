@@ -111,8 +111,10 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
         EXPECT_TRUE(QFileInfo::exists(record->pageImageFile()));
       }
       const std::string text = viewText(controller);
-      for (const std::string& word : ref.words)
+      for (const std::string& word : ref.words) {
+        if (word == "#") continue;  // a page-number field: it shows its page's number
         EXPECT_NE(text.find(word), std::string::npos) << "word \"" << word << "\" is in no view";
+      }
       EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.svg")}, QDir::Files).isEmpty());
     }
     controller.closeDocument();
