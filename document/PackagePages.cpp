@@ -110,10 +110,11 @@ void DocumentController::openPackage() {
 
   package::FolxPackage& folx = packageHelper();
   madeOnWindows_ = false;
-  const int count = folx.openPackage(sourcePath(), madeOnWindows_);
+  QString why;
+  const int count = folx.openPackage(sourcePath(), madeOnWindows_, &why);
   pageCount_ = count;
   if (count > 0) pageSizes_.assign(static_cast<size_t>(count), {});
-  else setFailure(platform::Failure::Damaged, QStringLiteral("it is not a complete Quillmark package"));
+  else setFailure(platform::Failure::Damaged, why.isEmpty() ? QStringLiteral("it is not a complete Quillmark package") : why);
   // Empty since the last build; views are only ever destroyed on the main thread.
   pageViews_.clear();
   builtPageNumbers_.clear();

@@ -103,6 +103,22 @@ typedef void (*EngineSetResolutionFn)(int32_t dpiX, int32_t dpiY); /* ordinal 4 
 #define QM_MAX_PICTURE_SIDE 32768
 #define QM_MAX_PICTURE_PIXELS (64LL * 1024 * 1024)
 
+/* The most a .folx package may unpack to, checked against what its entries
+ * declare before anything is written and against the bytes inflated while
+ * they are written: a page file (a background PDF or picture, a page's
+ * objects with their pictures) is at most 256 MB, a package 2 GB in at most
+ * 40,000 entries (10,000 pages), and an entry larger than 4 MB expands at
+ * most 100 times (pictures and PDFs hardly compress; a bomb of zeros
+ * expands a thousandfold). A page asks for at most 10,000 objects and a
+ * table for at most 10,000 cells: each becomes a view. */
+#define QM_MAX_PACKAGE_ENTRY_BYTES (256LL * 1024 * 1024)
+#define QM_MAX_PACKAGE_BYTES (2048LL * 1024 * 1024)
+#define QM_MAX_PACKAGE_ENTRIES 40000
+#define QM_MAX_PACKAGE_RATIO 100
+#define QM_PACKAGE_RATIO_FLOOR_BYTES (4LL * 1024 * 1024)
+#define QM_MAX_PAGE_OBJECTS 10000
+#define QM_MAX_TABLE_CELLS 10000
+
 typedef struct QmRect {
   int32_t left, top, right, bottom;
 } QmRect;

@@ -1,6 +1,7 @@
 #include "package/FolxPackage.h"
 
 #include "engines/PictureFiles.h"
+#include "engines/records.h"
 #include "package/ObjectsFile.h"
 #include "package/ZipArchive.h"
 #include "platform/Folders.h"
@@ -25,6 +26,8 @@ constexpr int kPointsPerInch = 72;
 const char* const kPageFiles[] = {"thumbnail.png", "background.pdf", "background.jpg", "objects.dat"};
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+ObjectLimits objectLimits() { return {QM_MAX_PAGE_OBJECTS, QM_MAX_TABLE_CELLS}; }
 
 int32_t clampToInt32(double value) {
   if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
@@ -194,35 +197,52 @@ QString FolxPackage::backgroundPdfPath(int i) const { return pageFolder(i) + QLa
 QString FolxPackage::backgroundJpegPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[2]); }
 QString FolxPackage::objectsPath(int i) const { return pageFolder(i) + QLatin1String(kPageFiles[3]); }
 
-int FolxPackage::openPackage(const QString& path, bool& madeOnWindows) {
+int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* why) {
+  const auto refuse = [why](const QString& reason) {
+    if (why) *why = reason;
+    return 0;
+  };
+  const QString incomplete = QStringLiteral("it is not a complete Quillmark package");
   const QString root = workFolder_ + QStringLiteral("folx/");
   packageFolder_ = root;
   pageCount_ = 0;
-  if (!platform::ensureFolder(root)) return 0;
-  const QString name = documentName(path);
-  if (name.isEmpty()) return 0;
+  if (!platform::ensureFolder(root)) return refuse(incomplete);
 
-  const QString copy = root + name + QStringLiteral(".zip");
+  const QString copy = workFolder_ + QStringLiteral("package.zip");
   QFile::remove(copy);
   QFile::copy(path, copy);
   if (isFile(copy)) {
-    const ExtractResult extracted = extractArchive(copy, root);
+    const ExtractLimits limits{QM_MAX_PACKAGE_ENTRY_BYTES, QM_MAX_PACKAGE_BYTES, QM_MAX_PACKAGE_ENTRIES,
+                               QM_MAX_PACKAGE_RATIO, QM_PACKAGE_RATIO_FLOOR_BYTES};
+    const ExtractResult extracted = extractArchive(copy, root, limits);
     QFile::remove(copy);
+    if (!extracted.overLimit.isEmpty()) return refuse(extracted.overLimit);
     // An archive that cannot be read whole is not opened.
-    if (!extracted.opened || !extracted.complete) return 0;
+    if (!extracted.opened || !extracted.complete) return refuse(incomplete);
     documentPath_ = path;
   }
 
-  const QString folder = root + name;
-  if (!QFileInfo(folder).isDir()) return 0;
-  packageFolder_ = folder;
+  // The archive's one top folder, whatever the file is called now: a renamed
+  // package opens, and its next save writes the name it has then.
+  const QStringList tops = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  if (tops.size() > 1) return refuse(QStringLiteral("it holds %1 top folders where a package has one").arg(tops.size()));
+  if (tops.isEmpty()) return refuse(incomplete);
+  packageFolder_ = root + tops.front();
 
   int count = 0;
   while (QFileInfo(pageFolder(count)).isDir()) ++count;
   pageCount_ = count;
   for (int i = 0; i < count; ++i)
     if (!isFile(thumbnailPath(i)) || !isFile(backgroundPdfPath(i)) || !isFile(backgroundJpegPath(i)))
-      return 0;
+      return refuse(incomplete);
+  if (count == 0) return refuse(incomplete);
+  // What the pages' objects ask for, before any view is made of them.
+  for (int i = 0; i < count; ++i) {
+    QFile objects(objectsPath(i));
+    if (!objects.open(QIODevice::ReadOnly)) continue;
+    const DecodedObjects decoded = decodeObjects(objects.readAll(), objectLimits());
+    if (!decoded.overLimit.isEmpty()) return refuse(QStringLiteral("page %1 %2").arg(i + 1).arg(decoded.overLimit));
+  }
 
   if (count > 0) {
     QFile objects(objectsPath(0));
@@ -237,7 +257,7 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows) {
 void FolxPackage::loadPageObjects(int pageIndex, pagemodel::PageObjects& objects) const {
   QFile file(objectsPath(pageIndex));
   if (!file.open(QIODevice::ReadOnly)) return;
-  const DecodedObjects decoded = decodeObjects(file.readAll());
+  const DecodedObjects decoded = decodeObjects(file.readAll(), objectLimits());
 
   for (size_t r = 0; r < decoded.records.size(); ++r) {
     const ObjectRecord& record = decoded.records[r];

@@ -47,13 +47,16 @@ class FolxPackage {
   // `workFolder` ends with a separator.
   explicit FolxPackage(const QString& workFolder);
 
-  // Worker thread. Unpacks `path` and answers its page count: the pages
-  // "Page 1", "Page 2", ... that exist in a row, 0 when the package cannot
-  // be unpacked, has no top folder named after the file, or a page lacks
-  // "thumbnail.png", "background.pdf" or "background.jpg". Sets
-  // `madeOnWindows` (left as the caller set it otherwise) when page 1's
-  // objects.dat header text contains "Win".
-  int openPackage(const QString& path, bool& madeOnWindows);
+  // Worker thread. Unpacks `path` within the package bounds (records.h) and
+  // answers its page count: the pages "Page 1", "Page 2", ... that exist in
+  // a row in the archive's one top folder, whatever the file is called now.
+  // 0, with the reason in `why`, when the package is over a bound (nothing
+  // of it is left then), cannot be unpacked, has no top folder or several,
+  // has no page, a page lacks "thumbnail.png", "background.pdf" or
+  // "background.jpg", or a page's objects ask for more than a page may hold.
+  // Sets `madeOnWindows` (left as the caller set it otherwise) when page
+  // 1's objects.dat header text contains "Win".
+  int openPackage(const QString& path, bool& madeOnWindows, QString* why = nullptr);
 
   // Main thread. Appends the objects of page `pageIndex`'s objects.dat to
   // `objects`, hidden, rectangles in page pixels at the screen resolution,

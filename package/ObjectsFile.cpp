@@ -93,10 +93,16 @@ bool readLengths(Cursor& in, int count, std::vector<float>* out) {
   return true;
 }
 
-bool readTable(Cursor& in, ObjectRecord* record) {
+bool readTable(Cursor& in, ObjectRecord* record, const ObjectLimits& limits, QString* overLimit) {
   int16_t rows = 0;
   int16_t columns = 0;
   if (!in.read(&rows) || !in.read(&columns) || rows < 0 || columns < 0) return false;
+  if (limits.tableCells > 0 && qint64(rows) * columns > limits.tableCells) {
+    *overLimit = QStringLiteral("asks for a table of %1 cells, more than the %2 a table may have")
+                     .arg(qint64(rows) * columns)
+                     .arg(limits.tableCells);
+    return false;
+  }
   if (!readLengths(in, rows, &record->rowHeights)) return false;
   if (!readLengths(in, columns, &record->columnWidths)) return false;
   const qint64 cellCount = static_cast<qint64>(rows) * columns;
@@ -186,7 +192,7 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
   return out;
 }
 
-DecodedObjects decodeObjects(const QByteArray& bytes) {
+DecodedObjects decodeObjects(const QByteArray& bytes, const ObjectLimits& limits) {
   DecodedObjects decoded;
   if (!bytes.startsWith(QByteArray(kObjectsMagic, kObjectsMagicLength))) return decoded;
   decoded.magicOk = true;
@@ -200,6 +206,13 @@ DecodedObjects decodeObjects(const QByteArray& bytes) {
   }
 
   for (int16_t r = 0; r < count; ++r) {
+    // Each object becomes a view: a count is only believed as far as the
+    // records that follow it.
+    if (limits.objects > 0 && r >= limits.objects) {
+      decoded.overLimit = QStringLiteral("holds more than the %1 objects a page may have").arg(limits.objects);
+      decoded.records.clear();
+      return decoded;
+    }
     int16_t kindLength = 0;
     QByteArray kind;
     if (!in.read(&kindLength) || kindLength < 0 || kindLength > kMaxKindLength ||
@@ -217,7 +230,11 @@ DecodedObjects decodeObjects(const QByteArray& bytes) {
       ok = readRect(in, &record.rect) && in.read(&record.rotation) && readCounted32(in, &record.content);
     } else if (kind == "TableViewX") {
       record.kind = ObjectRecord::Kind::Table;
-      ok = readRect(in, &record.rect) && readTable(in, &record);
+      ok = readRect(in, &record.rect) && readTable(in, &record, limits, &decoded.overLimit);
+    }
+    if (!decoded.overLimit.isEmpty()) {
+      decoded.records.clear();
+      return decoded;
     }
     if (!ok) {
       decoded.damaged = true;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -71,7 +72,15 @@ struct ObjectRecord {
 // without records is 84 bytes. At most 32767 records fit the count.
 QByteArray encodeObjects(const std::vector<ObjectRecord>& records);
 
+// What a file may ask for; 0 for no bound.
+struct ObjectLimits {
+  int objects = 0;     // records
+  int tableCells = 0;  // cells of one table
+};
+
 struct DecodedObjects {
+  // Why the file asks for more than `ObjectLimits` allow (no records then).
+  QString overLimit;
   bool magicOk = false;  // the file starts with "zefolx"
   // Every record read whole, in file order, up to the first damaged or
   // unknown one (where reading stops: records carry no length to skip by).
@@ -82,7 +91,7 @@ struct DecodedObjects {
 // Reads `bytes` without ever leaving them: every length and count is checked
 // against what is left, kind names longer than 31 bytes and table lengths
 // that are not finite numbers of reasonable size count as damage.
-DecodedObjects decodeObjects(const QByteArray& bytes);
+DecodedObjects decodeObjects(const QByteArray& bytes, const ObjectLimits& limits = {});
 
 // The header text of a file that starts with the magic and a header length
 // above 0: at most `limit` bytes of it (fewer when the file is shorter).

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <vector>
 
 namespace package {
 
@@ -140,70 +142,155 @@ QString entryTargetPath(const QString& folder, const QString& entryName) {
 
 namespace {
 
-// Writes the current entry to `target`; false (and no file) when it cannot
-// be read whole or its CRC does not match.
-bool extractCurrent(unzFile zip, const QString& target) {
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB"); }
+
+struct EntryInfo {
+  QString name;        // empty for a name too long to be the entry's
+  QString target;      // empty when the name is refused
+  qint64 size = 0;     // declared, inflated
+  qint64 compressed = 0;
+};
+
+// The entries of the central directory, or a reason why the archive is
+// over `limits` or cannot be read (`*readable` false then).
+std::vector<EntryInfo> listEntries(unzFile zip, const QString& folder, const ExtractLimits& limits,
+                                   QString* overLimit, bool* readable) {
+  std::vector<EntryInfo> entries;
+  qint64 total = 0;
+  *readable = true;
+  int status = unzGoToFirstFile(zip);
+  while (status == UNZ_OK) {
+    if (limits.entries > 0 && int(entries.size()) >= limits.entries) {
+      *overLimit = QStringLiteral("it holds more than %1 files").arg(limits.entries);
+      return {};
+    }
+    unz_file_info64 info{};
+    std::array<char, 1024> name{};
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      *readable = false;
+      return entries;
+    }
+    EntryInfo entry;
+    entry.size = qint64(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+    entry.compressed = qint64(std::min<ZPOS64_T>(info.compressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+    if (info.size_filename < name.size() - 1) {  // a name cut short is not the entry's
+      const QByteArray raw(name.data());
+      entry.name = (info.flag & kLanguageEncodingFlag) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+      entry.target = entryTargetPath(folder, entry.name);
+    }
+    if (!entry.target.isEmpty() && !entry.target.endsWith(QLatin1Char('/'))) {
+      if (limits.entryBytes > 0 && entry.size > limits.entryBytes) {
+        *overLimit = QStringLiteral("its file %1 expands to %2, more than the %3 a file of a package may hold")
+                         .arg(entry.name, megabytes(entry.size), megabytes(limits.entryBytes));
+        return {};
+      }
+      if (limits.ratio > 0 && entry.size > limits.ratioFloorBytes && entry.size / std::max<qint64>(entry.compressed, 1) > limits.ratio) {
+        *overLimit = QStringLiteral("its file %1 expands %2 times, more than the %3 times a file of a package may")
+                         .arg(entry.name).arg(entry.size / std::max<qint64>(entry.compressed, 1)).arg(limits.ratio);
+        return {};
+      }
+      total += entry.size;
+      if (limits.totalBytes > 0 && total > limits.totalBytes) {
+        *overLimit = QStringLiteral("its files expand to more than the %1 a package may hold").arg(megabytes(limits.totalBytes));
+        return {};
+      }
+    }
+    entries.push_back(std::move(entry));
+    status = unzGoToNextFile(zip);
+  }
+  if (status != UNZ_END_OF_LIST_OF_FILE) *readable = false;
+  return entries;
+}
+
+enum class Written { Whole, Unreadable, OverLimit };
+
+// Writes the current entry to `target`, at most `bound` bytes; anything
+// else (and no file) when it cannot be read whole, its CRC does not match,
+// or it inflates past the bound.
+Written extractCurrent(unzFile zip, const QString& target, qint64 bound) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return Written::Unreadable;
   QFile out(target);
-  bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  Written result = out.open(QIODevice::WriteOnly | QIODevice::Truncate) ? Written::Whole : Written::Unreadable;
   std::array<char, kChunk> buffer;
-  while (ok) {
+  qint64 inflated = 0;
+  while (result == Written::Whole) {
     const int read = unzReadCurrentFile(zip, buffer.data(), kChunk);
-    if (read < 0) ok = false;
+    if (read < 0) result = Written::Unreadable;
     if (read <= 0) break;
-    if (out.write(buffer.data(), read) != read) ok = false;
+    inflated += read;
+    if (inflated > bound) result = Written::OverLimit;
+    else if (out.write(buffer.data(), read) != read) result = Written::Unreadable;
   }
   // Reports a CRC mismatch once the whole entry has been read.
-  if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+  if (unzCloseCurrentFile(zip) != UNZ_OK && result == Written::Whole) result = Written::Unreadable;
   out.close();
-  if (!ok) QFile::remove(target);
-  return ok;
+  if (result != Written::Whole) QFile::remove(target);
+  return result;
 }
 
 }  // namespace
 
-ExtractResult extractArchive(const QString& archivePath, const QString& folder) {
+ExtractResult extractArchive(const QString& archivePath, const QString& folder, const ExtractLimits& limits) {
   ExtractResult result;
   unzFile zip = unzOpen64(nativePath(archivePath).constData());
   if (!zip) return result;
   result.opened = true;
-  result.complete = true;
+
+  bool readable = true;
+  const std::vector<EntryInfo> entries = listEntries(zip, folder, limits, &result.overLimit, &readable);
+  if (!result.overLimit.isEmpty()) {
+    unzClose(zip);
+    return result;
+  }
+  result.complete = readable;
   QDir().mkpath(folder);
 
+  // What was written, to be taken back when the archive turns out over a bound.
+  QStringList written;
+  QStringList made;
+  const auto makeFolder = [&](const QString& path) {
+    QStringList missing;
+    for (QString at = QDir::cleanPath(path); !QFileInfo::exists(at) && at.startsWith(QDir::cleanPath(folder));
+         at = QFileInfo(at).path())
+      missing.prepend(at);
+    QDir().mkpath(path);
+    made += missing;
+  };
+  qint64 left = limits.totalBytes > 0 ? limits.totalBytes : std::numeric_limits<qint64>::max();
   int status = unzGoToFirstFile(zip);
-  while (status == UNZ_OK) {
-    unz_file_info64 info{};
-    std::array<char, 1024> name{};
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
+  for (size_t k = 0; k < entries.size() && status == UNZ_OK; ++k, status = unzGoToNextFile(zip)) {
+    const EntryInfo& entry = entries[k];
+    if (entry.target.isEmpty()) {
+      ++result.refused;
+      continue;
+    }
+    if (entry.target.endsWith(QLatin1Char('/'))) {
+      makeFolder(entry.target);
+      continue;
+    }
+    makeFolder(QFileInfo(entry.target).absolutePath());
+    // An entry never inflates past what it declared: a header that lies is a bomb.
+    const qint64 bound = std::min(entry.size, left);
+    const Written outcome = extractCurrent(zip, entry.target, bound);
+    if (outcome == Written::OverLimit) {
+      result.overLimit = QStringLiteral("its file %1 expands past the %2 it declares").arg(entry.name, megabytes(entry.size));
+      break;
+    }
+    if (outcome == Written::Unreadable) {
       result.complete = false;
       break;
     }
-    if (info.size_filename >= name.size() - 1) {  // a name cut short is not the entry's
-      ++result.refused;
-      status = unzGoToNextFile(zip);
-      continue;
-    }
-    const QByteArray raw(name.data());
-    const QString entryName =
-        (info.flag & kLanguageEncodingFlag) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-    const QString target = entryTargetPath(folder, entryName);
-    if (target.isEmpty()) {
-      ++result.refused;
-    } else if (target.endsWith(QLatin1Char('/'))) {
-      QDir().mkpath(target);
-    } else {
-      QDir().mkpath(QFileInfo(target).absolutePath());
-      if (!extractCurrent(zip, target)) {
-        result.complete = false;
-        break;
-      }
-      ++result.extracted;
-    }
-    status = unzGoToNextFile(zip);
+    written << entry.target;
+    left -= entry.size;
+    ++result.extracted;
   }
-  if (status != UNZ_OK && status != UNZ_END_OF_LIST_OF_FILE) result.complete = false;
   unzClose(zip);
+  if (!result.overLimit.isEmpty()) {
+    for (const QString& file : written) QFile::remove(file);
+    for (auto it = made.crbegin(); it != made.crend(); ++it) QDir().rmdir(*it);
+    result.complete = false;
+    result.extracted = 0;
+  }
   return result;
 }
 

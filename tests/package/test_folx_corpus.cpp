@@ -18,6 +18,8 @@
 #include "views/TextBlockView.h"
 
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -404,8 +407,9 @@ class DamagedPackages : public FolxOpenSave {
     return entries;
   }
 
-  QString packageOf(const std::vector<std::pair<QString, QByteArray>>& entries) {
-    const QString file = out(QStringLiteral("doc.folx"));
+  QString packageOf(const std::vector<std::pair<QString, QByteArray>>& entries,
+                    const QString& name = QStringLiteral("doc.folx")) {
+    const QString file = out(name);
     package::ZipWriter writer;
     EXPECT_TRUE(writer.open(file));
     int n = 0;
@@ -489,6 +493,156 @@ TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
     QDirIterator below(folder, {QStringLiteral("slipped*")}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(below.hasNext()) << below.next().toStdString();
     QDirIterator beside(folder + QStringLiteral("/.."), {QStringLiteral("slipped*")}, QDir::Files);
+    EXPECT_FALSE(beside.hasNext()) << beside.next().toStdString();
+  }
+}
+
+// `entries` as they are, then one entry whose headers declare `declared`
+// bytes while its deflated data inflates to `actual` zeros.
+void appendLyingEntry(const QString& archive, const QString& name, uLong declared, size_t actual) {
+  QByteArray zeros(qsizetype(actual), '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  QByteArray raw(qsizetype(deflateBound(&z, uLong(actual))), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+  z.avail_in = uInt(actual);
+  z.next_out = reinterpret_cast<Bytef*>(raw.data());
+  z.avail_out = uInt(raw.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  raw.truncate(qsizetype(z.total_out));
+  deflateEnd(&z);
+  zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_ADDINZIP);
+  ASSERT_NE(zip, nullptr);
+  zip_fileinfo info{};
+  ASSERT_EQ(zipOpenNewFileInZip2(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_BEST_COMPRESSION, 1),
+            ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zip, raw.constData(), unsigned(raw.size())), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZipRaw(zip, declared, crc32(0, nullptr, 0)), ZIP_OK);
+  ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Packages a hostile sender would make: each opens or is refused with a
+// reason naming the bound, writes nothing outside the work folder and leaves
+// nothing behind.
+TEST_F(DamagedPackages, HostilePackagesAreRefusedWithTheirReasonOrOpenHarmlessly) {
+  const QByteArray text = package_test::ObjectsBytes().header(1).text(10, 10, 100, 30, "{\\rtf1 Hello}").bytes();
+  QByteArray table = package_test::ObjectsBytes().header(1).counted16("TableViewX").rect(0, 0, 700, 700).bytes();
+  table += package_test::ObjectsBytes().put<int16_t>(1000).put<int16_t>(1000).bytes();
+  for (int k = 0; k < 2000; ++k) table += package_test::ObjectsBytes().put(10.0f).bytes();
+  table += QByteArray(4 * 1000 * 1000, '\0');  // a million empty cells
+
+  // A sparse file of 300 MB: a page picture of zeros, honestly declared.
+  const QString huge = out(QStringLiteral("huge.jpg"));
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(300LL * 1024 * 1024));
+  }
+
+  struct Case {
+    const char* what;
+    std::function<QString()> make;  // the package's path
+    const char* refusal;            // in the reason, or null when it opens
+  };
+  const std::vector<Case> cases = {
+      {"a bomb of one entry over the size of a page file",
+       [&] {
+         const QString file = packageOf(pages(1, text));
+         package::ZipWriter writer;
+         // Rewritten with the huge picture in place of page 1's.
+         writer.open(file);
+         int n = 0;
+         for (const auto& [name, content] : pages(1, text)) {
+           const QString source = out(QStringLiteral("src/b%1").arg(++n));
+           writeFile(source, content);
+           writer.addFile(name, name.endsWith(QStringLiteral("background.jpg")) ? huge : source);
+         }
+         writer.close();
+         return file;
+       },
+       "more than the 256.0 MB a file of a package may hold"},
+      {"a bomb of many entries, each far more compressed than a page file can be",
+       [&] {
+         auto entries = pages(1, text);
+         for (int k = 0; k < 30; ++k)
+           entries.push_back({QStringLiteral("doc\\Page 1\\extra%1.pdf").arg(k), QByteArray(10 * 1024 * 1024, '\0')});
+         return packageOf(entries);
+       },
+       "times a file of a package may"},
+      {"a bomb of very many small entries",
+       [&] {
+         const QString file = out(QStringLiteral("many.folx"));
+         package::ZipWriter writer;
+         writer.open(file);
+         for (const auto& [name, content] : pages(1, text)) writer.addData(name, content);
+         for (int k = 0; k < 40001; ++k) writer.addData(QStringLiteral("doc\\x\\%1").arg(k), QByteArray());
+         writer.close();
+         return file;
+       },
+       "more than 40000 files"},
+      {"a size declared small that inflates large",
+       [&] {
+         const QString file = packageOf(pages(1, text));
+         appendLyingEntry(file, QStringLiteral("doc\\Page 1\\lie.pdf"), 1000, 64 * 1024 * 1024);
+         return file;
+       },
+       // Inflating stops at the declared size; the rest fails its check.
+       "not a complete Quillmark package"},
+      {"an entry whose name climbs out of its folder",
+       [&] {
+         auto entries = pages(1, text);
+         entries.push_back({QStringLiteral("doc\\..\\..\\..\\escaped.txt"), "evil"});
+         return packageOf(entries);
+       },
+       nullptr},
+      {"a renamed package", [&] { return packageOf(pages(1, text), QStringLiteral("renamed-2026.folx")); }, nullptr},
+      {"two top folders",
+       [&] {
+         auto entries = pages(1, text);
+         entries.push_back({QStringLiteral("other\\Page 1\\thumbnail.png"), png});
+         return packageOf(entries);
+       },
+       "2 top folders"},
+      {"a table of a million cells", [&] { return packageOf(pages(1, table)); },
+       "a table of 1000000 cells, more than the 10000"},
+  };
+
+  shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = c.make();
+    const auto outcome = driver.openAndWait(file);
+    const QString folder = driver.controller().workFolder();
+    if (c.refusal) {
+      EXPECT_FALSE(outcome.ok());
+      EXPECT_TRUE(outcome.text().contains(QLatin1String(c.refusal))) << outcome.text().toStdString();
+      EXPECT_EQ(driver.controller().pageList().count(), 0);
+      // Nothing of the package is left in the work folder.
+      QDirIterator left(folder, QDir::Files, QDirIterator::Subdirectories);
+      EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+    } else {
+      ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
+      ASSERT_EQ(driver.controller().pageList().count(), 1);
+      const auto& page = *driver.controller().pageList().page(0);
+      ASSERT_EQ(page.views.size(), 1u);
+      EXPECT_EQ(static_cast<const views::TextBlockView&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
+      // Saved again, it takes the name it is saved under.
+      const QString again = out(QStringLiteral("saved again.folx"));
+      ASSERT_TRUE(driver.controller().saveDocument(again).ok());
+      const auto entries = archiveEntries(again);
+      ASSERT_FALSE(entries.empty());
+      EXPECT_EQ(entries.front().name.rfind("saved again\\Page 1\\", 0), 0u) << entries.front().name;
+      QFile::remove(again);
+    }
+    driver.controller().closeDocument();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    QFile::remove(file);
+  }
+  for (const QString& folder : {appData.path(), outDir.path()}) {
+    QDirIterator below(folder, {QStringLiteral("escaped*")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(below.hasNext()) << below.next().toStdString();
+    QDirIterator beside(folder + QStringLiteral("/.."), {QStringLiteral("escaped*")}, QDir::Files);
     EXPECT_FALSE(beside.hasNext()) << beside.next().toStdString();
   }
 }
