@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -180,6 +182,63 @@ TEST(BatchOutputs, NamesAreMadeUniqueInTheOrderGiven) {
       {"/a/Flyer.pub", "/b/flyer.PUB", "/c/Flyer.v2.pub", "/d/Flyer", "/e/FLYER.pub"}, "/out", "pdf");
   EXPECT_EQ(outputs, (QStringList{"/out/Flyer.pdf", "/out/flyer (2).pdf", "/out/Flyer.v2.pdf",
                                   "/out/Flyer (3).pdf", "/out/FLYER (4).pdf"}));
+}
+
+// A thousand damaged copies of saved packages: bytes changed, runs zeroed,
+// files cut short. The batch reports every one, none crashes or hangs it,
+// and every output it writes reads as a PDF.
+TEST_F(SideBySide, ABatchOfAThousandMutatedPackagesReportsEachAndWritesNothingUnreadable) {
+  std::vector<QByteArray> packages;
+  for (const QString& file : {testv3, test97}) {
+    const QString saved = dir.path() + "/" + QFileInfo(file).baseName() + ".folx";
+    ASSERT_EQ(quillmark({"--convert", file, "--to", saved}, appData).status, 0);
+    QFile in(saved);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    packages.push_back(in.readAll());
+  }
+  constexpr int kCopies = 1000;
+  const QString mutated = dir.path() + "/mutated/";
+  QDir().mkpath(mutated);
+  std::mt19937 random(20261215);  // the same copies every run
+  QStringList files;
+  for (int k = 0; k < kCopies; ++k) {
+    QByteArray bytes = packages[size_t(k) % packages.size()];
+    const auto at = [&](qsizetype n) { return qsizetype(random() % quint32(std::max<qsizetype>(n, 1))); };
+    switch (k % 4) {
+      case 0:  // a few bytes changed
+        for (int n = 0; n < 1 + k % 8; ++n) bytes[at(bytes.size())] = char(random());
+        break;
+      case 1:  // a run zeroed
+        bytes.replace(at(bytes.size()), 16 + at(512), QByteArray(16 + at(512), '\0'));
+        break;
+      case 2:  // cut short
+        bytes.truncate(at(bytes.size()));
+        break;
+      default:  // a run copied over another place
+        bytes.replace(at(bytes.size()), 64, bytes.mid(at(bytes.size()), 64));
+        break;
+    }
+    files << mutated + QStringLiteral("m%1.folx").arg(k, 4, 10, QLatin1Char('0'));
+    QFile out(files.last());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+
+  const QString out = dir.path() + "/out/";
+  auto process = start(QStringList{"--convert"} + files + QStringList{"--to", out, "--format", "pdf", "-j", "2"}, appData);
+  ASSERT_TRUE(process->waitForFinished(1800000)) << "the batch hung";
+  ASSERT_EQ(process->exitStatus(), QProcess::NormalExit) << "the batch crashed";
+  const QString err = QString::fromUtf8(process->readAllStandardError());
+  for (int i = 1; i <= kCopies; ++i)
+    ASSERT_TRUE(err.contains(QStringLiteral("[%1/%2]").arg(i).arg(kCopies))) << "no line for document " << i;
+  EXPECT_TRUE(err.contains(QStringLiteral("of %1 documents converted").arg(kCopies))) << err.right(500).toStdString();
+  int written = 0;
+  for (const QString& name : QDir(out).entryList(QDir::Files)) {
+    EXPECT_GT(pdfPages(out + name), 0) << name.toStdString() << " is not a readable PDF";
+    ++written;
+  }
+  std::cout << "  " << written << " of " << kCopies << " mutated packages converted\n";
+  EXPECT_TRUE(QDir(work()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 }  // namespace
