@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace wren {
 namespace {
 
@@ -346,6 +348,23 @@ QString checkEmf(const QByteArray& data) {
     return QStringLiteral("the EMF header claims %1 bytes").arg(headerBytes);
   if (declaredBytes > size)
     return QStringLiteral("the header claims %1 bytes in a file of %2").arg(declaredBytes).arg(size);
+  // The description (UTF-16 characters) and the pixel format lie within the
+  // header record: the converter reads them where the header says.
+  // A description without a length is read up to its terminating zero.
+  const qint64 descriptionCharacters = u32(data, 60), descriptionAt = u32(data, 64);
+  if (descriptionAt != 0) {
+    bool inside = descriptionAt + 2 * std::max<qint64>(descriptionCharacters, 1) <= headerBytes;
+    if (inside && descriptionCharacters == 0) {
+      inside = false;
+      for (qint64 at = descriptionAt; !inside && at + 2 <= headerBytes; at += 2) inside = u16(data, at) == 0;
+    }
+    if (!inside) return QStringLiteral("the EMF header's description lies outside the header");
+  }
+  if (headerBytes >= 100) {
+    const qint64 formatBytes = u32(data, 88), formatAt = u32(data, 92);
+    if (formatBytes > 0 && formatAt + formatBytes > headerBytes)
+      return QStringLiteral("the EMF header's pixel format lies outside the header");
+  }
   Budget budget;
   qint64 at = 0;
   for (qint64 records = 0; size - at >= 8; ++records) {

@@ -129,6 +129,10 @@ TEST(MetafileCheck, DamagedOrOversizedMetafilesAreRefusedWithAReason) {
   const Damaged cases[] = {
       {"found by the fuzzer: a header claiming a 3.5 GB record", Metafile::Kind::Wmf,
        readFixture("wmf-3.5-gb-allocation.wmf"), "claims a record of 3537693200 bytes"},
+      {"found by the fuzzer: a description outside the EMF header", Metafile::Kind::Emf,
+       readFixture("emf-description-outside-header.emf"), "description lies outside the header"},
+      {"a pixel format outside the EMF header", Metafile::Kind::Emf,
+       with32(with32(emf, 4, 100), 88, 200), "pixel format lies outside the header"},
       {"a record reaching past the end", Metafile::Kind::Wmf, with32(framed, 18, 5000),
        "the record at byte 18 claims 10000 bytes"},
       {"a record larger than the header allows", Metafile::Kind::Wmf, with32(framed, 12, 10),
