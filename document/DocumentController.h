@@ -311,8 +311,6 @@ class DocumentController {
   // Puts the view's item above every view raised before it.
   void raiseOnPanel(views::PageObjectView* view);
 
-  // Draws rotated text upright for the page compositor; made on first use.
-  std::unique_ptr<views::TextBlockView> scratchBlock_;
   // Declared after the pages: destroyed (and waited for) before them.
   PageImageWorker pageImages_{mainWindow_, pages_.outputPath};
 

@@ -46,7 +46,7 @@ int DocumentController::composePageImage(const PageRecord* page) {
   if (!page) return 0;
   // A print draws its text itself, as text: its pages are composed without.
   const bool print = exportFirst_ != 0 || exportCount_ != 0;
-  return composePage(*page, pages_.outputPath, pages_.workFolder(), scratchBlock_, !print) ? 1 : 0;
+  return composePage(*page, pages_.outputPath, pages_.workFolder(), !print) ? 1 : 0;
 }
 
 int DocumentController::refreshBlankThumbnails() {
@@ -54,7 +54,7 @@ int DocumentController::refreshBlankThumbnails() {
     PageRecord* record = pages_.page(k);
     if (!record->blank) continue;
     const QString composed = pages_.workFolder() + recordToken(record) + QStringLiteral(".png");
-    if (composePage(*record, composed, pages_.workFolder(), scratchBlock_)) {
+    if (composePage(*record, composed, pages_.workFolder())) {
       const QImage thumbnail =
           scaledPicture(composed, QSize(record->thumbnailWidth, record->thumbnailHeight));
       if (!thumbnail.isNull()) {

@@ -32,6 +32,10 @@ views::Rect offPanel(const views::Rect& r) {
 
 QmRect qmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The angle the outputs turn a block's text by: clockwise, where the view
+// keeps its edit's (counterclockwise) angle.
+int clockwiseDegrees(const views::TextBlockView& block) { return block.rotation == 0 ? 0 : 360 - block.rotation; }
+
 void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::Rect& box,
                  const QString& workFolder) {
   if (!image.imageControl) return;
@@ -46,36 +50,13 @@ void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::
   QFile::remove(temporary);
 }
 
-void drawText(QmCanvas canvas, const views::TextBlockView& block, const views::Rect& box,
-              std::unique_ptr<views::TextBlockView>& scratch) {
+// A text block's own document holds its text laid out upright at the
+// window's width, whatever its turn: the canvas turns it by the angle.
+void drawText(QmCanvas canvas, const views::TextBlockView& block, const views::Rect& box) {
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
-  // The box the window shows the text in: the picture breaks the lines
-  // where the window breaks them.
   const QmRect rect = qmRect(box);
-  if (block.rotation == 0) {
-    engines::call(engines::wren::canvasDrawText, canvas,
-                  static_cast<QmEditWindow>(block.edit->window->document()), &rect, 0);
-    return;
-  }
-  // The block's own edit is turned; its text is drawn upright from a copy
-  // laid out in the upright text area, as wide as the window's lines.
-  const bool across = block.rotation == 90 || block.rotation == 270;
-  const views::Rect upright = across ? views::turnedAboutCentre(block.frame()) : block.frame();
-  if (!scratch) {
-    scratch = std::make_unique<views::TextBlockView>(block.parentControl, upright,
-                                                    /*visible=*/false, /*focus=*/false);
-  } else {
-    scratch->moveTo(upright);
-  }
-  QByteArray content;
-  block.edit->saveRtf(&content);
-  if (content.isEmpty()) return;
-  scratch->edit->loadRtf(content);
-  scratch->edit->setRotation(0);
-  if (!scratch->edit->window) return;
-  engines::call(engines::wren::canvasDrawText, canvas,
-                static_cast<QmEditWindow>(scratch->edit->window->document()), &rect,
-                360 - block.rotation);
+  engines::call(engines::wren::canvasDrawText, canvas, static_cast<QmEditWindow>(block.edit->window->document()),
+                &rect, clockwiseDegrees(block));
 }
 
 }  // namespace
@@ -97,8 +78,7 @@ QString pageImageFile(const QString& output, int total, int pageNumber) {
          (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
-bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::TextBlockView>& scratch, bool withText) {
+bool composePage(const PageRecord& page, const QString& file, const QString& workFolder, bool withText) {
   const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
   const std::u16string background = page.pageImageFile().toStdU16String();
   const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
@@ -110,7 +90,7 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
     if (const views::PictureView* picture = view->asPicture())
       drawPicture(*canvas, *picture, box, workFolder);
     else if (const views::TextBlockView* block = view->asTextBlock(); block && withText)
-      drawText(*canvas, *block, box, scratch);
+      drawText(*canvas, *block, box);
   }
   const std::u16string target = file.toStdU16String();
   const auto saved = engines::call(engines::wren::canvasSave, *canvas, target.c_str());
@@ -154,7 +134,7 @@ int printPages(QPrinter& printer, const PageList& pages, int first, int end) {
       const views::Rect box = offPanel(viewBox(*view));
       textpaint::paintText(painter, *block->edit->window->document(),
                            QRectF(box.left, box.top, box.width(), box.height()),
-                           block->rotation == 0 ? 0 : 360 - block->rotation);
+                           clockwiseDegrees(*block));
     }
     painter.restore();
     ++printed;

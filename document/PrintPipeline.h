@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -23,10 +22,6 @@ class QPrinter;
 
 namespace platform {
 class MessagePort;
-}
-
-namespace views {
-class TextBlockView;
 }
 
 namespace document {
@@ -47,12 +42,10 @@ QString pageImageFile(const QString& output, int total, int pageNumber);
 
 // Composes `page` into `file`: its page image (white for a blank page), then
 // its views in stacking order, pictures and (with `withText`) text at their
-// page positions. PNG or, by extension, JPEG, GIF, TIFF or BMP. `workFolder`
-// takes the temporary picture files; `scratch` is the hidden text block
-// rotated text is drawn through (made on first use). False when nothing was
-// written.
-bool composePage(const PageRecord& page, const QString& file, const QString& workFolder,
-                 std::unique_ptr<views::TextBlockView>& scratch, bool withText = true);
+// page positions, laid out as the window lays them out. PNG or, by
+// extension, JPEG, GIF, TIFF or BMP. `workFolder` takes the temporary
+// picture files. False when nothing was written.
+bool composePage(const PageRecord& page, const QString& file, const QString& workFolder, bool withText = true);
 
 // Prints pages first..end-1 (page indexes of `pages`) in page order, each on
 // a printer page of its own: its print file (background and pictures,

@@ -28,9 +28,8 @@ QImage firstPage(document::DocumentController& controller) {
   // Uncompressed: the picture is read back at once, and PNG would cost a
   // compression and a decompression of the whole page.
   const QString composed = workFolder + QStringLiteral("thumbnail.bmp");
-  std::unique_ptr<views::TextBlockView> scratch;
   QImage image;
-  if (document::composePage(*page, composed, workFolder, scratch)) image.load(composed);
+  if (document::composePage(*page, composed, workFolder)) image.load(composed);
   QFile::remove(composed);
   return image;
 }
