@@ -72,20 +72,11 @@ print(a["frame"][0] + 60, a["frame"][1] + 150, b["frame"][0] + 20, b["frame"][1]
 [ -n "${lx:-}" ] || fail "no story in two columns on page 2 of $file"
 page_texts "$file" 2 >"$out/before.txt"
 
-"$bin/quillmark" "$file" >"$out/run.log" 2>&1 &
-app=$!
-pids+=($app)
-win=$(wait_window "$name" 60) || fail "no window titled $name"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool windowfocus --sync "$win"
+open_window "$file" run.log
 xdotool key Next
 sleep 1
 import -window root "$out/page2.png"
-read -r px py < <(convert "$out/page2.png" -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 190))+$((Y + 150))" +repage \
-  -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
-[ -n "${px:-}" ] || fail "no page found on the screen"
-ox=$((X + 190 + px)) oy=$((Y + 150 + py))
+page_origin "$out/page2.png"
 
 # 1. A click, then a double click at the same place, then typing.
 xdotool mousemove --sync $((ox + lx)) $((oy + ly)) click 1

@@ -36,3 +36,25 @@ wait_window() {
   done
   return 1
 }
+
+# Starts the program on $1 (output in $out/$2), waits for the window titled
+# $name and focuses it: sets app, win and the window's X, Y, WIDTH, HEIGHT.
+open_window() {
+  "$bin/quillmark" "$1" >"$out/$2" 2>&1 &
+  app=$!
+  pids+=($app)
+  win=$(wait_window "$name" 60) || fail "no window titled $name"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool windowfocus --sync "$win"
+}
+# The screen position of the shown page's top-left corner in the screenshot
+# $1, found as the white page right of the thumbnails and below the ribbon:
+# sets ox and oy.
+page_origin() {
+  local px py
+  read -r px py < <(convert "$1" -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 190))+$((Y + 150))" +repage \
+    -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
+  [ -n "${px:-}" ] || fail "no page found on the screen"
+  ox=$((X + 190 + px)) oy=$((Y + 150 + py))
+}

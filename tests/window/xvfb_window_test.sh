@@ -89,24 +89,15 @@ page = json.loads(sys.stdin.readline())["pages"][1]
 f = next(v["frame"] for v in page["views"] if v["kind"] == "text")
 print((f[0] + f[2]) // 2, (f[1] + f[3]) // 2)')
 [ -n "${bx:-}" ] || fail "no text block on page 2 of $twopages"
-"$bin/quillmark" "$twopages" >"$out/run3.log" 2>&1 &
-app=$!
-pids+=($app)
-win=$(wait_window "$name" 60) || fail "no window titled $name"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool windowfocus --sync "$win"
+open_window "$twopages" run3.log
 import -window root "$out/page1.png"
 xdotool key Next
 sleep 1
 import -window root "$out/page2.png"
 cmp -s <(convert "$out/page1.png" rgb:-) <(convert "$out/page2.png" rgb:-) && fail "Page Down did not change the page"
-# The page's white area starts at page point (0, 0): find it right of the
-# thumbnails and below the ribbon.
-read -r px py < <(convert "$out/page2.png" -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 190))+$((Y + 150))" +repage \
-  -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
-[ -n "${px:-}" ] || fail "no page found on the screen"
-xdotool mousemove --sync $((X + 190 + px + bx)) $((Y + 150 + py + by)) click --repeat 2 --delay 120 1
+# The page starts at page point (0, 0).
+page_origin "$out/page2.png"
+xdotool mousemove --sync $((ox + bx)) $((oy + by)) click --repeat 2 --delay 120 1
 sleep 0.5
 xdotool type --delay 30 "$typed"
 wait_window "\\*$name" 10 >/dev/null || { import -window root "$out/not-typed.png"; fail "typing changed nothing"; }
