@@ -122,15 +122,7 @@ done
 # 4. Ctrl+S, and the package read back.
 saved="$out/typed.folx"
 xdotool windowfocus --sync "$win"
-xdotool key ctrl+s
-dialog=$(wait_window "Save file" 10) || fail "Ctrl+S showed no save dialog"
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-xdotool key Return
-wait_window "$name" 20 >/dev/null || fail "the save did not end"
-[ -f "$saved" ] || fail "no package was written"
+save_with_ctrl_s "$saved"
 page_texts "$saved" 2 >"$out/after.txt"
 
 python3 - "$out/before.txt" "$out/after.txt" "$typed" "$words" <<'EOF' || fail "the package lost or changed text (see $out)"

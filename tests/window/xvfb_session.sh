@@ -58,3 +58,17 @@ page_origin() {
   [ -n "${px:-}" ] || fail "no page found on the screen"
   ox=$((X + 190 + px)) oy=$((Y + 150 + py))
 }
+# Ctrl+S, the save dialog answered by typing the path $1; fails unless the
+# window's title loses its mark and the package is there.
+save_with_ctrl_s() {
+  xdotool key ctrl+s
+  local dialog
+  dialog=$(wait_window "Save file" 10) || fail "Ctrl+S showed no save dialog"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_window "$name" 20 >/dev/null || fail "the save did not end"
+  [ -f "$1" ] || fail "no package was written"
+}

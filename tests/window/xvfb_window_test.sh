@@ -102,15 +102,7 @@ sleep 0.5
 xdotool type --delay 30 "$typed"
 wait_window "\\*$name" 10 >/dev/null || { import -window root "$out/not-typed.png"; fail "typing changed nothing"; }
 import -window root "$out/typed.png"
-xdotool key ctrl+s
-dialog=$(wait_window "Save file" 10) || fail "Ctrl+S showed no save dialog"
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-xdotool key Return
-wait_window "$name" 20 >/dev/null || { import -window root "$out/not-saved.png"; fail "the save did not end"; }
-[ -f "$saved" ] || fail "no package was written"
+save_with_ctrl_s "$saved"
 "$bin/quillmark" --info "$saved" 2>"$out/info.log" | python3 -c '
 import json, sys
 page = json.loads(sys.stdin.readline())["pages"][1]
