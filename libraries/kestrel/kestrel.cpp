@@ -1,7 +1,10 @@
 // libkestrel: the document engine's C interface. The conversion itself runs
-// in the child process kestrel-convert, found next to this library, so that
-// a malformed Publisher file can never take the application down.
+// in a child process, kestrel-convert found next to this library, so that a
+// malformed Publisher file can never take the application down. Children
+// stay up between documents (ConverterPool): each thread converting in turn
+// reuses one, and one that crashed or ran past the limit is replaced.
 #include "ChildConversion.h"
+#include "ConverterPool.h"
 #include "engines/records.h"
 
 #include <atomic>
@@ -22,6 +25,12 @@ std::string converterPath() {
   const size_t slash = path.rfind('/');
   path = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
   return path + "kestrel-convert";
+}
+
+// Ended, with its children, when the library is unloaded or the process exits.
+kestrel::ConverterPool& converterPool() {
+  static kestrel::ConverterPool pool(converterPath());
+  return pool;
 }
 
 std::string utf8(const char16_t* text, size_t units) {
@@ -77,7 +86,7 @@ QM_EXPORT int32_t engineConvert(EngineRequest* request) {
     settings.outputBase = utf8(request->outputBase, QM_PATH_UNITS);
     settings.dpiX = g_dpiX.load();
     settings.dpiY = g_dpiY.load();
-    kestrel::convertInChild(converterPath(), settings, kestrel::kDefaultTimeLimit,
+    kestrel::convertInChild(converterPool(), settings, kestrel::kDefaultTimeLimit,
                             [request](int code, int value1, int value2) {
                               EngineEvent event{code, value1, value2};
                               request->notifyWindow(request->owner, WM_ENGINE_EVENT,

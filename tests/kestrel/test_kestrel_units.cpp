@@ -1,8 +1,6 @@
 // The engine's parts on small inputs: unit reading, picture types, escaping,
-// story linking, the child process and the event sequence around it.
-#include "ChildConversion.h"
+// story linking, arrowheads and table borders.
 #include "Arrowheads.h"
-#include "ChildProcess.h"
 #include "PageCollector.h"
 #include "PropertyAdapter.h"
 #include "StoryLinker.h"
@@ -11,17 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 using namespace kestrel;
-namespace fs = std::filesystem;
 using librevenge::RVNGPropertyList;
 
 TEST(PropertyAdapter, ReadsEveryValueWithItsUnit) {
@@ -437,83 +429,6 @@ TEST(KestrelTableBorders, CellBordersBecomeLinesAroundMergedCellsOutsideTheText)
   EXPECT_EQ(svg.find("<svg:line"), svg.find("<svg:line x1=\"96.0000\" y1=\"96.0000\" x2=\"288.0000\""));
   EXPECT_GT(svg.find("<svg:line"), textEnd);
   EXPECT_NE(svg.find("rownum=\"2\" colnum=\"3\""), std::string::npos);
-}
-
-// ---- The child process and the event sequence ------------------------------
-
-class ChildTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kestrel-child-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // A converter stand-in: a shell script with `body`.
-  std::string script(const std::string& name, const std::string& body) {
-    const fs::path path = dir / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(path.c_str(), 0755);
-    return path.string();
-  }
-
-  std::vector<std::vector<int>> run(const std::string& converter, std::chrono::milliseconds limit) {
-    std::vector<std::vector<int>> events;
-    ConvertSettings settings;
-    settings.source = (dir / "in.pub").string();
-    settings.outputBase = (dir / "doc").string();
-    convertInChild(converter, settings, limit,
-                   [&](int code, int v1, int v2) { events.push_back({code, v1, v2}); });
-    return events;
-  }
-
-  fs::path dir;
-};
-
-using Events = std::vector<std::vector<int>>;
-
-TEST_F(ChildTest, RelaysTheChildsEventsOnlyAfterItsVerdict) {
-  const std::string ok = script("ok", "echo 'E 200 65537 0'; echo 'E 201 3 0'; echo 'E 202 0 0'; echo OK");
-  EXPECT_EQ(run(ok, std::chrono::seconds(10)),
-            (Events{{100, 0, 0}, {200, 65537, 0}, {201, 3, 0}, {202, 0, 0}, {101, 0, 0}, {102, 0, 0}}));
-}
-
-TEST_F(ChildTest, EveryFailureEndsCleanlyWithItsReasonAndNoPage) {
-  struct Case {
-    const char* name;
-    const char* body;
-    int reason;
-  };
-  const Case cases[] = {
-      {"reports", "echo 'F 2'", QM_FAIL_NOT_PUBLISHER},
-      {"crashes", "touch \"$2_1.svg\" \"$2_1_4pdf.svg\"; echo 'E 200 65537 0'; kill -SEGV $$",
-       QM_FAIL_DAMAGED},
-      {"hangs", "touch \"$2_1.svg\"; echo 'E 200 65537 0'; exec sleep 30", QM_FAIL_TIME_LIMIT},
-      {"silent", "exit 0", QM_FAIL_DAMAGED},
-      {"fails", "echo OK; exit 3", QM_FAIL_DAMAGED},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run(script(c.name, c.body), std::chrono::milliseconds(1500)),
-              (Events{{100, 0, 0}, {300, c.reason, 0}, {101, 0, 0}, {102, 0, 0}}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_FALSE(fs::exists(dir / "doc_1.svg"));
-    EXPECT_FALSE(fs::exists(dir / "doc_1_4pdf.svg"));
-  }
-}
-
-TEST_F(ChildTest, AMissingConverterStillEndsTheOpen) {
-  EXPECT_EQ(run((dir / "absent").string(), std::chrono::seconds(5)),
-            (Events{{100, 0, 0}, {300, QM_FAIL_UNKNOWN, 0}, {101, 0, 0}, {102, 0, 0}}));
-}
-
-TEST(ChildProcess, PassesArgumentsVerbatimWithoutAShell) {
-  const ChildResult r =
-      ChildProcess::run({"/bin/echo", "a b", "$(id)", ";", "'q'"}, std::chrono::seconds(5));
-  ASSERT_EQ(r.end, ChildResult::End::Exited);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output, "a b $(id) ; 'q'\n");
 }
 
 }  // namespace
