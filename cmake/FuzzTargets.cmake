@@ -9,6 +9,11 @@ set(QUILLMARK_LIBFUZZER OFF)
 if(QUILLMARK_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(QUILLMARK_LIBFUZZER ON)
+    # Every library a target links is instrumented too, so that the fuzzer
+    # sees the coverage of the code it reaches (the vendored Publisher
+    # reader, the page collector...), not only of the target's own sources.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
   else()
     message(WARNING "QUILLMARK_FUZZ needs clang: the fuzz targets replay their inputs instead")
   endif()

@@ -5,7 +5,8 @@
 #
 #   bench/kestrel/bench-corpus.sh [BUILD_DIR] [CORPUS_DIR]
 #
-# Needs hyperfine and pub2xhtml (libmspub-tools). Prints one line per file
+# Needs hyperfine and pub2xhtml (the vendored libmspub's converter, built
+# beside the benchmarks). Prints one line per file
 # (mean milliseconds of each and their ratio) and the totals.
 set -euo pipefail
 
@@ -15,7 +16,8 @@ corpus="${2:-$root/../shared/corpus}"
 run="$build/bin/kestrel-run"
 [ -x "$run" ] || { echo "build kestrel-run first (cmake --build $build --target kestrel-run)" >&2; exit 2; }
 command -v hyperfine >/dev/null || { echo "hyperfine is missing" >&2; exit 2; }
-command -v pub2xhtml >/dev/null || { echo "pub2xhtml (libmspub-tools) is missing" >&2; exit 2; }
+pub2xhtml="$build/bin/pub2xhtml"
+[ -x "$pub2xhtml" ] || { echo "build pub2xhtml first (cmake --build $build --target pub2xhtml)" >&2; exit 2; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -25,11 +27,11 @@ total_engine=0
 total_ref=0
 while IFS= read -r -d '' file; do
   # Only files libmspub reads take part.
-  pub2xhtml "$file" >/dev/null 2>&1 || continue
+  "$pub2xhtml" "$file" >/dev/null 2>&1 || continue
   csv="$work/times.csv"
   hyperfine --style none -i --warmup 2 --runs 10 --export-csv "$csv" \
     -n engine "$(printf '%q %q %q' "$run" "$file" "$work/page")" \
-    -n libmspub "$(printf 'pub2xhtml %q' "$file")" >/dev/null 2>&1
+    -n libmspub "$(printf '%q %q' "$pub2xhtml" "$file")" >/dev/null 2>&1
   engine=$(awk -F, '$1=="engine"{printf "%.2f", $2*1000}' "$csv")
   ref=$(awk -F, '$1=="libmspub"{printf "%.2f", $2*1000}' "$csv")
   ratio=$(awk -v a="$engine" -v b="$ref" 'BEGIN{printf "%.2f", a/b}')

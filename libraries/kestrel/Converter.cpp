@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kestrel {
 namespace {
@@ -48,6 +49,16 @@ void applyMasters(DocumentModel& model) {
   }
 }
 
+// Page-count fields show the number of pages, known only now.
+void fillPageCounts(std::vector<Item>& items, const std::string& count) {
+  for (Item& item : items) {
+    fillPageCounts(item.children, count);
+    for (Paragraph& paragraph : item.text.paragraphs)
+      for (Span& span : paragraph.spans)
+        if (span.pageCountField) span.text = count;
+  }
+}
+
 }  // namespace
 
 int classifyUnsupported(const std::string& path) {
@@ -66,26 +77,36 @@ int classifyUnsupported(const std::string& path) {
       return QM_FAIL_UNSUPPORTED_VERSION;
     return QM_FAIL_NOT_PUBLISHER;
   }
-  // Publisher 1.0 wrote a flat file that starts with these bytes.
+  // Publisher 1.0 wrote a flat file that starts with these bytes; the
+  // reader reads every such file that is whole.
   if (n >= 4 && head[0] == 0xE7 && head[1] == 0xAC && head[2] == 0x2C && head[3] == 0x00)
-    return QM_FAIL_UNSUPPORTED_VERSION;
+    return QM_FAIL_DAMAGED;
   return QM_FAIL_NOT_PUBLISHER;
+}
+
+int readDocument(librevenge::RVNGInputStream& stream, double dpiX, double dpiY, DocumentModel& model) {
+  PageCollector collector(dpiX, dpiY);
+  if (!libmspub::MSPUBDocument::isSupported(&stream)) return QM_FAIL_NOT_PUBLISHER;
+  if (!libmspub::MSPUBDocument::parse(&stream, &collector)) return QM_FAIL_DAMAGED;
+  model = std::move(collector.model());
+  if (model.pages.empty()) return QM_FAIL_NO_PAGES;
+  applyMasters(model);
+  for (Page& page : model.pages) fillPageCounts(page.items, std::to_string(model.pages.size()));
+  linkStories(model, dpiY);
+  return -1;
 }
 
 int convertDocument(const ConvertSettings& settings, const EventSink& sink) {
   try {
     if (const int unreadable = checkReadable(settings.source)) return unreadable;
 
-    PageCollector collector(settings.dpiX, settings.dpiY);
+    DocumentModel model;
     {
       librevenge::RVNGFileStream stream(settings.source.c_str());
-      if (!libmspub::MSPUBDocument::isSupported(&stream)) return classifyUnsupported(settings.source);
-      if (!libmspub::MSPUBDocument::parse(&stream, &collector)) return QM_FAIL_DAMAGED;
+      const int read = readDocument(stream, settings.dpiX, settings.dpiY, model);
+      if (read == QM_FAIL_NOT_PUBLISHER) return classifyUnsupported(settings.source);
+      if (read >= 0) return read;
     }
-    DocumentModel& model = collector.model();
-    if (model.pages.empty()) return QM_FAIL_NO_PAGES;
-    applyMasters(model);
-    linkStories(model, settings.dpiY);
 
     const int count = static_cast<int>(model.pages.size());
     for (int n = 1; n <= count; ++n) {

@@ -5,10 +5,15 @@
 #pragma once
 
 #include "PageFiles.h"
+#include "PageModel.h"
 #include "engines/records.h"
 
 #include <functional>
 #include <string>
+
+namespace librevenge {
+class RVNGInputStream;
+}
 
 namespace kestrel {
 
@@ -20,6 +25,12 @@ struct ConvertSettings {
 
 // Receives the events of a conversion, in order.
 using EventSink = std::function<void(int code, int value1, int value2)>;
+
+// Reads a Publisher document from `stream` into `model`: pages with their
+// master pages drawn in, fields filled and stories linked. Returns -1, or
+// QM_FAIL_NOT_PUBLISHER when the reader does not accept the stream,
+// QM_FAIL_DAMAGED or QM_FAIL_NO_PAGES. The reader may throw.
+int readDocument(librevenge::RVNGInputStream& stream, double dpiX, double dpiY, DocumentModel& model);
 
 // Reports OS_PAGE, OS_TEXT_LINK and OS_PAGE_DONE per page through `sink` and
 // returns -1 on success, else a QmOpenFailure; on failure no page file is

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace kestrel {
 namespace {
@@ -158,6 +159,115 @@ void normaliseBreaks(Paragraph& paragraph) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> picturePixelSize(const std::string& base64) {
+  const librevenge::RVNGBinaryData data{librevenge::RVNGString(base64.substr(0, 44).c_str())};
+  const unsigned char* b = data.getDataBuffer();
+  const unsigned long n = data.size();
+  if (!b) return std::nullopt;
+  const auto be32 = [b](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+  const auto le32 = [b](int at) { return int(b[at]) | int(b[at + 1]) << 8 | int(b[at + 2]) << 16 | int(b[at + 3]) << 24; };
+  int width = 0, height = 0;
+  if (n >= 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') {
+    width = be32(16);
+    height = be32(20);
+  } else if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+    width = le32(18);
+    height = std::abs(le32(22));
+  } else if (n >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
+    width = int(b[6]) | int(b[7]) << 8;
+    height = int(b[8]) | int(b[9]) << 8;
+  }
+  // A tile of a few thousand pixels at most: anything else is not a tile.
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return std::nullopt;
+  return std::make_pair(width, height);
+}
+
+std::string listNumber(int value, const std::string& format) {
+  if (value < 1 || format.empty() || format == "1") return std::to_string(value);
+  if (format == "a" || format == "A") {
+    std::string letters;
+    for (int n = value; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('a' + (n - 1) % 26));
+    if (format == "A")
+      std::transform(letters.begin(), letters.end(), letters.begin(), [](unsigned char c) { return std::toupper(c); });
+    return letters;
+  }
+  if ((format == "i" || format == "I") && value < 4000) {
+    static const std::pair<int, const char*> numerals[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
+                                                           {1, "i"}};
+    std::string roman;
+    for (int n = value; n > 0;)
+      for (const auto& [amount, numeral] : numerals)
+        if (n >= amount) {
+          roman += numeral;
+          n -= amount;
+          break;
+        }
+    if (format == "I")
+      std::transform(roman.begin(), roman.end(), roman.begin(), [](unsigned char c) { return std::toupper(c); });
+    return roman;
+  }
+  return std::to_string(value);
+}
+
+std::string fieldDateText(const RVNGPropertyList& field, std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  const RVNGPropertyListVector* parts = field.child("librevenge:format");
+  const bool isTime = PropertyAdapter(field, 96, 96).text("librevenge:field-type").value_or("") == "text:time";
+  char buffer[64];
+  if (!parts || parts->count() == 0) {
+    std::strftime(buffer, sizeof buffer, isTime ? "%H:%M" : "%m/%d/%Y", &t);
+    return buffer;
+  }
+  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  bool twelveHours = false;
+  for (unsigned long i = 0; i < parts->count(); ++i)
+    if (PropertyAdapter((*parts)[i], 96, 96).text("librevenge:value-type").value_or("") == "am-pm") twelveHours = true;
+  std::string text;
+  for (unsigned long i = 0; i < parts->count(); ++i) {
+    const PropertyAdapter part((*parts)[i], 96, 96);
+    const std::string kind = part.text("librevenge:value-type").value_or("");
+    const bool longForm = part.text("number:style").value_or("") == "long";
+    const auto twoDigits = [&](int value) {
+      std::snprintf(buffer, sizeof buffer, longForm ? "%02d" : "%d", value);
+      return std::string(buffer);
+    };
+    if (kind == "text") {
+      text += part.text("librevenge:text").value_or("");
+    } else if (kind == "year") {
+      // A short year is always two digits (26, 07).
+      std::snprintf(buffer, sizeof buffer, "%02d", (t.tm_year + 1900) % 100);
+      text += longForm ? std::to_string(t.tm_year + 1900) : std::string(buffer);
+    } else if (kind == "month") {
+      if (part.integer("number:textual").value_or(0)) {
+        const std::string name = months[t.tm_mon];
+        text += longForm ? name : name.substr(0, 3);
+      } else {
+        text += twoDigits(t.tm_mon + 1);
+      }
+    } else if (kind == "day") {
+      text += twoDigits(t.tm_mday);
+    } else if (kind == "day-of-week") {
+      const std::string name = days[t.tm_wday];
+      text += longForm ? name : name.substr(0, 3);
+    } else if (kind == "hours") {
+      const int hour = twelveHours ? (t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12) : t.tm_hour;
+      text += twoDigits(hour);
+    } else if (kind == "minutes") {
+      text += twoDigits(t.tm_min);
+    } else if (kind == "seconds") {
+      text += twoDigits(t.tm_sec);
+    } else if (kind == "am-pm") {
+      text += t.tm_hour < 12 ? "AM" : "PM";
+    }
+  }
+  return text;
+}
+
 std::string pictureType(const std::string& mime, const std::string& base64) {
   static const char* const known[] = {"png", "jpeg", "bmp", "tiff", "pict",
                                       "wmf", "emf",  "gif", "ico",  "tga"};
@@ -234,6 +344,14 @@ ShapeStyle readShapeStyle(const RVNGPropertyList& props, double dpiX, double dpi
     s.fill = ShapeStyle::Fill::Picture;
     s.pictureBase64 = p.text("draw:fill-image").value_or("");
     s.pictureMime = pictureType(p.text("librevenge:mime-type").value_or(""), s.pictureBase64);
+    // A bitmap fill repeats unless it is stretched: one tile is the picture
+    // at its own pixel size on a 96 dpi screen.
+    if (p.text("style:repeat").value_or("repeat") != "stretch") {
+      if (const auto size = picturePixelSize(s.pictureBase64)) {
+        s.tileWidth = size->first * dpiX / 96.0;
+        s.tileHeight = size->second * dpiY / 96.0;
+      }
+    }
   }
   if (props["svg:fill-rule"]) s.evenOdd = p.text("svg:fill-rule").value_or("") == "evenodd";
 
@@ -271,7 +389,7 @@ ShapeStyle readShapeStyle(const RVNGPropertyList& props, double dpiX, double dpi
 }
 
 std::vector<Item>* PageCollector::currentList() {
-  if (!groups_.empty()) return &groups_.back()->children;
+  if (!groups_.empty()) return groups_.back() ? &groups_.back()->children : nullptr;
   if (!page_) return nullptr;
   return &page_->items;
 }
@@ -323,7 +441,12 @@ void PageCollector::setStyle(const RVNGPropertyList& props) { style_ = props; }
 
 void PageCollector::openGroup(const RVNGPropertyList& props) {
   std::vector<Item>* list = currentList();
-  if (!list) return;
+  if (!list) {
+    // Outside a page, or inside such a group: still counted, so that its
+    // close does not end an enclosing group.
+    groups_.push_back(nullptr);
+    return;
+  }
   Item group{};
   group.kind = Item::Kind::Group;
   (void)props;
@@ -477,7 +600,7 @@ void PageCollector::startTableObject(const RVNGPropertyList& props) {
 void PageCollector::openTableRow(const RVNGPropertyList& props) {
   if (!inTable_) return;
   const PropertyAdapter p(props, dpiX_, dpiY_);
-  const double height = p.y("librevenge:row-height").value_or(0);
+  const double height = p.y("style:row-height").value_or(p.y("librevenge:row-height").value_or(0));
   tableRowsHeight_ += height;
   tableRowHeights_.push_back(height);
   cells_.emplace_back();
@@ -585,13 +708,61 @@ void PageCollector::openParagraph(const RVNGPropertyList& props) {
 }
 
 void PageCollector::closeParagraph() {
-  if (Paragraph* paragraph = currentParagraph()) normaliseBreaks(*paragraph);
+  if (Paragraph* paragraph = currentParagraph()) {
+    // An empty list element still shows its label.
+    if (!pendingLabel_.empty()) startSpan(*paragraph, spanStyle_);
+    normaliseBreaks(*paragraph);
+  }
+  pendingLabel_.clear();
+}
+
+void PageCollector::openOrderedListLevel(const RVNGPropertyList& props) {
+  const PropertyAdapter p(props, dpiX_, dpiY_);
+  ListLevel level;
+  level.format = p.text("style:num-format").value_or("1");
+  level.prefix = p.text("style:num-prefix").value_or("");
+  level.suffix = p.text("style:num-suffix").value_or(".");
+  level.next = p.integer("text:start-value").value_or(1);
+  lists_.push_back(std::move(level));
+}
+
+void PageCollector::openUnorderedListLevel(const RVNGPropertyList& props) {
+  const PropertyAdapter p(props, dpiX_, dpiY_);
+  ListLevel level;
+  level.bullet = p.text("text:bullet-char").value_or("\u2022");
+  if (level.bullet.empty()) level.bullet = "\u2022";
+  lists_.push_back(std::move(level));
+}
+
+void PageCollector::closeListLevel() {
+  if (!lists_.empty()) lists_.pop_back();
+}
+
+std::string PageCollector::nextListLabel() {
+  if (lists_.empty()) return {};
+  ListLevel& level = lists_.back();
+  if (!level.bullet.empty()) return level.bullet;
+  return level.prefix + listNumber(level.next++, level.format) + level.suffix;
+}
+
+void PageCollector::openListElement(const RVNGPropertyList& props) {
+  openParagraph(props);
+  // The label leads the element's first span, in that span's style.
+  const std::string label = nextListLabel();
+  pendingLabel_ = label.empty() ? std::string() : label + " ";
+}
+
+Span& PageCollector::startSpan(Paragraph& paragraph, const Span& style) {
+  paragraph.spans.push_back(style);
+  paragraph.spans.back().text = std::move(pendingLabel_);
+  pendingLabel_.clear();
+  return paragraph.spans.back();
 }
 
 void PageCollector::openSpan(const RVNGPropertyList& props) {
   spanStyle_ = readSpanStyle(props);
   inSpan_ = true;
-  if (Paragraph* paragraph = currentParagraph()) paragraph->spans.push_back(spanStyle_);
+  if (Paragraph* paragraph = currentParagraph()) startSpan(*paragraph, spanStyle_);
 }
 
 void PageCollector::closeSpan() { inSpan_ = false; }
@@ -600,8 +771,7 @@ void PageCollector::appendText(const char* utf8) {
   Paragraph* paragraph = currentParagraph();
   if (!paragraph) return;
   if (!inSpan_ || paragraph->spans.empty()) {
-    paragraph->spans.push_back(spanStyle_);
-    paragraph->spans.back().text.clear();
+    startSpan(*paragraph, spanStyle_);
     inSpan_ = true;
   }
   paragraph->spans.back().text += utf8;
@@ -610,9 +780,25 @@ void PageCollector::appendText(const char* utf8) {
 void PageCollector::insertField(const RVNGPropertyList& props) {
   const PropertyAdapter p(props, dpiX_, dpiY_);
   const std::string type = p.text("librevenge:field-type").value_or("");
-  if (type != "text:page-number") return;
   Paragraph* paragraph = currentParagraph();
   if (!paragraph) return;
+  if (type == "text:date" || type == "text:time") {
+    // Publisher shows the date of the day the document is opened.
+    appendText(fieldDateText(props, std::time(nullptr)).c_str());
+    return;
+  }
+  if (type == "text:page-count") {
+    Span count = paragraph->spans.empty() ? spanStyle_ : paragraph->spans.back();
+    count.text = "#";
+    count.pageNumberField = false;
+    count.pageCountField = true;
+    paragraph->spans.push_back(count);
+    count.text.clear();
+    count.pageCountField = false;
+    paragraph->spans.push_back(count);
+    return;
+  }
+  if (type != "text:page-number") return;
   // A page-number field is a span of its own holding "#".
   Span field = paragraph->spans.empty() ? spanStyle_ : paragraph->spans.back();
   field.text = "#";

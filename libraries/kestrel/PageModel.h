@@ -43,6 +43,9 @@ struct ShapeStyle {
   double radialCx = 0.5, radialCy = 0.5, radialR = 0.5;
   std::string pictureMime;   // picture fill: data URI type
   std::string pictureBase64;
+  // A picture fill that repeats (a texture or a two-colour pattern): the size
+  // of one tile in page units. Zero: the picture is stretched over the shape.
+  double tileWidth = 0, tileHeight = 0;
 
   bool stroke = true;
   std::string strokeColour = "#000000";
@@ -64,6 +67,7 @@ struct Span {
   bool italic = false, bold = false, underline = false;
   std::string colour = "#000000";
   bool pageNumberField = false;
+  bool pageCountField = false;  // its text is set once the pages are counted
 };
 
 struct Paragraph {

@@ -206,12 +206,12 @@ class Writer {
 
   void shape(const Item& item) {
     const ShapeStyle& s = item.style;
-    if (s.fill == ShapeStyle::Fill::Picture) {
+    if (s.fill == ShapeStyle::Fill::Picture && !(s.tileWidth > 0 && s.tileHeight > 0)) {
       pictureFill(item);
       return;
     }
     const char* element = "svg:g";
-    const std::string g = geometry(item, &element);
+    std::string g = geometry(item, &element);
     const bool open = item.kind == Item::Kind::Polyline || item.kind == Item::Kind::Line;
     std::string fill = "none";
     std::string fillExtra;
@@ -221,6 +221,14 @@ class Writer {
         if (s.fillOpacity < 1) fillExtra = "; fill-opacity: " + num(s.fillOpacity);
       } else if (s.fill == ShapeStyle::Fill::Linear || s.fill == ShapeStyle::Fill::Radial) {
         fill = gradient(s);
+      } else if (s.fill == ShapeStyle::Fill::Picture) {
+        fill = tiles(item);
+        // The shape's own outline, never a polygon: a polygon filled with a
+        // pattern is a picture frame to the page model.
+        if (item.kind == Item::Kind::Polygon) {
+          element = "svg:path";
+          g = " d=\"" + polygonPath(item.points) + "\"";
+        }
       }
       if (s.evenOdd) fillExtra += "; fill-rule: evenodd";
     }
@@ -236,6 +244,28 @@ class Writer {
     }
     out += "<" + std::string(element) + g + " style=\"fill: " + fill + fillExtra + "; " + strokeStyle(s) +
            "\"/>";
+  }
+
+  // The pattern of a repeating picture fill, its tiles starting at the
+  // shape's top left; returns the fill text. It stays part of the page's
+  // drawing: only a pattern over a polygon is a picture of its own.
+  std::string tiles(const Item& item) {
+    const ShapeStyle& s = item.style;
+    double l, t, r, b;
+    bounds(item, l, t, r, b);
+    const std::string id = newId("tiles");
+    out += "<svg:defs><svg:pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" x=\"" + num(l) + "\" y=\"" +
+           num(t) + "\" width=\"" + num(s.tileWidth) + "\" height=\"" + num(s.tileHeight) +
+           "\"><svg:image x=\"0\" y=\"0\" width=\"" + num(s.tileWidth) + "\" height=\"" + num(s.tileHeight) +
+           "\" preserveAspectRatio=\"none\" xlink:href=\"data:" + s.pictureMime + ";base64," + s.pictureBase64 +
+           "\"/></svg:pattern></svg:defs>";
+    return "url(#" + id + ")";
+  }
+
+  static std::string polygonPath(const std::vector<Point>& points) {
+    std::string d;
+    for (const Point& p : points) d += (d.empty() ? "M " : " L ") + num(p.x) + " " + num(p.y);
+    return d.empty() ? d : d + " Z";
   }
 
   void picture(const Item& item) {

@@ -112,12 +112,12 @@ TEST_F(InfoCommand, PrintsPagesAndViewsInPagePixels) {
 
 TEST_F(InfoCommand, TextFramesMatchThePageDocument) {
   requireCorpus();
-  // One text box at x 144, y 105.6, 528 x 662.4 on page 2.
+  // One text box at x 144, y 105.6, 528 x 662.4 on its only page.
   const Outcome run = info({"--info", kCorpus + QStringLiteral("/3.0/testv3.PUB")});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   const QJsonArray pages = QJsonDocument::fromJson(run.out).object()["pages"].toArray();
-  ASSERT_EQ(pages.size(), 2);
-  const QJsonArray views = pages[1].toObject()["views"].toArray();
+  ASSERT_EQ(pages.size(), 1);
+  const QJsonArray views = pages[0].toObject()["views"].toArray();
   ASSERT_EQ(views.size(), 1);
   const QJsonObject view = views[0].toObject();
   EXPECT_EQ(view["frame"].toArray(), (QJsonArray{144, 106, 672, 768}));

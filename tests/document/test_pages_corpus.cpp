@@ -113,7 +113,13 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
       const std::string text = viewText(controller);
       for (const std::string& word : ref.words) {
         if (word == "#") continue;  // a page-number field: it shows its page's number
-        EXPECT_NE(text.find(word), std::string::npos) << "word \"" << word << "\" is in no view";
+        // The view text has no white space; nor may the word (a no-break
+        // space stays inside a word of the reference).
+        QString packed;
+        for (const QChar c : QString::fromStdString(word))
+          if (!c.isSpace()) packed += c;
+        if (packed.isEmpty()) continue;
+        EXPECT_NE(text.find(packed.toStdString()), std::string::npos) << "word \"" << word << "\" is in no view";
       }
       EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.svg")}, QDir::Files).isEmpty());
     }
@@ -133,7 +139,7 @@ TEST_F(PagesCorpus, TheSameFileOpensTwiceInARow) {
     SCOPED_TRACE("open " + std::to_string(round + 1));
     const auto outcome = driver.openAndWait(file);
     ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
-    EXPECT_EQ(driver.controller().pageList().count(), 3);
+    EXPECT_EQ(driver.controller().pageList().count(), 2);  // no blank master page
     const std::string text = viewText(driver.controller());
     EXPECT_FALSE(text.empty());
     if (round == 0) first = text;

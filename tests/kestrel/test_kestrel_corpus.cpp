@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +28,7 @@ using kestrel_test::Harness;
 using kestrel_test::WordCount;
 
 const fs::path kCorpus = QUILLMARK_CORPUS;
+const fs::path kFixtures = QUILLMARK_TEST_DATA;
 
 // ---- Reading page documents --------------------------------------------------
 
@@ -224,6 +227,143 @@ TEST_F(KestrelCorpus, EveryReadableFileConvertsWithItsPagesTextsAndValidDocument
   EXPECT_GE(converted, 15);
 }
 
+// What a reader can count on a page: letters (characters that are not white
+// space), pictures, drawn objects and those that lie wholly off the page.
+struct Figures {
+  int letters = 0, pictures = 0, objects = 0, offPage = 0;
+};
+
+std::vector<double> numbersIn(const std::string& text) {
+  std::vector<double> numbers;
+  const char* p = text.c_str();
+  while (*p) {
+    if (std::isdigit(static_cast<unsigned char>(*p)) || ((*p == '-' || *p == '.') && p[1] &&
+                                                         (std::isdigit(static_cast<unsigned char>(p[1])) || p[1] == '.'))) {
+      char* end = nullptr;
+      numbers.push_back(std::strtod(p, &end));
+      p = end > p ? end : p + 1;
+    } else {
+      ++p;
+    }
+  }
+  return numbers;
+}
+
+Figures pageFigures(const fs::path& path) {
+  Figures f;
+  const XmlTree tree(path);
+  if (!tree.root) return f;
+  mxml_node_t* svg = tree.all("svg:svg").at(0);
+  const double width = std::stod(attr(svg, "width")), height = std::stod(attr(svg, "height"));
+  for (mxml_node_t* span : tree.all("svg:tspan")) {
+    const std::string text = spanText(span);
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c & 0xC0) == 0x80 || std::isspace(c)) continue;  // continuation bytes, ASCII white space
+      if (text.compare(i, 3, "\xE2\x80\xA9") == 0 || text.compare(i, 3, "\xE2\x80\xA8") == 0 ||
+          text.compare(i, 2, "\xC2\xA0") == 0)
+        continue;
+      ++f.letters;
+    }
+  }
+  f.pictures = static_cast<int>(tree.all("svg:image").size());
+  const auto count = [&](double x0, double y0, double x1, double y1) {
+    ++f.objects;
+    if (x1 < 0 || y1 < 0 || x0 > width || y0 > height) ++f.offPage;
+  };
+  const auto countPoints = [&](const std::vector<double>& v) {
+    if (v.size() < 2) return;
+    double x0 = v[0], y0 = v[1], x1 = v[0], y1 = v[1];
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+      x0 = std::min(x0, v[i]), x1 = std::max(x1, v[i]);
+      y0 = std::min(y0, v[i + 1]), y1 = std::max(y1, v[i + 1]);
+    }
+    count(x0, y0, x1, y1);
+  };
+  for (mxml_node_t* o : tree.all("svg:textObject")) {
+    const double x = std::stod(attr(o, "x")), y = std::stod(attr(o, "y"));
+    count(x, y, x + std::stod(attr(o, "width")), y + std::stod(attr(o, "height")));
+  }
+  for (const char* name : {"svg:polygon", "svg:polyline"})
+    for (mxml_node_t* o : tree.all(name)) countPoints(numbersIn(attr(o, "points")));
+  for (mxml_node_t* o : tree.all("svg:path")) countPoints(numbersIn(attr(o, "d")));
+  const auto number = [](mxml_node_t* o, const char* name) {
+    const std::string value = attr(o, name);
+    return value.empty() ? 0.0 : std::stod(value);
+  };
+  for (mxml_node_t* o : tree.all("svg:rect"))
+    count(number(o, "x"), number(o, "y"), number(o, "x") + number(o, "width"), number(o, "y") + number(o, "height"));
+  for (mxml_node_t* o : tree.all("svg:ellipse"))
+    count(number(o, "cx") - number(o, "rx"), number(o, "cy") - number(o, "ry"), number(o, "cx") + number(o, "rx"),
+          number(o, "cy") + number(o, "ry"));
+  for (mxml_node_t* o : tree.all("svg:line"))
+    countPoints({number(o, "x1"), number(o, "y1"), number(o, "x2"), number(o, "y2")});
+  return f;
+}
+
+// Each version folder of the corpus, file by file, as the vendored fork
+// reads it. Where the fork reads more than libmspub 0.1.4 did, the old figure
+// is given beside the new one. A Publisher 98 file no longer gains a blank
+// first page (its empty master page), 2.0 objects are on their pages, 97 and
+// 98 pictures and clip art are kept, and Publisher 1.0 opens. The files of
+// Publisher 2000 and later read as before, letter for letter, but for the
+// numbers of the numbered list in REG-TXT1, which are now shown.
+TEST_F(KestrelCorpus, EveryVersionReadsItsPagesLettersPicturesAndObjects) {
+  struct Case {
+    const char* file;
+    int pages;
+    int letters;   // at least (exactly for Publisher 2000 and later)
+    int pictures;  // at least
+    int objects;   // at least
+  };
+  const Case cases[] = {
+      // EMPTY1.PUB is an empty Publisher 1.0 document: one empty page, as
+      // Publisher shows it (0.1.4 refused the file).
+      {"1.0/EMPTY1.PUB", 1, 0, 0, 0},
+      {"2.0/essai3.pub", 3, 280, 3, 120},    // 0.1.4: 4 pages, 0 letters, 10 of 21 objects off the page
+      {"2.0/origami.pub", 2, 0, 3, 3},       // 0.1.4: 3 pages, no picture
+      {"2.0/wizard3.pub", 3, 171, 12, 175},  // 0.1.4: 4 pages, 12 letters, 29 of 39 objects off the page
+      {"3.0/tablev3.PUB", 2, 0, 0, 416},     // 0.1.4: 1 page, nothing on it; its table is empty
+      {"3.0/testv3.PUB", 1, 214, 0, 2},      // 0.1.4: a blank first page, 194 letters
+      {"8.0/essai97.pub", 4, 394, 5, 130},   // 0.1.4: 5 pages, 384 letters, no picture
+      {"8.0/test97.pub", 3, 280, 2, 160},    // 0.1.4: 5 pages, 192 letters; a date field (its length varies)
+      {"8.5/essai98.pub", 2, 178, 17, 62},   // 0.1.4: a blank first page, 162 letters, 3 pictures
+      {"8.5/pub98.t2.pub", 4, 20003, 74, 209},  // 0.1.4: a blank first page, 19,872 letters, no picture
+      {"8.5/pub98t1.pub", 2, 6254, 3, 33},   // 0.1.4: a blank first page, 6,242 letters, no picture
+      {"9.0/text-format.pub", 1, 397, 0, 1},
+      {"9.0/text-style.pub", 2, 60, 0, 1},
+      {"10.0/tables.pub", 1, 41, 0, 2},
+      {"11.0/table-merged.pub", 1, 24, 0, 1},
+      {"12.0/REG-TXT1-pub97-to-pub2007-with-pub2007.pub", 1, 1640, 0, 2},  // 1,622 + "1." to "9."
+      {"12.0/fonts.pub", 1, 25, 0, 1},
+      {"14.0/REG-TST2-pub2010.pub", 4, 120, 18, 76},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string base = "v" + std::to_string(index++);
+    const Harness::Run run = convert(kCorpus / c.file, base);
+    ASSERT_EQ(run.failure(), -1);
+    EXPECT_EQ(run.pages(), c.pages);
+    Figures total;
+    for (int n = 1; n <= run.pages(); ++n) {
+      const Figures f = pageFigures(page(n, base));
+      total.letters += f.letters;
+      total.pictures += f.pictures;
+      total.objects += f.objects;
+      total.offPage += f.offPage;
+    }
+    const bool since2000 = std::stod(fs::path(c.file).parent_path().string()) >= 9.0;
+    if (since2000)
+      EXPECT_EQ(total.letters, c.letters);
+    else
+      EXPECT_GE(total.letters, c.letters);
+    EXPECT_GE(total.pictures, c.pictures);
+    EXPECT_GE(total.objects, c.objects);
+    EXPECT_EQ(total.offPage, 0);
+  }
+}
+
 TEST_F(KestrelCorpus, FailedOpensEndCleanlyWithTheirReason) {
   const fs::path empty = out / "empty.pub";
   std::ofstream(empty).close();
@@ -241,8 +381,11 @@ TEST_F(KestrelCorpus, FailedOpensEndCleanlyWithTheirReason) {
     int reason;
   };
   std::vector<Case> cases = {
-      {kCorpus / "1.0/EMPTY1.PUB", QM_FAIL_UNSUPPORTED_VERSION},
       {kCorpus / "10.0/metadata.pub", QM_FAIL_NO_PAGES},
+      // Two bytes of the Publisher 1.0 signature, then text; and the whole
+      // signature with a zone table that points past the end.
+      {kFixtures / "e7ac-but-text.pub", QM_FAIL_NOT_PUBLISHER},
+      {kFixtures / "v1-zones-outside-file.pub", QM_FAIL_DAMAGED},
       {empty, QM_FAIL_NOT_PUBLISHER},
       {text, QM_FAIL_NOT_PUBLISHER},
       {folder, QM_FAIL_UNREADABLE},
@@ -305,27 +448,29 @@ std::vector<Frame> frames(const fs::path& path) {
 }
 
 TEST_F(KestrelCorpus, StoryFramesShareATextIdAndRepeatedBoxesDoNot) {
+  // Publisher 98 files no longer gain a blank first page (their empty master
+  // page): the story's page, once page 3 of 3, is page 2 of 2.
   const Harness::Run run = convert(kCorpus / "8.5/pub98t1.pub");
-  ASSERT_EQ(run.pages(), 3);
-  // Page 3 holds two frames of the "Secondary Heading" story.
+  ASSERT_EQ(run.pages(), 2);
+  // Page 2 holds two frames of the "Secondary Heading" story.
   std::set<std::string> storyIds;
-  for (const Frame& f : frames(page(3)))
+  for (const Frame& f : frames(page(2)))
     if (f.first.rfind("Secondary Heading", 0) == 0) storyIds.insert(f.textId);
   ASSERT_EQ(storyIds.size(), 1u);
   const std::string id = *storyIds.begin();
   EXPECT_FALSE(id.empty());
-  // It is reported on page 3, and nothing else is.
+  // It is reported on page 2, and nothing else is.
   int pageNumber = 0;
   std::vector<std::pair<int, int>> links;
   for (const EngineEvent& e : run.events) {
     if (e.code == OS_PAGE) pageNumber = e.value1 >> 16;
     if (e.code == OS_TEXT_LINK) links.push_back({pageNumber, e.value1});
   }
-  EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{3, std::stoi(id)}}));
+  EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{2, std::stoi(id)}}));
 
-  // "Business Name" on pages 2 and 3, and "osnola" twice on one page of
+  // "Business Name" on pages 1 and 2, and "osnola" twice on one page of
   // essai98, are separate boxes with the same short text.
-  for (int n : {2, 3}) {
+  for (int n : {1, 2}) {
     for (const Frame& f : frames(page(n))) {
       if (f.first == "Business Name") {
         EXPECT_EQ(f.textId, "") << "page " << n;
@@ -334,7 +479,7 @@ TEST_F(KestrelCorpus, StoryFramesShareATextIdAndRepeatedBoxesDoNot) {
   }
   const Harness::Run other = convert(kCorpus / "8.5/essai98.pub", "e");
   int osnola = 0;
-  for (const Frame& f : frames(page(3, "e")))
+  for (const Frame& f : frames(page(1, "e")))
     if (f.first == "osnola") {
       ++osnola;
       EXPECT_EQ(f.textId, "");
@@ -405,8 +550,10 @@ TEST_F(KestrelCorpus, PageUnitsFollowTheResolutionAndFontSizesArePoints) {
   engine.setResolution(120, 144);
   const Harness::Run run = convert(kCorpus / "8.5/essai98.pub");
   engine.setResolution(96, 96);
-  ASSERT_EQ(run.pages(), 3);
-  const XmlTree tree(page(3));
+  // Two pages: the blank master page is no longer a page of its own, and
+  // the page with the "osnola" boxes comes first as the fork reads it.
+  ASSERT_EQ(run.pages(), 2);
+  const XmlTree tree(page(1));
   mxml_node_t* svg = tree.all("svg:svg").at(0);
   EXPECT_DOUBLE_EQ(std::stod(attr(svg, "width")), 8.5 * 120);
   EXPECT_DOUBLE_EQ(std::stod(attr(svg, "height")), 11 * 144);

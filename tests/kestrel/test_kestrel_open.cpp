@@ -31,32 +31,34 @@ TEST_F(KestrelOpen, APublisherFileOpensWithItsPagesAndTextLinks) {
   shell::HeadlessDriver driver;
   const auto outcome = driver.openAndWait(kCorpus + QStringLiteral("/8.5/pub98t1.pub"));
   ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
-  EXPECT_EQ(driver.controller().pageCount(), 3);
-  for (int n = 1; n <= 3; ++n) {
+  // Two pages: the blank master page is no longer a page of its own.
+  EXPECT_EQ(driver.controller().pageCount(), 2);
+  for (int n = 1; n <= 2; ++n) {
     EXPECT_TRUE(QFileInfo::exists(driver.controller().pageDocumentPath(n)));
     EXPECT_TRUE(QFileInfo::exists(driver.controller().pagePdfDocumentPath(n)));
   }
   const auto& pages = driver.controller().linkPageNumbers();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], 3);
+  EXPECT_EQ(pages[0], 2);
 }
 
-// A Publisher 1.0 file libmspub cannot read, and a Publisher 2002 file whose
-// only page is blank: libmspub hands on no page without objects, so neither
-// opens, each with its own reason and no page document left behind.
+// A damaged Publisher 1.0 file, and a Publisher 2002 file whose only page is
+// blank: the reader hands on no page without objects, so neither opens, each
+// with its own reason and no page document left behind.
 TEST_F(KestrelOpen, ADocumentWithoutReadablePagesEndsWithItsReasonAndNoPage) {
   struct Case {
-    const char* file;
+    QString file;
     platform::Failure failure;
   };
   const Case cases[] = {
-      {"/1.0/EMPTY1.PUB", platform::Failure::UnsupportedVersion},
-      {"/10.0/metadata.pub", platform::Failure::NoPages},
+      {QStringLiteral(QUILLMARK_TEST_DATA "/v1-zones-outside-file.pub"),
+       platform::Failure::Damaged},
+      {kCorpus + QStringLiteral("/10.0/metadata.pub"), platform::Failure::NoPages},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.toStdString());
     shell::HeadlessDriver driver;
-    const auto outcome = driver.openAndWait(kCorpus + QLatin1String(c.file));
+    const auto outcome = driver.openAndWait(c.file);
     EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(driver.controller().openFailure().failure(), c.failure);
     EXPECT_EQ(driver.controller().pageCount(), 0);

@@ -296,7 +296,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   if (IsSkipped()) return;
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   document::DocumentController& controller = driver.controller();
-  ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/tablev3.PUB")).ok());
+  ASSERT_TRUE(driver.openAndWait(kCorpus + QStringLiteral("/3.0/testv3.PUB")).ok());
   const std::vector<PageInfo> before = pagesOf(controller);
   ASSERT_EQ(before.size(), 1u);
 
@@ -357,7 +357,7 @@ TEST_F(FolxOpenSave, TheCommandLineWritesAPackageAndReadsIt) {
   ASSERT_EQ(run({QStringLiteral("--info"), package}, &packageInfo), 0);
   const QJsonObject before = QJsonDocument::fromJson(sourceInfo).object();
   const QJsonObject after = QJsonDocument::fromJson(packageInfo).object();
-  EXPECT_EQ(after.value(QStringLiteral("pageCount")).toInt(), 3);
+  EXPECT_EQ(after.value(QStringLiteral("pageCount")).toInt(), 2);  // no blank master page
   const QJsonArray beforePages = before.value(QStringLiteral("pages")).toArray();
   const QJsonArray afterPages = after.value(QStringLiteral("pages")).toArray();
   ASSERT_EQ(afterPages.size(), beforePages.size());
@@ -375,7 +375,7 @@ TEST_F(FolxOpenSave, TheCommandLineWritesAPackageAndReadsIt) {
   EXPECT_GT(viewCount, 0);
   // A package into a package; a range does not apply.
   EXPECT_EQ(run({QStringLiteral("--convert"), package, QStringLiteral("--to"), out(QStringLiteral("again.folx"))}, nullptr), 0);
-  EXPECT_EQ(archiveEntries(out(QStringLiteral("again.folx"))).size(), 12u);
+  EXPECT_EQ(archiveEntries(out(QStringLiteral("again.folx"))).size(), 8u);  // four per page
   EXPECT_NE(run({QStringLiteral("--convert"), source, QStringLiteral("--to"), out(QStringLiteral("part.folx")),
                  QStringLiteral("--pages"), QStringLiteral("1-2")}, nullptr), 0);
   EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("part.folx"))));

@@ -147,8 +147,12 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
         QImage image;
         double mean, far;
       };
+      // test97's first page: the clip art the reader now finds lies over a
+      // table; the page panel still draws the picture's white box over the
+      // table's lines, where both exports keep the picture transparent.
+      const bool whiteBoxOverTable = QFileInfo(file).fileName() == QLatin1String("test97.pub") && i == 0;
       for (const Reference& ref : {Reference{"picture export", exported, 4.0, 0.01},
-                                   Reference{"page panel", screen(driver, i), 6.0, 0.04}}) {
+                                   Reference{"page panel", screen(driver, i), whiteBoxOverTable ? 7.0 : 6.0, 0.04}}) {
         const auto d = pdf_test::compare(rendered, ref.image);
         EXPECT_LT(d.mean, ref.mean) << ref.what;
         EXPECT_LT(d.farShare, ref.far) << ref.what;
@@ -246,7 +250,7 @@ TEST_F(PdfCorpus, EveryWordOfTheTextBlocksIsFoundWholeInThePdfText) {
 }
 
 TEST_F(PdfCorpus, TheCommandLineWritesThePdfAndFailsOnAFolderThatIsNotThere) {
-  const QString file = kCorpus + "/3.0/testv3.PUB";
+  const QString file = kCorpus + "/9.0/text-style.pub";
   if (!QFileInfo::exists(file)) GTEST_SKIP() << file.toStdString() << " is not in the corpus";
   const QString bin = QStringLiteral(QUILLMARK_BIN_DIR) + "/quillmark";
   struct Case {

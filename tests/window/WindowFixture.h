@@ -40,8 +40,11 @@ inline QString corpusFile(const char* name) {
 inline QString appDataFolder() { return QDir::currentPath() + QStringLiteral("/window-test-appdata"); }
 
 inline const char* const kOnePage = "9.0/text-format.pub";
-inline const char* const kThreePages = "8.5/essai98.pub";
-inline const char* const kUnreadable = "1.0/EMPTY1.PUB";
+inline const char* const kThreePages = "8.0/test97.pub";
+// A Publisher 1.0 signature over a zone table that points past the end.
+inline QString unreadableFile() {
+  return QStringLiteral(QUILLMARK_SOURCE_DIR "/tests/kestrel/data/v1-zones-outside-file.pub");
+}
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -182,7 +182,7 @@ TEST_F(WindowTest, OpenShowsTheDocumentAndCloseResetsTheWindow) {
   MainWindow& w = makeWindow();
   ASSERT_TRUE(open(corpusFile(kThreePages)));
   EXPECT_EQ(prompts_.fileQuestions.first().title, QStringLiteral("Open file"));
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("essai98.pub"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("test97.pub"));
   EXPECT_EQ(w.navigation()->pageCountLabel->text(), QStringLiteral("/ 3"));
   EXPECT_TRUE(w.navigation()->shown());
   EXPECT_TRUE(ribbon().tabsEnabled());
@@ -220,7 +220,7 @@ TEST_F(WindowTest, AFailedOpenSaysWhyAndLeavesNoDocument) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("just some text, not a Publisher document\n");
   text.close();
-  for (const QString& path : {corpusFile(kUnreadable), notPublisher}) {
+  for (const QString& path : {unreadableFile(), notPublisher}) {
     SCOPED_TRACE(path.toStdString());
     makeWindow();
     prompts_.warnings.clear();
@@ -297,7 +297,7 @@ TEST_F(WindowTest, ADroppedFileAsksBeforeReplacingAChangedDocument) {
   prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
   drop();
   ASSERT_TRUE(opened.wait(kOpenTimeoutMs));
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("essai98.pub"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("test97.pub"));
 }
 
 // --- Page buttons by variant ------------------------------------------------
@@ -601,7 +601,7 @@ TEST_F(WindowTest, RecentDocumentsGrowByOpensAndShrinkByClicksOnMissingFiles) {
   w.openRecent(corpusFile(kThreePages));
   ASSERT_TRUE(opened.wait(kOpenTimeoutMs));
   EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("close")});
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("essai98.pub"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("test97.pub"));
 }
 
 }  // namespace

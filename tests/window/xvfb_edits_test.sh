@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Nothing the user did is lost, tried with the real program on a real X
 # server (Xvfb) and real input (xdotool), in the orders people use:
-#   on page 2 of a newsletter, a click on the left column, then a double
+#   on the first page of a newsletter, a click on the left column, then a double
 #   click, then typing: the letters go in whole and nothing else goes;
 #   Ctrl+End and a dozen words at the end of the column, then Escape: the
 #   words flow on into the linked right column;
@@ -59,24 +59,26 @@ for v in page["views"]:
     if v["kind"] == "text": print(json.dumps(v["text"]))' "$2"
 }
 
-# The two columns of the lead story on page 2: the two widest text views
+# The lead story is on the first page (the newsletter has no blank first
+# page: its empty master page is not a page).
+story_page=1
+# The two columns of the lead story: the two widest text views
 # that share a top edge and a height, left one first.
 read -r lx ly rx ry < <("$bin/quillmark" --info "$file" 2>/dev/null | python3 -c '
 import json, sys
-views = [v for v in json.loads(sys.stdin.readline())["pages"][1]["views"] if v["kind"] == "text"]
+views = [v for v in json.loads(sys.stdin.readline())["pages"][int(sys.argv[1]) - 1]["views"] if v["kind"] == "text"]
 pairs = [(a, b) for a in views for b in views
          if a is not b and a["frame"][1] == b["frame"][1] and a["frame"][3] == b["frame"][3]
          and a["frame"][0] < b["frame"][0] and a["frame"][3] - a["frame"][1] > 300]
 a, b = pairs[0]
-print(a["frame"][0] + 60, a["frame"][1] + 150, b["frame"][0] + 20, b["frame"][1] + 10)')
-[ -n "${lx:-}" ] || fail "no story in two columns on page 2 of $file"
-page_texts "$file" 2 >"$out/before.txt"
+print(a["frame"][0] + 60, a["frame"][1] + 150, b["frame"][0] + 20, b["frame"][1] + 10)' "$story_page")
+[ -n "${lx:-}" ] || fail "no story in two columns on page $story_page of $file"
+page_texts "$file" "$story_page" >"$out/before.txt"
 
 open_window "$file" run.log
-xdotool key Next
 sleep 1
-import -window root "$out/page2.png"
-page_origin "$out/page2.png"
+import -window root "$out/story.png"
+page_origin "$out/story.png"
 
 # 1. A click, then a double click at the same place, then typing.
 xdotool mousemove --sync $((ox + lx)) $((oy + ly)) click 1
@@ -84,12 +86,12 @@ sleep 0.6
 import -window root "$out/clicked.png"
 # The page did not move: the masthead right of the columns is where it was.
 masthead="200x150+$((ox + 580))+$((oy + 110))"
-cmp -s <(convert "$out/page2.png" -crop "$masthead" rgb:-) <(convert "$out/clicked.png" -crop "$masthead" rgb:-) ||
+cmp -s <(convert "$out/story.png" -crop "$masthead" rgb:-) <(convert "$out/clicked.png" -crop "$masthead" rgb:-) ||
   fail "a click scrolled the page"
 xdotool click --repeat 2 --delay 120 1
 sleep 0.5
 import -window root "$out/double-clicked.png"
-cmp -s <(convert "$out/page2.png" -crop "$masthead" rgb:-) <(convert "$out/double-clicked.png" -crop "$masthead" rgb:-) ||
+cmp -s <(convert "$out/story.png" -crop "$masthead" rgb:-) <(convert "$out/double-clicked.png" -crop "$masthead" rgb:-) ||
   fail "a double click scrolled the page"
 typed="Zebra7"
 xdotool type --delay 40 "$typed "
@@ -123,7 +125,7 @@ done
 saved="$out/typed.folx"
 xdotool windowfocus --sync "$win"
 save_with_ctrl_s "$saved"
-page_texts "$saved" 2 >"$out/after.txt"
+page_texts "$saved" "$story_page" >"$out/after.txt"
 
 python3 - "$out/before.txt" "$out/after.txt" "$typed" "$words" <<'EOF' || fail "the package lost or changed text (see $out)"
 import collections, json, sys
@@ -145,10 +147,10 @@ print("package: every letter kept, the typed words whole")
 EOF
 
 # 5. The outputs hold the new words.
-"$bin/quillmark" --convert "$saved" --to "$out/typed.pdf" --pages 2-2 2>>"$out/convert.log" || fail "no PDF"
+"$bin/quillmark" --convert "$saved" --to "$out/typed.pdf" --pages "$story_page-$story_page" 2>>"$out/convert.log" || fail "no PDF"
 pdftotext "$out/typed.pdf" - | tr -s ' \n' ' ' | grep -q "$typed" || fail "the PDF lacks $typed"
 pdftotext "$out/typed.pdf" - | tr -s ' \n' ' ' | grep -q "ten eleven twelve" || fail "the PDF lacks the flowed words"
-if "$bin/quillmark" --convert "$saved" --to "$out/typed.docx" --pages 2-2 2>>"$out/convert.log"; then
+if "$bin/quillmark" --convert "$saved" --to "$out/typed.docx" --pages "$story_page-$story_page" 2>>"$out/convert.log"; then
   unzip -p "$out/typed.docx" word/document.xml | sed 's/<[^>]*>/ /g' | tr -s ' ' | grep -q "ten eleven twelve" ||
     fail "the Word file lacks the flowed words"
 else
