@@ -35,7 +35,8 @@ int checkReadable(const std::string& path) {
   return regular ? 0 : QM_FAIL_UNREADABLE;
 }
 
-// Master page content is drawn under the page's own objects.
+}  // namespace
+
 void applyMasters(DocumentModel& model) {
   for (Page& page : model.pages) {
     if (page.masterName.empty()) continue;
@@ -49,7 +50,8 @@ void applyMasters(DocumentModel& model) {
   }
 }
 
-// Page-count fields show the number of pages, known only now.
+namespace {
+
 void fillPageCounts(std::vector<Item>& items, const std::string& count) {
   for (Item& item : items) {
     fillPageCounts(item.children, count);
@@ -60,6 +62,10 @@ void fillPageCounts(std::vector<Item>& items, const std::string& count) {
 }
 
 }  // namespace
+
+void fillPageCounts(DocumentModel& model) {
+  for (Page& page : model.pages) fillPageCounts(page.items, std::to_string(model.pages.size()));
+}
 
 int classifyUnsupported(const std::string& path) {
   unsigned char head[8] = {};
@@ -91,7 +97,7 @@ int readDocument(librevenge::RVNGInputStream& stream, double dpiX, double dpiY, 
   model = std::move(collector.model());
   if (model.pages.empty()) return QM_FAIL_NO_PAGES;
   applyMasters(model);
-  for (Page& page : model.pages) fillPageCounts(page.items, std::to_string(model.pages.size()));
+  fillPageCounts(model);
   linkStories(model, dpiY);
   return -1;
 }

@@ -26,6 +26,13 @@ struct ConvertSettings {
 // Receives the events of a conversion, in order.
 using EventSink = std::function<void(int code, int value1, int value2)>;
 
+// Draws each page's master page (Page::masterName) under the page's own
+// objects. Master pages are never pages of their own.
+void applyMasters(DocumentModel& model);
+
+// Gives page-count fields the number of pages.
+void fillPageCounts(DocumentModel& model);
+
 // Reads a Publisher document from `stream` into `model`: pages with their
 // master pages drawn in, fields filled and stories linked. Returns -1, or
 // QM_FAIL_NOT_PUBLISHER when the reader does not accept the stream,

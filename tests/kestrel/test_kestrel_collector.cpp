@@ -1,6 +1,7 @@
 // What the page collector makes of the calls the Publisher reader adds for
 // older versions: list labels, date and page-count fields, nested layers and
 // table row heights.
+#include "Converter.h"
 #include "PageCollector.h"
 #include "SvgWriter.h"
 
@@ -271,6 +272,51 @@ TEST(PageCollectorFills, RepeatingPicturesTileAtTheirPixelSizeAndStretchedOnesFr
       EXPECT_NE(svg.find("<svg:polygon style=\"fill: url(#picture"), std::string::npos) << svg;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageCollectorMasters, MastersAreDrawnUnderTheirPagesAndAreNoPagesOfTheirOwn) {
+  PageCollector collector(96, 96);
+  RVNGPropertyList master;
+  master.insert("librevenge:master-page-name", "PM1");
+  collector.startMasterPage(master);
+  collector.drawRectangle(rectangle(5));
+  collector.startTextObject(RVNGPropertyList());
+  collector.openParagraph(RVNGPropertyList());
+  collector.openSpan(RVNGPropertyList());
+  RVNGPropertyList count;
+  count.insert("librevenge:field-type", "text:page-count");
+  collector.insertField(count);
+  collector.closeSpan();
+  collector.closeParagraph();
+  collector.endTextObject();
+  collector.endMasterPage();
+  for (const char* name : {"PM1", "", "PM9"}) {
+    RVNGPropertyList page;
+    if (*name) page.insert("librevenge:master-page-name", name);
+    collector.startPage(page);
+    collector.drawRectangle(rectangle(1));
+    collector.endPage();
+  }
+  DocumentModel& model = collector.model();
+  applyMasters(model);
+  fillPageCounts(model);
+
+  ASSERT_EQ(model.pages.size(), 3u);
+  // The page using the master: its rectangle, its page count, then the
+  // page's own rectangle on top.
+  const std::vector<Item>& first = model.pages[0].items;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_DOUBLE_EQ(first[0].rect.x, 480);
+  EXPECT_EQ(first[1].kind, Item::Kind::Text);
+  EXPECT_EQ(textOf(first[1].text.paragraphs.at(0)), "3");
+  EXPECT_DOUBLE_EQ(first[2].rect.x, 96);
+  // No master, or a master that is not there: the page's own drawing only.
+  EXPECT_EQ(model.pages[1].items.size(), 1u);
+  EXPECT_EQ(model.pages[2].items.size(), 1u);
 }
 
 }  // namespace
