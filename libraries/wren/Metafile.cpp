@@ -3,6 +3,7 @@
 #include "libraries/common/SvgDocument.h"
 #include "libraries/wren/MetafileCheck.h"
 #include "libraries/wren/PictureLimits.h"
+#include "libraries/wren/WmfFonts.h"
 
 #include <QtEndian>
 
@@ -255,8 +256,12 @@ void placeImagesOnce(QByteArray& svg) {
   }
 }
 
+// Gives the thread's fonts back before libwmf frees what the API holds.
 struct WmfApiDeleter {
-  void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+  void operator()(wmfAPI* api) const {
+    reclaimWmfFonts(api);
+    wmf_api_destroy(api);
+  }
 };
 
 // A WMF that passed checkWmf, opened for libwmf's SVG device and scanned,
@@ -268,8 +273,9 @@ struct ScannedWmf {
   unsigned int width = 0, height = 0;
 };
 
-// Scanning looks up the fonts of the WMF's texts to measure what is drawn;
-// the display size is checked before anything is drawn.
+// Scanning looks up the fonts of the WMF's texts to measure what is drawn,
+// with the faces this thread has opened before (WmfFonts.h); the display
+// size is checked before anything is drawn.
 std::unique_ptr<ScannedWmf> scanWmf(const QByteArray& data, QString* why) {
   if (const QString damaged = checkWmf(data); !damaged.isEmpty()) return failed<std::unique_ptr<ScannedWmf>>(why, damaged);
   const auto unreadable = [why] {
@@ -284,6 +290,7 @@ std::unique_ptr<ScannedWmf> scanWmf(const QByteArray& data, QString* why) {
   const wmf_error_t created = wmf_api_create(&raw, flags, &options);
   scanned->api.reset(raw);
   if (created != wmf_E_None || !raw) return unreadable();
+  lendWmfFonts(raw);
 
   scanned->bytes = data;
   scanned->bytes.detach();
