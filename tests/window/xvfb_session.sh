@@ -15,7 +15,10 @@ fail() {
 
 rm -rf "$out" && mkdir -p "$out/appdata/Vorlune Software/Quillmark"
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+# -noreset: by default the server resets when its last client leaves, and
+# refuses connections while it does, so the program started just after a
+# probe such as xdotool could find no display.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 sleep 0.2
