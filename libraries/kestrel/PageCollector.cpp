@@ -414,8 +414,13 @@ void PageCollector::startPage(const RVNGPropertyList& props) {
   const PropertyAdapter p(props, dpiX_, dpiY_);
   model_.pages.emplace_back();
   page_ = &model_.pages.back();
-  page_->width = p.x("svg:width").value_or(8.5 * dpiX_);
-  page_->height = p.y("svg:height").value_or(11 * dpiY_);
+  // A page without a size of its own, or with one that is none (zero,
+  // negative, not a number: damaged files), is a letter page.
+  const auto size = [](std::optional<double> value, double letter) {
+    return value && std::isfinite(*value) && *value > 0 ? *value : letter;
+  };
+  page_->width = size(p.x("svg:width"), 8.5 * dpiX_);
+  page_->height = size(p.y("svg:height"), 11 * dpiY_);
   page_->masterName = p.text("librevenge:master-page-name").value_or("");
   groups_.clear();
   nextStackIndex_ = 0;

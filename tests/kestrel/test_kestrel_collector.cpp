@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -317,6 +318,27 @@ TEST(PageCollectorMasters, MastersAreDrawnUnderTheirPagesAndAreNoPagesOfTheirOwn
   // No master, or a master that is not there: the page's own drawing only.
   EXPECT_EQ(model.pages[1].items.size(), 1u);
   EXPECT_EQ(model.pages[2].items.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageCollectorPages, APageWithoutAUsableSizeIsALetterPage) {
+  struct Case {
+    double width, height;  // inches; NaN: not given
+  };
+  for (const Case c : {Case{std::nan(""), std::nan("")}, Case{0, 11}, Case{-3, 11}, Case{8.5, 1.0 / 0.0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    PageCollector collector(96, 96);
+    RVNGPropertyList props;
+    if (!std::isnan(c.width)) props.insert("svg:width", c.width);
+    if (!std::isnan(c.height)) props.insert("svg:height", c.height);
+    collector.startPage(props);
+    collector.endPage();
+    EXPECT_DOUBLE_EQ(collector.model().pages.at(0).width, 8.5 * 96);
+    EXPECT_DOUBLE_EQ(collector.model().pages.at(0).height, 11 * 96);
+  }
 }
 
 }  // namespace
