@@ -625,8 +625,9 @@ void PageCollector::openTableCell(const RVNGPropertyList& props) {
   frame.column = cellColumn_;
   frame.columns = span;
   frame.rows = std::max(1, p.integer("table:number-rows-spanned").value_or(1));
-  readCellBorders(p, frame);
-  if (frame.left || frame.top || frame.right || frame.bottom) tableCells_.push_back(std::move(frame));
+  readCellFrame(p, frame);
+  if (frame.left || frame.top || frame.right || frame.bottom || frame.background)
+    tableCells_.push_back(std::move(frame));
 }
 
 void PageCollector::closeTableCell() {
@@ -676,8 +677,14 @@ void PageCollector::endTableObject() {
   };
   share(tableColumnWidths_, tableColumns_, text_.box.width);
   share(tableRowHeights_, text_.rows, text_.box.height);
-  std::vector<Item> borders =
-      tableBorderLines({text_.box.x, text_.box.y}, tableColumnWidths_, tableRowHeights_, tableCells_);
+  const Point origin{text_.box.x, text_.box.y};
+  std::vector<Item> borders = tableBorderLines(origin, tableColumnWidths_, tableRowHeights_, tableCells_);
+  // Cell backgrounds lie under the table's text object.
+  if (std::vector<Item>* list = currentList())
+    for (Item& fill : tableCellBackgrounds(origin, tableColumnWidths_, tableRowHeights_, tableCells_)) {
+      fill.stackIndex = nextStackIndex_;
+      list->push_back(std::move(fill));
+    }
   Item& item = addItem(Item::Kind::Text, RVNGPropertyList());
   item.text = std::move(text_);
   const int stackIndex = item.stackIndex;

@@ -50,7 +50,8 @@ std::optional<ShapeStyle> readBorder(const std::string& value, double dpi) {
   return s;
 }
 
-void readCellBorders(const PropertyAdapter& props, CellFrame& cell) {
+void readCellFrame(const PropertyAdapter& props, CellFrame& cell) {
+  cell.background = props.colour("fo:background-color");
   if (const auto all = props.text("fo:border")) {
     const auto stroke = readBorder(*all, props.dpiX());
     cell.left = cell.top = cell.right = cell.bottom = stroke;
@@ -67,16 +68,39 @@ void readCellBorders(const PropertyAdapter& props, CellFrame& cell) {
     if (const auto value = props.text(side.key)) cell.*side.side = readBorder(*value, side.dpi);
 }
 
-std::vector<Item> tableBorderLines(Point origin, const std::vector<double>& columnWidths,
-                                   const std::vector<double>& rowHeights, const std::vector<CellFrame>& cells) {
-  // Grid line positions: edges[i] is the left (top) of column (row) i.
-  const auto edges = [](double start, const std::vector<double>& sizes) {
+namespace {
+
+// The grid of a table: where each column and row begins and ends.
+class TableGrid {
+ public:
+  TableGrid(Point origin, const std::vector<double>& columnWidths, const std::vector<double>& rowHeights)
+      : xs_(edges(origin.x, columnWidths)), ys_(edges(origin.y, rowHeights)) {}
+
+  // The box a cell covers, clipped to the grid; nullopt for a cell outside it.
+  std::optional<Rect> cellBox(const CellFrame& cell) const {
+    const int columns = static_cast<int>(xs_.size()) - 1, rows = static_cast<int>(ys_.size()) - 1;
+    if (cell.row < 0 || cell.column < 0 || cell.row >= rows || cell.column >= columns) return std::nullopt;
+    const int lastColumn = std::min(columns, cell.column + std::max(cell.columns, 1));
+    const int lastRow = std::min(rows, cell.row + std::max(cell.rows, 1));
+    return Rect{xs_[cell.column], ys_[cell.row], xs_[lastColumn] - xs_[cell.column], ys_[lastRow] - ys_[cell.row]};
+  }
+
+ private:
+  // edges[i] is the left (top) of column (row) i, and the last the far edge.
+  static std::vector<double> edges(double start, const std::vector<double>& sizes) {
     std::vector<double> e{start};
     for (double size : sizes) e.push_back(e.back() + std::max(size, 0.0));
     return e;
-  };
-  const std::vector<double> xs = edges(origin.x, columnWidths), ys = edges(origin.y, rowHeights);
-  const int columns = static_cast<int>(columnWidths.size()), rows = static_cast<int>(rowHeights.size());
+  }
+
+  std::vector<double> xs_, ys_;
+};
+
+}  // namespace
+
+std::vector<Item> tableBorderLines(Point origin, const std::vector<double>& columnWidths,
+                                   const std::vector<double>& rowHeights, const std::vector<CellFrame>& cells) {
+  const TableGrid grid(origin, columnWidths, rowHeights);
   std::vector<Item> lines;
   const auto add = [&](const std::optional<ShapeStyle>& stroke, Point a, Point b) {
     if (!stroke) return;
@@ -87,16 +111,33 @@ std::vector<Item> tableBorderLines(Point origin, const std::vector<double>& colu
     lines.push_back(std::move(line));
   };
   for (const CellFrame& cell : cells) {
-    if (cell.row < 0 || cell.column < 0 || cell.row >= rows || cell.column >= columns) continue;
-    const int lastColumn = std::min(columns, cell.column + std::max(cell.columns, 1));
-    const int lastRow = std::min(rows, cell.row + std::max(cell.rows, 1));
-    const double l = xs[cell.column], r = xs[lastColumn], t = ys[cell.row], b = ys[lastRow];
+    const std::optional<Rect> box = grid.cellBox(cell);
+    if (!box) continue;
+    const double l = box->x, r = box->x + box->width, t = box->y, b = box->y + box->height;
     add(cell.top, {l, t}, {r, t});
     add(cell.right, {r, t}, {r, b});
     add(cell.bottom, {l, b}, {r, b});
     add(cell.left, {l, t}, {l, b});
   }
   return lines;
+}
+
+std::vector<Item> tableCellBackgrounds(Point origin, const std::vector<double>& columnWidths,
+                                       const std::vector<double>& rowHeights, const std::vector<CellFrame>& cells) {
+  const TableGrid grid(origin, columnWidths, rowHeights);
+  std::vector<Item> fills;
+  for (const CellFrame& cell : cells) {
+    const std::optional<Rect> box = grid.cellBox(cell);
+    if (!cell.background || !box) continue;
+    Item fill{};
+    fill.kind = Item::Kind::Rect;
+    fill.rect = *box;
+    fill.style.fill = ShapeStyle::Fill::Solid;
+    fill.style.fillColour = *cell.background;
+    fill.style.stroke = false;
+    fills.push_back(std::move(fill));
+  }
+  return fills;
 }
 
 }  // namespace kestrel

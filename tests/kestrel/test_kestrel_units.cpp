@@ -431,4 +431,60 @@ TEST(KestrelTableBorders, CellBordersBecomeLinesAroundMergedCellsOutsideTheText)
   EXPECT_NE(svg.find("rownum=\"2\" colnum=\"3\""), std::string::npos);
 }
 
+TEST(KestrelTableBorders, CellBackgroundsAreFilledRectanglesUnderTheText) {
+  // Two 1in columns, two 0.5in rows at (1in, 1in): a grey cell over both
+  // columns, then a white cell and a cell without a background.
+  PageCollector collector(96, 96);
+  collector.startPage(RVNGPropertyList());
+  RVNGPropertyList table;
+  table.insert("svg:x", 1.0);
+  table.insert("svg:y", 1.0);
+  table.insert("svg:width", 2.0);
+  table.insert("svg:height", 1.0);
+  collector.startTableObject(table);
+  RVNGPropertyList row;
+  row.insert("librevenge:row-height", 0.5);
+  const auto cell = [&](int column, int columnSpan, const char* background) {
+    RVNGPropertyList props;
+    props.insert("librevenge:column", column);
+    if (columnSpan > 1) props.insert("table:number-columns-spanned", columnSpan);
+    if (background) props.insert("fo:background-color", background);
+    collector.openTableCell(props);
+    collector.closeTableCell();
+  };
+  collector.openTableRow(row);
+  cell(0, 2, "#C0C0C0");
+  collector.closeTableRow();
+  collector.openTableRow(row);
+  cell(0, 1, "#ffffff");
+  cell(1, 1, nullptr);
+  collector.closeTableRow();
+  collector.endTableObject();
+  collector.endPage();
+
+  const Page& page = collector.model().pages.at(0);
+  ASSERT_EQ(page.items.size(), 3u);
+  const struct {
+    Rect box;
+    const char* colour;
+  } expected[] = {{{96, 96, 192, 48}, "#c0c0c0"}, {{96, 144, 96, 48}, "#ffffff"}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Item& fill = page.items[i];
+    ASSERT_EQ(fill.kind, Item::Kind::Rect);
+    EXPECT_DOUBLE_EQ(fill.rect.x, expected[i].box.x);
+    EXPECT_DOUBLE_EQ(fill.rect.y, expected[i].box.y);
+    EXPECT_DOUBLE_EQ(fill.rect.width, expected[i].box.width);
+    EXPECT_DOUBLE_EQ(fill.rect.height, expected[i].box.height);
+    EXPECT_EQ(fill.style.fill, ShapeStyle::Fill::Solid);
+    EXPECT_EQ(fill.style.fillColour, expected[i].colour);
+    EXPECT_FALSE(fill.style.stroke);
+  }
+  EXPECT_EQ(page.items[2].kind, Item::Kind::Text);
+  // In the page document, the backgrounds come before the table's text.
+  const std::string svg = writePageSvg(page);
+  ASSERT_NE(svg.find("<svg:rect"), std::string::npos);
+  EXPECT_LT(svg.find("<svg:rect"), svg.find("<svg:text"));
+}
+
 }  // namespace
