@@ -23,6 +23,12 @@ const QString& scratchPath() {
 
 }  // namespace
 
+// Leaks of the libraries below, not of this code: text in a metafile is drawn
+// through librsvg and pango, and pango keeps a font map for the thread, with
+// fontconfig's patterns, until the thread ends; the main thread's is still
+// there when the leak check runs at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::unique_ptr<QGuiApplication> app(new QGuiApplication(*argc, *argv));
