@@ -348,7 +348,7 @@ QByteArray emfToSvg(const QByteArray& data, QString* why) {
   options.verbose = false;
   options.emfplus = false;
   options.svgDelimiter = true;
-  QByteArray bytes = data;
+  QByteArray bytes = emfEndingWithEndRecord(data);  // a copy the converter may write to
   char* text = nullptr;
   size_t length = 0;
   const int ok = emf2svg(bytes.data(), std::size_t(bytes.size()), &text, &length, &options);

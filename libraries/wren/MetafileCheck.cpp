@@ -387,4 +387,21 @@ QString checkEmf(const QByteArray& data) {
   return {};
 }
 
+QByteArray emfEndingWithEndRecord(const QByteArray& data) {
+  qint64 at = 0;
+  while (data.size() - at >= 8) {
+    if (u32(data, at) == kEmfEof) return data;
+    at += u32(data, at + 4);  // checkEmf: at least 8, within the file
+  }
+  // EMR_EOF without palette entries: type, size, nPalEntries, offPalEntries,
+  // nSizeLast.
+  QByteArray ended = data.left(at);
+  for (const quint32 value : {kEmfEof, 20u, 0u, 16u, 20u}) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    ended.append(bytes, 4);
+  }
+  return ended;
+}
+
 }  // namespace wren

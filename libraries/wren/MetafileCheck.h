@@ -18,4 +18,11 @@ QString checkWmf(const QByteArray& data);
 // Empty when `data` may go to libemf2svg, else why not.
 QString checkEmf(const QByteArray& data);
 
+// EMF data that checkEmf passed, as libemf2svg must get it: ending with an
+// end record. The converter reads record after record until one, past the
+// end of its buffer when the file has none (cut short, or its last record
+// damaged); the records up to the last whole one are kept and an end record
+// follows them.
+QByteArray emfEndingWithEndRecord(const QByteArray& data);
+
 }  // namespace wren

@@ -223,4 +223,33 @@ TEST(MetafileCheck, CanvasBeyondTheLimitsIsRefusedWithAReason) {
                    .isNull());
 }
 
+// Found by the fuzzer: libemf2svg reads records until an end record, past
+// the end of its buffer when the file has none.
+TEST(MetafileCheck, AnEmfWithoutItsEndRecordGetsOneBeforeTheConverter) {
+  const QByteArray sound = readFixture("rectangles.emf");
+  const QByteArray endRecord = sound.right(20);
+  const QByteArray records = sound.left(sound.size() - 20);
+  const auto sized = [](const QByteArray& bytes) { return with32(bytes, 48, quint32(bytes.size())); };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    qsizetype kept;  // bytes before the end record the converter gets
+  } cases[] = {
+      {"a sound file", sound, records.size()},
+      {"cut after its last drawing record", sized(records), records.size()},
+      {"a last record cut short", sized(records + QByteArray("\x0e\0\0", 3)), records.size()},
+      {"a last record of an unknown type", sized(records + with32(endRecord, 0, 0x2000000e)), sound.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(wren::checkEmf(c.bytes), "");
+    const QByteArray ended = wren::emfEndingWithEndRecord(c.bytes);
+    EXPECT_EQ(ended.size(), c.kept + 20);
+    EXPECT_EQ(ended.left(c.kept), c.bytes.left(c.kept));
+    EXPECT_EQ(ended.right(20), endRecord);
+    QString why;
+    EXPECT_FALSE(Metafile::render(Metafile::Kind::Emf, c.bytes, QSize(), &why).isNull()) << why.toStdString();
+  }
+}
+
 }  // namespace
