@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 
 namespace document {
@@ -36,6 +37,18 @@ const char16_t* u16(const QString& text) {
 }
 
 QmRect toQmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// `source` when it is a PNG that goes into `box` without shrinking (at most
+// twice its size on one side), else empty.
+QString pngAsItStands(const QString& source, const views::Rect& box) {
+  if (source.isEmpty()) return {};
+  QImageReader reader(source);
+  reader.setDecideFormatFromContent(true);
+  if (reader.format() != "png") return {};
+  const QSize size = reader.size();
+  if (!size.isValid() || (size.width() > 2 * box.width() && size.height() > 2 * box.height())) return {};
+  return source;
+}
 
 // The view's box on the page: its content rectangle moved by its frame's
 // top-left corner, then taken back from the framed page picture to page
@@ -200,29 +213,51 @@ void ConversionPipeline::drawPageObjects(const PageRecord& page) {
 }
 
 void ConversionPipeline::drawPicture(const views::PictureView& image, const views::Rect& box) {
-  const QString file = pages_.workFolder() + views::PictureView::uniqueToken(&image) +
-                       QStringLiteral("_temp.png");
-  QFile::remove(file);
-  QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
-  if (picture.isNull()) return;
-  // A picture much larger than its place goes in at twice that size, scaled
-  // here as the imaging library scales a PNG it reads (colours not
-  // premultiplied), so that the file written is small and the pixels the same.
-  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
-    if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
-    picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QString temporary = pages_.workFolder() + views::PictureView::uniqueToken(&image) +
+                            QStringLiteral("_temp.png");
+  QFile::remove(temporary);
+  // A PNG shown as its file goes to the imaging library as it is: decoding
+  // it and writing it out again gives the same pixels, and costs more than
+  // the rest of the picture's way into the PDF.
+  QString file = image.imageControl ? pngAsItStands(image.imageControl->pictureSourceFile(), box) : QString();
+  bool hasAlphaChannel = false;
+  if (!file.isEmpty()) {
+    // Only a PNG whose header promises opaque pixels skips the alpha check.
+    switch (QImageReader(file).imageFormat()) {
+      case QImage::Format_RGB32:
+      case QImage::Format_RGB888:
+      case QImage::Format_RGBX64:
+      case QImage::Format_Grayscale8:
+      case QImage::Format_Grayscale16:
+        break;
+      default:
+        hasAlphaChannel = true;
+    }
+  } else {
+    QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
+    if (picture.isNull()) return;
+    // A picture much larger than its place goes in at twice that size,
+    // scaled here as the imaging library scales a PNG it reads (colours not
+    // premultiplied), so that the file written is small and the pixels the same.
+    if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
+      if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
+      picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // Read back at once by the imaging library: stored without compression,
+    // which only costs time here.
+    constexpr int kUncompressed = 100;
+    if (picture.isNull() || !picture.save(temporary, "PNG", kUncompressed) || !QFileInfo::exists(temporary))
+      return;
+    file = temporary;
+    hasAlphaChannel = picture.hasAlphaChannel();
   }
-  // Read back at once by the imaging library: stored without compression,
-  // which only costs time here.
-  constexpr int kUncompressed = 100;
-  if (picture.isNull() || !picture.save(file, "PNG", kUncompressed) || !QFileInfo::exists(file)) return;
 
   const QmRect points = toQmRect(rectToPoints(box, dpiX_, dpiY_));
-  const QString jpeg = file + QStringLiteral(".jpg");
-  const QString mask = file + QStringLiteral(".png");
+  const QString jpeg = temporary + QStringLiteral(".jpg");
+  const QString mask = temporary + QStringLiteral(".png");
 
   int32_t alpha = 0;
-  if (picture.hasAlphaChannel()) engines::call(wren::imgHasAlpha, u16(file), &alpha);
+  if (hasAlphaChannel) engines::call(wren::imgHasAlpha, u16(file), &alpha);
   if (alpha) {
     // Colours as JPEG, transparency as a PNG mask; a picture that cannot be
     // split is left out.
@@ -235,7 +270,7 @@ void ConversionPipeline::drawPicture(const views::PictureView& image, const view
     engines::call(osprey::pdfDrawImage, u16(jpeg), nullptr, &points);
     QFile::remove(jpeg);
   }
-  QFile::remove(file);
+  QFile::remove(temporary);
 }
 
 void ConversionPipeline::drawText(const views::TextBlockView& block, const views::Rect& box) {

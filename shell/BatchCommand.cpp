@@ -16,8 +16,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace shell {
@@ -50,7 +52,9 @@ struct Worker {
 class Batch {
  public:
   explicit Batch(const BatchRequest& request)
-      : request_(request), outputs_(batchOutputPaths(request.files, request.folder, request.format)) {}
+      : request_(request),
+        outputs_(batchOutputPaths(request.files, request.folder, request.format)),
+        order_(batchHandOutOrder(request.files)) {}
 
   int run() {
     timer_.start();
@@ -96,7 +100,7 @@ class Batch {
       worker.process->closeWriteChannel();  // the worker ends when its input does
       return;
     }
-    worker.job = int(next_++);
+    worker.job = order_[size_t(next_++)];
     worker.messages.clear();
     worker.started.start();
     worker.process->write(jobLine(QFileInfo(request_.files[worker.job]).absoluteFilePath(),
@@ -143,7 +147,7 @@ class Batch {
       if (couldStart)
         startWorker();
       else
-        while (next_ < request_.files.size()) finish(int(next_++), false, {reasons.last()});
+        while (next_ < request_.files.size()) finish(order_[size_t(next_++)], false, {reasons.last()});
     }
     worker.process.release()->deleteLater();
     if (allEnded()) loop_.quit();
@@ -178,8 +182,9 @@ class Batch {
 
   const BatchRequest& request_;
   const QStringList outputs_;
+  const std::vector<int> order_;  // job numbers in the order they are handed out
   std::vector<std::unique_ptr<Worker>> workers_;
-  qsizetype next_ = 0;
+  qsizetype next_ = 0;            // the next place in order_
   int done_ = 0;
   int converted_ = 0;
   QEventLoop loop_;
@@ -201,6 +206,16 @@ QStringList batchOutputPaths(const QStringList& files, const QString& folder, co
     outputs << base + unique + QLatin1Char('.') + format;
   }
   return outputs;
+}
+
+std::vector<int> batchHandOutOrder(const QStringList& files) {
+  std::vector<qint64> sizes;
+  sizes.reserve(size_t(files.size()));
+  for (const QString& file : files) sizes.push_back(QFileInfo(file).size());
+  std::vector<int> order(sizes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
+  return order;
 }
 
 int runBatch(const BatchRequest& request) {

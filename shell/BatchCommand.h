@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace shell {
 
 struct BatchRequest {
@@ -27,6 +29,12 @@ struct BatchRequest {
 // <name> is the file name without its extension; a name an earlier file
 // already took (letter case aside) becomes "<name> (2)", "<name> (3)"...
 QStringList batchOutputPaths(const QStringList& files, const QString& folder, const QString& format);
+
+// The order in which the batch hands the documents out: the largest file
+// first, so that a long document does not start last and keep one worker
+// busy alone at the end. Files of one size keep their order; a file that
+// cannot be read counts as empty.
+std::vector<int> batchHandOutOrder(const QStringList& files);
 
 // The whole batch; returns the exit status.
 int runBatch(const BatchRequest& request);

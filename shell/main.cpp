@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -29,6 +31,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
   // The installed desktop entry: the desktop matches the window to it.
   QApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
+  // The font database is read (fontconfig's configuration and font lists)
+  // on a second core while the document is opened and parsed, rather than
+  // on the first text laid out afterwards. Its functions are thread-safe.
+  QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
   if (command.action == shell::CommandLine::Action::Window) return window::runWindow(app, command.file);
   return shell::runCommandLine(command);
 }

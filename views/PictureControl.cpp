@@ -41,12 +41,14 @@ void PictureControl::setBounds(const Rect& bounds) {
 void PictureControl::setPicture(const QImage& picture) {
   picture_ = picture;
   pictureFile_.clear();
+  sourceFile_.clear();
   update();
 }
 
 void PictureControl::setPictureFile(const QString& path) {
   picture_ = QImage();
   pictureFile_ = path;
+  sourceFile_ = path;
   update();
 }
 

@@ -35,6 +35,9 @@ class PictureControl : public QGraphicsObject {
   // no decoding.
   void setPictureFile(const QString& path);
   const QImage& picture() const;
+  // The file the picture shown was read from, as long as setPicture has not
+  // replaced it since; empty otherwise.
+  const QString& pictureSourceFile() const { return sourceFile_; }
 
   // The press, move and release handlers, x and y relative to the control.
   void mousePressed(int x, int y);
@@ -60,6 +63,7 @@ class PictureControl : public QGraphicsObject {
   Rect bounds_;
   mutable QImage picture_;
   mutable QString pictureFile_;  // not read yet
+  QString sourceFile_;
 };
 
 }  // namespace views

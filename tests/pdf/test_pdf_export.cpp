@@ -117,13 +117,19 @@ class PdfExport : public ::testing::Test {
     return raw;
   }
 
-  // A picture view at `r` (page pixels) showing `picture`.
-  void addPicture(document::PageRecord* page, Rect r, const QImage& picture, const QString& name) {
+  // A picture view at `r` (page pixels) showing `picture`, saved as `name`;
+  // read from that file, as an opened document's pictures are, when
+  // `fromFile`.
+  void addPicture(document::PageRecord* page, Rect r, const QImage& picture, const QString& name,
+                  bool fromFile = false) {
     const QString file = work + name;
     ASSERT_TRUE(picture.save(file));
     auto view = std::make_unique<views::PictureView>(
         &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true);
-    view->setPicture(file, picture);
+    if (fromFile)
+      ASSERT_TRUE(view->loadPicture(file));
+    else
+      view->setPicture(file, picture);
     page->views.push_back(std::move(view));
   }
 
@@ -213,12 +219,17 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
   EXPECT_EQ(statuses, expected);
 }
 
-TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
+// Pictures given in memory, and pictures shown as their files (a PNG among
+// them goes to the imaging library as it is).
+class PdfPictures : public PdfExport, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PdfPictures, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
+  const bool fromFiles = GetParam();
   pages().insertBlankPage(0, 400, 300);
   document::PageRecord* page = pages().page(0);
   QImage photo(120, 90, QImage::Format_RGB32);
   photo.fill(QColor(200, 30, 30));
-  addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg");
+  addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg", fromFiles);
   QImage cutout(60, 60, QImage::Format_ARGB32);
   cutout.fill(Qt::transparent);
   {
@@ -227,11 +238,14 @@ TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRect(0, 0, 60, 60));
   }
-  addPicture(page, {200, 20, 260, 80}, cutout, "cutout.png");
+  addPicture(page, {200, 20, 260, 80}, cutout, "cutout.png", fromFiles);
   // Much larger than its box: shrunk to twice the box first.
   QImage large(800, 600, QImage::Format_RGB32);
   large.fill(QColor(30, 30, 200));
-  addPicture(page, {20, 150, 120, 225}, large, "large.png");
+  addPicture(page, {20, 150, 120, 225}, large, "large.png", fromFiles);
+  QImage tile(40, 30, QImage::Format_RGB32);
+  tile.fill(QColor(230, 200, 20));
+  addPicture(page, {300, 150, 340, 180}, tile, "tile.png", fromFiles);
 
   const QString out = path("pictures.pdf");
   ASSERT_TRUE(exportAll(out));
@@ -242,7 +256,7 @@ TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
     if (image.type == "smask" || image.type == "mask") masks.emplace_back(image.width, image.height);
     else if (image.type == "image") plain.emplace_back(image.width, image.height);
   }
-  EXPECT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain.size(), 4u);
   ASSERT_EQ(masks.size(), 1u) << pdf_test::run("pdfimages", {"-list", out}).toStdString();
   EXPECT_EQ(masks[0], QSize(60, 60));
   EXPECT_NE(std::find(plain.begin(), plain.end(), QSize(200, 150)), plain.end())
@@ -254,13 +268,20 @@ TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
   EXPECT_GT(qGreen(rendered.pixel(230, 50)), 120);
   EXPECT_EQ(qGray(rendered.pixel(202, 22)), 255) << "masked corner";
   EXPECT_GT(qBlue(rendered.pixel(70, 190)), 150);
+  EXPECT_GT(qRed(rendered.pixel(320, 165)), 200);
+  EXPECT_LT(qBlue(rendered.pixel(320, 165)), 60);
   const auto d = pdf_test::compare(rendered, screen(0));
   EXPECT_LT(d.farShare, 0.01);
 
   // The temporary files are gone.
   const QStringList left = QDir(work).entryList({"*_temp*"}, QDir::Files);
   EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+  // ...and the pictures' own files stay.
+  for (const char* name : {"photo.jpg", "cutout.png", "large.png", "tile.png"})
+    EXPECT_TRUE(QFileInfo::exists(work + name)) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndFromFiles, PdfPictures, ::testing::Bool());
 
 TEST_F(PdfExport, ATurnedBlockLandsWhereTheScreenShowsIt) {
   pages().insertBlankPage(0, 400, 400);

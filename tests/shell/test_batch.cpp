@@ -184,6 +184,21 @@ TEST(BatchOutputs, NamesAreMadeUniqueInTheOrderGiven) {
                                   "/out/Flyer (3).pdf", "/out/FLYER (4).pdf"}));
 }
 
+TEST(BatchOrder, TheLargestFilesAreHandedOutFirstAndEqualSizesKeepTheirOrder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::vector<int> sizes{10, 300, 20, 300, 0};
+  QStringList files;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    files << dir.filePath(QString::number(i) + ".pub");
+    QFile file(files.back());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(sizes[i], 'x'));
+  }
+  files.insert(2, dir.filePath("missing.pub"));  // unreadable: counts as empty
+  EXPECT_EQ(shell::batchHandOutOrder(files), (std::vector<int>{1, 4, 3, 0, 2, 5}));
+}
+
 // A thousand damaged copies of saved packages: bytes changed, runs zeroed,
 // files cut short. The batch reports every one, none crashes or hangs it,
 // and every output it writes reads as a PDF.
