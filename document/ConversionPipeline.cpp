@@ -151,12 +151,7 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
     office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
     return;
   }
-  if (!pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind)) {
-    office_.fail(QStringLiteral("the work folder path %1 is too long for the export library (at most %2 characters)")
-                     .arg(pdf)
-                     .arg(QM_PATH_UNITS - 1));
-    return;
-  }
+  pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind);
   office_.requestPosted();
   mainWindow_.post(platform::WM_RUN_OFFICE_EXPORT,
                    reinterpret_cast<uintptr_t>(pages_.officeRequest().record()), 0);

@@ -91,24 +91,13 @@ platform::Result DocumentController::openDocument(const QString& path) {
         QStringLiteral("No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
   const QString outputBase = folder + documentBaseName(path);
 
-  // The record holds 259 units and a terminator: refuse rather than cut a
-  // path short, which would open or write another file.
+  // The request points into these until the next open.
+  sourcePath_ = path;
+  sourceUnits_ = path.toStdU16String();
+  outputBaseUnits_ = outputBase.toStdU16String();
   EngineRequest filled{};
-  QString refusal;
-  if (!platform::copyToUtf16Buffer(path, filled.sourcePath, QM_PATH_UNITS))
-    refusal = QStringLiteral("The path of %1 is too long (%2 characters, at most %3).")
-                  .arg(path)
-                  .arg(path.size())
-                  .arg(QM_PATH_UNITS - 1);
-  else if (!platform::copyToUtf16Buffer(outputBase, filled.outputBase, QM_PATH_UNITS))
-    refusal = QStringLiteral("The work folder path for %1 is too long (%2 characters, at most %3).")
-                  .arg(path)
-                  .arg(outputBase.size())
-                  .arg(QM_PATH_UNITS - 1);
-  if (!refusal.isEmpty()) {
-    platform::removeFolder(folder);
-    return platform::Result::failure(platform::Failure::PathTooLong, refusal);
-  }
+  filled.sourcePath = sourceUnits_.c_str();
+  filled.outputBase = outputBaseUnits_.c_str();
 
   workFolder_ = folder;
   pages_.setWorkFolder(folder);
@@ -221,7 +210,7 @@ void DocumentController::onEngineEvent(const EngineEvent& event) {
   }
 }
 
-QString DocumentController::sourcePath() const { return platform::fromUtf16(request_.sourcePath); }
+QString DocumentController::sourcePath() const { return sourcePath_; }
 
 QString DocumentController::wholePageDocumentPath(int pageNumber) const {
   return pageDocumentPath(pageNumber) + QStringLiteral(".whole.svg");

@@ -72,8 +72,7 @@ class DocumentController {
   DocumentController& operator=(const DocumentController&) = delete;
 
   // Main thread. Makes a new work folder, fills the request and starts the
-  // open worker without waiting for it. A path that does not fit the
-  // request (260 UTF-16 units or more, terminator included) is refused.
+  // open worker without waiting for it. Paths may be of any length.
   platform::Result openDocument(const QString& path);
 
   // Main thread: handles WM_ENGINE_EVENT.
@@ -284,6 +283,9 @@ class DocumentController {
   platform::MessagePort& mainWindow_;
   QString workFolder_;
   EngineRequest& request_;
+  QString sourcePath_;             // the document being opened or open
+  std::u16string sourceUnits_;     // what request_ points to
+  std::u16string outputBaseUnits_;
   QGraphicsScene* pagePanel_;
   int cursor_ = -1;
   int pageCount_ = 0;

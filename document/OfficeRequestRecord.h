@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace document {
 
@@ -21,21 +22,19 @@ class OfficeRequestRecord {
   OfficeRequestRecord& operator=(const OfficeRequestRecord&) = delete;
 
   // One PDF to convert into `outputFolder` as a document of `kind`, the
-  // library's temporary files in `tempFolder`. The window and its report
-  // function are left for the main thread to set. False, with the record
-  // unchanged, when a path does not fit its buffer.
-  bool fill(const QString& pdfPath, const QString& outputFolder, const QString& tempFolder,
-            int32_t kind);
+  // library's temporary files in `tempFolder`; paths of any length. The
+  // window and its report function are left for the main thread to set.
+  void fill(const QString& pdfPath, const QString& outputFolder, const QString& tempFolder, int32_t kind);
 
   OfficeRequest* record() { return &request_; }
   const OfficeRequest* record() const { return &request_; }
 
  private:
   OfficeRequest request_{};
-  char16_t source_[QM_PATH_UNITS]{};
+  std::u16string source_;
   char16_t name_[1]{};
-  char16_t output_[QM_PATH_UNITS]{};
-  char16_t temp_[QM_PATH_UNITS]{};
+  std::u16string output_;
+  std::u16string temp_;
   char16_t* sources_[1];
   char16_t* names_[1];
   char16_t* outputs_[1];

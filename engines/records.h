@@ -21,7 +21,7 @@ extern "C" {
 /* Version of the interface below. Every library exports
  * `quillmarkInterfaceVersion`; the loader refuses a library that answers
  * another number. */
-#define QUILLMARK_INTERFACE_VERSION 3
+#define QUILLMARK_INTERFACE_VERSION 4
 typedef int32_t (*QmInterfaceVersionFn)(void);
 
 #if defined(__GNUC__)
@@ -47,14 +47,14 @@ typedef intptr_t (*QmNotifyWindowFn)(void *owner, uint32_t message, uintptr_t wP
  * until the next call on the same thread. */
 typedef const char *(*QmEscapeTextFn)(const char *utf8);
 
-#define QM_PATH_UNITS 260 /* UTF-16 units of a path buffer, terminator included */
-
+/* Paths are NUL-terminated and of any length; the caller keeps them alive
+ * until engineConvert returns. */
 typedef struct EngineRequest {
   QmNotifyWindowFn notifyWindow;
   QmEscapeTextFn escapeText;
-  char16_t sourcePath[QM_PATH_UNITS]; /* the Publisher file */
-  char16_t outputBase[QM_PATH_UNITS]; /* work folder + document base name */
-  void *owner;                        /* handed back to notifyWindow */
+  const char16_t *sourcePath; /* the Publisher file */
+  const char16_t *outputBase; /* work folder + document base name */
+  void *owner;                /* handed back to notifyWindow */
 } EngineRequest;
 
 /* Event codes an engine reports, in this order: BEGIN; per page PAGE, the
@@ -241,10 +241,10 @@ typedef struct OfficeRequest {
   int32_t version;                /* 1 */
   void *window;                   /* receives the progress reports */
   uint32_t message;               /* WM_OFFICE_PROGRESS */
-  char16_t **sourcePdfs;          /* count buffers of QM_PATH_UNITS */
+  char16_t **sourcePdfs;          /* count paths, NUL-terminated, any length */
   char16_t **names;               /* count empty texts */
-  char16_t **outputFolders;       /* count buffers of QM_PATH_UNITS */
-  char16_t *tempFolder;           /* buffer of QM_PATH_UNITS */
+  char16_t **outputFolders;       /* count paths, NUL-terminated, any length */
+  char16_t *tempFolder;           /* a path, NUL-terminated, any length */
   int32_t count;                  /* always 1 */
   int32_t *kinds;                 /* per file: a QmOfficeKind */
   int32_t *options;               /* per file: 0 */

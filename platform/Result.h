@@ -20,7 +20,6 @@ enum class Failure {
   NoPages,             // read, but nothing to show
   // Any operation.
   LibraryMissing,  // an outside library or one of its operations is not there
-  PathTooLong,     // a path does not fit the exchange records
   WorkFolder,      // no work folder could be made
   NoDocument,      // nothing is open
   Busy,            // another operation of the same kind is running

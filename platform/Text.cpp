@@ -33,13 +33,4 @@ QString fromUtf8(const std::string& text) {
 
 std::string toUtf8(const QString& text) { return text.toStdString(); }
 
-bool copyToUtf16Buffer(const QString& text, char16_t* buffer, std::size_t units) {
-  const auto length = static_cast<std::size_t>(text.size());
-  if (!buffer || length + 1 > units) return false;
-  const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
-  std::copy(data, data + length, buffer);
-  buffer[length] = u'\0';
-  return true;
-}
-
 }  // namespace platform

@@ -19,8 +19,4 @@ QString fromUtf8(const char* text);
 QString fromUtf8(const std::string& text);
 std::string toUtf8(const QString& text);
 
-// Copies `text` and a terminator into a buffer of `units` code units.
-// Refuses (returns false, buffer untouched) when it would not fit whole.
-bool copyToUtf16Buffer(const QString& text, char16_t* buffer, std::size_t units);
-
 }  // namespace platform

@@ -21,11 +21,7 @@ intptr_t notify(void*, uint32_t, uintptr_t wParam, intptr_t) {
   return 0;
 }
 
-void copy16(const char* utf8, char16_t* out) {  // ASCII paths
-  size_t i = 0;
-  for (; utf8[i] && i + 1 < QM_PATH_UNITS; ++i) out[i] = static_cast<unsigned char>(utf8[i]);
-  out[i] = 0;
-}
+std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }  // ASCII paths
 
 }  // namespace
 
@@ -45,8 +41,9 @@ int main(int argc, char** argv) {
   auto convert = reinterpret_cast<EngineConvertFn>(dlsym(lib, "engineConvert"));
   EngineRequest request{};
   request.notifyWindow = &notify;
-  copy16(argv[1], request.sourcePath);
-  copy16(argv[2], request.outputBase);
+  const std::u16string source = utf16(argv[1]), outputBase = utf16(argv[2]);
+  request.sourcePath = source.c_str();
+  request.outputBase = outputBase.c_str();
   convert(&request);
   dlclose(lib);
   return g_pages > 0 ? 0 : 1;

@@ -22,12 +22,8 @@ heron::ExportThread& exportThread() {
   return thread;
 }
 
-// A path buffer of QM_PATH_UNITS units, up to its terminator.
-QString pathFrom(const char16_t* buffer) {
-  qsizetype length = 0;
-  while (length < QM_PATH_UNITS && buffer[length] != u'\0') ++length;
-  return QString::fromUtf16(buffer, length);
-}
+// A NUL-terminated path of any length.
+QString pathFrom(const char16_t* path) { return QString::fromUtf16(path); }
 
 // The request as a job, or nothing when it is not well formed.
 std::optional<ExportJob> jobFrom(const OfficeRequest* r) {

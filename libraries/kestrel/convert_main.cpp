@@ -39,8 +39,13 @@ Read readRequest(kestrel::ConvertSettings& settings) {
   }
   if (c == EOF) return header.empty() ? Read::End : Read::Malformed;
   size_t sourceBytes = 0, outputBaseBytes = 0;
-  if (!kestrel::protocol::parseRequestHeader(header, settings, sourceBytes, outputBaseBytes))
+  long long version = 0;
+  if (!kestrel::protocol::parseRequestHeader(header, settings, sourceBytes, outputBaseBytes, &version)) {
+    if (version != 0 && version != kestrel::protocol::kVersion)
+      std::fprintf(stderr, "kestrel-convert: the request speaks protocol version %lld; this converter speaks %lld\n",
+                   version, kestrel::protocol::kVersion);
     return Read::Malformed;
+  }
   if (!readBytes(sourceBytes, settings.source) || !readBytes(outputBaseBytes, settings.outputBase))
     return Read::Malformed;
   return Read::Request;

@@ -33,11 +33,13 @@ kestrel::ConverterPool& converterPool() {
   return pool;
 }
 
-std::string utf8(const char16_t* text, size_t units) {
+// A NUL-terminated UTF-16 text of any length as UTF-8.
+std::string utf8(const char16_t* text) {
   std::string out;
-  for (size_t i = 0; i < units && text[i]; ++i) {
+  if (!text) return out;
+  for (size_t i = 0; text[i]; ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c < 0xE000) {
@@ -82,8 +84,8 @@ QM_EXPORT int32_t engineConvert(EngineRequest* request) {
   if (!request || !request->notifyWindow) return 0;
   try {
     kestrel::ConvertSettings settings;
-    settings.source = utf8(request->sourcePath, QM_PATH_UNITS);
-    settings.outputBase = utf8(request->outputBase, QM_PATH_UNITS);
+    settings.source = utf8(request->sourcePath);
+    settings.outputBase = utf8(request->outputBase);
     settings.dpiX = g_dpiX.load();
     settings.dpiY = g_dpiY.load();
     kestrel::convertInChild(converterPool(), settings, kestrel::kDefaultTimeLimit,

@@ -2,6 +2,7 @@
 #include "engines/EntryTable.h"
 #include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
+#include "tests/support/LongPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -266,19 +267,27 @@ TEST_F(DocumentControllerTest, PackageExtensionIsRecognisedInAnyCase) {
   EXPECT_EQ(window.controller.pageCount(), 0);
 }
 
-TEST_F(DocumentControllerTest, OverlongPathsAreRefusedNotCut) {
-  TestWindow window;
-  const QString longName = QString(300, QLatin1Char('x')) + ".pub";
-  const platform::Result start = window.controller.openDocument("/tmp/" + longName);
-  EXPECT_FALSE(start.ok());
-  EXPECT_TRUE(start.text().contains("too long")) << start.text().toStdString();
+TEST_F(DocumentControllerTest, LongPathsReachTheEngineWhole) {
+  for (const int length : {300, 1000, 3000}) {
+    SCOPED_TRACE(length);
+    TestWindow window;
+    const QString folder = testsupport::makeDeepFolder(docs.path(), length - 100);
+    ASSERT_FALSE(folder.isEmpty());
+    // A long document name makes the work folder's page paths long too.
+    const QString name = QStringLiteral("Jahresbericht Ünterlagen ") + QString(60, QChar(u'é')) + ".pub";
+    const QString path = folder + "/" + name;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("100\n200 %1\n202\n101\n102\n").arg(page(1, 1)).toUtf8());
+    file.close();
+    ASSERT_GE(path.size(), length - 15);
 
-  // A source that fits while the work folder + base name does not.
-  const QString name = QString(250, QLatin1Char('y')) + ".pub";
-  ASSERT_LT(("/t/" + name).size(), 260);
-  const platform::Result second = window.controller.openDocument("/t/" + name);
-  EXPECT_FALSE(second.ok());
-  EXPECT_TRUE(second.text().contains("work folder")) << second.text().toStdString();
+    window.open(path);
+    EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_PAGE, OS_PAGE_DONE, OS_PAGES_DONE, OS_DONE}));
+    EXPECT_EQ(window.controller.sourcePath(), path);
+    EXPECT_TRUE(QFileInfo::exists(window.controller.pageDocumentPath(1)))
+        << window.controller.pageDocumentPath(1).toStdString();
+  }
 }
 
 TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages) {

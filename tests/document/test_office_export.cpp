@@ -197,7 +197,6 @@ TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
   };
   const Case cases[] = {
       {300, "could not be written"},  // longer than a file name may be
-      {240, "too long"},              // a PDF, but its path does not fit the request
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -92,9 +92,11 @@ struct Window {
 struct Request {
   Request(const QString& source, const QString& outputFolder, const QString& tempFolder, int kind,
           Window* window) {
-    copy(source, sourceBuffer);
-    copy(outputFolder, outputBuffer);
-    copy(tempFolder, tempBuffer);
+    sourceBuffer = source.toStdU16String();
+    outputBuffer = outputFolder.toStdU16String();
+    tempBuffer = tempFolder.toStdU16String();
+    sources[0] = sourceBuffer.data();
+    outputs[0] = outputBuffer.data();
     record.version = 1;
     record.window = window;
     record.message = kProgressMessage;
@@ -108,14 +110,9 @@ struct Request {
     record.notifyWindow = &Window::notify;
     kindValue = kind;
   }
-  static void copy(const QString& text, std::array<char16_t, QM_PATH_UNITS>& buffer) {
-    buffer.fill(0);
-    for (qsizetype i = 0; i < text.size() && i < QM_PATH_UNITS - 1; ++i) buffer[size_t(i)] = text[i].unicode();
-  }
-
-  std::array<char16_t, QM_PATH_UNITS> sourceBuffer{}, outputBuffer{}, tempBuffer{}, nameBuffer{};
-  std::array<char16_t*, 1> sources{sourceBuffer.data()};
-  std::array<char16_t*, 1> outputs{outputBuffer.data()};
+  std::u16string sourceBuffer, outputBuffer, tempBuffer, nameBuffer{u'\0'};
+  std::array<char16_t*, 1> sources{};
+  std::array<char16_t*, 1> outputs{};
   std::array<char16_t*, 1> names{nameBuffer.data()};
   int32_t kindValue = 0;
   int32_t option = 0;

@@ -54,20 +54,17 @@ struct Harness {
     return 0;
   }
 
-  static void copy16(const std::string& utf8, char16_t* out) {
-    // Test paths are ASCII.
-    size_t i = 0;
-    for (; i < utf8.size() && i + 1 < QM_PATH_UNITS; ++i) out[i] = static_cast<unsigned char>(utf8[i]);
-    out[i] = 0;
-  }
+  // Test paths are ASCII.
+  static std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
   Run run(const std::string& source, const std::string& outputBase) const {
     Run result;
+    const std::u16string source16 = utf16(source), outputBase16 = utf16(outputBase);
     EngineRequest request{};
     request.notifyWindow = &Harness::notify;
     request.owner = &result;
-    copy16(source, request.sourcePath);
-    copy16(outputBase, request.outputBase);
+    request.sourcePath = source16.c_str();
+    request.outputBase = outputBase16.c_str();
     convert(&request);
     return result;
   }

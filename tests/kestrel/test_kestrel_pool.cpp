@@ -52,7 +52,7 @@ class KestrelChild : public ::testing::Test {
     const fs::path path = dir / name;
     std::ofstream(path) << "#!/bin/sh\n"
                         << "served=0\n"
-                        << "while read -r tag dpix dpiy ns no; do\n"
+                        << "while read -r tag version dpix dpiy ns no; do\n"
                         // The dot keeps trailing newlines from being dropped.
                         << "  src=$(head -c \"$ns\"; echo .); src=${src%.}\n"
                         << "  out=$(head -c \"$no\"; echo .); out=${out%.}\n"
@@ -263,7 +263,7 @@ TEST(KestrelServeProtocol, RequestsCarryTheirPathsAsRawBytes) {
   const std::string request = protocol::encodeRequest(settings);
   const size_t newline = request.find('\n');
   ASSERT_NE(newline, std::string::npos);
-  EXPECT_EQ(request.substr(0, newline), "C 120 144 20 301");
+  EXPECT_EQ(request.substr(0, newline), "C v2 120 144 20 301");
   EXPECT_EQ(request.substr(newline + 1), settings.source + settings.outputBase);
 
   ConvertSettings read;
@@ -274,12 +274,17 @@ TEST(KestrelServeProtocol, RequestsCarryTheirPathsAsRawBytes) {
   EXPECT_EQ(sourceBytes, 20u);
   EXPECT_EQ(outputBaseBytes, 301u);
 
-  for (const char* bad : {"", "C", "C 96 96 1", "C 96 96 1 2 3", "X 96 96 1 2", "C 96 96 -1 2", "C 96 96 1 2 ",
-                          "C a 96 1 2", "C 96 96 99999999999999999999999 1"}) {
+  for (const char* bad : {"", "C", "C v2 96 96 1", "C v2 96 96 1 2 3", "X v2 96 96 1 2", "C v2 96 96 -1 2",
+                          "C v2 96 96 1 2 ", "C v2 a 96 1 2", "C v2 96 96 99999999999999999999999 1",
+                          "C 96 96 1 2", "C v 96 96 1 2"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(protocol::parseRequestHeader(bad, read, sourceBytes, outputBaseBytes));
   }
-  ASSERT_TRUE(protocol::parseRequestHeader("C 0 -5 1 2", read, sourceBytes, outputBaseBytes));
+  // Another version is named, so that the child can say why it refuses.
+  long long version = 0;
+  EXPECT_FALSE(protocol::parseRequestHeader("C v3 96 96 1 2", read, sourceBytes, outputBaseBytes, &version));
+  EXPECT_EQ(version, 3);
+  ASSERT_TRUE(protocol::parseRequestHeader("C v2 0 -5 1 2", read, sourceBytes, outputBaseBytes));
   EXPECT_EQ(read.dpiX, 96);
   EXPECT_EQ(read.dpiY, 96);
 }

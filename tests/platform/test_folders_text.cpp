@@ -69,14 +69,7 @@ TEST(Folders, EnsureFailsWhereAFileStands) {
   EXPECT_FALSE(platform::ensureFolder(root.path() + "/blocker/sub"));
 }
 
-TEST(Text, Utf16BufferRefusesWhatDoesNotFitWhole) {
-  char16_t buffer[5] = {u'x', u'x', u'x', u'x', u'x'};
-  EXPECT_TRUE(platform::copyToUtf16Buffer(QStringLiteral("abcd"), buffer, 5));
-  EXPECT_EQ(platform::fromUtf16(buffer), QStringLiteral("abcd"));
-  EXPECT_FALSE(platform::copyToUtf16Buffer(QStringLiteral("abcde"), buffer, 5));
-  EXPECT_EQ(platform::fromUtf16(buffer), QStringLiteral("abcd"));  // untouched
-
-  // A character outside the BMP is two units.
+TEST(Text, ACharacterOutsideTheBmpIsTwoUnitsAndComesBackWhole) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
   EXPECT_EQ(platform::toUtf16(emoji).size(), 2u);
   EXPECT_EQ(platform::fromUtf8(platform::toUtf8(emoji)), emoji);

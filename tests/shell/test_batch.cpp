@@ -3,6 +3,7 @@
 // it can, reports each with its outcome, and fails only the ones that fail.
 #include "shell/BatchCommand.h"
 #include "shell/CommandLine.h"
+#include "tests/support/LongPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +183,45 @@ TEST(BatchOutputs, NamesAreMadeUniqueInTheOrderGiven) {
       {"/a/Flyer.pub", "/b/flyer.PUB", "/c/Flyer.v2.pub", "/d/Flyer", "/e/FLYER.pub"}, "/out", "pdf");
   EXPECT_EQ(outputs, (QStringList{"/out/Flyer.pdf", "/out/flyer (2).pdf", "/out/Flyer.v2.pdf",
                                   "/out/Flyer (3).pdf", "/out/FLYER (4).pdf"}));
+}
+
+// Paths of 300, 1,000 and 3,000 characters, with blanks and letters outside
+// ASCII, for the document, every output and the work folder: each step works.
+TEST_F(SideBySide, LongPathsOpenSaveExportConvertInABatchAndMakeThumbnails) {
+  for (const int length : {300, 1000, 3000}) {
+    SCOPED_TRACE(length);
+    const QString folder = testsupport::makeDeepFolder(dir.path() + "/docs", length - 40);
+    const QString data = testsupport::makeDeepFolder(dir.path() + "/data", length - 160);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_FALSE(data.isEmpty());
+    const QString doc = folder + "/Zeitung für Ärzte.pub";
+    QFile::remove(doc);
+    ASSERT_TRUE(QFile::copy(test97, doc));
+    ASSERT_GE(doc.size(), length - 20);
+
+    Outcome run = quillmark({"--info", doc}, data);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const QString package = folder + "/Zeitung für Ärzte.folx";
+    run = quillmark({"--convert", doc, "--to", package}, data);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(quillmark({"--info", package}, data).status, 0);
+
+    const QString pdf = folder + "/Zeitung für Ärzte.pdf";
+    run = quillmark({"--convert", package, "--to", pdf}, data);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 3);
+
+    const QString out = folder + "/PDF Ausgabe/";
+    run = quillmark({"--convert", doc, package, "--to", out, "--format", "pdf", "-j", "2"}, data);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList({"*.pdf"}, QDir::Files).size(), 2);
+
+    const QString thumbnail = folder + "/Vorschau.png";
+    run = quillmark({"--thumbnail", doc, thumbnail, "128"}, data);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(std::max(QImage(thumbnail).width(), QImage(thumbnail).height()), 128);
+  }
 }
 
 TEST(BatchOrder, TheLargestFilesAreHandedOutFirstAndEqualSizesKeepTheirOrder) {
