@@ -33,8 +33,10 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
   // The font database is read (fontconfig's configuration and font lists)
   // on a second core while the document is opened and parsed, rather than
-  // on the first text laid out afterwards. Its functions are thread-safe.
-  QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+  // on the first text laid out afterwards; its functions are thread-safe.
+  // The pool ends before the application, waiting for the reading to end.
+  QThreadPool fontReading;
+  fontReading.start([] { QFontDatabase::families(); });
   if (command.action == shell::CommandLine::Action::Window) return window::runWindow(app, command.file);
   return shell::runCommandLine(command);
 }
