@@ -54,7 +54,7 @@ if [ -n "$soffice" ]; then
   "$soffice" -env:UserInstallation="$profile" --headless --terminate_after_init >/dev/null 2>&1 || true
   best_of "$soffice" -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$work/out" "${files[@]}"
   printf '%-12s %8.2f s  CPU %7.2f s  %4d PDFs  peak %s MiB\n' LibreOffice "$best_wall" "$best_cpu" "$written" "$(mib "$best_rss")"
-  awk -v q="$q_wall" -v l="$best_wall" 'BEGIN{printf "ratio quillmark / LibreOffice (wall): %.2f (aim: at most 0.5)\n", q / l}'
+  awk -v q="$q_wall" -v l="$best_wall" 'BEGIN{printf "ratio quillmark / LibreOffice (wall): %.2f (aim: at most 0.2)\n", q / l}'
 else
   echo "LibreOffice (soffice) is not installed or left out (SOFFICE=): no comparison (package libreoffice-draw-nogui)."
 fi

@@ -8,7 +8,7 @@
 # Prints per file: pages, the best wall time of RUNS runs (seconds), the CPU
 # time of that run (user + system, with the engine's child process), its peak
 # resident memory (MiB) and the exit status; then the totals, and the medians
-# over the files against the aim of 0.1 s. Files that do not open are listed
+# over the files against the aim of 0.05 s. Files that do not open are listed
 # with their status (1) and take part.
 set -euo pipefail
 
@@ -55,4 +55,4 @@ done < <(find "$corpus" -type f -iname '*.pub' -print0 | sort -z)
 
 printf '%-50s %5s %9.2f %9s %9.1f\n' "total (wall) / largest peak" "" "$total_wall" "" \
   "$(awk -v k="$max_rss" 'BEGIN{print k / 1024}')"
-echo "median over $(wc -l <"$work/walls.txt") files: wall $(median "$work/walls.txt") s, CPU $(median "$work/cpus.txt") s (aim: wall at most 0.1 s)"
+echo "median over $(wc -l <"$work/walls.txt") files: wall $(median "$work/walls.txt") s, CPU $(median "$work/cpus.txt") s (aim: wall at most 0.05 s)"
