@@ -3,6 +3,7 @@
 #include "document/OfficeRequestRecord.h"
 #include "document/PageList.h"
 #include "engines/EntryTable.h"
+#include "engines/PictureFiles.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/MessagePort.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTextDocument>
+#include <QThread>
 
 
 namespace document {
@@ -159,62 +162,95 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
 
 void ConversionPipeline::takePages(int first, int count) {
   // What the worker reads of the page list is taken here, on the main
-  // thread; the page records themselves are only handed back to it.
+  // thread: the pages' backgrounds and sizes, and a copy of what each of
+  // their views draws, so that the worker never touches a view.
   jobs_.clear();
   const int total = pages_.count();
   const int from = std::max(first, 0);
   const int to = count < 0 ? total : std::min(total, from + count);
   for (int i = from; i < to; ++i) {
     const PageRecord* record = pages_.page(i);
-    jobs_.push_back({record, record->blank ? QString() : record->pdfFile(), record->pageWidth,
-                     record->pageHeight});
+    PageJob job{record->blank ? QString() : record->pdfFile(), record->pageWidth, record->pageHeight, {}};
+    for (const auto& view : record->views)
+      if (view) takeItem(*view, job.items);
+    jobs_.push_back(std::move(job));
   }
+  workFolder_ = pages_.workFolder();
   dpiX_ = platform::screenDpiX();
   dpiY_ = platform::screenDpiY();
 }
 
+void ConversionPipeline::takeItem(const views::PageObjectView& view, std::vector<PageItem>& items) {
+  PageItem item;
+  item.box = pageBox(view);
+  if (const views::PictureView* picture = view.asPicture()) {
+    if (!picture->imageControl) return;
+    item.isPicture = true;
+    // A picture shown as its file is read by the worker; an edited one is
+    // handed over as it is shown (pixels are shared, not copied).
+    item.pictureFile = picture->imageControl->pictureSourceFile();
+    if (item.pictureFile.isEmpty()) item.picture = picture->imageControl->picture();
+  } else if (const views::TextBlockView* block = view.asTextBlock()) {
+    if (!block->edit || !block->edit->window || block->edit->textLength() <= 0) return;
+    const QTextDocument* shown = block->edit->window->document();
+    // A copy with what the PDF library reads of the document besides its
+    // text: the width it is laid out at, its margin and its properties
+    // (the table cell it lies in). It belongs to no thread until the worker
+    // takes it.
+    item.text.reset(shown->clone());
+    item.text->setTextWidth(shown->textWidth());
+    item.text->setDocumentMargin(shown->documentMargin());
+    item.text->setDefaultTextOption(shown->defaultTextOption());
+    item.text->setUseDesignMetrics(shown->useDesignMetrics());
+    for (const QByteArray& name : shown->dynamicPropertyNames())
+      item.text->setProperty(name.constData(), shown->property(name.constData()));
+    item.text->moveToThread(nullptr);
+    item.rotation = block->rotation;
+  } else {
+    return;
+  }
+  items.push_back(std::move(item));
+}
+
 bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {
-  if (engines::call(osprey::pdfBegin, u16(pdfPath)).value_or(0) == 0) return false;
+  QmPdfOutput* const pdf = engines::call(osprey::pdfBegin, u16(pdfPath)).value_or(nullptr);
+  if (!pdf) return false;
   mainWindow_.send(message, platform::EX_BEGIN, 0);
 
   const int total = static_cast<int>(jobs_.size());
   int added = 0;
   for (int i = 0; i < total; ++i) {
-    const PageJob& job = jobs_[static_cast<size_t>(i)];
+    PageJob& job = jobs_[static_cast<size_t>(i)];
     const QmSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
-    const QString background = job.backgroundPdf;
-    if (engines::call(osprey::pdfAddPage, u16(background), &size).value_or(0) != 0) {
+    if (engines::call(osprey::pdfAddPage, pdf, u16(job.backgroundPdf), &size).value_or(0) != 0) {
       ++added;
-      mainWindow_.send(message, platform::EX_PAGE_OBJECTS, reinterpret_cast<intptr_t>(job.record));
-      engines::call(osprey::pdfEndPage);
+      for (size_t n = 0; n < job.items.size(); ++n) {
+        PageItem& item = job.items[n];
+        if (item.isPicture)
+          drawPicture(pdf, item, QStringLiteral("%1_%2").arg(i).arg(n));
+        else
+          drawText(pdf, item);
+      }
+      engines::call(osprey::pdfEndPage, pdf);
     }
+    job.items.clear();  // the copies go on this thread, which took them
     mainWindow_.send(message, platform::EX_PROGRESS, ((i + 1) << 16) | total);
   }
 
-  const bool ended = engines::call(osprey::pdfEnd).value_or(0) != 0;
+  const bool ended = engines::call(osprey::pdfEnd, pdf).value_or(0) != 0;
   mainWindow_.send(message, platform::EX_END, 0);
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPageObjects(const PageRecord& page) {
-  for (const auto& view : page.views) {
-    if (!view) continue;
-    const views::Rect box = pageBox(*view);
-    if (const views::PictureView* picture = view->asPicture())
-      drawPicture(*picture, box);
-    else if (const views::TextBlockView* block = view->asTextBlock())
-      drawText(*block, box);
-  }
-}
-
-void ConversionPipeline::drawPicture(const views::PictureView& image, const views::Rect& box) {
-  const QString temporary = pages_.workFolder() + views::PictureView::uniqueToken(&image) +
-                            QStringLiteral("_temp.png");
+void ConversionPipeline::drawPicture(QmPdfOutput* pdf, PageItem& item, const QString& name) {
+  const views::Rect& box = item.box;
+  const QString temporary = workFolder_ + QString::number(reinterpret_cast<quintptr>(this), 16) +
+                            QLatin1Char('_') + name + QStringLiteral("_temp.png");
   QFile::remove(temporary);
   // A PNG shown as its file goes to the imaging library as it is: decoding
   // it and writing it out again gives the same pixels, and costs more than
   // the rest of the picture's way into the PDF.
-  QString file = image.imageControl ? pngAsItStands(image.imageControl->pictureSourceFile(), box) : QString();
+  QString file = pngAsItStands(item.pictureFile, box);
   bool hasAlphaChannel = false;
   if (!file.isEmpty()) {
     // Only a PNG whose header promises opaque pixels skips the alpha check.
@@ -229,7 +265,7 @@ void ConversionPipeline::drawPicture(const views::PictureView& image, const view
         hasAlphaChannel = true;
     }
   } else {
-    QImage picture = image.imageControl ? image.imageControl->picture() : QImage();
+    QImage picture = item.pictureFile.isEmpty() ? item.picture : engines::readPictureFile(item.pictureFile);
     if (picture.isNull()) return;
     // A picture much larger than its place goes in at twice that size,
     // scaled here as the imaging library scales a PNG it reads (colours not
@@ -257,26 +293,26 @@ void ConversionPipeline::drawPicture(const views::PictureView& image, const view
     // Colours as JPEG, transparency as a PNG mask; a picture that cannot be
     // split is left out.
     if (engines::call(wren::imgSplitAlpha, u16(file), u16(jpeg), u16(mask)).value_or(0) != 0)
-      engines::call(osprey::pdfDrawImage, u16(jpeg), u16(mask), &points);
+      engines::call(osprey::pdfDrawImage, pdf, u16(jpeg), u16(mask), &points);
     QFile::remove(jpeg);
     QFile::remove(mask);
   } else if (engines::call(wren::imgToJpeg, u16(file), u16(jpeg), 0, 0).value_or(0) != 0 &&
              QFileInfo::exists(jpeg)) {
-    engines::call(osprey::pdfDrawImage, u16(jpeg), nullptr, &points);
+    engines::call(osprey::pdfDrawImage, pdf, u16(jpeg), nullptr, &points);
     QFile::remove(jpeg);
   }
   QFile::remove(temporary);
 }
 
-void ConversionPipeline::drawText(const views::TextBlockView& block, const views::Rect& box) {
-  if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
-  const PdfTextPlacement placement = pdfTextPlacement(box, block.rotation, dpiX_, dpiY_);
+void ConversionPipeline::drawText(QmPdfOutput* pdf, PageItem& item) {
+  item.text->moveToThread(QThread::currentThread());  // taken by this thread
+  const PdfTextPlacement placement = pdfTextPlacement(item.box, item.rotation, dpiX_, dpiY_);
   // The PDF library lays turned text out across the rectangle it lands in
   // (as the picture export's canvas does), so it gets the text box itself:
   // the upright box turned about its centre.
   const QmRect rect = toQmRect(placement.textBox);
-  engines::call(osprey::pdfDrawText, static_cast<QmEditWindow>(block.edit->window->document()),
-                &rect, placement.degrees, pdfFallbackFamilies(), kPdfFallbackFamilyCount);
+  engines::call(osprey::pdfDrawText, pdf, static_cast<QmEditWindow>(item.text.get()), &rect, placement.degrees,
+                pdfFallbackFamilies(), kPdfFallbackFamilyCount);
 }
 
 }  // namespace document

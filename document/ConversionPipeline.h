@@ -1,13 +1,12 @@
 // The PDF export: a worker writes the PDF page by page through the PDF
-// library (each page over its background PDF, or blank), and for every page
-// it adds asks the main window, by a sent status message, to draw that
-// page's pictures and text blocks onto it (drawPageObjects, main thread,
-// while the worker waits).
+// library (each page over its background PDF, or blank) and draws each
+// page's pictures and text blocks onto it, from copies taken on the main
+// thread when the export starts; the views are never touched by the worker,
+// and each export has an output of its own.
 //
 // Statuses go to the main window as the status message given to buildPdf
-// (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PAGE_OBJECTS (the
-// PageRecord*) for every page added, EX_PROGRESS ((done << 16) | total)
-// for every page, EX_END (0).
+// (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PROGRESS
+// ((done << 16) | total) for every page, EX_END (0).
 //
 // A Word or PowerPoint export runs the same worker into an intermediate PDF
 // in the work folder, with WM_OFFICE_STATUS for its statuses, then posts its
@@ -19,10 +18,13 @@
 #include "engines/records.h"
 #include "views/PageObjectView.h"
 
+#include <QImage>
 #include <QString>
+#include <QTextDocument>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -94,12 +96,6 @@ class ConversionPipeline {
   // output, took at least one page and completed the file).
   bool lastExportWritten() const { return written_.load(std::memory_order_acquire); }
 
-  // Main thread, on EX_PAGE_OBJECTS: draws `page`'s views in list order onto
-  // the PDF page being written: pictures as JPEG (with a PNG mask when they
-  // have transparency), text blocks with text as real text. Views of other
-  // kinds, empty text blocks and pictures that cannot be saved are left out.
-  void drawPageObjects(const PageRecord& page);
-
   // Shows the written PDF in the file manager after an export; off for
   // headless runs.
   void setRevealResult(bool on) {
@@ -108,26 +104,40 @@ class ConversionPipeline {
   }
 
  private:
+  // What a view draws on its PDF page, in list order: a picture as JPEG
+  // (with a PNG mask when it has transparency), a text block as real text.
+  // Views of other kinds, empty text blocks and pictures that cannot be
+  // read are left out.
+  struct PageItem {
+    views::Rect box;                     // page pixels
+    bool isPicture = false;
+    QString pictureFile;                 // the file a picture shows unchanged, or empty
+    QImage picture;                      // else its pixels
+    std::unique_ptr<QTextDocument> text; // a text block's copy, of no thread until drawn
+    int rotation = 0;
+  };
   struct PageJob {
-    const PageRecord* record;
     QString backgroundPdf;  // empty for a blank page
     int width;
     int height;
+    std::vector<PageItem> items;
   };
 
   // Main thread: what the worker reads of the pages first to first + count - 1.
   void takePages(int first, int count);
+  static void takeItem(const views::PageObjectView& view, std::vector<PageItem>& items);
   // On the worker: the whole PDF at `pdfPath`, statuses sent as `message`.
   bool buildPdf(const QString& pdfPath, uint32_t message);
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, int kind);
-  void drawPicture(const views::PictureView& image, const views::Rect& box);
-  void drawText(const views::TextBlockView& block, const views::Rect& box);
+  void drawPicture(QmPdfOutput* pdf, PageItem& item, const QString& name);
+  void drawText(QmPdfOutput* pdf, PageItem& item);
 
   platform::MessagePort& mainWindow_;
   PageList& pages_;
   QString target_;
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
+  QString workFolder_;         // the same
   int dpiX_ = 96;
   int dpiY_ = 96;
   bool reveal_ = false;

@@ -212,15 +212,24 @@ typedef struct QmSize {
   int32_t width, height;
 } QmSize;
 
-typedef int32_t (*PdfBeginFn)(const char16_t *outputPath);                          /* 1 */
-typedef int32_t (*PdfAddPageFn)(const char16_t *backgroundPdf, const QmSize *size); /* 2 */
-typedef int32_t (*PdfDrawTextFn)(QmEditWindow edit, const QmRect *rect, int32_t degrees,
-                                 const char16_t *const *fallbackFamilies,
+/* One output PDF in the making, from pdfBegin to pdfEnd. Outputs are
+ * independent: several may be written at once, each by one thread at a time
+ * (the thread that made it need not be the one that draws). */
+typedef struct QmPdfOutput QmPdfOutput;
+
+/* Null when the output cannot be begun. */
+typedef QmPdfOutput *(*PdfBeginFn)(const char16_t *outputPath);                     /* 1 */
+typedef int32_t (*PdfAddPageFn)(QmPdfOutput *pdf, const char16_t *backgroundPdf,
+                                const QmSize *size);                                /* 2 */
+/* `edit` must not be used by another thread while it is drawn. */
+typedef int32_t (*PdfDrawTextFn)(QmPdfOutput *pdf, QmEditWindow edit, const QmRect *rect,
+                                 int32_t degrees, const char16_t *const *fallbackFamilies,
                                  int32_t familyCount);                              /* 3 */
-typedef int32_t (*PdfDrawImageFn)(const char16_t *jpegPath, const char16_t *maskPath,
-                                  const QmRect *rect);                              /* 4 */
-typedef int32_t (*PdfEndPageFn)(void);                                              /* 7 */
-typedef int32_t (*PdfEndFn)(void);                                                  /* 8 */
+typedef int32_t (*PdfDrawImageFn)(QmPdfOutput *pdf, const char16_t *jpegPath,
+                                  const char16_t *maskPath, const QmRect *rect);    /* 4 */
+typedef int32_t (*PdfEndPageFn)(QmPdfOutput *pdf);                                  /* 7 */
+/* Writes the target and frees the output, whether or not it succeeds. */
+typedef int32_t (*PdfEndFn)(QmPdfOutput *pdf);                                      /* 8 */
 
 /* ---- Word and PowerPoint export (libheron) ------------------------------ */
 

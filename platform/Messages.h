@@ -27,7 +27,6 @@ enum ExportStatus : uint32_t {
   EX_BEGIN = 300,         // lParam: the output path when printing, else 0
   EX_PROGRESS = 301,      // lParam: (done << 16) | total
   EX_END = 302,           // lParam: (first << 16) | end when printing, else 0
-  EX_PAGE_OBJECTS = 303,  // lParam: the page record (PageRecord*) to draw into the PDF page
   EX_COMPOSE_PAGE = 305,  // lParam: the page record to compose into the current output file
 };
 

@@ -106,11 +106,6 @@ void HeadlessDriver::onOfficeProgress(int code, intptr_t value) {
 void HeadlessDriver::onExportStatus(int code, intptr_t value) {
   QTextStream err(stderr);
   switch (code) {
-    case platform::EX_PAGE_OBJECTS:
-      if (value)
-        controller_.conversion().drawPageObjects(
-            *reinterpret_cast<const document::PageRecord*>(value));
-      break;
     case platform::EX_COMPOSE_PAGE:
       if (value) controller_.composePageImage(reinterpret_cast<const document::PageRecord*>(value));
       break;

@@ -2,9 +2,7 @@
 // (text and pictures), written by QPdfWriter to a temporary PDF, one page per
 // added page. Painter units are points from the page's top-left corner.
 //
-// The pages are added and the file finished on the export worker; the
-// drawing happens on the main thread while the worker waits. Only the paint
-// device and the painter cross threads; no Qt event is involved.
+// Used by one thread at a time, any thread; no Qt event is involved.
 #pragma once
 
 #include <QSize>

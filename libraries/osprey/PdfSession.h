@@ -35,7 +35,7 @@ class PdfSession {
   // for an empty size, or when the background cannot be read.
   bool addPage(const QString& background, QSize points);
 
-  // Drawing on the current page; main thread. See RichTextPainter and MaskedImage.
+  // Drawing on the current page. See RichTextPainter and MaskedImage.
   bool drawText(const QTextDocument& document, const QRect& rect, int degrees,
                 FallbackFonts& fallback);
   bool drawImage(const QString& jpegPath, const QString& maskPath, const QRect& rect);

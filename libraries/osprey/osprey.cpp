@@ -2,13 +2,12 @@
 // vectors), with rich text (kept as text, fonts embedded) and pictures drawn
 // over them; on Qt's QPdfWriter and qpdf.
 //
-// The C interface of engines/records.h, one output file at a time: pdfBegin;
-// per page pdfAddPage and, when it succeeded, the drawing calls and
-// pdfEndPage; finally pdfEnd. Paths are UTF-16, coordinates points from the
+// The C interface of engines/records.h: pdfBegin makes an output; per page
+// pdfAddPage and, when it succeeded, the drawing calls and pdfEndPage;
+// finally pdfEnd, which frees it. Outputs are independent of each other, each
+// used by one thread at a time. Paths are UTF-16, coordinates points from the
 // page's top-left corner, a nonzero result means success. A call out of order
-// fails and changes nothing. Page calls come from the export worker, drawing
-// calls from the main thread while the worker waits. Every function catches
-// everything.
+// fails and changes nothing. Every function catches everything.
 #include "engines/records.h"
 #include "libraries/osprey/FallbackFonts.h"
 #include "libraries/osprey/PdfSession.h"
@@ -18,12 +17,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <type_traits>
+
+// The handle the application holds is the session itself.
+struct QmPdfOutput {
+  std::unique_ptr<osprey::PdfSession> session;
+};
 
 namespace {
-
-using osprey::PdfSession;
 
 QString pathArg(const char16_t* path) { return path ? QString::fromUtf16(path) : QString(); }
 
@@ -36,25 +36,12 @@ QRect toQRect(const QmRect* rect) {
   return QRect(rect->left, rect->top, int(width), int(height));
 }
 
-int32_t result(bool ok) { return ok ? 1 : 0; }
-
-// The open output, if any; every call holds the lock while it runs.
-std::mutex& sessionMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::unique_ptr<PdfSession>& session() {
-  static std::unique_ptr<PdfSession> current;
-  return current;
-}
-
-// Runs `body` on the open output under the lock, turning any exception into
-// the failure result.
+// Runs `body` on the output's session, turning a missing output and any
+// exception into the failure result.
 template <typename Body>
-int32_t guarded(Body body) noexcept {
+int32_t guarded(QmPdfOutput* pdf, Body body) noexcept {
   try {
-    std::lock_guard lock(sessionMutex());
-    return result(body(session()));
+    return pdf && pdf->session && body(*pdf->session) ? 1 : 0;
   } catch (...) {
     return 0;
   }
@@ -66,52 +53,47 @@ extern "C" {
 
 QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
 
-QM_EXPORT int32_t pdfBegin(const char16_t* outputPath) {
-  return guarded([&](std::unique_ptr<PdfSession>& current) {
-    if (current) return false;  // one output at a time
-    current = PdfSession::begin(pathArg(outputPath));
-    return current != nullptr;
+QM_EXPORT QmPdfOutput* pdfBegin(const char16_t* outputPath) {
+  try {
+    auto session = osprey::PdfSession::begin(pathArg(outputPath));
+    return session ? new QmPdfOutput{std::move(session)} : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+QM_EXPORT int32_t pdfAddPage(QmPdfOutput* pdf, const char16_t* backgroundPdf, const QmSize* size) {
+  return guarded(pdf, [&](osprey::PdfSession& session) {
+    return size && session.addPage(pathArg(backgroundPdf), QSize(size->width, size->height));
   });
 }
 
-QM_EXPORT int32_t pdfAddPage(const char16_t* backgroundPdf, const QmSize* size) {
-  return guarded([&](std::unique_ptr<PdfSession>& current) {
-    return current && size &&
-           current->addPage(pathArg(backgroundPdf), QSize(size->width, size->height));
-  });
-}
-
-QM_EXPORT int32_t pdfDrawText(QmEditWindow edit, const QmRect* rect, int32_t degrees,
+QM_EXPORT int32_t pdfDrawText(QmPdfOutput* pdf, QmEditWindow edit, const QmRect* rect, int32_t degrees,
                               const char16_t* const* fallbackFamilies, int32_t familyCount) {
-  return guarded([&](std::unique_ptr<PdfSession>& current) {
-    if (!current || !edit || !rect) return false;
+  return guarded(pdf, [&](osprey::PdfSession& session) {
+    if (!edit || !rect) return false;
     QStringList names;
-    for (int32_t i = 0; fallbackFamilies && i < familyCount; ++i)
-      names.append(pathArg(fallbackFamilies[i]));
+    for (int32_t i = 0; fallbackFamilies && i < familyCount; ++i) names.append(pathArg(fallbackFamilies[i]));
     osprey::FallbackFonts fallback(names);
-    return current->drawText(*static_cast<const QTextDocument*>(edit), toQRect(rect), degrees,
-                             fallback);
+    return session.drawText(*static_cast<const QTextDocument*>(edit), toQRect(rect), degrees, fallback);
   });
 }
 
-QM_EXPORT int32_t pdfDrawImage(const char16_t* jpegPath, const char16_t* maskPath,
+QM_EXPORT int32_t pdfDrawImage(QmPdfOutput* pdf, const char16_t* jpegPath, const char16_t* maskPath,
                                const QmRect* rect) {
-  return guarded([&](std::unique_ptr<PdfSession>& current) {
-    return current && rect && current->drawImage(pathArg(jpegPath), pathArg(maskPath), toQRect(rect));
+  return guarded(pdf, [&](osprey::PdfSession& session) {
+    return rect && session.drawImage(pathArg(jpegPath), pathArg(maskPath), toQRect(rect));
   });
 }
 
-QM_EXPORT int32_t pdfEndPage(void) {
-  return guarded([](std::unique_ptr<PdfSession>& current) { return current && current->endPage(); });
+QM_EXPORT int32_t pdfEndPage(QmPdfOutput* pdf) {
+  return guarded(pdf, [](osprey::PdfSession& session) { return session.endPage(); });
 }
 
-QM_EXPORT int32_t pdfEnd(void) {
-  return guarded([](std::unique_ptr<PdfSession>& current) {
-    if (!current) return false;
-    // The session goes whatever happens, taking its temporary files with it.
-    std::unique_ptr<PdfSession> ending = std::move(current);
-    return ending->end();
-  });
+QM_EXPORT int32_t pdfEnd(QmPdfOutput* pdf) {
+  // The output goes whatever happens, taking its temporary files with it.
+  const std::unique_ptr<QmPdfOutput> ending(pdf);
+  return guarded(pdf, [](osprey::PdfSession& session) { return session.end(); });
 }
 
 }  // extern "C"

@@ -264,9 +264,6 @@ void MainWindow::onExportStatus(int code, intptr_t value, bool office) {
                                                      static_cast<int>(value >> 16),
                                                      static_cast<int>(value & 0xFFFF));
       break;
-    case platform::EX_PAGE_OBJECTS:
-      if (value) controller_->conversion().drawPageObjects(*reinterpret_cast<const document::PageRecord*>(value));
-      break;
     case platform::EX_COMPOSE_PAGE:
       if (value) controller_->composePageImage(reinterpret_cast<const document::PageRecord*>(value));
       break;

@@ -125,8 +125,7 @@ TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), reinterpret_cast<uintptr_t>(request));
 
-    EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PAGE_OBJECTS,
-                                          platform::EX_PROGRESS, platform::EX_END}));
+    EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PROGRESS, platform::EX_END}));
     EXPECT_EQ(reports, (std::vector<int>{2, 6, 3, 7, 4, 5}));
 
     // Clean-up: the produced document moved, the PDF and the folders gone.
@@ -239,8 +238,7 @@ TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
   request.lastPage = 2;
   EXPECT_EQ(shell::writeOffice(driver, request), 0);
   EXPECT_TRUE(QFileInfo::exists(request.output));
-  EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PAGE_OBJECTS,
-                                        platform::EX_PROGRESS, platform::EX_END}));
+  EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PROGRESS, platform::EX_END}));
 
   testsupport::reloadOutsideLibraries();
   conversion().office().setLibraryFolder(path("no-library"));

@@ -778,18 +778,19 @@ void writeBlocksThroughPdfLibrary(const QString& path, const std::vector<DrawnBl
   if (!table.isLoaded(Library::Osprey)) ASSERT_TRUE(table.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
   const std::u16string target = path.toStdU16String();
   const QmSize size{612, 792};
-  ASSERT_EQ(engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, nullptr, &size).value_or(0), 1);
+  QmPdfOutput* const pdf = engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(nullptr);
+  ASSERT_NE(pdf, nullptr);
+  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, pdf, nullptr, &size).value_or(0), 1);
   const std::u16string family = u"Arial";
   const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
   for (const DrawnBlock& block : blocks) {
     const auto document = blockDocument(block);
     const QmRect rect{block.rect.left(), block.rect.top(), block.rect.right() + 1, block.rect.bottom() + 1};
-    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, document.get(), &rect, block.degrees, fallback, 5)
+    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, pdf, document.get(), &rect, block.degrees, fallback, 5)
                   .value_or(0), 1);
   }
-  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfEnd).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage, pdf).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEnd, pdf).value_or(0), 1);
 }
 
 // The same blocks drawn by QPdfWriter alone: text without notes of its blocks.
@@ -901,8 +902,9 @@ TEST_P(HeronTables, CellsOfATableBecomeATable) {
   if (!entries.isLoaded(Library::Osprey)) ASSERT_TRUE(entries.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
   const std::u16string target = source.toStdU16String();
   const QmSize size{612, 792};
-  ASSERT_EQ(engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, nullptr, &size).value_or(0), 1);
+  QmPdfOutput* const pdf = engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(nullptr);
+  ASSERT_NE(pdf, nullptr);
+  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, pdf, nullptr, &size).value_or(0), 1);
   const std::u16string family = u"Arial";
   const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
   std::vector<std::pair<QString, QRect>> drawn;
@@ -916,10 +918,10 @@ TEST_P(HeronTables, CellsOfATableBecomeATable) {
     }
     const QRect& r = drawn[i].second;
     const QmRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, document.get(), &rect, 0, fallback, 5).value_or(0), 1);
+    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, pdf, document.get(), &rect, 0, fallback, 5).value_or(0), 1);
   }
-  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfEnd).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage, pdf).value_or(0), 1);
+  ASSERT_EQ(engines::call(engines::osprey::pdfEnd, pdf).value_or(0), 1);
 
   ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
   const QString folder = extractProduced(word ? "docx" : "pptx");

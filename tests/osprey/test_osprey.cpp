@@ -18,6 +18,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 
 #include <functional>
@@ -59,20 +61,26 @@ struct TextBlock {
   richtext::RichEditItem item;
 };
 
-int32_t begin(const QString& path) { return engines::call(osprey::pdfBegin, u16(path)).value_or(-1); }
+// The output the helpers below work on: the one the last begin() made.
+QmPdfOutput* current = nullptr;
+
+int32_t begin(const QString& path) {
+  current = engines::call(osprey::pdfBegin, u16(path)).value_or(nullptr);
+  return current ? 1 : 0;
+}
 int32_t addPage(const QString& background, QmSize size) {
-  return engines::call(osprey::pdfAddPage, u16(background), &size).value_or(-1);
+  return engines::call(osprey::pdfAddPage, current, u16(background), &size).value_or(-1);
 }
 int32_t drawText(QmEditWindow edit, QmRect rect, int degrees = 0) {
   static const FallbackTable table;
-  return engines::call(osprey::pdfDrawText, edit, &rect, degrees, table.pointers.data(), 5)
+  return engines::call(osprey::pdfDrawText, current, edit, &rect, degrees, table.pointers.data(), 5)
       .value_or(-1);
 }
 int32_t drawImage(const QString& jpeg, const QString& mask, QmRect rect) {
-  return engines::call(osprey::pdfDrawImage, u16(jpeg), u16(mask), &rect).value_or(-1);
+  return engines::call(osprey::pdfDrawImage, current, u16(jpeg), u16(mask), &rect).value_or(-1);
 }
-int32_t endPage() { return engines::call(osprey::pdfEndPage).value_or(-1); }
-int32_t end() { return engines::call(osprey::pdfEnd).value_or(-1); }
+int32_t endPage() { return engines::call(osprey::pdfEndPage, current).value_or(-1); }
+int32_t end() { return engines::call(osprey::pdfEnd, std::exchange(current, nullptr)).value_or(-1); }
 
 // ---- reading the output back with poppler-utils -------------------------
 
@@ -671,7 +679,7 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
        0},
       {"unusable output paths",
        [&] {
-         EXPECT_EQ(engines::call(osprey::pdfBegin, nullptr).value_or(-1), 0);
+         EXPECT_EQ(engines::call(osprey::pdfBegin, nullptr).value_or(nullptr), nullptr);
          EXPECT_EQ(begin(QString("")), 0);
          EXPECT_EQ(begin(path("missing/out.pdf")), 0);
          EXPECT_EQ(begin(dir.path()), 0);
@@ -695,7 +703,7 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
       {"sizes that are no sizes",
        [&] {
          EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(engines::call(osprey::pdfAddPage, nullptr, nullptr).value_or(-1), 0);
+         EXPECT_EQ(engines::call(osprey::pdfAddPage, current, nullptr, nullptr).value_or(-1), 0);
          EXPECT_EQ(addPage({}, {0, 792}), 0);
          EXPECT_EQ(addPage({}, {612, -1}), 0);
          EXPECT_EQ(end(), 0);
@@ -712,12 +720,15 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
          EXPECT_EQ(end(), 1);
        },
        1},
-      {"a second output while one is open",
+      {"a second output while one is open: each is its own",
        [&] {
+         EXPECT_EQ(begin(path("second.pdf")), 1);
+         QmPdfOutput* const second = std::exchange(current, nullptr);
          EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(begin(path("second.pdf")), 0);
          EXPECT_EQ(addPage({}, letter), 1);
          EXPECT_EQ(end(), 1);  // ends the open page too
+         EXPECT_FALSE(QFile::exists(path("second.pdf")));
+         EXPECT_EQ(engines::call(osprey::pdfEnd, second).value_or(-1), 0);  // no page
          EXPECT_FALSE(QFile::exists(path("second.pdf")));
        },
        1},
@@ -731,11 +742,11 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
          EXPECT_EQ(drawImage(jpeg, {}, {INT32_MIN, 0, INT32_MAX, 10}), 0);
          EXPECT_EQ(drawText(nullptr, {0, 0, 10, 10}), 0);
          EXPECT_EQ(drawText(block.window(), {10, 10, 10, 50}), 0);
-         EXPECT_EQ(engines::call(osprey::pdfDrawText, block.window(), nullptr, 0, nullptr, 0)
+         EXPECT_EQ(engines::call(osprey::pdfDrawText, current, block.window(), nullptr, 0, nullptr, 0)
                        .value_or(-1), 0);
          // No table: the text is still drawn.
          QmRect rect{0, 0, 100, 100};
-         EXPECT_EQ(engines::call(osprey::pdfDrawText, block.window(), &rect, 0, nullptr, 0)
+         EXPECT_EQ(engines::call(osprey::pdfDrawText, current, block.window(), &rect, 0, nullptr, 0)
                        .value_or(-1), 1);
          EXPECT_EQ(endPage(), 1);
          EXPECT_EQ(end(), 1);

@@ -210,12 +210,10 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
   EXPECT_EQ(text2.count("Drawnoverthebackground"), 1) << text2.toStdString();
 
   using S = std::pair<int, intptr_t>;
-  const auto record = [this](int i) { return reinterpret_cast<intptr_t>(pages().page(i)); };
-  const std::vector<S> expected = {
-      {platform::EX_BEGIN, 0},
-      {platform::EX_PAGE_OBJECTS, record(0)}, {platform::EX_PROGRESS, (1 << 16) | 2},
-      {platform::EX_PAGE_OBJECTS, record(1)}, {platform::EX_PROGRESS, (2 << 16) | 2},
-      {platform::EX_END, 0}};
+  const std::vector<S> expected = {{platform::EX_BEGIN, 0},
+                                   {platform::EX_PROGRESS, (1 << 16) | 2},
+                                   {platform::EX_PROGRESS, (2 << 16) | 2},
+                                   {platform::EX_END, 0}};
   EXPECT_EQ(statuses, expected);
 }
 
@@ -282,6 +280,68 @@ TEST_P(PdfPictures, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndFromFiles, PdfPictures, ::testing::Bool());
+
+// Two documents exported at once in one process: each export has its own
+// output and draws on its own thread, and each PDF is the one it writes alone.
+TEST_F(PdfExport, TwoExportsAtOnceEachWriteWhatTheyWriteAlone) {
+  shell::HeadlessDriver other;
+  const QString otherWork = dir.path() + "/other-work/";
+  QDir().mkpath(otherWork);
+  other.controller().pageList().setWorkFolder(otherWork);
+
+  QImage cutout(60, 60, QImage::Format_ARGB32);
+  cutout.fill(Qt::transparent);
+  {
+    QPainter painter(&cutout);
+    painter.setBrush(QColor(20, 160, 20));
+    painter.drawEllipse(QRect(0, 0, 60, 60));
+  }
+  for (int i = 0; i < 6; ++i) {
+    pages().insertBlankPage(i, 400, 300);
+    addText(pages().page(i), {20, 20, 380, 60}, QString("First document page %1").arg(i + 1));
+    addPicture(pages().page(i), {200, 100, 260, 160}, cutout, QString("cutout%1.png").arg(i), i % 2 == 0);
+  }
+  document::PageList& second = other.controller().pageList();
+  for (int i = 0; i < 4; ++i) {
+    second.insertBlankPage(i, 300, 400);
+    auto block = std::make_unique<views::TextBlockView>(&other.pagePanel(), Rect{30, 30, 290, 80}, true, false);
+    block->edit->setText(QString("Second document sheet %1").arg(i + 1));
+    block->edit->setFont(richtext::FontSpec{"Liberation Serif", 18}, false);
+    second.page(i)->views.push_back(std::move(block));
+  }
+
+  const auto exportAlone = [](document::ConversionPipeline& pdf, const QString& target) {
+    EXPECT_TRUE(pdf.exportPdf(target));
+    pdf.waitForWorker();
+    EXPECT_TRUE(pdf.lastExportWritten());
+  };
+  document::ConversionPipeline& first = driver.controller().conversion();
+  document::ConversionPipeline& next = other.controller().conversion();
+  exportAlone(first, path("first-alone.pdf"));
+  exportAlone(next, path("second-alone.pdf"));
+
+  ASSERT_TRUE(first.exportPdf(path("first-together.pdf")));
+  ASSERT_TRUE(next.exportPdf(path("second-together.pdf")));
+  EXPECT_TRUE(first.running() || next.running());
+  first.waitForWorker();
+  next.waitForWorker();
+  EXPECT_TRUE(first.lastExportWritten());
+  EXPECT_TRUE(next.lastExportWritten());
+
+  for (const auto& [alone, together, count] :
+       {std::tuple{path("first-alone.pdf"), path("first-together.pdf"), 6},
+        std::tuple{path("second-alone.pdf"), path("second-together.pdf"), 4}}) {
+    SCOPED_TRACE(together.toStdString());
+    ASSERT_EQ(pdf_test::pageSizes(together).size(), size_t(count));
+    for (int page = 1; page <= count; ++page) {
+      EXPECT_EQ(pdf_test::pageText(together, page), pdf_test::pageText(alone, page));
+      EXPECT_EQ(pdf_test::render(together, page, 48, together + QString::number(page)),
+                pdf_test::render(alone, page, 48, alone + QString::number(page)));
+    }
+  }
+  EXPECT_TRUE(pdf_test::packed(pdf_test::pageText(path("second-together.pdf"), 4)).contains("Seconddocumentsheet4"));
+  other.controller().pageList().removeAllPages();
+}
 
 TEST_F(PdfExport, ATurnedBlockLandsWhereTheScreenShowsIt) {
   pages().insertBlankPage(0, 400, 400);
