@@ -6,8 +6,6 @@
 #include "engines/PictureFiles.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "views/PictureControl.h"
 #include "views/PictureView.h"
@@ -88,33 +86,51 @@ PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX
 }
 
 
-ConversionPipeline::ConversionPipeline(platform::MessagePort& mainWindow, PageList& pages)
-    : mainWindow_(mainWindow), pages_(pages) {}
+ConversionPipeline::ConversionPipeline(PageList& pages, QObject* parent) : QObject(parent), pages_(pages) {}
 
-ConversionPipeline::~ConversionPipeline() { waitForWorker(); }
+ConversionPipeline::~ConversionPipeline() { finishNow(); }
 
-void ConversionPipeline::waitForWorker() {
-  // The worker may be waiting for the main thread to handle a status it
-  // sent, its request may wait to be delivered, and the export library
-  // reports by sent messages too: keep handling them until all have ended.
-  platform::handleMessagesWhile([this] { return busy(); });
+template <typename Call>
+void ConversionPipeline::onMainThread(Call call) {
+  // The worker never waits for the main thread: it only queues.
+  QMetaObject::invokeMethod(
+      this, [this, run = run_.load(), call = std::move(call)]() mutable {
+        if (run == run_.load()) call();
+      },
+      Qt::QueuedConnection);
+}
+
+void ConversionPipeline::joinWorker() {
   if (worker_.joinable()) worker_.join();
+}
+
+void ConversionPipeline::finishNow() {
+  joinWorker();
+  ++run_;  // what the ended export has queued is dropped
+  running_.store(false, std::memory_order_release);
+  office_.finishNow();
+  if (office_.active()) office_.fail(QStringLiteral("the export was stopped"));
 }
 
 bool ConversionPipeline::exportPdf(const QString& target, int first, int count) {
   if (busy()) return false;
-  waitForWorker();  // a worker that has ended still has to be joined
+  joinWorker();  // a worker that has ended still has to be joined
 
+  ++run_;
   target_ = target;
   written_.store(false, std::memory_order_release);
   takePages(first, count);
 
   running_.store(true, std::memory_order_release);
   worker_ = std::thread([this] {
-    const bool written = buildPdf(target_, platform::WM_EXPORT_STATUS);
+    const bool written = buildPdf(target_);
     written_.store(written, std::memory_order_release);
-    if (reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
-    running_.store(false, std::memory_order_release);
+    onMainThread([this, written] {
+      joinWorker();
+      running_.store(false, std::memory_order_release);
+      if (reveal_ && written && QFileInfo::exists(target_)) platform::showInFileManager(target_);
+      emit finished(written);
+    });
   });
   return true;
 }
@@ -123,7 +139,8 @@ bool ConversionPipeline::exportOffice(const QString& target, int kind, int first
   // The export works inside the document's work folder: none, no export.
   if (busy() || (kind != QM_OFFICE_WORD && kind != QM_OFFICE_POWERPOINT) || pages_.workFolder().isEmpty())
     return false;
-  waitForWorker();
+  joinWorker();
+  ++run_;
 
   target_ = target;
   written_.store(false, std::memory_order_release);
@@ -132,10 +149,7 @@ bool ConversionPipeline::exportOffice(const QString& target, int kind, int first
   office_.begin(target, kind);
 
   running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this, folder = pages_.workFolder(), kind] {
-    runOfficeWorker(folder, kind);
-    running_.store(false, std::memory_order_release);
-  });
+  worker_ = std::thread([this, folder = pages_.workFolder(), kind] { runOfficeWorker(folder, kind); });
   return true;
 }
 
@@ -149,15 +163,21 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
   const QString pdf = outputFolder + QFileInfo(target_).completeBaseName() + QStringLiteral(".pdf");
   // A PDF left by an earlier export must not pass for this one.
   QFile::remove(pdf);
-  buildPdf(pdf, platform::WM_OFFICE_STATUS);
-  if (!QFileInfo::exists(pdf)) {
-    office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
-    return;
+  buildPdf(pdf);
+  const bool made = QFileInfo::exists(pdf);
+  if (made) {
+    pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind);
+    office_.requestPosted();
   }
-  pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind);
-  office_.requestPosted();
-  mainWindow_.post(platform::WM_RUN_OFFICE_EXPORT,
-                   reinterpret_cast<uintptr_t>(pages_.officeRequest().record()), 0);
+  // The export library is started from the main thread, which its reports reach.
+  onMainThread([this, made, pdf] {
+    joinWorker();
+    running_.store(false, std::memory_order_release);
+    if (made)
+      office_.runRequest(pages_.officeRequest().record());
+    else
+      office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
+  });
 }
 
 void ConversionPipeline::takePages(int first, int count) {
@@ -212,10 +232,10 @@ void ConversionPipeline::takeItem(const views::PageObjectView& view, std::vector
   items.push_back(std::move(item));
 }
 
-bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {
+bool ConversionPipeline::buildPdf(const QString& pdfPath) {
   QmPdfOutput* const pdf = engines::call(osprey::pdfBegin, u16(pdfPath)).value_or(nullptr);
   if (!pdf) return false;
-  mainWindow_.send(message, platform::EX_BEGIN, 0);
+  onMainThread([this] { emit started(); });
 
   const int total = static_cast<int>(jobs_.size());
   int added = 0;
@@ -234,11 +254,10 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath, uint32_t message) {
       engines::call(osprey::pdfEndPage, pdf);
     }
     job.items.clear();  // the copies go on this thread, which took them
-    mainWindow_.send(message, platform::EX_PROGRESS, ((i + 1) << 16) | total);
+    onMainThread([this, done = i + 1, total] { emit progress(done, total); });
   }
 
   const bool ended = engines::call(osprey::pdfEnd, pdf).value_or(0) != 0;
-  mainWindow_.send(message, platform::EX_END, 0);
   return ended && added > 0;
 }
 

@@ -4,13 +4,12 @@
 // thread when the export starts; the views are never touched by the worker,
 // and each export has an output of its own.
 //
-// Statuses go to the main window as the status message given to buildPdf
-// (WM_EXPORT_STATUS for the PDF export): EX_BEGIN (0), EX_PROGRESS
-// ((done << 16) | total) for every page, EX_END (0).
+// The worker reports through queued calls to the pipeline, which emits
+// started(), progress() for every page and, for a PDF export, finished().
 //
 // A Word or PowerPoint export runs the same worker into an intermediate PDF
-// in the work folder, with WM_OFFICE_STATUS for its statuses, then posts its
-// request to the main window (WM_RUN_OFFICE_EXPORT); the rest is OfficeExport.
+// in the work folder, then hands its request to OfficeExport on the main
+// thread; OfficeExport follows the rest.
 #pragma once
 
 #include "document/PageRecord.h"
@@ -19,6 +18,7 @@
 #include "views/PageObjectView.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QTextDocument>
 
@@ -27,10 +27,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-namespace platform {
-class MessagePort;
-}
 
 namespace document {
 
@@ -56,12 +52,12 @@ struct PdfTextPlacement {
 PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY);
 
 
-class ConversionPipeline {
+class ConversionPipeline : public QObject {
+  Q_OBJECT
  public:
-  // `mainWindow` receives the statuses; `pages` is the document's page list.
-  // Both outlive the pipeline.
-  ConversionPipeline(platform::MessagePort& mainWindow, PageList& pages);
-  ~ConversionPipeline();  // waits for a running worker
+  // `pages` is the document's page list; it outlives the pipeline.
+  explicit ConversionPipeline(PageList& pages, QObject* parent = nullptr);
+  ~ConversionPipeline() override;  // ends a running export (finishNow)
   ConversionPipeline(const ConversionPipeline&) = delete;
   ConversionPipeline& operator=(const ConversionPipeline&) = delete;
 
@@ -74,17 +70,17 @@ class ConversionPipeline {
   // (0 Word, 1 PowerPoint) over the pages as exportPdf takes them: it
   // makes the work folder's "Temp/" and "docx/" or "pptx/" folders, writes
   // the intermediate PDF there (named after the target), fills the page
-  // list's request and posts it. Returns at once; false, with nothing
-  // started, while an export runs or without a work folder. office()
-  // follows the rest.
+  // list's request and hands it to office(), which follows the rest.
+  // Returns at once; false, with nothing started, while an export runs or
+  // without a work folder.
   bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
   OfficeExport& office() { return office_; }
   const OfficeExport& office() const { return office_; }
 
-  // Main thread: waits until the worker has ended, and an Office export
-  // until the export library has finished, handling the messages they send
-  // meanwhile. Before the page list changes and on destruction.
-  void waitForWorker();
+  // Main thread: ends a running export now, before the page list changes
+  // and on destruction: the worker is waited for, a running export library
+  // is made to finish, and what either still reports is ignored.
+  void finishNow();
   // The worker runs.
   bool running() const { return running_.load(std::memory_order_acquire); }
   // The worker runs or an Office export has not finished.
@@ -102,6 +98,13 @@ class ConversionPipeline {
     reveal_ = on;
     office_.setRevealResult(on);
   }
+
+ signals:
+  // The worker has begun the PDF (of a PDF export or an Office export's PDF stage).
+  void started();
+  void progress(int done, int total);
+  // A PDF export has ended; `written` as lastExportWritten().
+  void finished(bool written);
 
  private:
   // What a view draws on its PDF page, in list order: a picture as JPEG
@@ -126,14 +129,18 @@ class ConversionPipeline {
   // Main thread: what the worker reads of the pages first to first + count - 1.
   void takePages(int first, int count);
   static void takeItem(const views::PageObjectView& view, std::vector<PageItem>& items);
-  // On the worker: the whole PDF at `pdfPath`, statuses sent as `message`.
-  bool buildPdf(const QString& pdfPath, uint32_t message);
+  // On the worker: the whole PDF at `pdfPath`.
+  bool buildPdf(const QString& pdfPath);
+  // Any thread: `call` on the main thread, unless the export it belongs to
+  // has been ended by finishNow() meanwhile.
+  template <typename Call>
+  void onMainThread(Call call);
+  void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, int kind);
   void drawPicture(QmPdfOutput* pdf, PageItem& item, const QString& name);
   void drawText(QmPdfOutput* pdf, PageItem& item);
 
-  platform::MessagePort& mainWindow_;
   PageList& pages_;
   QString target_;
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
@@ -144,7 +151,8 @@ class ConversionPipeline {
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> written_{false};
-  OfficeExport office_{mainWindow_};
+  std::atomic<int> run_{0};  // counts exports; a queued report of an ended one is ignored
+  OfficeExport office_;
 };
 
 }  // namespace document

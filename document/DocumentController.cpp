@@ -5,10 +5,8 @@
 #include "pagemodel/PageDocument.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
-#include "platform/MessagePort.h"
 #include "platform/RunFolder.h"
 #include "platform/ScreenDpi.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
 
 #include <QDateTime>
@@ -20,8 +18,6 @@
 #include <system_error>
 
 namespace document {
-
-using platform::WM_OPEN_STATUS;
 
 platform::Result engineOpenFailure(int failure) {
   using platform::Failure;
@@ -54,28 +50,81 @@ QString documentBaseName(const QString& path) {
   return dot < 0 ? name : name.left(dot);
 }
 
-DocumentController::DocumentController(platform::MessagePort& mainWindow, EngineRequest& request,
-                     QGraphicsScene* pagePanel)
-    : mainWindow_(mainWindow), request_(request), pagePanel_(pagePanel) {
+DocumentController::DocumentController(QGraphicsScene* pagePanel, QObject* parent)
+    : QObject(parent), pagePanel_(pagePanel) {
   // The history's steps and its saved state turn the document's changed state.
-  QObject::connect(&history_, &QUndoStack::cleanChanged, &history_, [this] { reportChanges(); });
+  connect(&history_, &QUndoStack::cleanChanged, this, [this] { reportChanges(); });
+  connect(&conversion_, &ConversionPipeline::started, this, [this] {
+    if (exportKind_) emit exportStarted(*exportKind_);
+  });
+  connect(&conversion_, &ConversionPipeline::progress, this, [this](int done, int total) {
+    if (exportKind_) emit exportProgress(done, total);
+  });
+  connect(&conversion_, &ConversionPipeline::finished, this, [this](bool written) {
+    finishExport(written ? platform::Result{}
+                         : platform::Result::failure(platform::Failure::Write,
+                                                     QStringLiteral("the PDF could not be written")));
+  });
+  OfficeExport& office = conversion_.office();
+  connect(&office, &OfficeExport::step, this, [this](OfficeStep step) {
+    if (exportKind_) emit conversionStep(step);
+  });
+  connect(&office, &OfficeExport::pageConverted, this, [this](int done, int total) {
+    if (exportKind_) emit conversionProgress(done, total);
+  });
+  connect(&office, &OfficeExport::finished, this, [this, &office] {
+    finishExport(office.written() ? platform::Result{}
+                                  : platform::Result::failure(platform::Failure::Write, office.error()));
+  });
+  connect(&pageImages_, &PageImageRun::started, this, [this](bool printing) {
+    if (exportKind_) emit exportStarted(printing ? ExportKind::Print : ExportKind::Images);
+  });
+  connect(&pageImages_, &PageImageRun::progress, this, [this](int done, int total) {
+    if (exportKind_) emit exportProgress(done, total);
+  });
+  connect(&pageImages_, &PageImageRun::finished, this, &DocumentController::finishPageImages);
 }
 
 DocumentController::~DocumentController() {
-  waitForOpenWorker();
-  conversion_.waitForWorker();
+  // What still runs ends without reporting.
+  exportKind_.reset();
+  stopWork();
 }
 
-void DocumentController::waitForOpenWorker() {
-  if (!worker_.joinable()) return;
-  // The worker may be waiting for the main thread to handle a message it
-  // sent: keep handling them until it has ended.
-  platform::handleMessagesWhile([this] { return workerRunning_.load(std::memory_order_acquire); });
-  worker_.join();
+void DocumentController::onMainThread(std::function<void()> call) {
+  QMetaObject::invokeMethod(
+      this, [this, run = openRun_.load(), call = std::move(call)]() mutable {
+        if (run == openRun_.load()) call();
+      },
+      Qt::QueuedConnection);
+}
+
+void DocumentController::joinOpenWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void DocumentController::stopWork() {
+  joinOpenWorker();
+  ++openRun_;  // what the open has queued is dropped
+  opening_ = false;
+  // A PDF worker runs to its end (it never waits for this thread); an
+  // export library is made to finish; a picture run stops between pages.
+  const std::optional<ExportKind> kind = exportKind_;
+  exportKind_.reset();  // what the ended export reports from here on is not its end
+  conversion_.finishNow();
+  pageImages_.stop();
+  if (kind)
+    emit exportFinished(*kind == ExportKind::Pdf && conversion_.lastExportWritten()
+                            ? platform::Result{}
+                            : platform::Result::failure(platform::Failure::Other,
+                                                        QStringLiteral("the document was closed")));
 }
 
 platform::Result DocumentController::openDocument(const QString& path) {
-  waitForOpenWorker();
+  if (opening_ || exporting())
+    return platform::Result::failure(platform::Failure::Other,
+                                     QStringLiteral("Cannot open %1: the document is busy.").arg(path));
+  joinOpenWorker();  // a worker that has ended still has to be joined
 
   // Each open gets a folder of its own inside this run's folder, so that no
   // other open, and no other run of the program, can touch its files.
@@ -104,31 +153,69 @@ platform::Result DocumentController::openDocument(const QString& path) {
 
   filled.notifyWindow = &DocumentController::notifyWindow;
   filled.escapeText = &DocumentController::escapeText;
-  filled.owner = &mainWindow_;
+  filled.owner = this;
   request_ = filled;
   openFailure_ = {};
+  workerFailure_ = {};
+  openEnded_ = false;
+  packageCount_ = 0;
+  ++openRun_;
 
-  workerRunning_.store(true, std::memory_order_release);
   for (int attempt = 0; attempt < 11; ++attempt) {
     try {
       worker_ = std::thread([this] {
         runOpen();
-        workerRunning_.store(false, std::memory_order_release);
+        // Queued after every event the worker sent.
+        onMainThread([this] { openWorkerEnded(); });
       });
+      opening_ = true;
       return {};
     } catch (const std::system_error&) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
-  workerRunning_.store(false, std::memory_order_release);
   return platform::Result::failure(platform::Failure::Other,
                                    QStringLiteral("No thread could be started to open %1.").arg(path));
 }
 
-void DocumentController::runOpen() {
-  exportFirst_ = 0;
-  exportCount_ = 0;
+void DocumentController::openWorkerEnded() {
+  joinOpenWorker();
+  if (!opening_) return;
+  if (!workerFailure_.ok()) openFailure_ = workerFailure_;
 
+  const bool package = sourcePath().endsWith(QStringLiteral(".folx"), Qt::CaseInsensitive);
+  if (package) {
+    // The package's pages and views are made here, on the main thread,
+    // from the files the worker unpacked.
+    pageCount_ = packageCount_;
+    pageViews_.clear();
+    builtPageNumbers_.clear();
+    if (pageCount_ > 0) pageSizes_.assign(static_cast<size_t>(pageCount_), {});
+    for (int i = 0; i < pageCount_; ++i) loadPackagePage(i);
+    if (folx_) folx_->clearPackageFolder();
+    finishPackagePages();
+  } else if (openEnded_ && openFailure_.ok() && openStage_ != OpenStage::PageDocuments) {
+    if (openStage_ == OpenStage::Pages) {
+      if (pageCount_ > 0) emit buildingPages(pageCount_);
+      buildPages();
+    } else {
+      buildPages(1);
+    }
+  }
+  opening_ = false;
+
+  if (!openFailure_.ok()) {
+    emit openFailed(openFailure_);
+  } else if (!openEnded_) {
+    emit openFailed(openFailureOf(platform::Failure::Damaged, QStringLiteral("the document engine stopped before the end")));
+  } else if (pageCount_ <= 0) {
+    emit openFailed(openFailureOf(platform::Failure::NoPages, QStringLiteral("it has no pages")));
+  } else {
+    emit opened();
+  }
+}
+
+void DocumentController::runOpen() {
   if (sourcePath().endsWith(QStringLiteral(".folx"), Qt::CaseInsensitive)) {
     openPackage();
     return;
@@ -153,58 +240,56 @@ void DocumentController::runOpen() {
   engines::call(engines::kestrel::engineConvert, &request_);
 }
 
+platform::Result DocumentController::openFailureOf(platform::Failure kind, const QString& reason) const {
+  return platform::Result::failure(kind, QStringLiteral("Cannot open %1: %2.").arg(sourcePath(), reason));
+}
+
+// On the worker: kept until the worker has ended.
 void DocumentController::setFailure(platform::Failure kind, const QString& reason) {
-  openFailure_ = platform::Result::failure(
-      kind, QStringLiteral("Cannot open %1: %2.").arg(sourcePath(), reason));
+  workerFailure_ = openFailureOf(kind, reason);
 }
 
 void DocumentController::beginOpenReport() {
   cursor_ = 0;
   openFailure_ = {};
-  mainWindow_.send(WM_OPEN_STATUS, OS_BEGIN, 0);
   linkTextIds_.clear();
   linkPageNumbers_.clear();
   linkFlags_.clear();
+  emit openStarted();
 }
 
 void DocumentController::onEngineEvent(const EngineEvent& event) {
-  const auto pagePair = [this] {
-    return static_cast<intptr_t>((static_cast<uint32_t>(cursor_ + 1) << 16) |
-                                 static_cast<uint32_t>(pageCount_));
-  };
   switch (event.code) {
     case OS_BEGIN:
       beginOpenReport();
       break;
     case OS_PAGES_DONE:
-      mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
+      emit pagesRead();
       break;
     case OS_DONE:
-      mainWindow_.post(WM_OPEN_STATUS, OS_DONE, 0);
+    case OS_FOLX_DONE:
+      openEnded_ = true;
       break;
     case OS_PAGE: {
       const auto value = static_cast<uint32_t>(event.value1);
       cursor_ = static_cast<int>((value >> 16) - 1);
       pageCount_ = static_cast<int>(value & 0xFFFF);
-      mainWindow_.send(WM_OPEN_STATUS, OS_PAGE, pagePair());
+      emit pageReading(cursor_ + 1, pageCount_);
       break;
     }
     case OS_TEXT_LINK:
       linkTextIds_.push_back(event.value1);
       linkPageNumbers_.push_back(cursor_ + 1);
       linkFlags_.push_back(event.value2);
-      mainWindow_.send(WM_OPEN_STATUS, OS_TEXT_LINK, 0);
       break;
     case OS_PAGE_DONE:
-      mainWindow_.send(WM_OPEN_STATUS, OS_PAGE_DONE, pagePair());
+      emit openProgress(cursor_ + 1, pageCount_);
       break;
-    case OS_FAILED:
-    {
+    case OS_FAILED: {
       const platform::Result failure = engineOpenFailure(event.value1);
-      setFailure(failure.failure(), failure.text());
-    }
-      mainWindow_.send(WM_OPEN_STATUS, OS_FAILED, event.value1);
+      openFailure_ = openFailureOf(failure.failure(), failure.text());
       break;
+    }
     default:
       break;
   }
@@ -226,9 +311,12 @@ QString DocumentController::pagePdfDocumentPath(int pageNumber) const {
          QString::number(pageNumber) + QStringLiteral("_4pdf.svg");
 }
 
-intptr_t DocumentController::notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  auto* port = static_cast<platform::MessagePort*>(owner);
-  return port ? port->send(message, wParam, lParam) : 0;
+intptr_t DocumentController::notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
+  auto* controller = static_cast<DocumentController*>(owner);
+  if (!controller || message != WM_ENGINE_EVENT || !wParam) return 0;
+  const EngineEvent event = *reinterpret_cast<const EngineEvent*>(wParam);  // valid for this call only
+  controller->onMainThread([controller, event] { controller->onEngineEvent(event); });
+  return 0;
 }
 
 const char* DocumentController::escapeText(const char* utf8) {

@@ -4,9 +4,11 @@
 //
 // An open has three stages: openDocument() prepares the work folder and the
 // EngineRequest on the main thread and starts the open worker; the worker
-// calls the engine, whose events the main thread handles one by one
-// (onEngineEvent, while the worker waits); the completion is posted to the
-// main window, which then builds the pages.
+// calls the engine, whose events reach the main thread as queued calls
+// (onEngineEvent; the worker never waits for them); when the worker has
+// ended, the main thread builds the pages as far as the open stage asks and
+// emits opened() or openFailed(). The window and the headless runs follow
+// an open, and every export, through these signals alone.
 #pragma once
 
 #include "document/ConversionPipeline.h"
@@ -20,6 +22,7 @@
 #include "views/PageObjectView.h"
 
 #include <QImage>
+#include <QObject>
 #include <QRectF>
 #include <QString>
 #include <QUndoStack>
@@ -28,18 +31,16 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 class QGraphicsPixmapItem;
 class QGraphicsScene;
+class QPrinter;
 
 namespace pagemodel {
 class PageDocument;
-}
-
-namespace platform {
-class MessagePort;
 }
 
 namespace package {
@@ -60,29 +61,39 @@ platform::Result engineOpenFailure(int failure);
 // ("Flyer.v2.pub" gives "Flyer.v2"; a name without a dot is used whole).
 QString documentBaseName(const QString& path);
 
-class DocumentController {
+// What an export makes.
+enum class ExportKind { Pdf, Office, Images, Print };
+
+class DocumentController : public QObject {
+  Q_OBJECT
  public:
-  // `mainWindow` receives the open statuses; `request` is the main window's
-  // record, reused by every open; `pagePanel` parents the page views and the
-  // page picture, and must outlive the controller.
-  DocumentController(platform::MessagePort& mainWindow, EngineRequest& request,
-            QGraphicsScene* pagePanel = nullptr);
-  ~DocumentController();  // waits for a running open worker
+  // How far an open goes: the engine's page documents only, on to the built
+  // pages, or to the first page alone (a preview). A package's pages are
+  // always made.
+  enum class OpenStage { PageDocuments, Pages, FirstPage };
+
+  // `pagePanel` parents the page views and the page picture, and must
+  // outlive the controller.
+  explicit DocumentController(QGraphicsScene* pagePanel = nullptr, QObject* parent = nullptr);
+  ~DocumentController() override;  // ends a running open or export
   DocumentController(const DocumentController&) = delete;
   DocumentController& operator=(const DocumentController&) = delete;
 
+  void setOpenStage(OpenStage stage) { openStage_ = stage; }
+  OpenStage openStage() const { return openStage_; }
+
   // Main thread. Makes a new work folder, fills the request and starts the
-  // open worker without waiting for it. Paths may be of any length.
+  // open worker without waiting for it; the open ends with opened() or
+  // openFailed(). A failure here means nothing was started (no signal
+  // follows). Paths may be of any length.
   platform::Result openDocument(const QString& path);
+  // True from openDocument() until opened() or openFailed().
+  bool opening() const { return opening_; }
 
-  // Main thread: handles WM_ENGINE_EVENT.
+  // Main thread: an event of the engine, in the order the engine sent it.
   void onEngineEvent(const EngineEvent& event);
-
-  // Main thread: waits until the open worker has ended, handling the
-  // messages it sends meanwhile. Called before the next open and on
-  // destruction.
-  void waitForOpenWorker();
-  bool openWorkerRunning() const { return workerRunning_.load(); }
+  // The record handed to the engine by the last open.
+  const EngineRequest& engineRequest() const { return request_; }
 
   int pageCount() const { return pageCount_; }
   int cursor() const { return cursor_; }
@@ -216,28 +227,33 @@ class DocumentController {
   void markChanged() { setEditUnderWay(true); }
   // The edit under way is a step now, or came to nothing.
   void editRecorded() { setEditUnderWay(false); }
-  // Called whenever hasUnsavedChanges() turns.
-  void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
   // Why the last open produced no pages; success when nothing went wrong.
   const platform::Result& openFailure() const { return openFailure_; }
 
-  // The PDF export over the page list (exportPdf, drawPageObjects).
-  ConversionPipeline& conversion() { return conversion_; }
+  // --- Exports (main thread) -----------------------------------------
+  // Each starts and returns at once, false (with nothing started, and no
+  // signal) while an open or an export runs or when it cannot start; an
+  // export started ends with exportFinished().
 
-  // --- Printing and picture export (main thread) ----------------------
-
-  // Starts the page-image worker and returns at once (false when one runs
-  // or the range is not in the document). (0, 0): every page into pictures
-  // named from `output`; otherwise the print files of pages first (index)
-  // to first + count - 1.
+  // The PDF of pages first to first + count - 1 (count below 0: to the last).
+  bool exportPdf(const QString& target, int first = 0, int count = -1);
+  // A Word (QM_OFFICE_WORD) or PowerPoint document of the same pages.
+  bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
+  // (0, 0): every page into pictures named from `output`; otherwise the
+  // print files of pages first (index) to first + count - 1.
   bool exportPageImages(const QString& output, int first, int count);
   // The same with the mode given: a picture export of a part of the pages.
+  // A print is sent to the printer set, when there is one, at its end.
   bool exportPageImages(const QString& output, int first, int count, PageImageMode mode);
-  PageImageWorker& pageImageWorker() { return pageImages_; }
-  // On EX_COMPOSE_PAGE: `page` into the page list's current output file;
-  // nonzero when it was written.
-  int composePageImage(const PageRecord* page);
+  // The printer a print goes to (none: its print files are left in the
+  // work folder). It must outlive the print.
+  void setPrinter(QPrinter* printer) { printer_ = printer; }
+  bool exporting() const { return exportKind_.has_value(); }
+
+  // The PDF export and the Office export's stages.
+  ConversionPipeline& conversion() { return conversion_; }
+  PageImageRun& pageImageRun() { return pageImages_; }
   // Recomposes the thumbnails of the pages the user inserted, with their
   // views; answers the current page.
   int refreshBlankThumbnails();
@@ -251,23 +267,54 @@ class DocumentController {
   // null when it cannot be read.
   views::PictureView* addImage(const QString& path, int x, int y);
 
-  QString exportPath() const { return exportPath_; }
-  int exportFirstPage() const { return exportFirst_; }
-  int exportPageCount() const { return exportCount_; }
-
-  // The request callbacks handed to the engine.
+  // The request callbacks handed to the engine; notifyWindow runs on the
+  // open worker and queues the event to the controller `owner`.
   static intptr_t notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t lParam);
   static const char* escapeText(const char* utf8);
+
+ signals:
+  void openStarted();
+  // The engine reads page `page` (from 1) of `pages`.
+  void pageReading(int page, int pages);
+  // The engine has read page `page` of `pages` (0, 0 for no page).
+  void openProgress(int page, int pages);
+  // Every page has been read; page building follows.
+  void pagesRead();
+  void buildingPages(int count);
+  void opened();
+  void openFailed(const platform::Result& failure);
+
+  void exportStarted(document::ExportKind kind);
+  // Pages done of the PDF (an Office export's first stage), or of the pictures.
+  void exportProgress(int done, int total);
+  // An Office export's second stage: a step of the export library, and its pages.
+  void conversionStep(document::OfficeStep step);
+  void conversionProgress(int done, int total);
+  // `result` says why an export wrote nothing; its text is the reason alone.
+  void exportFinished(const platform::Result& result);
+
+  // hasUnsavedChanges() has turned.
+  void modifiedChanged(bool modified);
 
  private:
   void runOpen();
   void openPackage();
+  // Main thread: the open worker has ended; builds the pages and ends the open.
+  void openWorkerEnded();
+  void joinOpenWorker();
+  // Any thread: `call` on the main thread, unless another open has begun meanwhile.
+  void onMainThread(std::function<void()> call);
+  void finishExport(const platform::Result& result);
+  void finishPageImages(int first, int end);
+  // Ends what runs (an open, an export) before the document goes.
+  void stopWork();
   // The start of an open: clears the last one's progress, failure and text
   // links and reports OS_BEGIN.
   void beginOpenReport();
   // The package helper, made anew when the work folder changed.
   package::FolxPackage& packageHelper();
   void setFailure(platform::Failure kind, const QString& reason);
+  platform::Result openFailureOf(platform::Failure kind, const QString& reason) const;
   // Page building, the last part: stacking, page records and their views.
   void placePageObjects();
   // The record of Publisher page `pageNumber` at `index`, when its three
@@ -280,9 +327,14 @@ class DocumentController {
   void reportChanges();
   int movePage(PageList::Direction direction);
 
-  platform::MessagePort& mainWindow_;
   QString workFolder_;
-  EngineRequest& request_;
+  EngineRequest request_{};
+  OpenStage openStage_ = OpenStage::PageDocuments;
+  bool opening_ = false;
+  bool openEnded_ = false;               // the engine's OS_DONE, or the package open's end
+  std::atomic<int> openRun_{0};          // counts opens; a queued event of an earlier one is ignored
+  platform::Result workerFailure_;       // set by the worker, read once it has ended
+  int packageCount_ = 0;                 // the same
   QString sourcePath_;             // the document being opened or open
   std::u16string sourceUnits_;     // what request_ points to
   std::u16string outputBaseUnits_;
@@ -292,9 +344,6 @@ class DocumentController {
   std::vector<int> linkTextIds_;
   std::vector<int> linkPageNumbers_;
   std::vector<int> linkFlags_;
-  QString exportPath_;
-  int exportFirst_ = 0;
-  int exportCount_ = 0;
   platform::Result openFailure_;
 
   // Pages. The page model helper is made anew by every Publisher build.
@@ -313,8 +362,9 @@ class DocumentController {
   // Puts the view's item above every view raised before it.
   void raiseOnPanel(views::PageObjectView* view);
 
-  // Declared after the pages: destroyed (and waited for) before them.
-  PageImageWorker pageImages_{mainWindow_, pages_.outputPath};
+  PageImageRun pageImages_;
+  QPrinter* printer_ = nullptr;
+  std::optional<ExportKind> exportKind_;
 
   // The package helper of the current work folder; made by the first
   // package open or save.
@@ -323,12 +373,10 @@ class DocumentController {
 
   QUndoStack history_;
   bool editUnderWay_ = false;
-  bool reportedChanges_ = false;  // what the listener was last told
-  std::function<void()> changeListener_;
+  bool reportedChanges_ = false;  // what modifiedChanged() last said
 
   std::thread worker_;
-  std::atomic<bool> workerRunning_{false};
-  ConversionPipeline conversion_{mainWindow_, pages_};  // goes first: its worker uses the pages
+  ConversionPipeline conversion_{pages_};  // goes first: its worker uses the pages
 };
 
 }  // namespace document

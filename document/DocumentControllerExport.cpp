@@ -22,6 +22,22 @@ QString recordToken(const PageRecord* record) {
 
 }  // namespace
 
+bool DocumentController::exportPdf(const QString& target, int first, int count) {
+  if (opening_ || exporting()) return false;
+  exportKind_ = ExportKind::Pdf;
+  if (conversion_.exportPdf(target, first, count)) return true;
+  exportKind_.reset();
+  return false;
+}
+
+bool DocumentController::exportOffice(const QString& target, int kind, int first, int count) {
+  if (opening_ || exporting()) return false;
+  exportKind_ = ExportKind::Office;
+  if (conversion_.exportOffice(target, kind, first, count)) return true;
+  exportKind_.reset();
+  return false;
+}
+
 bool DocumentController::exportPageImages(const QString& output, int first, int count) {
   const bool print = first != 0 || count != 0;
   if (!print) return exportPageImages(output, 0, pages_.count(), PageImageMode::Images);
@@ -29,24 +45,44 @@ bool DocumentController::exportPageImages(const QString& output, int first, int 
 }
 
 bool DocumentController::exportPageImages(const QString& output, int first, int count, PageImageMode mode) {
-  if (pageImages_.running() || first < 0 || count < 1 || first + count > pages_.count()) return false;
-  exportPath_ = output;
-  exportFirst_ = mode == PageImageMode::Print ? first : 0;
-  exportCount_ = mode == PageImageMode::Print ? count : 0;
-  PageImageWorker::Job job;
+  if (opening_ || exporting() || pageImages_.running() || first < 0 || count < 1 ||
+      first + count > pages_.count())
+    return false;
+  PageImageRun::Job job;
   job.output = output;
+  job.workFolder = pages_.workFolder();
   job.mode = mode;
   job.first = first;
-  job.count = count;
   for (int i = first; i < first + count; ++i) job.pages.push_back(pages_.page(i));
-  return pageImages_.start(std::move(job));
+  exportKind_ = mode == PageImageMode::Print ? ExportKind::Print : ExportKind::Images;
+  if (pageImages_.start(std::move(job))) return true;
+  exportKind_.reset();
+  return false;
 }
 
-int DocumentController::composePageImage(const PageRecord* page) {
-  if (!page) return 0;
-  // A print draws its text itself, as text: its pages are composed without.
-  const bool print = exportFirst_ != 0 || exportCount_ != 0;
-  return composePage(*page, pages_.outputPath, pages_.workFolder(), !print) ? 1 : 0;
+void DocumentController::finishPageImages(int first, int end) {
+  if (!exportKind_) return;
+  const int count = end - first;
+  const int made = pageImages_.filesWritten();
+  if (*exportKind_ == ExportKind::Print && printer_) {
+    // The composed pages go to the printer, their text drawn over them.
+    const bool printed = printPages(*printer_, pages_, first, end) > 0;
+    finishExport(printed ? platform::Result{}
+                         : platform::Result::failure(platform::Failure::Other,
+                                                     QStringLiteral("no page could be printed")));
+    return;
+  }
+  finishExport(made == count ? platform::Result{}
+                             : platform::Result::failure(platform::Failure::Write,
+                                                         QStringLiteral("%1 of %2 pages could be written")
+                                                             .arg(made)
+                                                             .arg(count)));
+}
+
+void DocumentController::finishExport(const platform::Result& result) {
+  if (!exportKind_) return;  // an export ended by closing the document
+  exportKind_.reset();
+  emit exportFinished(result);
 }
 
 int DocumentController::refreshBlankThumbnails() {

@@ -106,7 +106,7 @@ void DocumentController::setEditUnderWay(bool underWay) {
 void DocumentController::reportChanges() {
   if (reportedChanges_ == hasUnsavedChanges()) return;
   reportedChanges_ = hasUnsavedChanges();
-  if (changeListener_) changeListener_();
+  emit modifiedChanged(reportedChanges_);
 }
 
 void DocumentController::forgetCurrentViewIn(const PageRecord* page) {

@@ -3,8 +3,6 @@
 #include "engines/EntryTable.h"
 #include "platform/AppPaths.h"
 #include "platform/FileManager.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -71,7 +69,16 @@ platform::Result replaceFile(const QString& source, const QString& target) {
   return platform::Result::failure(platform::Failure::Write, reason);
 }
 
-OfficeExport::OfficeExport(platform::MessagePort& mainWindow) : mainWindow_(mainWindow) {}
+OfficeExport::OfficeExport(QObject* parent) : QObject(parent) {}
+
+OfficeExport::~OfficeExport() { finishNow(); }
+
+void OfficeExport::finishNow() {
+  if (stage() != Stage::Converting) return;
+  // The library's reports are queued, never waited for: its thread ends.
+  engines::call(engines::heron::officeFinish);
+  finish(false, QStringLiteral("the export was stopped"));
+}
 
 QString OfficeExport::libraryFolder() const {
   return libraryFolder_.isEmpty() ? platform::libraryFolder() : libraryFolder_;
@@ -100,19 +107,27 @@ void OfficeExport::finish(bool written, const QString& error) {
   written_ = written;
   error_ = error;
   stage_.store(Stage::Finished, std::memory_order_release);
+  emit finished();
 }
 
-intptr_t OfficeExport::notifyWindow(void* window, uint32_t message, uintptr_t wParam,
-                                    intptr_t lParam) {
-  auto* port = static_cast<platform::MessagePort*>(window);
-  return port ? port->send(message, wParam, lParam) : 0;
+intptr_t OfficeExport::report(void* receiver, uint32_t, uintptr_t code, intptr_t value) {
+  auto* office = static_cast<OfficeExport*>(receiver);
+  if (!office) return 0;
+  // The produced document's path is valid only during this call.
+  QString produced;
+  if (static_cast<int>(code) == QM_OFFICE_PRODUCED && value)
+    produced = platform::fromUtf16(reinterpret_cast<const char16_t*>(value));
+  QMetaObject::invokeMethod(
+      office, [office, code = static_cast<int>(code), value, produced] { office->onProgress(code, value, produced); },
+      Qt::QueuedConnection);
+  return 0;
 }
 
 intptr_t OfficeExport::runRequest(OfficeRequest* request) {
   if (!request) return 0;
   request_ = request;
-  request->window = &mainWindow_;
-  request->notifyWindow = &OfficeExport::notifyWindow;
+  request->window = this;
+  request->notifyWindow = &OfficeExport::report;
 
   const engines::Library heron = engines::Library::Heron;
   if (const platform::Result loaded = engines::EntryTable::instance().load(heron, libraryFolder()); !loaded) {
@@ -130,12 +145,30 @@ intptr_t OfficeExport::runRequest(OfficeRequest* request) {
   return started;
 }
 
-void OfficeExport::onProgress(int code, intptr_t data) {
-  if (code == QM_OFFICE_PRODUCED) {
-    produced_ = data ? platform::fromUtf16(reinterpret_cast<const char16_t*>(data)) : QString();
-    return;
+void OfficeExport::onProgress(int code, intptr_t value, const QString& produced) {
+  if (stage() != Stage::Converting) return;  // a report after the export was stopped
+  switch (code) {
+    case QM_OFFICE_PRODUCED:
+      produced_ = produced;
+      emit step(OfficeStep::Produced);
+      return;
+    case QM_OFFICE_STARTED:
+      emit step(OfficeStep::Started);
+      return;
+    case QM_OFFICE_SOURCE_READ:
+      emit step(OfficeStep::SourceRead);
+      return;
+    case QM_OFFICE_WRITTEN:
+      emit step(OfficeStep::Written);
+      return;
+    case QM_OFFICE_PAGE:
+      emit pageConverted(static_cast<int>(value >> 16), static_cast<int>(value & 0xFFFF));
+      return;
+    case QM_OFFICE_COMPLETED:
+      break;
+    default:
+      return;
   }
-  if (code != QM_OFFICE_COMPLETED || stage() != Stage::Converting) return;
   engines::call(engines::heron::officeFinish);
   if (!produced_.isEmpty() && QFileInfo(produced_).isFile()) {
     const bool replaced = takeOverOfficeResult(produced_);

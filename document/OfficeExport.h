@@ -1,29 +1,30 @@
-// The main window's side of a Word or PowerPoint export, once the PDF stage
-// has posted its request: loads the export library and starts it
-// (WM_RUN_OFFICE_EXPORT), follows its reports (WM_OFFICE_PROGRESS) and, when
-// it has produced a document, puts that document in the target's place and
-// cleans up the work folders of the export (takeOverOfficeResult).
+// The second stage of a Word or PowerPoint export, once the PDF stage has
+// made its request: loads the export library and starts it (runRequest),
+// follows its reports, which reach this object from the library's thread as
+// queued calls, and, when it has produced a document, puts that document in
+// the target's place and cleans up the work folders of the export
+// (takeOverOfficeResult).
 //
-// Used by the main window and by the headless driver alike; every function
-// runs on the main thread unless said otherwise. The stage tells whether an
-// export is under way, so that a caller can wait for its end.
+// Every function runs on the main thread unless said otherwise. The stage
+// tells whether an export is under way.
 #pragma once
 
 #include "engines/records.h"
 #include "platform/Result.h"
 
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 
-namespace platform {
-class MessagePort;
-}
-
 namespace document {
 
-class OfficeExport {
+// The export library's steps besides its pages.
+enum class OfficeStep { Started, Produced, SourceRead, Written };
+
+class OfficeExport : public QObject {
+  Q_OBJECT
  public:
   enum class Stage {
     Idle,         // no export since start
@@ -33,8 +34,8 @@ class OfficeExport {
     Finished      // written() and error() tell how it went
   };
 
-  // `mainWindow` receives the library's reports; it outlives this object.
-  explicit OfficeExport(platform::MessagePort& mainWindow);
+  explicit OfficeExport(QObject* parent = nullptr);
+  ~OfficeExport() override;  // lets a running export library finish
 
   // Where the export library is loaded from (default: platform::libraryFolder()).
   void setLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
@@ -45,21 +46,24 @@ class OfficeExport {
   // A new export of `kind` (0 Word, 1 PowerPoint) to `target` begins its
   // PDF stage.
   void begin(const QString& target, int kind);
-  // Any thread: the PDF stage posted its request.
+  // Any thread: the PDF stage made its request.
   void requestPosted();
   // Any thread: the PDF stage ended without a request; `reason` is for the user.
   void fail(const QString& reason);
 
-  // WM_RUN_OFFICE_EXPORT: names the main window in `request`, loads the
-  // export library and hands it the request. The library's answer is the
-  // message's result; 0 (and the export failed) when the library cannot be
-  // loaded or refuses the request, since no report will follow then.
+  // Names this object in `request` as the receiver of its reports, loads
+  // the export library and hands it the request. Returns the library's
+  // answer; 0 (and the export failed) when the library cannot be loaded or
+  // refuses the request, since no report will follow then.
   intptr_t runRequest(OfficeRequest* request);
 
-  // WM_OFFICE_PROGRESS: code 4 remembers the produced document (LParam, a
-  // UTF-16 path); code 5 lets the library finish and takes the produced
-  // document over when it exists. Other codes only mark progress.
-  void onProgress(int code, intptr_t data);
+  // A report of the library: QM_OFFICE_PRODUCED remembers the produced
+  // document; QM_OFFICE_COMPLETED lets the library finish and takes the
+  // produced document over when it exists. Other codes only mark progress.
+  void onProgress(int code, intptr_t value, const QString& produced = {});
+  // Lets a running export library end now (its reports after this are
+  // ignored); the export fails unless it had finished.
+  void finishNow();
 
   // Moves `produced` to the target, replacing a file there, then reveals
   // the target and removes what the export left in the work folder: the
@@ -77,15 +81,21 @@ class OfficeExport {
   int kind() const { return kind_; }
   QString producedPath() const { return produced_; }
 
-  // The report function placed in the request: sends the report to the
-  // main window port `window` and waits for it to be handled.
-  static intptr_t notifyWindow(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The report function placed in the request, called on the library's
+  // thread: queues the report to the OfficeExport `receiver`.
+  static intptr_t report(void* receiver, uint32_t message, uintptr_t code, intptr_t value);
+
+ signals:
+  void step(document::OfficeStep step);
+  // The library has converted page `done` of `total`.
+  void pageConverted(int done, int total);
+  // The export has finished or failed: written() and error() tell how.
+  void finished();
 
  private:
   void finish(bool written, const QString& error);
   void cleanUp();
 
-  platform::MessagePort& mainWindow_;
   QString libraryFolder_;
   bool reveal_ = false;
   QString target_;

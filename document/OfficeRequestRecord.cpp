@@ -1,6 +1,5 @@
 #include "document/OfficeRequestRecord.h"
 
-#include "platform/Messages.h"
 
 #include <algorithm>
 

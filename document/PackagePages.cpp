@@ -1,6 +1,6 @@
-// The document controller's side of the FOLX package: the package open (on
-// the open worker, with each page handed to the main thread), the views of
-// the opened pages, and the save.
+// The document controller's side of the FOLX package: the package open (its
+// files unpacked on the open worker, its pages and views made on the main
+// thread once the worker has ended), and the save.
 #include "document/DocumentController.h"
 #include "document/PageObjectViews.h"
 
@@ -10,8 +10,6 @@
 #include "package/FolxPackage.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
 #include "views/PictureView.h"
@@ -25,12 +23,10 @@ namespace document {
 
 namespace {
 
-using platform::WM_OPEN_STATUS;
-
 constexpr int kPointsPerInch = 72;
 
-intptr_t pagePair(int cursor, int count) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(cursor + 1) << 16) | static_cast<uint32_t>(count));
+int32_t pagePair(int cursor, int count) {
+  return static_cast<int32_t>((static_cast<uint32_t>(cursor + 1) << 16) | static_cast<uint32_t>(count));
 }
 
 // The page's files in the work folder, named by the page number.
@@ -105,25 +101,26 @@ package::FolxPackage& DocumentController::packageHelper() {
   return *folx_;
 }
 
+// On the open worker: its progress goes to the main thread as the engine's
+// events would; what it finds is read there once the worker has ended.
 void DocumentController::openPackage() {
-  beginOpenReport();
+  const auto report = [this](int code, int32_t value = 0) {
+    const EngineEvent event{code, value, 0};
+    onMainThread([this, event] { onEngineEvent(event); });
+  };
+  report(OS_BEGIN);
 
   package::FolxPackage& folx = packageHelper();
   madeOnWindows_ = false;
   QString why;
   const int count = folx.openPackage(sourcePath(), madeOnWindows_, &why);
-  pageCount_ = count;
-  if (count > 0) pageSizes_.assign(static_cast<size_t>(count), {});
-  else setFailure(platform::Failure::Damaged, why.isEmpty() ? QStringLiteral("it is not a complete Quillmark package") : why);
-  // Empty since the last build; views are only ever destroyed on the main thread.
-  pageViews_.clear();
-  builtPageNumbers_.clear();
+  packageCount_ = count;
+  if (count <= 0) setFailure(platform::Failure::Damaged, why.isEmpty() ? QStringLiteral("it is not a complete Quillmark package") : why);
 
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
   for (int i = 0; i < count; ++i) {
-    cursor_ = i;
-    mainWindow_.send(WM_OPEN_STATUS, OS_PAGE, pagePair(i, count));
+    report(OS_PAGE, pagePair(i, count));
     moveInto(folx.backgroundPdfPath(i), pageFile(workFolder_, i, "background.pdf"));
     // Packages written elsewhere hold page pictures at 72 dpi.
     if (!madeOnWindows_ && (dpiX != kPointsPerInch || dpiY != kPointsPerInch) &&
@@ -135,13 +132,10 @@ void DocumentController::openPackage() {
     }
     moveInto(folx.backgroundJpegPath(i), pageFile(workFolder_, i, "background.jpg"));
     moveInto(folx.thumbnailPath(i), pageFile(workFolder_, i, "thumbnail.png"));
-    mainWindow_.send(WM_OPEN_STATUS, OS_FOLX_PAGE, i);
-    mainWindow_.send(WM_OPEN_STATUS, OS_PAGE_DONE, pagePair(cursor_, count));
+    report(OS_PAGE_DONE, pagePair(i, count));
   }
-
-  folx.clearPackageFolder();
-  mainWindow_.send(WM_OPEN_STATUS, OS_PAGES_DONE, 0);
-  mainWindow_.post(WM_OPEN_STATUS, OS_FOLX_DONE, 0);
+  report(OS_PAGES_DONE);
+  report(OS_FOLX_DONE);
 }
 
 void DocumentController::loadPackagePage(int pageIndex) {

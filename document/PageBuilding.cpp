@@ -171,10 +171,9 @@ void DocumentController::placePageObjects() {
 
 void DocumentController::closeDocument() {
   if (workFolder_.isEmpty() && pages_.count() == 0) return;
-  waitForOpenWorker();  // the engine must not be writing into the folder
-  // Exports read the pages and write into the folder: let them finish first.
-  conversion_.waitForWorker();
-  pageImages_.wait();
+  // The engine must not be writing into the folder, nor an export reading
+  // the pages: what runs ends first.
+  stopWork();
   // The steps hold pages and views taken out of the document: they go
   // while the work folder and the page panel are still there.
   resetHistory();

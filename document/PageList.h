@@ -75,9 +75,6 @@ class PageList {
   void setWorkFolder(const QString& folder) { workFolder_ = folder; }
   QString blankImagePath() const { return workFolder_ + QStringLiteral("blank.png"); }
 
-  // Written by the page compositor (printing and picture export).
-  QString outputPath;
-
   // The Office export's request, made on first use and reused; it lives as
   // long as the page list.
   OfficeRequestRecord& officeRequest();

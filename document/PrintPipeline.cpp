@@ -5,8 +5,6 @@
 #include "libraries/common/TextPainting.h"
 #include "engines/EntryTable.h"
 #include "platform/FileManager.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
@@ -143,67 +141,51 @@ int printPages(QPrinter& printer, const PageList& pages, int first, int end) {
   return printed;
 }
 
-PageImageWorker::PageImageWorker(platform::MessagePort& mainWindow, QString& outputName)
-    : mainWindow_(mainWindow), outputName_(outputName) {}
+PageImageRun::PageImageRun(QObject* parent) : QObject(parent) {
+  turn_.setSingleShot(true);
+  connect(&turn_, &QTimer::timeout, this, &PageImageRun::next);
+}
 
-PageImageWorker::~PageImageWorker() { wait(); }
-
-bool PageImageWorker::start(Job job) {
-  if (running_.load()) return false;
-  if (thread_.joinable()) thread_.join();
+bool PageImageRun::start(Job job) {
+  if (running_) return false;
+  job_ = std::move(job);
+  running_ = true;
+  done_ = 0;
+  last_.clear();
   lastWritten_.clear();
   written_ = 0;
-  running_.store(true, std::memory_order_release);
-  thread_ = std::thread([this, job = std::move(job)] {
-    run(job);
-    running_.store(false, std::memory_order_release);
-  });
+  emit started(job_.mode == PageImageMode::Print);
+  turn_.start(settle_);
   return true;
 }
 
-void PageImageWorker::wait() {
-  if (!thread_.joinable()) return;
-  // The worker may be waiting for the main thread to handle a message it sent.
-  platform::handleMessagesWhile([this] { return running_.load(std::memory_order_acquire); });
-  thread_.join();
+void PageImageRun::stop() {
+  turn_.stop();
+  running_ = false;
 }
 
-void PageImageWorker::run(const Job& job) {
-  const bool print = job.mode == PageImageMode::Print;
-  const int total = static_cast<int>(job.pages.size());
-  // The output path travels as the address of UTF-16 text valid for the call.
-  const std::u16string output = job.output.toStdU16String();
-  mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_BEGIN,
-                   print ? reinterpret_cast<intptr_t>(output.c_str()) : 0);
-  std::this_thread::sleep_for(settle_);
-
-  QString last;
-  int written = 0;
-  for (int k = 0; k < total; ++k) {
-    const int pageNumber = job.first + k + 1;
-    const QString file = pageImageFile(job.output, total, pageNumber);
+void PageImageRun::next() {
+  if (!running_) return;
+  const int total = static_cast<int>(job_.pages.size());
+  if (done_ < job_.pages.size()) {
+    const int pageNumber = job_.first + static_cast<int>(done_) + 1;
+    const QString file = pageImageFile(job_.output, total, pageNumber);
     QFile::remove(file);
-    outputName_ = file;
-    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_COMPOSE_PAGE,
-                     reinterpret_cast<intptr_t>(job.pages[static_cast<size_t>(k)]));
-    if (QFileInfo::exists(file)) {
-      last = file;
-      ++written;
+    // A print draws its text itself, as text: its pages are composed without.
+    if (composePage(*job_.pages[done_], file, job_.workFolder, job_.mode != PageImageMode::Print)) {
+      last_ = file;
+      ++written_;
     }
-    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_PROGRESS,
-                     (static_cast<intptr_t>(k + 1) << 16) | total);
+    ++done_;
+    emit progress(static_cast<int>(done_), total);
+    turn_.start(done_ < job_.pages.size() ? std::chrono::milliseconds(0) : settle_);
+    return;
   }
-  lastWritten_ = last;
-  written_ = written;
-  std::this_thread::sleep_for(settle_);
-
-  if (print) {
-    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_END,
-                     (static_cast<intptr_t>(job.first) << 16) | (job.first + total));
-  } else {
-    mainWindow_.send(platform::WM_EXPORT_STATUS, platform::EX_END, 0);
-    if (reveal_ && !last.isEmpty() && QFileInfo::exists(last)) platform::showInFileManager(last);
-  }
+  running_ = false;
+  lastWritten_ = last_;
+  if (job_.mode == PageImageMode::Images && reveal_ && !last_.isEmpty() && QFileInfo::exists(last_))
+    platform::showInFileManager(last_);
+  emit finished(job_.first, job_.first + total);
 }
 
 }  // namespace document

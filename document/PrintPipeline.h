@@ -1,28 +1,20 @@
-// Printing and the export to picture files: a worker walks a range of pages
-// and has the main thread compose each one (its background with its
+// Printing and the export to picture files: a run walks a range of pages
+// and composes each one (its background with its
 // pictures and text drawn over it) into a picture file; when printing, the
 // main window then sends those files to the printer.
 //
-// The worker reports through WM_EXPORT_STATUS, sent and waited for:
-// EX_BEGIN, then per page EX_COMPOSE_PAGE (lParam: the PageRecord*) and
-// EX_PROGRESS ((done << 16) | total), then EX_END ((first << 16) | end when
-// printing, else 0).
 #pragma once
 
 #include "document/PageRecord.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 class QPrinter;
-
-namespace platform {
-class MessagePort;
-}
 
 namespace document {
 
@@ -57,30 +49,27 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
 // number of pages printed; no job is begun without a file to print.
 int printPages(QPrinter& printer, const PageList& pages, int first, int end);
 
-// The page-image worker: one run per export.
-class PageImageWorker {
+// Printing and the picture export, one page at a time on the main thread
+// (pages are composed from their views): each page is a turn of the event
+// loop of its own, so the window stays responsive and its progress shows.
+class PageImageRun : public QObject {
+  Q_OBJECT
  public:
   struct Job {
     QString output;       // the output path (Print.png in the work folder when printing)
+    QString workFolder;   // takes the temporary picture files
     PageImageMode mode = PageImageMode::Images;
     int first = 0;        // page index
-    int count = 0;
-    std::vector<PageRecord*> pages;  // the page list's records, first..first+count-1
+    std::vector<const PageRecord*> pages;  // the page list's records, first..first+count-1
   };
 
-  // `outputName` is where each page's file name is put before EX_COMPOSE_PAGE
-  // (the page list's current output file); read by the main thread only while
-  // the worker waits.
-  PageImageWorker(platform::MessagePort& mainWindow, QString& outputName);
-  ~PageImageWorker();  // waits for a run
-  PageImageWorker(const PageImageWorker&) = delete;
-  PageImageWorker& operator=(const PageImageWorker&) = delete;
+  explicit PageImageRun(QObject* parent = nullptr);
 
-  // Main thread: starts a run and returns at once; false while one runs.
+  // Starts a run and returns at once; false while one runs.
   bool start(Job job);
-  // Main thread: handles the messages of a run until it has ended.
-  void wait();
-  bool running() const { return running_.load(); }
+  // Ends a run at once, without its finished().
+  void stop();
+  bool running() const { return running_; }
   // The last file written by the last run (empty when none).
   QString lastFileWritten() const { return lastWritten_; }
   // How many of the last run's pages left a file.
@@ -89,17 +78,24 @@ class PageImageWorker {
   // Shows the written file in the file manager after a picture export; off
   // for headless runs.
   void setRevealResult(bool on) { reveal_ = on; }
-  // The pause after EX_BEGIN and before EX_END that lets the window's
+  // The pause after started() and before finished() that lets the window's
   // progress dialog show; a headless run has none to wait for.
   void setSettleTime(std::chrono::milliseconds pause) { settle_ = pause; }
 
- private:
-  void run(const Job& job);
+ signals:
+  void started(bool printing);
+  void progress(int done, int total);
+  // Pages first..end-1 have been composed (their files are in place).
+  void finished(int first, int end);
 
-  platform::MessagePort& mainWindow_;
-  QString& outputName_;
-  std::thread thread_;
-  std::atomic<bool> running_{false};
+ private:
+  void next();
+
+  Job job_;
+  QTimer turn_;
+  bool running_ = false;
+  size_t done_ = 0;
+  QString last_;
   QString lastWritten_;
   int written_ = 0;
   bool reveal_ = false;

@@ -1,129 +1,75 @@
 #include "shell/HeadlessDriver.h"
 
-#include "platform/Messages.h"
-
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextStream>
-
-#include <algorithm>
 
 namespace shell {
 
+using document::DocumentController;
+
 HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
-    : port_(this), controller_(port_, request_, &pagePanel_), progress_(progress), stage_(stage) {
-  // Building pages asks about fonts and reports to the main window.
-  const bool builds = stage_ != OpenStage::PageDocuments;
-  if (builds && !platform::MessagePort::mainWindow()) platform::MessagePort::setMainWindow(&port_);
-  if (builds && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);
+    : controller_(&pagePanel_), progress_(progress) {
+  controller_.setOpenStage(stage);
+  // Building pages asks about fonts.
+  if (stage != OpenStage::PageDocuments && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);
+  QObject::connect(&controller_, &DocumentController::exportFinished, &controller_,
+                   [this](const platform::Result& result) { exportResult_ = result; });
+  if (progress_) reportProgress();
 }
 
 HeadlessDriver::~HeadlessDriver() {
-  controller_.waitForOpenWorker();
-  if (platform::MessagePort::mainWindow() == &port_) platform::MessagePort::setMainWindow(nullptr);
   if (pagemodel::fontQuestion() == this) pagemodel::setFontQuestion(nullptr);
 }
 
-platform::Result HeadlessDriver::openAndWait(const QString& path) {
-  statuses_.clear();
-  if (platform::Result started = controller_.openDocument(path); !started) return started;
-
-  controller_.waitForOpenWorker();
-  // The completion was posted before the worker ended: deliver it.
-  QCoreApplication::sendPostedEvents(&port_);
-
-  const auto received = [this](int code) {
-    return std::any_of(statuses_.begin(), statuses_.end(),
-                       [code](const auto& status) { return status.first == code; });
-  };
-  if (!controller_.openFailure().ok()) return controller_.openFailure();
-  const bool ended = received(OS_DONE) || received(OS_FOLX_DONE);
-  if (ended && controller_.pageCount() > 0) return {};
-  return platform::Result::failure(
-      ended ? platform::Failure::NoPages : platform::Failure::Damaged,
-      QStringLiteral("Cannot open %1: %2.")
-          .arg(path, ended ? QStringLiteral("it has no pages")
-                           : QStringLiteral("the document engine stopped before the end")));
+void HeadlessDriver::reportProgress() {
+  const auto line = [](const QString& text) { QTextStream(stderr) << text << Qt::endl; };
+  const DocumentController* c = &controller_;
+  QObject::connect(c, &DocumentController::pageReading, c, [line](int page, int pages) {
+    line(QStringLiteral("Reading page %1 of %2").arg(page).arg(pages));
+  });
+  QObject::connect(c, &DocumentController::buildingPages, c, [line](int count) {
+    line(QStringLiteral("Building %1 %2").arg(count).arg(count == 1 ? "page" : "pages"));
+  });
+  QObject::connect(c, &DocumentController::exportStarted, c, [line](document::ExportKind kind) {
+    line(kind == document::ExportKind::Print ? QStringLiteral("Printing") : QStringLiteral("Building"));
+  });
+  QObject::connect(c, &DocumentController::exportProgress, c, [line](int done, int total) {
+    line(QStringLiteral("Writing page %1 of %2").arg(done).arg(total));
+  });
+  QObject::connect(c, &DocumentController::conversionStep, c, [line](document::OfficeStep step) {
+    if (step == document::OfficeStep::Started) line(QStringLiteral("Converting"));
+    if (step == document::OfficeStep::Written) line(QStringLiteral("Converted"));
+  });
+  QObject::connect(c, &DocumentController::conversionProgress, c, [line](int done, int total) {
+    line(QStringLiteral("Converting page %1 of %2").arg(done).arg(total));
+  });
 }
 
-intptr_t HeadlessDriver::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  intptr_t result = 0;
-  switch (message) {
-    case WM_ENGINE_EVENT:
-      if (wParam) controller_.onEngineEvent(*reinterpret_cast<const EngineEvent*>(wParam));
-      break;
-    case platform::WM_OPEN_STATUS:
-      onOpenStatus(static_cast<int>(wParam), lParam);
-      break;
-    case platform::WM_EXPORT_STATUS:
-    case platform::WM_OFFICE_STATUS:
-      onExportStatus(static_cast<int>(wParam), lParam);
-      break;
-    case platform::WM_RUN_OFFICE_EXPORT:
-      result = controller_.conversion().office().runRequest(reinterpret_cast<OfficeRequest*>(wParam));
-      break;
-    case WM_OFFICE_PROGRESS:
-      onOfficeProgress(static_cast<int>(wParam), lParam);
-      break;
-    default:
-      break;
-  }
-  if (observer_) observer_(message, wParam, lParam);
-  return result;
+platform::Result HeadlessDriver::openAndWait(const QString& path) {
+  if (platform::Result started = controller_.openDocument(path); !started) return started;
+  platform::Result outcome;
+  QEventLoop loop;
+  QObject::connect(&controller_, &DocumentController::opened, &loop, &QEventLoop::quit);
+  QObject::connect(&controller_, &DocumentController::openFailed, &loop,
+                   [&](const platform::Result& failure) {
+                     outcome = failure;
+                     loop.quit();
+                   });
+  loop.exec();
+  return outcome;
+}
+
+platform::Result HeadlessDriver::waitForExport() {
+  if (!controller_.exporting()) return exportResult_;
+  QEventLoop loop;
+  QObject::connect(&controller_, &DocumentController::exportFinished, &loop, &QEventLoop::quit);
+  loop.exec();
+  return exportResult_;
 }
 
 int HeadlessDriver::answer(const QString& family) const {
   if (!fonts_) fonts_ = FontLookup::fromInstalledFamilies();
   return fonts_->lookUp(family);
-}
-
-void HeadlessDriver::onOpenStatus(int code, intptr_t value) {
-  statuses_.emplace_back(code, value);
-  QTextStream err(stderr);
-  if (progress_ && code == OS_PAGE)
-    err << "Reading page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
-  // A package's pages are made while its open runs, whatever the stage.
-  if (code == OS_FOLX_PAGE) controller_.loadPackagePage(static_cast<int>(value));
-  if (code == OS_FOLX_DONE) controller_.finishPackagePages();
-  if (code == OS_DONE && stage_ == OpenStage::Pages) {
-    // A document without pages fails next; it has nothing to build.
-    const int count = controller_.pageCount();
-    if (progress_ && count > 0) err << "Building " << count << (count == 1 ? " page" : " pages") << Qt::endl;
-    controller_.buildPages();
-  }
-  if (code == OS_DONE && stage_ == OpenStage::FirstPage) controller_.buildPages(1);
-}
-
-void HeadlessDriver::onOfficeProgress(int code, intptr_t value) {
-  if (progress_) {
-    QTextStream err(stderr);
-    if (code == QM_OFFICE_STARTED) err << "Converting" << Qt::endl;
-    if (code == QM_OFFICE_PAGE) err << "Converting page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
-    if (code == QM_OFFICE_WRITTEN) err << "Converted" << Qt::endl;
-  }
-  controller_.conversion().office().onProgress(code, value);
-}
-
-void HeadlessDriver::onExportStatus(int code, intptr_t value) {
-  QTextStream err(stderr);
-  switch (code) {
-    case platform::EX_COMPOSE_PAGE:
-      if (value) controller_.composePageImage(reinterpret_cast<const document::PageRecord*>(value));
-      break;
-    case platform::EX_END:
-      // A print ends by sending the composed pages to the printer, when there is one.
-      if (value && printer_)
-        document::printPages(*printer_, controller_.pageList(), static_cast<int>(value >> 16),
-                             static_cast<int>(value & 0xFFFF));
-      break;
-    case platform::EX_BEGIN:
-      if (progress_) err << (value ? "Printing" : "Building") << Qt::endl;
-      break;
-    case platform::EX_PROGRESS:
-      if (progress_) err << "Writing page " << (value >> 16) << " of " << (value & 0xFFFF) << Qt::endl;
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace shell

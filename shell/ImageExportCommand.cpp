@@ -24,16 +24,16 @@ int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
         << " does not exist." << Qt::endl;
     return 1;
   }
-  controller.pageImageWorker().setSettleTime(std::chrono::milliseconds(0));
+  controller.pageImageRun().setSettleTime(std::chrono::milliseconds(0));
   if (count < 1 || !controller.exportPageImages(output.absoluteFilePath(), first, count,
                                                 document::PageImageMode::Images)) {
     err << "quillmark: cannot write the pages of " << request.file << "." << Qt::endl;
     return 1;
   }
-  document::PageImageWorker& worker = controller.pageImageWorker();
-  worker.wait();
-  if (worker.filesWritten() != count) {
-    err << "quillmark: " << worker.filesWritten() << " of " << count << " pages were written to "
+  driver.waitForExport();
+  const int written = controller.pageImageRun().filesWritten();
+  if (written != count) {
+    err << "quillmark: " << written << " of " << count << " pages were written to "
         << request.output << "." << Qt::endl;
     return 1;
   }

@@ -20,22 +20,19 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
     return 1;
   }
 
-  document::ConversionPipeline& conversion = driver.controller().conversion();
+  document::DocumentController& controller = driver.controller();
   const int first = request.firstPage - 1;
   const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;
   err << "Writing " << (word ? "a Word document" : "a PowerPoint presentation") << " to " << output
       << Qt::endl;
-  if (!conversion.exportOffice(output, kind, first, count)) {
+  if (!controller.exportOffice(output, kind, first, count)) {
     err << "quillmark: an export is already running." << Qt::endl;
     return 1;
   }
   // Until the export library has reported its end (or the export stopped
   // before it could start).
-  conversion.waitForWorker();
-
-  const document::OfficeExport& office = conversion.office();
-  if (!office.written()) {
-    err << "quillmark: cannot write " << output << ": " << office.error() << "." << Qt::endl;
+  if (const platform::Result written = driver.waitForExport(); !written) {
+    err << "quillmark: cannot write " << output << ": " << written.text() << "." << Qt::endl;
     return 1;
   }
   return 0;

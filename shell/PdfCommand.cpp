@@ -9,15 +9,13 @@ namespace shell {
 
 int writePdf(HeadlessDriver& driver, const ConvertRequest& request) {
   QTextStream err(stderr);
-  document::ConversionPipeline& pdf = driver.controller().conversion();
   const int first = request.firstPage - 1;
   const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;
-  if (!pdf.exportPdf(request.output, first, count)) {
+  if (!driver.controller().exportPdf(request.output, first, count)) {
     err << "quillmark: an export is already running." << Qt::endl;
     return 1;
   }
-  pdf.waitForWorker();
-  if (!pdf.lastExportWritten()) {
+  if (!driver.waitForExport()) {
     err << "quillmark: cannot write " << request.output
         << ": the PDF could not be created there." << Qt::endl;
     return 1;

@@ -1,10 +1,8 @@
 #include "views/PageObjectView.h"
 
-#include "platform/MessagePort.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 #include "views/ViewObserver.h"
-#include "platform/Messages.h"
 
 namespace views {
 

@@ -6,11 +6,10 @@
 // Both must grow linearly with N (element searches continue from the last
 // match). RemoveCovered compares every pair of objects, as the covering rule
 // asks, and grows with N squared.
+#include "pagemodel/FontFallbacks.h"
 #include "pagemodel/PageTree.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +59,8 @@ struct Page {
   QByteArray bytes;
 };
 
-struct OfferedFonts : platform::MessageReceiver {
-  intptr_t handleMessage(uint32_t message, uintptr_t, intptr_t) override {
-    (void)message;
-    return 0;  // every family is offered
-  }
+struct OfferedFonts : pagemodel::FontQuestion {
+  int answer(const QString&) const override { return pagemodel::kFamilyOffered; }  // every family is offered
 };
 
 void LoadUnescapeSave(benchmark::State& state) {
@@ -86,8 +82,7 @@ void LoadUnescapeSave(benchmark::State& state) {
 void ReadTextObjects(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
   OfferedFonts fonts;
-  platform::MessagePort port(&fonts);
-  platform::MessagePort::setMainWindow(&port);
+  pagemodel::setFontQuestion(&fonts);
   pagemodel::PageDocument helper;
   helper.loadPage(page.path);
   helper.unescapeSpanTexts();
@@ -99,7 +94,7 @@ void ReadTextObjects(benchmark::State& state) {
       characters += static_cast<int>(helper.readTextObject(text).size());
     benchmark::DoNotOptimize(characters);
   }
-  platform::MessagePort::setMainWindow(nullptr);
+  pagemodel::setFontQuestion(nullptr);
   state.SetComplexityN(state.range(0));
 }
 

@@ -5,7 +5,6 @@
 #include "engines/EntryTable.h"
 #include "pagemodel/FontFallbacks.h"
 #include "platform/AppPaths.h"
-#include "platform/Messages.h"
 #include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/DialogPrompts.h"
@@ -48,6 +47,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,18 +106,19 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   progress_ = std::make_unique<ProgressReport>(this);
 
   // The controller on the page panel, the selection frame with it.
-  controller_ = std::make_unique<document::DocumentController>(port_, request_, pagePanel_);
+  controller_ = std::make_unique<document::DocumentController>(pagePanel_);
+  controller_->setOpenStage(document::DocumentController::OpenStage::Pages);
+  controller_->setPrinter(printer_.get());
   selectionFrame_ = std::make_unique<views::SelectionFrame>(pagePanel_);
   controller_->setSelectionFrame(selectionFrame_.get());
-  controller_->setChangeListener([this] { updateTitle(); });
-  controller_->pageImageWorker().setRevealResult(false);
+  connect(controller_.get(), &document::DocumentController::modifiedChanged, this, [this] { updateTitle(); });
+  controller_->pageImageRun().setRevealResult(false);
   controller_->conversion().setRevealResult(false);
   thumbnails_->setModel(&controller_->pageList().thumbnails());
   makePageParts();
 
   connectCommands();
-  workWatch_.setInterval(50);
-  connect(&workWatch_, &QTimer::timeout, this, &MainWindow::checkWork);
+  followController();
 
   resetToNoDocument();
   rebuildRecentList();
@@ -136,7 +137,6 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  workWatch_.stop();
   views::setViewObserver(nullptr);
   delete input_;
   input_ = nullptr;
@@ -144,7 +144,6 @@ MainWindow::~MainWindow() {
   if (controller_) controller_->closeDocument();
   controller_.reset();
   selectionFrame_.reset();
-  if (platform::MessagePort::mainWindow() == &port_) platform::MessagePort::setMainWindow(nullptr);
   if (fonts_ && pagemodel::fontQuestion() == &*fonts_) pagemodel::setFontQuestion(nullptr);
 }
 
@@ -155,7 +154,6 @@ void MainWindow::runStartup(const WindowOptions& options) {
     prompts_->warn(this, QStringLiteral("Quillmark"), library);
   const QString skinFolder = options.skinFolder.isEmpty() ? platform::dataFolder() : options.skinFolder;
   views::loadSkinPictures(skinFolder.endsWith(QLatin1Char('/')) ? skinFolder : skinFolder + QLatin1Char('/'));
-  platform::MessagePort::setMainWindow(&port_);
 }
 
 void MainWindow::makePageParts() {
@@ -272,7 +270,7 @@ void MainWindow::connectCommands() {
 
   connect(appMenu_, &AppMenu::browseRequested, this, [this] {
     hideAppMenu();
-    port_.post(platform::WM_CMD_OPEN);
+    QMetaObject::invokeMethod(this, &MainWindow::openCommand, Qt::QueuedConnection);
   });
   // The menu has already left out the open document's own entry.
   const auto recent = [this](const QString& path) {
@@ -291,7 +289,7 @@ void MainWindow::connectCommands() {
   });
   connect(appMenu_, &AppMenu::closeRequested, this, [this] {
     hideAppMenu();
-    port_.post(platform::WM_CMD_CLOSE);
+    QMetaObject::invokeMethod(this, &MainWindow::closeCommand, Qt::QueuedConnection);
   });
   connect(appMenu_, &AppMenu::exitRequested, this, &QWidget::close);
   connect(appMenu_, &AppMenu::dismissed, this, &MainWindow::hideAppMenu);
@@ -314,50 +312,38 @@ void MainWindow::connectCommands() {
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { if (documentOpen_) zoom_->actualSize(); });
 }
 
-intptr_t MainWindow::handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  using namespace platform;
-  switch (message) {
-    case WM_ENGINE_EVENT:
-      if (wParam) controller_->onEngineEvent(*reinterpret_cast<const EngineEvent*>(wParam));
-      return 0;
-    case WM_OPEN_STATUS:
-      onOpenStatus(static_cast<int>(wParam), lParam);
-      return 0;
-    case WM_EXPORT_STATUS:
-    case WM_OFFICE_STATUS:
-      onExportStatus(static_cast<int>(wParam), lParam, message == WM_OFFICE_STATUS);
-      return 0;
-    case WM_RUN_OFFICE_EXPORT:
-      // A library that cannot be loaded fails the export; the watch then
-      // closes the progress dialog and says why.
-      return controller_->conversion().office().runRequest(reinterpret_cast<OfficeRequest*>(wParam));
-    case WM_OFFICE_PROGRESS:
-      onOfficeProgress(static_cast<int>(wParam), lParam);
-      return 0;
-    case WM_CMD_OPEN:
-      openCommand();
-      return 0;
-    case WM_CMD_CLOSE:
-      closeCommand();
-      return 0;
-    case WM_OPEN_RECENT:
-      if (closePrompt()) beginOpen(chosenRecentPath_);
-      return 0;
-    case WM_OPEN_DROPPED: {
-      // Closing resets the dropped path: keep it for the open.
-      const QString path = droppedPath_;
-      if (closePrompt()) beginOpen(path);
-      return 0;
-    }
-    case WM_OPEN_CMDLINE:
-      beginOpen(options_.commandLineFile);
-      return 0;
-    case WM_RECENT_CHANGED:
-      rebuildRecentList();
-      return 0;
-    default:
-      return 0;
-  }
+void MainWindow::followController() {
+  using document::DocumentController;
+  using document::ExportKind;
+  const DocumentController* c = controller_.get();
+  connect(c, &DocumentController::openStarted, this, [this] { progress_->begin(QStringLiteral("Analysing")); });
+  connect(c, &DocumentController::openProgress, this, [this](int page, int pages) { progress_->step(page, pages); });
+  connect(c, &DocumentController::opened, this, [this] {
+    if (!opening_) return;
+    const bool package = documentPath_.endsWith(QStringLiteral(".folx"), Qt::CaseInsensitive);
+    documentBuilt(package ? Built::Package : Built::Publisher);
+  });
+  connect(c, &DocumentController::openFailed, this, [this](const platform::Result& failure) {
+    if (opening_) openFailed(failure.text());
+  });
+
+  connect(c, &DocumentController::exportStarted, this, [this](ExportKind kind) {
+    exportStage_ = kind;
+    progress_->begin(kind == ExportKind::Print ? QStringLiteral("Printing") : QStringLiteral("Building"));
+    setInputEnabled(false);
+  });
+  // An Office export's PDF is the first half of its bar.
+  connect(c, &DocumentController::exportProgress, this, [this](int done, int total) {
+    if (exportStage_ == ExportKind::Office)
+      progress_->firstHalfStep(done, total);
+    else
+      progress_->step(done, total);
+  });
+  connect(c, &DocumentController::conversionStep, this, [this] { progress_->bump(); });
+  connect(c, &DocumentController::conversionProgress, this, [this](int done, int total) {
+    progress_->secondHalfStep(done, total, QStringLiteral("Converting"));
+  });
+  connect(c, &DocumentController::exportFinished, this, &MainWindow::finishExport);
 }
 
 void MainWindow::resetToNoDocument() {
@@ -374,7 +360,6 @@ void MainWindow::resetToNoDocument() {
   navigation_->setShown(false);
   documentOpen_ = false;
   pageArea_->setCurrentWidget(welcome_);
-  droppedPath_.clear();
 }
 
 void MainWindow::updateTitle() {
@@ -405,8 +390,7 @@ void MainWindow::setInputEnabled(bool enabled) {
 }
 
 bool MainWindow::busy() const {
-  return opening_ || export_.has_value() || controller_->openWorkerRunning() ||
-         controller_->conversion().busy() || controller_->pageImageWorker().running();
+  return opening_ || export_.has_value() || controller_->opening() || controller_->exporting();
 }
 
 // --- Opening --------------------------------------------------------------
@@ -416,49 +400,20 @@ void MainWindow::beginOpen(const QString& path) {
   closeDocument();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   documentPath_ = absolute;
+  opening_ = true;
   const platform::Result start = controller_->openDocument(absolute);
   if (!start) {
     openFailed(start.text());
     return;
   }
-  opening_ = true;
   setInputEnabled(false);
-  workWatch_.start();
-}
-
-void MainWindow::onOpenStatus(int code, intptr_t value) {
-  switch (code) {
-    case OS_BEGIN:
-      progress_->begin(QStringLiteral("Analysing"));
-      break;
-    case OS_PAGE_DONE:
-      progress_->step(value);
-      break;
-    case OS_FOLX_PAGE:
-      controller_->loadPackagePage(static_cast<int>(value));
-      break;
-    case OS_DONE:
-      if (!opening_) break;
-      controller_->waitForOpenWorker();
-      controller_->buildPages();
-      documentBuilt(Built::Publisher);
-      break;
-    case OS_FOLX_DONE:
-      if (!opening_) break;
-      controller_->waitForOpenWorker();
-      controller_->finishPackagePages();
-      documentBuilt(Built::Package);
-      break;
-    default:
-      break;
-  }
 }
 
 void MainWindow::documentBuilt(Built variant) {
   opening_ = false;
   const document::PageList& pages = controller_->pageList();
-  if (!controller_->openFailure() || pages.count() == 0) {
-    openFailed(controller_->openFailure() ? QStringLiteral("it has no pages") : controller_->openFailure().text());
+  if (pages.count() == 0) {
+    openFailed(QStringLiteral("it has no pages"));
     return;
   }
   setInputEnabled(true);
@@ -541,24 +496,6 @@ void MainWindow::closeDocument() {
   updateTitle();
 }
 
-// --- Watching the workers -----------------------------------------------
-
-void MainWindow::checkWork() {
-  if (opening_ && !controller_->openWorkerRunning()) {
-    // The completion is posted before the worker ends: deliver it first.
-    QCoreApplication::sendPostedEvents(&port_);
-    if (opening_) {
-      const platform::Result& failure = controller_->openFailure();
-      openFailed(failure ? QStringLiteral("the document engine stopped before the end") : failure.text());
-    }
-  }
-  if (export_ && !controller_->conversion().busy() && !controller_->pageImageWorker().running()) {
-    QCoreApplication::sendPostedEvents(&port_);
-    finishExport();
-  }
-  if (!opening_ && !export_) workWatch_.stop();
-}
-
 // --- Events ---------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -568,7 +505,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // A document named on the command line opens once the window shows; a
   // folder or a missing file is ignored.
   if (!options_.commandLineFile.isEmpty() && QFileInfo(options_.commandLineFile).isFile())
-    port_.post(platform::WM_OPEN_CMDLINE);
+    QMetaObject::invokeMethod(this, [this] { beginOpen(options_.commandLineFile); }, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -595,8 +532,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       const QString path = droppedFile(drop->mimeData());
       if (!busy() && !path.isEmpty()) {
         drop->acceptProposedAction();
-        droppedPath_ = path;
-        port_.post(platform::WM_OPEN_DROPPED);
+        openDropped(path);
         return true;
       }
       break;

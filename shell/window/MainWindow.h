@@ -10,15 +10,12 @@
 
 #include "document/DocumentController.h"
 #include "engines/records.h"
-#include "platform/MessagePort.h"
-#include "platform/MessageReceiver.h"
 #include "shell/FontLookup.h"
 #include "shell/Startup.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -59,15 +56,13 @@ struct WindowOptions {
   bool quitAfterFirstPage = false;   // ends the program once page 1 is painted
 };
 
-class MainWindow : public QMainWindow, public platform::MessageReceiver {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Runs the start-up steps; a library that does not load is named in one
   // warning each, and the window is still made.
   explicit MainWindow(const WindowOptions& options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
-
-  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   // --- Commands (MainWindowCommands.cpp) -----------------------------
   void openCommand();                 // the open dialog
@@ -144,7 +139,8 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
 
   // Opening: the previous document is closed, the controller starts.
   void beginOpen(const QString& path);
-  void onOpenStatus(int code, intptr_t value);
+  // The controller's signals: the progress dialog, the ends of opens and exports.
+  void followController();
   void documentBuilt(Built variant);
   void openFailed(const QString& failure);  // a reason, or a failure that names the document
   // The page commands, object editing, formatting, zoom and input routing
@@ -157,11 +153,7 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   SaveResult saveStep();
 
   // Exports.
-  void onExportStatus(int code, intptr_t value, bool office);
-  void onOfficeProgress(int code, intptr_t value);
-  void finishExport();
-  // Watches the open and export workers until they end.
-  void checkWork();
+  void finishExport(const platform::Result& result);
 
   WindowOptions options_;
   std::unique_ptr<WindowPrompts> ownPrompts_;
@@ -170,8 +162,6 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   shell::StartupResult startup_;
   std::optional<shell::FontLookup> fonts_;
 
-  platform::MessagePort port_{this};
-  EngineRequest request_{};
   QGraphicsScene* pagePanel_ = nullptr;  // child of the window; outlives the controller
   std::unique_ptr<views::SelectionFrame> selectionFrame_;
   std::unique_ptr<document::DocumentController> controller_;
@@ -201,8 +191,6 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
   bool documentOpen_ = false;
   bool shownOnce_ = false;
   QString documentPath_;
-  QString chosenRecentPath_;
-  QString droppedPath_;
   bool opening_ = false;
   bool waitingForPaint_ = false;
 
@@ -214,10 +202,9 @@ class MainWindow : public QMainWindow, public platform::MessageReceiver {
     QString target;
     QString output;
     int pages = 0;    // pages asked for
-    int printed = 0;  // pages sent to the printer
   };
   std::optional<ExportJob> export_;
-  QTimer workWatch_;
+  document::ExportKind exportStage_ = document::ExportKind::Pdf;  // what the progress dialog follows
 };
 
 }  // namespace window

@@ -6,7 +6,6 @@
 #include "document/PrintPipeline.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
-#include "platform/Messages.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
@@ -62,19 +61,23 @@ void MainWindow::openCommand() {
 
 void MainWindow::openRecent(const QString& path) {
   if (busy() || (documentOpen_ && path == documentPath_)) return;
+  // After the click that chose it has been handled.
   if (QFileInfo(path).isFile()) {
-    chosenRecentPath_ = path;
-    port_.post(platform::WM_OPEN_RECENT);
+    QMetaObject::invokeMethod(this, [this, path] {
+      if (closePrompt()) beginOpen(path);
+    }, Qt::QueuedConnection);
   } else {
     settings_->removeRecent(path);
-    port_.post(platform::WM_RECENT_CHANGED);
+    QMetaObject::invokeMethod(this, &MainWindow::rebuildRecentList, Qt::QueuedConnection);
   }
 }
 
 void MainWindow::openDropped(const QString& path) {
   if (busy() || path.isEmpty()) return;
-  droppedPath_ = path;
-  port_.post(platform::WM_OPEN_DROPPED);
+  // After the drop has been answered.
+  QMetaObject::invokeMethod(this, [this, path] {
+    if (closePrompt()) beginOpen(path);
+  }, Qt::QueuedConnection);
 }
 
 // --- Save and close ---------------------------------------------------------
@@ -152,7 +155,7 @@ void MainWindow::printCommand() {
   }
   const QString output = document::printOutputPath(controller_->workFolder());
   QFile::remove(output);
-  export_ = ExportJob{Export::Image, true, {}, output, count, 0};
+  export_ = ExportJob{Export::Image, true, {}, output, count};
   if (!controller_->exportPageImages(output, first, count, document::PageImageMode::Print)) {
     export_.reset();
     prompts_->warn(this, QStringLiteral("Print"), QStringLiteral("The pages could not be prepared for printing."));
@@ -160,7 +163,6 @@ void MainWindow::printCommand() {
     return;
   }
   setInputEnabled(false);
-  workWatch_.start();
 }
 
 void MainWindow::exportCommand(Export kind) {
@@ -201,16 +203,16 @@ void MainWindow::exportCommand(Export kind) {
   // target only once complete; the Office export does the same on its own.
   const QString staging = controller_->workFolder() + QStringLiteral("export/");
   const int pageCount = controller_->pageList().count();
-  ExportJob job{kind, false, target, target, pageCount, 0};
+  ExportJob job{kind, false, target, target, pageCount};
   bool started = false;
   switch (kind) {
     case Export::Pdf:
       job.output = staging + QFileInfo(target).fileName();
-      started = QDir().mkpath(staging) && controller_->conversion().exportPdf(job.output);
+      started = QDir().mkpath(staging) && controller_->exportPdf(job.output);
       break;
     case Export::Word:
     case Export::PowerPoint:
-      started = controller_->conversion().exportOffice(
+      started = controller_->exportOffice(
           target, kind == Export::Word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT);
       break;
     case Export::Image:
@@ -227,7 +229,6 @@ void MainWindow::exportCommand(Export kind) {
   }
   export_ = job;
   setInputEnabled(false);
-  workWatch_.start();
 }
 
 void MainWindow::aboutCommand() {
@@ -243,91 +244,31 @@ void MainWindow::addTextCommand() {
   if (documentOpen_ && !busy()) objects_->addText();
 }
 
-// --- Export progress --------------------------------------------------------
+// --- The end of an export -------------------------------------------------
 
-void MainWindow::onExportStatus(int code, intptr_t value, bool office) {
-  switch (code) {
-    case platform::EX_BEGIN:
-      progress_->begin(value != 0 && !office ? QStringLiteral("Printing") : QStringLiteral("Building"));
-      setInputEnabled(false);
-      break;
-    case platform::EX_PROGRESS:
-      if (office) progress_->firstHalfStep(value);
-      else progress_->step(value);
-      break;
-    case platform::EX_END:
-      if (office) break;
-      progress_->finish();
-      setInputEnabled(true);
-      if (value != 0 && export_ && export_->print)
-        export_->printed = document::printPages(*printer_, controller_->pageList(),
-                                                     static_cast<int>(value >> 16),
-                                                     static_cast<int>(value & 0xFFFF));
-      break;
-    case platform::EX_COMPOSE_PAGE:
-      if (value) controller_->composePageImage(reinterpret_cast<const document::PageRecord*>(value));
-      break;
-    default:
-      break;
-  }
-}
-
-void MainWindow::onOfficeProgress(int code, intptr_t value) {
-  controller_->conversion().office().onProgress(code, value);
-  switch (code) {
-    case QM_OFFICE_STARTED:
-    case QM_OFFICE_PRODUCED:
-    case QM_OFFICE_SOURCE_READ:
-    case QM_OFFICE_WRITTEN:
-      progress_->bump();
-      break;
-    case QM_OFFICE_PAGE:
-      progress_->secondHalfStep(value, QStringLiteral("Converting"));
-      break;
-    case QM_OFFICE_COMPLETED:
-      progress_->finish();
-      setInputEnabled(true);
-      break;
-    default:
-      break;
-  }
-}
-
-void MainWindow::finishExport() {
-  const ExportJob job = *export_;
-  export_.reset();
+void MainWindow::finishExport(const platform::Result& result) {
   progress_->finish();
   setInputEnabled(true);
+  if (!export_) return;
+  const ExportJob job = *export_;
+  export_.reset();
 
-  QString why;
+  // The PDF and the pictures were written in the work folder: they replace
+  // the targets now.
+  QString why = result.text();
   QString shown = job.target;  // what the file manager shows
-  bool written = false;
-  if (job.print) {
-    written = job.printed > 0;
-    if (!written) why = QStringLiteral("no page could be printed");
-  } else if (job.kind == Export::Pdf) {
-    written = controller_->conversion().lastExportWritten();
-    if (!written) {
-      why = QStringLiteral("the PDF could not be written");
-    } else {
-      const platform::Result moved = document::replaceFile(job.output, job.target);
-      written = moved.ok();
-      why = moved.text();
-    }
-  } else if (job.kind == Export::Image) {
-    const int made = controller_->pageImageWorker().filesWritten();
-    written = made == job.pages;
-    if (!written) why = QStringLiteral("%1 of %2 pages could be written").arg(made).arg(job.pages);
+  bool written = result.ok();
+  if (written && !job.print && job.kind == Export::Pdf) {
+    const platform::Result moved = document::replaceFile(job.output, job.target);
+    written = moved.ok();
+    why = moved.text();
+  } else if (written && !job.print && job.kind == Export::Image) {
     for (int n = 1; written && n <= job.pages; ++n) {
       shown = document::pageImageFile(job.target, job.pages, n);
       const platform::Result moved = document::replaceFile(document::pageImageFile(job.output, job.pages, n), shown);
       written = moved.ok();
       why = moved.text();
     }
-  } else {
-    const document::OfficeExport& office = controller_->conversion().office();
-    written = office.written();
-    why = office.error();
   }
   if (!job.print && job.output != job.target)
     platform::removeFolder(QFileInfo(job.output).absolutePath() + QLatin1Char('/'));

@@ -24,10 +24,8 @@ ProgressReport::ProgressReport(QWidget* window) : dialog_(new QProgressDialog(wi
 
 ProgressReport::~ProgressReport() = default;
 
-int ProgressReport::share(intptr_t packed, int span) {
-  const auto done = static_cast<int>((packed >> 16) & 0xFFFF);
-  const auto total = static_cast<int>(packed & 0xFFFF);
-  if (total == 0) return 0;
+int ProgressReport::share(int done, int total, int span) {
+  if (total <= 0) return 0;
   return static_cast<int>(static_cast<long long>(done) * span / total);
 }
 
@@ -38,18 +36,18 @@ void ProgressReport::begin(const QString& caption) {
   setValue(kMinimum);
 }
 
-void ProgressReport::step(intptr_t packed) {
-  setValue(std::min(kMinimum + share(packed, kMaximum - kMinimum), kMaximum - 1));
+void ProgressReport::step(int done, int total) {
+  setValue(std::min(kMinimum + share(done, total, kMaximum - kMinimum), kMaximum - 1));
 }
 
-void ProgressReport::firstHalfStep(intptr_t packed) {
-  setValue(kMinimum + share(packed, (kMaximum - kMinimum) / 2));
+void ProgressReport::firstHalfStep(int done, int total) {
+  setValue(kMinimum + share(done, total, (kMaximum - kMinimum) / 2));
 }
 
-void ProgressReport::secondHalfStep(intptr_t packed, const QString& caption) {
+void ProgressReport::secondHalfStep(int done, int total, const QString& caption) {
   dialog_->setWindowTitle(caption);
   const int half = (kMaximum - kMinimum) / 2;
-  setValue(std::min(half + share(packed, half - 4), kMaximum - 1));
+  setValue(std::min(half + share(done, total, half - 4), kMaximum - 1));
 }
 
 void ProgressReport::bump() { setValue(std::min(dialog_->value() + 1, kMaximum - 1)); }

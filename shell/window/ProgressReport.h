@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <cstdint>
-
 class QProgressDialog;
 class QWidget;
 
@@ -22,14 +20,14 @@ class ProgressReport {
 
   // Caption and "Please wait ...", the value at the minimum, shown.
   void begin(const QString& caption);
-  // `packed` is i << 16 | n: trunc(i / n of the bar), one below the maximum
-  // at the end; n = 0 gives the minimum.
-  void step(intptr_t packed);
+  // Step `done` of `total`: trunc(done / total of the bar), one below the
+  // maximum at the end; a total of 0 gives the minimum.
+  void step(int done, int total);
   // The same over the first half of the bar.
-  void firstHalfStep(intptr_t packed);
-  // The second half, never reaching the maximum: half + trunc(i / n of
-  // (half - 4)); the caption becomes `caption`.
-  void secondHalfStep(intptr_t packed, const QString& caption);
+  void firstHalfStep(int done, int total);
+  // The second half, never reaching the maximum: half + trunc(done / total
+  // of (half - 4)); the caption becomes `caption`.
+  void secondHalfStep(int done, int total, const QString& caption);
   // One more, below the maximum.
   void bump();
   // The maximum: the dialog closes.
@@ -41,8 +39,8 @@ class ProgressReport {
   QString label() const;
   QProgressDialog* dialog() const { return dialog_; }
 
-  // trunc(i / n * span) for packed = i << 16 | n; 0 when n is 0.
-  static int share(intptr_t packed, int span);
+  // trunc(done / total * span); 0 when total is 0.
+  static int share(int done, int total, int span);
 
  private:
   void setValue(int value);

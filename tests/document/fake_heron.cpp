@@ -6,7 +6,8 @@
 //
 // FAKE_HERON_MODE changes that: "refuse" answers 0 without reports;
 // "nothing" reports without producing a document (no report 4); "temp"
-// leaves a file in the temporary folder.
+// leaves a file in the temporary folder; "slow" takes half a second after
+// its page. officeFinish waits for the thread, as the real library does.
 #include "engines/records.h"
 #include "tests/support/Utf8Path.h"
 
@@ -98,6 +99,7 @@ QM_EXPORT intptr_t officeConvert(OfficeRequest* request) {
     report(2, 0);
     report(6, 0);
     report(3, (1 << 16) | 1);
+    if (how == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (how == "temp") std::ofstream(temp + "left.tmp") << "left";
     if (how != "nothing") {
       std::ofstream(document, std::ios::binary) << seen;
@@ -110,6 +112,8 @@ QM_EXPORT intptr_t officeConvert(OfficeRequest* request) {
   return 1;
 }
 
-QM_EXPORT void officeFinish(void) {}
+QM_EXPORT void officeFinish(void) {
+  if (worker.thread.joinable()) worker.thread.join();
+}
 
 }  // extern "C"

@@ -3,7 +3,6 @@
 #include "PageFiles.h"
 
 #include "document/DocumentController.h"
-#include "platform/MessagePort.h"
 #include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
@@ -25,11 +24,6 @@ struct ProbeView : views::PageObjectView {
   views::Rect box;
   int refreshes = 0;
   bool visible = false;
-};
-
-class Receiver : public platform::MessageReceiver {
- public:
-  intptr_t handleMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
 
 class CurrentPage : public ::testing::Test {
@@ -54,11 +48,8 @@ class CurrentPage : public ::testing::Test {
   }
 
   document_test::PageFolder dir;
-  Receiver receiver;
-  platform::MessagePort port{&receiver};
-  EngineRequest request{};
   QGraphicsScene panel;
-  DocumentController controller{port, request, &panel};
+  DocumentController controller{&panel};
 };
 
 TEST_F(CurrentPage, ViewAtFindsTheTopmostViewWithTheEdgesIncluded) {

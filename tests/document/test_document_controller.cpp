@@ -1,12 +1,14 @@
 #include "document/DocumentController.h"
 #include "engines/EntryTable.h"
-#include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
 #include "tests/support/LongPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,56 +23,57 @@ namespace {
 using document::DocumentController;
 
 struct Received {
-  uint32_t message;
-  int code;        // EngineEvent code or open status
-  intptr_t value;  // status value
+  int code;        // the engine event's code, or the signal's status code
+  int page = 0;    // page and pages of a page signal
+  int pages = 0;
   bool mainThread;
-  int depth;       // nesting inside an engine event's handling
 };
 
-// The main window's part in an open, as the tests see it.
-class TestWindow : public platform::MessageReceiver {
+// The main window's part in an open, as the tests see it: every engine
+// event the controller handles and every signal it emits, in order.
+class TestWindow {
  public:
-  TestWindow() : port(this), controller(port, request) {}
-  ~TestWindow() override { controller.waitForOpenWorker(); }
-
-  intptr_t handleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    const bool main = QThread::currentThread() == qApp->thread();
-    if (message == WM_ENGINE_EVENT) {
-      const auto& event = *reinterpret_cast<const EngineEvent*>(wParam);
-      received.push_back({message, event.code, 0, main, depth});
-      ++depth;
-      controller.onEngineEvent(event);
-      --depth;
-    } else if (message == platform::WM_OPEN_STATUS) {
-      received.push_back({message, static_cast<int>(wParam), lParam, main, depth});
-      if (static_cast<int>(wParam) == OS_PAGE) {
-        cursorsAtPage.push_back(controller.cursor());
-        countsAtPage.push_back(controller.pageCount());
-      }
-    }
-    return 0;
+  TestWindow() {
+    const auto main = [] { return QThread::currentThread() == qApp->thread(); };
+    using C = DocumentController;
+    QObject::connect(&controller, &C::openStarted, [=, this] { received.push_back({OS_BEGIN, 0, 0, main()}); });
+    QObject::connect(&controller, &C::pageReading, [=, this](int page, int pages) {
+      received.push_back({OS_PAGE, page, pages, main()});
+      cursorsAtPage.push_back(controller.cursor());
+      countsAtPage.push_back(controller.pageCount());
+    });
+    QObject::connect(&controller, &C::openProgress, [=, this](int page, int pages) {
+      received.push_back({OS_PAGE_DONE, page, pages, main()});
+    });
+    QObject::connect(&controller, &C::pagesRead, [=, this] { received.push_back({OS_PAGES_DONE, 0, 0, main()}); });
+    QObject::connect(&controller, &C::opened, [=, this] { received.push_back({OS_DONE, 0, 0, main()}); });
+    QObject::connect(&controller, &C::openFailed, [=, this](const platform::Result& failure) {
+      received.push_back({OS_FAILED, 0, 0, main()});
+      lastFailure = failure;
+    });
   }
 
+  // Opens `path` and returns once the open has ended, either way.
   void open(const QString& path) {
     ASSERT_TRUE(controller.openDocument(path).ok());
-    controller.waitForOpenWorker();
-    QCoreApplication::sendPostedEvents(&port);
+    QEventLoop loop;
+    QObject::connect(&controller, &DocumentController::opened, &loop, &QEventLoop::quit);
+    QObject::connect(&controller, &DocumentController::openFailed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(controller.opening());
   }
 
   std::vector<int> statuses() const {
     std::vector<int> codes;
-    for (const auto& r : received)
-      if (r.message == platform::WM_OPEN_STATUS) codes.push_back(r.code);
+    for (const auto& r : received) codes.push_back(r.code);
     return codes;
   }
 
-  EngineRequest request{};
-  platform::MessagePort port;
   DocumentController controller;
   std::vector<Received> received;
   std::vector<int> cursorsAtPage, countsAtPage;
-  int depth = 0;
+  platform::Result lastFailure;
 };
 
 class DocumentControllerTest : public ::testing::Test {
@@ -113,23 +116,11 @@ TEST_F(DocumentControllerTest, EngineEventsArriveInOrderOnTheMainThread) {
       .arg(page(1, 2)).arg(page(2, 2)).toUtf8();
   window.open(script("Flyer.pub", lines));
 
-  std::vector<int> engineCodes;
-  for (const auto& r : window.received) {
-    EXPECT_TRUE(r.mainThread);
-    if (r.message == WM_ENGINE_EVENT) engineCodes.push_back(r.code);
-  }
-  EXPECT_EQ(engineCodes, (std::vector<int>{100, 200, 201, 201, 202, 200, 201, 202, 101, 102}));
+  // Every signal on the main thread, in the engine's order; the open ends
+  // with opened() once the engine's call has returned.
+  for (const auto& r : window.received) EXPECT_TRUE(r.mainThread);
   EXPECT_EQ(window.statuses(),
-            (std::vector<int>{OS_BEGIN, OS_PAGE, OS_TEXT_LINK, OS_TEXT_LINK, OS_PAGE_DONE, OS_PAGE,
-                              OS_TEXT_LINK, OS_PAGE_DONE, OS_PAGES_DONE, OS_DONE}));
-
-  // Every status is handled within its engine event, except OS_DONE, which
-  // is posted and arrives after the engine's call has returned.
-  for (const auto& r : window.received) {
-    if (r.message != platform::WM_OPEN_STATUS) continue;
-    EXPECT_EQ(r.depth, r.code == OS_DONE ? 0 : 1) << "status " << r.code;
-  }
-  EXPECT_EQ(window.received.back().code, OS_DONE);
+            (std::vector<int>{OS_BEGIN, OS_PAGE, OS_PAGE_DONE, OS_PAGE, OS_PAGE_DONE, OS_PAGES_DONE, OS_DONE}));
 
   EXPECT_EQ(window.controller.pageCount(), 2);
   EXPECT_EQ(window.controller.linkTextIds(), (std::vector<int>{7, 9, 7}));
@@ -147,8 +138,9 @@ TEST_F(DocumentControllerTest, PageEventsSetCursorAndCount) {
   EXPECT_EQ(window.cursorsAtPage, (std::vector<int>{2}));
   EXPECT_EQ(window.countsAtPage, (std::vector<int>{5}));
   for (const auto& r : window.received) {
-    if (r.message == platform::WM_OPEN_STATUS && (r.code == OS_PAGE || r.code == OS_PAGE_DONE)) {
-      EXPECT_EQ(r.value, page(3, 5));
+    if (r.code == OS_PAGE || r.code == OS_PAGE_DONE) {
+      EXPECT_EQ(r.page, 3);
+      EXPECT_EQ(r.pages, 5);
     }
   }
 }
@@ -167,12 +159,25 @@ TEST_F(DocumentControllerTest, BeginClearsTheLinksOfAnEarlierOpen) {
 
 TEST_F(DocumentControllerTest, FailureEventReachesTheWindowWithItsReason) {
   TestWindow window;
-  window.open(script("bad.pub", "100\n300 2\n101\n102\n"));
-  EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_FAILED, OS_PAGES_DONE, OS_DONE}));
+  const QString path = script("bad.pub", "100\n300 2\n101\n102\n");
+  window.open(path);
+  // The open goes to its end, then fails with the engine's reason.
+  EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_PAGES_DONE, OS_FAILED}));
+  EXPECT_EQ(window.lastFailure.failure(), platform::Failure::NotPublisher);
+  EXPECT_EQ(window.lastFailure.text(),
+            "Cannot open " + path + ": " + document::engineOpenFailure(QM_FAIL_NOT_PUBLISHER).text() + ".");
   EXPECT_EQ(window.controller.openFailure().failure(), platform::Failure::NotPublisher);
-  EXPECT_TRUE(window.controller.openFailure().text().contains(
-      document::engineOpenFailure(QM_FAIL_NOT_PUBLISHER).text()));
   EXPECT_EQ(window.controller.pageCount(), 0);
+  EXPECT_FALSE(window.controller.opening());
+}
+
+TEST_F(DocumentControllerTest, AnEngineThatStopsBeforeItsEndFailsTheOpen) {
+  // No OS_DONE: the engine's call returned early.
+  TestWindow window;
+  window.open(script("cut.pub", QStringLiteral("100\n200 %1\n202\n").arg(page(1, 3)).toUtf8()));
+  EXPECT_EQ(window.statuses().back(), OS_FAILED);
+  EXPECT_EQ(window.lastFailure.failure(), platform::Failure::Damaged);
+  EXPECT_TRUE(window.lastFailure.text().endsWith("the document engine stopped before the end."));
 }
 
 TEST_F(DocumentControllerTest, StatusCodesKeepTheirValues) {
@@ -185,7 +190,6 @@ TEST_F(DocumentControllerTest, StatusCodesKeepTheirValues) {
   EXPECT_EQ(OS_TEXT_LINK, 201);
   EXPECT_EQ(OS_PAGE_DONE, 202);
   EXPECT_EQ(WM_ENGINE_EVENT, 1124u);
-  EXPECT_EQ(platform::WM_OPEN_STATUS, 1125u);
 }
 
 TEST(EscapeText, EscapesEachSpecialCharacterOnce) {
@@ -262,7 +266,8 @@ TEST_F(DocumentControllerTest, PackageExtensionIsRecognisedInAnyCase) {
   // The engine would write page files; the package open must not run it.
   window.open(script("Report.FOLX", QStringLiteral("100\n200 %1\n202\n101\n102\n")
                                         .arg(page(1, 1)).toUtf8()));
-  EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_PAGES_DONE, OS_FOLX_DONE}));
+  EXPECT_EQ(window.statuses(), (std::vector<int>{OS_BEGIN, OS_PAGES_DONE, OS_FAILED}));
+  EXPECT_EQ(window.lastFailure.failure(), platform::Failure::Damaged);
   EXPECT_FALSE(QFileInfo::exists(window.controller.pageDocumentPath(1)));
   EXPECT_EQ(window.controller.pageCount(), 0);
 }
@@ -297,23 +302,26 @@ TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages
   EXPECT_TRUE(missing.contains("libkestrel.so"));
 
   shell::HeadlessDriver driver;
+  QSignalSpy started(&driver.controller(), &DocumentController::openStarted);
   const auto outcome = driver.openAndWait(script("Flyer.pub", "100\n"));
   EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.failure(), platform::Failure::LibraryMissing);
   EXPECT_TRUE(outcome.text().contains("libkestrel.so")) << outcome.text().toStdString();
-  EXPECT_TRUE(driver.openStatuses().empty());
+  EXPECT_TRUE(started.isEmpty());
   ASSERT_FALSE(reports.isEmpty());
   EXPECT_TRUE(reports.first().contains("engineStart"));
 }
 
 TEST_F(DocumentControllerTest, HeadlessDriverWaitsForTheEndOfAnOpen) {
   shell::HeadlessDriver driver;
+  QSignalSpy opened(&driver.controller(), &DocumentController::opened);
   const auto outcome = driver.openAndWait(
       script("Two.pub", QStringLiteral("100\n200 %1\n202\n200 %2\n202\n101\n102\n")
                             .arg(page(1, 2)).arg(page(2, 2)).toUtf8()));
   EXPECT_TRUE(outcome.ok()) << outcome.text().toStdString();
   EXPECT_EQ(driver.controller().pageCount(), 2);
-  ASSERT_FALSE(driver.openStatuses().empty());
-  EXPECT_EQ(driver.openStatuses().back().first, OS_DONE);
+  EXPECT_EQ(opened.count(), 1);
+  EXPECT_FALSE(driver.controller().opening());
 
   const auto failed = driver.openAndWait(script("Bad.pub", "100\n300 4\n101\n102\n"));
   EXPECT_FALSE(failed.ok());

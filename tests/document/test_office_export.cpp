@@ -8,7 +8,6 @@
 #include "document/OfficeRequestRecord.h"
 #include "document/DocumentController.h"
 #include "engines/EntryTable.h"
-#include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "shell/ConvertCommand.h"
 #include "shell/HeadlessDriver.h"
@@ -18,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,26 @@ class OfficeExportTest : public ::testing::Test {
     QDir().mkpath(work);
     pages().setWorkFolder(work);
     conversion().office().setLibraryFolder(QStringLiteral(FAKE_HERON_DIR));
-    driver.setObserver([this](uint32_t message, uintptr_t code, intptr_t value) {
-      if (message == platform::WM_OFFICE_STATUS) statuses.push_back(int(code));
-      if (message == WM_OFFICE_PROGRESS) reports.push_back(int(code));
-      if (message == platform::WM_RUN_OFFICE_EXPORT) requests.push_back(code);
-      (void)value;
+    // The PDF stage's signals as "begin", "page", and the library's reports
+    // as their codes.
+    using document::DocumentController;
+    using document::OfficeStep;
+    DocumentController* c = &driver.controller();
+    QObject::connect(c, &DocumentController::exportStarted, c, [this] { statuses.push_back("begin"); });
+    QObject::connect(c, &DocumentController::exportProgress, c, [this] { statuses.push_back("page"); });
+    QObject::connect(c, &DocumentController::conversionStep, c, [this](OfficeStep step) {
+      const int codes[] = {QM_OFFICE_STARTED, QM_OFFICE_PRODUCED, QM_OFFICE_SOURCE_READ, QM_OFFICE_WRITTEN};
+      reports.push_back(codes[static_cast<int>(step)]);
+    });
+    QObject::connect(c, &DocumentController::conversionProgress, c, [this] { reports.push_back(QM_OFFICE_PAGE); });
+    // The end, once the library has reported anything (its last report).
+    QObject::connect(&conversion().office(), &document::OfficeExport::finished, c, [this] {
+      if (!reports.empty()) reports.push_back(QM_OFFICE_COMPLETED);
     });
     addPage("First page words");
   }
   void TearDown() override {
-    conversion().waitForWorker();
+    driver.waitForExport();
     pages().removeAllPages();
     engines::EntryTable::instance().unloadAll();
     unsetenv("FAKE_HERON_MODE");
@@ -82,20 +93,23 @@ class OfficeExportTest : public ::testing::Test {
   bool run(const QString& target, int kind) {
     statuses.clear();
     reports.clear();
-    if (!conversion().exportOffice(target, kind)) return false;
-    conversion().waitForWorker();
-    return conversion().office().written();
+    if (!driver.controller().exportOffice(target, kind)) return false;
+    const platform::Result result = driver.waitForExport();
+    EXPECT_EQ(result.ok(), conversion().office().written());
+    return result.ok();
   }
 
   QTemporaryDir dir;
   QString work;
   shell::HeadlessDriver driver;
-  std::vector<int> statuses;
+  std::vector<std::string> statuses;
   std::vector<int> reports;
-  std::vector<uintptr_t> requests;
 };
 
+const std::vector<std::string> kOnePage = {"begin", "page"};
+
 TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
+  std::vector<const OfficeRequest*> requests;
   struct Case {
     int kind;
     const char* target;
@@ -119,13 +133,13 @@ TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
                                   "pdf=exists", "window=set"};
     EXPECT_EQ(seen.split('\n', Qt::SkipEmptyParts), expected);
 
+    // The library reports to the export, not to any window.
     const OfficeRequest* request = pages().officeRequest().record();
-    EXPECT_EQ(request->window, static_cast<void*>(&driver.port()));
+    EXPECT_EQ(request->window, static_cast<void*>(&conversion().office()));
     EXPECT_NE(request->notifyWindow, nullptr);
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), reinterpret_cast<uintptr_t>(request));
+    requests.push_back(request);
 
-    EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PROGRESS, platform::EX_END}));
+    EXPECT_EQ(statuses, kOnePage);
     EXPECT_EQ(reports, (std::vector<int>{2, 6, 3, 7, 4, 5}));
 
     // Clean-up: the produced document moved, the PDF and the folders gone.
@@ -201,33 +215,58 @@ TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
     SCOPED_TRACE(c.reason);
     const QString target = path(QString(c.nameLength, 'n') + ".docx");
     EXPECT_FALSE(run(target, 0));
-    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(conversion().office().producedPath(), QString());
+    EXPECT_TRUE(reports.empty());  // the library never ran
     EXPECT_TRUE(conversion().office().error().contains(c.reason))
         << conversion().office().error().toStdString();
   }
 }
 
 TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyTheTwoKindsInsideAWorkFolder) {
-  EXPECT_FALSE(conversion().exportOffice(path("x.docx"), 2));
+  document::DocumentController& controller = driver.controller();
+  EXPECT_FALSE(controller.exportOffice(path("x.docx"), 2));
   pages().setWorkFolder(QString());
-  EXPECT_FALSE(conversion().exportOffice(path("x.docx"), 0));
+  EXPECT_FALSE(controller.exportOffice(path("x.docx"), 0));
+  EXPECT_FALSE(controller.exporting());
   pages().setWorkFolder(work);
-  ASSERT_TRUE(conversion().exportOffice(path("a.docx"), 0));
-  EXPECT_FALSE(conversion().exportOffice(path("b.pptx"), 1));
-  EXPECT_FALSE(conversion().exportPdf(path("c.pdf")));
-  conversion().waitForWorker();
+  ASSERT_TRUE(controller.exportOffice(path("a.docx"), 0));
+  EXPECT_FALSE(controller.exportOffice(path("b.pptx"), 1));
+  EXPECT_FALSE(controller.exportPdf(path("c.pdf")));
+  EXPECT_FALSE(controller.exportPageImages(path("d.png"), 0, 1, document::PageImageMode::Images));
+  EXPECT_TRUE(driver.waitForExport().ok());
   EXPECT_TRUE(QFileInfo::exists(path("a.docx")));
   EXPECT_FALSE(QFileInfo::exists(path("b.pptx")));
+  EXPECT_FALSE(QFileInfo::exists(path("c.pdf")));
 }
 
-TEST_F(OfficeExportTest, ClosingTheDocumentWaitsForARunningExport) {
-  const QString target = path("closing.pptx");
-  ASSERT_TRUE(conversion().exportOffice(target, 1));
-  driver.controller().closeDocument();
-  EXPECT_EQ(conversion().office().stage(), document::OfficeExport::Stage::Finished);
-  EXPECT_TRUE(conversion().office().written());
-  EXPECT_TRUE(QFileInfo::exists(target));
-  EXPECT_EQ(pages().count(), 0);
+TEST_F(OfficeExportTest, ClosingTheDocumentEndsARunningExportAndLeavesTheTargetAlone) {
+  // At each stage: the PDF stage, and the export library's.
+  for (const bool libraryRunning : {false, true}) {
+    SCOPED_TRACE(libraryRunning);
+    if (pages().count() == 0) {
+      pages().setWorkFolder(work);
+      addPage("Again");
+    }
+    const QString target = path("closing.pptx");
+    writeAll(target, "the user's slides");
+    QSignalSpy finished(&driver.controller(), &document::DocumentController::exportFinished);
+    ASSERT_TRUE(driver.controller().exportOffice(target, 1));
+    if (libraryRunning) {
+      setenv("FAKE_HERON_MODE", "slow", 1);
+      QSignalSpy page(&driver.controller(), &document::DocumentController::conversionProgress);
+      ASSERT_TRUE(page.wait(20000));
+    }
+    driver.controller().closeDocument();
+    EXPECT_FALSE(driver.controller().exporting());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).value<platform::Result>().ok());
+    EXPECT_EQ(conversion().office().stage(), document::OfficeExport::Stage::Finished);
+    EXPECT_EQ(pages().count(), 0);
+    // Nothing the ended export still had queued arrives later.
+    QTest::qWait(300);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(readAll(target), "the user's slides");
+  }
 }
 
 TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
@@ -238,7 +277,7 @@ TEST_F(OfficeExportTest, TheCommandLineStepAnswersWhetherOutWasWritten) {
   request.lastPage = 2;
   EXPECT_EQ(shell::writeOffice(driver, request), 0);
   EXPECT_TRUE(QFileInfo::exists(request.output));
-  EXPECT_EQ(statuses, (std::vector<int>{platform::EX_BEGIN, platform::EX_PROGRESS, platform::EX_END}));
+  EXPECT_EQ(statuses, kOnePage);
 
   testsupport::reloadOutsideLibraries();
   conversion().office().setLibraryFolder(path("no-library"));

@@ -5,7 +5,6 @@
 
 #include "document/PageRendering.h"
 #include "document/DocumentController.h"
-#include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
 #include "views/TextBlockView.h"
 
@@ -80,8 +79,8 @@ class PageBuilding : public ::testing::Test {
   // Replaces the engine's empty page documents by real ones before the
   // pages are built (OS_PAGES_DONE comes before OS_DONE).
   void writePagesOnPagesDone(shell::HeadlessDriver& driver, int count, const QString& objects = {}) {
-    driver.setObserver([&driver, count, objects](uint32_t message, uintptr_t code, intptr_t) {
-      if (message != platform::WM_OPEN_STATUS || code != OS_PAGES_DONE) return;
+    QObject::connect(&driver.controller(), &document::DocumentController::pagesRead, &driver.controller(),
+                     [&driver, count, objects] {
       for (int n = 1; n <= count; ++n) {
         const QString text = QStringLiteral("Page %1").arg(n);
         for (const QString& path : {driver.controller().pageDocumentPath(n),

@@ -32,6 +32,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -464,17 +465,14 @@ TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
       QFile f(file);
       ASSERT_TRUE(f.resize(f.size() / 2));
     }
+    QSignalSpy read(&driver.controller(), &document::DocumentController::pagesRead);
     const auto outcome = driver.openAndWait(file);
     const QString folder = driver.controller().workFolder();
     EXPECT_EQ(outcome.ok(), c.pages > 0) << outcome.text().toStdString();
     EXPECT_EQ(driver.controller().pageList().count(), c.pages);
-    const auto received = [&](int code) {
-      for (const auto& status : driver.openStatuses())
-        if (status.first == code) return true;
-      return false;
-    };
-    EXPECT_TRUE(received(OS_PAGES_DONE));
-    EXPECT_TRUE(received(OS_FOLX_DONE));
+    // Every package open goes through to its end, whatever it found.
+    EXPECT_EQ(read.count(), 1);
+    EXPECT_FALSE(driver.controller().opening());
     if (c.pages > 0) {
       const auto& page = *driver.controller().pageList().page(0);
       EXPECT_EQ(page.pageWidth, c.width);

@@ -4,8 +4,6 @@
 
 #include "pagemodel/FontFallbacks.h"
 #include "pagemodel/PageTree.h"
-#include "platform/MessagePort.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
 
 #include <QFile>

@@ -97,17 +97,15 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
       continue;
     }
     const QString out = dir.path() + "/" + QFileInfo(file).completeBaseName() + ".pdf";
-    document::ConversionPipeline& pdf = controller.conversion();
-    ASSERT_TRUE(pdf.exportPdf(out));
-    pdf.waitForWorker();
-    ASSERT_TRUE(pdf.lastExportWritten());
+    ASSERT_TRUE(controller.exportPdf(out));
+    ASSERT_TRUE(driver.waitForExport().ok());
     ++converted;
 
     const int count = controller.pageList().count();
     // The picture export of the same pages, for the looks.
     const QString pictures = dir.path() + "/" + QFileInfo(file).completeBaseName() + ".png";
     ASSERT_TRUE(controller.exportPageImages(pictures, 0, 0));
-    controller.pageImageWorker().wait();
+    driver.waitForExport();
     const std::vector<QSize> sizes = pdf_test::pageSizes(out);
     ASSERT_EQ(int(sizes.size()), count);
     for (int i = 0; i < count; ++i) {
@@ -219,9 +217,8 @@ TEST_F(PdfCorpus, EveryWordOfTheTextBlocksIsFoundWholeInThePdfText) {
       continue;
     }
     const QString out = dir.path() + "/words.pdf";
-    ASSERT_TRUE(controller.conversion().exportPdf(out));
-    controller.conversion().waitForWorker();
-    ASSERT_TRUE(controller.conversion().lastExportWritten());
+    ASSERT_TRUE(controller.exportPdf(out));
+    ASSERT_TRUE(driver.waitForExport().ok());
     ++converted;
 
     int words = 0, cut = 0;

@@ -8,7 +8,6 @@
 #include "document/ConversionPipeline.h"
 #include "document/DocumentController.h"
 #include "engines/EntryTable.h"
-#include "platform/Messages.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
 #include "views/PictureView.h"
@@ -18,7 +17,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,15 @@ class PdfExport : public ::testing::Test {
     work = dir.path() + "/work/";
     QDir().mkpath(work);
     pages().setWorkFolder(work);
-    driver.setObserver([this](uint32_t message, uintptr_t code, intptr_t value) {
-      if (message == platform::WM_EXPORT_STATUS) statuses.emplace_back(int(code), value);
-    });
+    using document::DocumentController;
+    DocumentController* c = &driver.controller();
+    QObject::connect(c, &DocumentController::exportStarted, c, [this] { statuses << "begin"; });
+    QObject::connect(c, &DocumentController::exportProgress, c,
+                     [this](int done, int total) { statuses << QString("%1/%2").arg(done).arg(total); });
+    QObject::connect(c, &DocumentController::exportFinished, c, [this] { statuses << "end"; });
   }
   void TearDown() override {
-    driver.controller().conversion().waitForWorker();
+    driver.waitForExport();
     pages().removeAllPages();
     engines::EntryTable::instance().unloadAll();
   }
@@ -158,13 +162,13 @@ class PdfExport : public ::testing::Test {
     return pages().page(index);
   }
 
-  // Exports every page to `target` and waits for the worker.
+  // Exports every page to `target` and waits for its end.
   bool exportAll(const QString& target) {
     statuses.clear();
-    document::ConversionPipeline& pdf = driver.controller().conversion();
-    if (!pdf.exportPdf(target)) return false;
-    pdf.waitForWorker();
-    return pdf.lastExportWritten();
+    if (!driver.controller().exportPdf(target)) return false;
+    const bool written = driver.waitForExport().ok();
+    EXPECT_EQ(written, driver.controller().conversion().lastExportWritten());
+    return written;
   }
 
   // What the page panel shows of page `index`: its picture and its views,
@@ -184,7 +188,7 @@ class PdfExport : public ::testing::Test {
   QTemporaryDir dir;
   QString work;
   shell::HeadlessDriver driver;
-  std::vector<std::pair<int, intptr_t>> statuses;
+  QStringList statuses;
 };
 
 TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder) {
@@ -209,12 +213,7 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
   EXPECT_TRUE(text2.contains("Backgroundwords")) << text2.toStdString();
   EXPECT_EQ(text2.count("Drawnoverthebackground"), 1) << text2.toStdString();
 
-  using S = std::pair<int, intptr_t>;
-  const std::vector<S> expected = {{platform::EX_BEGIN, 0},
-                                   {platform::EX_PROGRESS, (1 << 16) | 2},
-                                   {platform::EX_PROGRESS, (2 << 16) | 2},
-                                   {platform::EX_END, 0}};
-  EXPECT_EQ(statuses, expected);
+  EXPECT_EQ(statuses, QStringList({"begin", "1/2", "2/2", "end"}));
 }
 
 // Pictures given in memory, and pictures shown as their files (a PNG among
@@ -310,23 +309,22 @@ TEST_F(PdfExport, TwoExportsAtOnceEachWriteWhatTheyWriteAlone) {
     second.page(i)->views.push_back(std::move(block));
   }
 
-  const auto exportAlone = [](document::ConversionPipeline& pdf, const QString& target) {
-    EXPECT_TRUE(pdf.exportPdf(target));
-    pdf.waitForWorker();
-    EXPECT_TRUE(pdf.lastExportWritten());
+  const auto exportAlone = [](shell::HeadlessDriver& runner, const QString& target) {
+    EXPECT_TRUE(runner.controller().exportPdf(target));
+    EXPECT_TRUE(runner.waitForExport().ok());
   };
-  document::ConversionPipeline& first = driver.controller().conversion();
-  document::ConversionPipeline& next = other.controller().conversion();
-  exportAlone(first, path("first-alone.pdf"));
-  exportAlone(next, path("second-alone.pdf"));
+  exportAlone(driver, path("first-alone.pdf"));
+  exportAlone(other, path("second-alone.pdf"));
 
-  ASSERT_TRUE(first.exportPdf(path("first-together.pdf")));
-  ASSERT_TRUE(next.exportPdf(path("second-together.pdf")));
-  EXPECT_TRUE(first.running() || next.running());
-  first.waitForWorker();
-  next.waitForWorker();
-  EXPECT_TRUE(first.lastExportWritten());
-  EXPECT_TRUE(next.lastExportWritten());
+  QSignalSpy firstEnded(&driver.controller(), &document::DocumentController::exportFinished);
+  QSignalSpy nextEnded(&other.controller(), &document::DocumentController::exportFinished);
+  ASSERT_TRUE(driver.controller().exportPdf(path("first-together.pdf")));
+  ASSERT_TRUE(other.controller().exportPdf(path("second-together.pdf")));
+  EXPECT_TRUE(driver.controller().conversion().running() || other.controller().conversion().running());
+  EXPECT_TRUE(driver.waitForExport().ok());
+  EXPECT_TRUE(other.waitForExport().ok());
+  EXPECT_EQ(firstEnded.count(), 1);
+  EXPECT_EQ(nextEnded.count(), 1);
 
   for (const auto& [alone, together, count] :
        {std::tuple{path("first-alone.pdf"), path("first-together.pdf"), 6},
@@ -371,10 +369,8 @@ TEST_F(PdfExport, ARangeOfPagesWritesOnlyThosePages) {
     addText(pages().page(i), {20, 20, 300, 60}, QString("Page number %1").arg(i + 1));
   }
   const QString out = path("range.pdf");
-  document::ConversionPipeline& pdf = driver.controller().conversion();
-  ASSERT_TRUE(pdf.exportPdf(out, 1, 2));
-  pdf.waitForWorker();
-  ASSERT_TRUE(pdf.lastExportWritten());
+  ASSERT_TRUE(driver.controller().exportPdf(out, 1, 2));
+  ASSERT_TRUE(driver.waitForExport().ok());
   EXPECT_EQ(pdf_test::pageSizes(out), (std::vector<QSize>{{330, 225}, {360, 225}}));
   EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 1)), "Pagenumber2");
   EXPECT_EQ(pdf_test::packed(pdf_test::pageText(out, 2)), "Pagenumber3");
@@ -386,20 +382,25 @@ TEST_F(PdfExport, ClosingTheDocumentLetsARunningExportFinishFirst) {
     addText(pages().page(i), {20, 20, 300, 60}, QString("Closing page %1").arg(i + 1));
   }
   const QString out = path("closing.pdf");
-  document::ConversionPipeline& pdf = driver.controller().conversion();
-  ASSERT_TRUE(pdf.exportPdf(out));
+  ASSERT_TRUE(driver.controller().exportPdf(out));
   driver.controller().closeDocument();  // no wait: the pages must outlive the export
-  EXPECT_FALSE(pdf.running());
-  EXPECT_TRUE(pdf.lastExportWritten());
+  EXPECT_FALSE(driver.controller().exporting());
+  EXPECT_FALSE(driver.controller().conversion().running());
+  EXPECT_EQ(statuses.back(), "end");
+  EXPECT_EQ(statuses.count("end"), 1);
   EXPECT_EQ(pdf_test::pageSizes(out).size(), 3u);
   EXPECT_EQ(pages().count(), 0);
+  // What the worker had queued is not a second end.
+  QTest::qWait(200);
+  EXPECT_EQ(statuses.count("end"), 1);
 }
 
 TEST_F(PdfExport, ATargetThatCannotBeWrittenEndsSilentlyWithoutOutput) {
   pages().insertBlankPage(0, 400, 300);
   const QString out = path("missing-folder/out.pdf");
   EXPECT_FALSE(exportAll(out));
-  EXPECT_TRUE(statuses.empty()) << "no status when the PDF cannot be begun";
+  // No page and no start when the PDF cannot be begun: only the end.
+  EXPECT_EQ(statuses, QStringList{"end"});
   EXPECT_FALSE(QFileInfo::exists(out));
   // The pipeline is free for the next export.
   EXPECT_TRUE(exportAll(path("after.pdf")));

@@ -76,8 +76,8 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
     const int pages = controller.pageList().count();
     const QString output = out.path() + QStringLiteral("/doc%1.png").arg(++index);
     ASSERT_TRUE(controller.exportPageImages(output, 0, 0));
-    controller.pageImageWorker().wait();
-    EXPECT_EQ(controller.pageImageWorker().filesWritten(), pages);
+    EXPECT_TRUE(driver.waitForExport().ok());
+    EXPECT_EQ(controller.pageImageRun().filesWritten(), pages);
 
     for (int i = 0; i < pages; ++i) {
       SCOPED_TRACE("page " + std::to_string(i + 1));

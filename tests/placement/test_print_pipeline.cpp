@@ -5,7 +5,6 @@
 
 #include "document/PrintPipeline.h"
 #include "document/DocumentController.h"
-#include "platform/Messages.h"
 #include "shell/HeadlessDriver.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
@@ -71,7 +70,7 @@ class PrintPipeline : public ::testing::Test {
   }
   void runExport(const QString& output, int first, int count, PageImageMode mode) {
     ASSERT_TRUE(controller().exportPageImages(output, first, count, mode));
-    controller().pageImageWorker().wait();
+    driver.waitForExport();
   }
   QPrinter* pdfPrinter(const QString& file) {
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -99,10 +98,8 @@ TEST_F(PrintPipeline, FileNamesOfPrintsAndPictureExports) {
 TEST_F(PrintPipeline, PictureExportWritesOneFileForOnePageAndNumberedFilesForSeveral) {
   addPages(3);
   std::vector<int> progress;
-  driver.setObserver([&](uint32_t message, uintptr_t code, intptr_t value) {
-    if (message == platform::WM_EXPORT_STATUS && code == platform::EX_PROGRESS)
-      progress.push_back(static_cast<int>(value));
-  });
+  QObject::connect(&controller(), &document::DocumentController::exportProgress, &controller(),
+                   [&](int done, int total) { progress.push_back((done << 16) | total); });
   const QString out = dir.path(QStringLiteral("out.jpg"));
   runExport(out, 0, 3, PageImageMode::Images);
   EXPECT_EQ(progress, (std::vector<int>{(1 << 16) | 3, (2 << 16) | 3, (3 << 16) | 3}));
@@ -115,7 +112,7 @@ TEST_F(PrintPipeline, PictureExportWritesOneFileForOnePageAndNumberedFilesForSev
     ASSERT_EQ(image.size(), QSize(120, 160));
     EXPECT_TRUE(near(image.pixelColor(60, 80), kPageColours[n - 1])) << n;
   }
-  EXPECT_EQ(controller().pageImageWorker().filesWritten(), 3);
+  EXPECT_EQ(controller().pageImageRun().filesWritten(), 3);
 
   const QString single = dir.path(QStringLiteral("single.png"));
   runExport(single, 1, 1, PageImageMode::Images);
@@ -145,9 +142,9 @@ TEST_F(PrintPipeline, ComposedPageShowsItsPicturesAndTextAtTheirPagePositions) {
 
   for (const char* name : {"page.png", "page.bmp"}) {
     SCOPED_TRACE(name);
-    controller().pageList().outputPath = dir.path(QString::fromLatin1(name));
-    ASSERT_NE(controller().composePageImage(page), 0);
-    const QImage composed(controller().pageList().outputPath);
+    const QString file = dir.path(QString::fromLatin1(name));
+    ASSERT_TRUE(document::composePage(*page, file, controller().pageList().workFolder()));
+    const QImage composed(file);
     ASSERT_EQ(composed.size(), QSize(200, 100));
     EXPECT_TRUE(near(composed.pixelColor(2, 2), Qt::red));
     EXPECT_TRUE(near(composed.pixelColor(40, 40), Qt::blue));  // panel (50, 50) less the margin

@@ -8,7 +8,6 @@
 
 #include "../support/OutsideLibraries.h"
 #include "document/DocumentController.h"
-#include "platform/Messages.h"
 #include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/MainWindow.h"
@@ -17,6 +16,7 @@
 #include "shell/window/StatusNavigation.h"
 
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -450,40 +450,39 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
 
 // --- Progress -----------------------------------------------------------------
 
-TEST_F(WindowTest, TheProgressDialogFollowsTheStatusCodes) {
+TEST_F(WindowTest, TheProgressDialogFollowsTheControllersSignals) {
   MainWindow& w = makeWindow();
   window::ProgressReport& progress = w.progress();
-  using namespace platform;
-  const intptr_t printing = 1;
+  document::DocumentController& c = w.controller();
+  using document::ExportKind;
+  using document::OfficeStep;
   const struct {
-    uint32_t message;
-    uint32_t code;
-    intptr_t value;
+    const char* what;
+    std::function<void()> signal;
     const char* caption;
     int expected;  // -1: hidden
   } rows[] = {
-      {WM_OPEN_STATUS, OS_BEGIN, 0, "Analysing", 0},
-      {WM_OPEN_STATUS, OS_PAGE_DONE, (1 << 16) | 4, "Analysing", 25},
-      {WM_OPEN_STATUS, OS_PAGE_DONE, (2 << 16) | 3, "Analysing", 66},
-      {WM_OPEN_STATUS, OS_PAGE_DONE, (3 << 16) | 3, "Analysing", 99},
-      {WM_OPEN_STATUS, OS_PAGE_DONE, 0, "Analysing", 0},
-      {WM_EXPORT_STATUS, EX_BEGIN, printing, "Printing", 0},
-      {WM_EXPORT_STATUS, EX_PROGRESS, (1 << 16) | 2, "Printing", 50},
-      {WM_EXPORT_STATUS, EX_END, 0, "Printing", -1},
-      {WM_EXPORT_STATUS, EX_BEGIN, 0, "Building", 0},
-      {WM_EXPORT_STATUS, EX_END, 0, "Building", -1},
-      {WM_OFFICE_STATUS, EX_BEGIN, 0, "Building", 0},
-      {WM_OFFICE_STATUS, EX_PROGRESS, (2 << 16) | 4, "Building", 25},
-      {WM_OFFICE_STATUS, EX_PROGRESS, (4 << 16) | 4, "Building", 50},
-      {WM_OFFICE_STATUS, EX_END, 0, "Building", 50},
-      {WM_OFFICE_PROGRESS, 2, 0, "Building", 51},
-      {WM_OFFICE_PROGRESS, 3, (1 << 16) | 2, "Converting", 73},
-      {WM_OFFICE_PROGRESS, 3, (2 << 16) | 2, "Converting", 96},
-      {WM_OFFICE_PROGRESS, 7, 0, "Converting", 97},
+      {"open", [&] { emit c.openStarted(); }, "Analysing", 0},
+      {"1/4", [&] { emit c.openProgress(1, 4); }, "Analysing", 25},
+      {"2/3", [&] { emit c.openProgress(2, 3); }, "Analysing", 66},
+      {"3/3", [&] { emit c.openProgress(3, 3); }, "Analysing", 99},
+      {"0/0", [&] { emit c.openProgress(0, 0); }, "Analysing", 0},
+      {"print", [&] { emit c.exportStarted(ExportKind::Print); }, "Printing", 0},
+      {"1/2", [&] { emit c.exportProgress(1, 2); }, "Printing", 50},
+      {"printed", [&] { emit c.exportFinished({}); }, "Printing", -1},
+      {"pdf", [&] { emit c.exportStarted(ExportKind::Pdf); }, "Building", 0},
+      {"written", [&] { emit c.exportFinished({}); }, "Building", -1},
+      {"office", [&] { emit c.exportStarted(ExportKind::Office); }, "Building", 0},
+      {"2/4", [&] { emit c.exportProgress(2, 4); }, "Building", 25},
+      {"4/4", [&] { emit c.exportProgress(4, 4); }, "Building", 50},
+      {"started", [&] { emit c.conversionStep(OfficeStep::Started); }, "Building", 51},
+      {"page 1/2", [&] { emit c.conversionProgress(1, 2); }, "Converting", 73},
+      {"page 2/2", [&] { emit c.conversionProgress(2, 2); }, "Converting", 96},
+      {"written", [&] { emit c.conversionStep(OfficeStep::Written); }, "Converting", 97},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(::testing::Message() << row.message << "/" << row.code);
-    w.handleMessage(row.message, row.code, row.value);
+    SCOPED_TRACE(row.what);
+    row.signal();
     if (row.expected < 0) {
       EXPECT_FALSE(progress.visible());
       EXPECT_TRUE(ribbon().isEnabled());
