@@ -11,11 +11,11 @@ namespace pagemodel {
 
 MeasuringView::MeasuringView(QGraphicsScene* parent, const Box& box, const QString& text)
     : edit_(parent) {
-  edit_.createWindow(box.left, box.top, box.right, box.bottom, /*visible=*/false, /*focus=*/false);
+  edit_.create({box.left, box.top, box.right, box.bottom}, /*visible=*/false, /*focus=*/false);
   edit_.setText(text);
 }
 
-MeasuringView::~MeasuringView() { edit_.destroyWindow(); }
+MeasuringView::~MeasuringView() { edit_.destroy(); }
 
 Box MeasuringView::box() const {
   const platform::Rect r = edit_.windowRect();

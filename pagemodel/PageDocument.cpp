@@ -64,13 +64,12 @@ std::string unescapeSpanText(const std::string& text) {
 
 // "#rrggbb" read with %x semantics after the first character, stored as
 // 0x00BBGGRR. No hexadecimal digits give 0.
-uint32_t readColour(const char* fill) {
-  if (!fill || !*fill) return 0;
+// "#rrggbb"; black counts as none given, as the text is black without one.
+QColor readColour(const char* fill) {
+  if (!fill || !*fill) return {};
   const unsigned long value = std::strtoul(fill + 1, nullptr, 16);
-  const uint32_t red = (value >> 16) & 0xFF;
-  const uint32_t green = (value >> 8) & 0xFF;
-  const uint32_t blue = value & 0xFF;
-  return (blue << 16) | (green << 8) | red;
+  const QColor colour = QColor::fromRgb(static_cast<QRgb>(value & 0xFFFFFF));
+  return colour == QColor(Qt::black) ? QColor() : colour;
 }
 
 }  // namespace
@@ -231,12 +230,12 @@ void PageDocument::readSpan(Node* span, int start, TextParagraph& paragraph) {
   paragraph.spans.push_back(std::move(record));
 }
 
-int PageDocument::readAlignment(Node* paragraph) {
+Qt::Alignment PageDocument::readAlignment(Node* paragraph) {
   const char* align = attribute(paragraph, svg::kAlign);
-  if (!align) return AlignLeft;
-  if (std::strcmp(align, svg::kRight) == 0) return AlignRight;
-  if (std::strcmp(align, svg::kCenter) == 0) return AlignCenter;
-  return AlignLeft;
+  if (!align) return Qt::AlignLeft;
+  if (std::strcmp(align, svg::kRight) == 0) return Qt::AlignRight;
+  if (std::strcmp(align, svg::kCenter) == 0) return Qt::AlignHCenter;
+  return Qt::AlignLeft;
 }
 
 void PageDocument::removeCoveredTextObjects(Node* tree) {

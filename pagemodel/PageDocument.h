@@ -92,8 +92,8 @@ class PageDocument : public ModelRecord {
   // `paragraph`, starting at `start` in the plain text.
   void readSpan(Node* span, int start, TextParagraph& paragraph);
 
-  // The alignment code of an svg:paragraph: "right", "center", else left.
-  static int readAlignment(Node* paragraph);
+  // The alignment of an svg:paragraph: "right", "center", else left.
+  static Qt::Alignment readAlignment(Node* paragraph);
 
   // Deletes from `tree` every svg:text without an svg:textObject and every
   // one whose box lies inside the box of a later text object (half-open:

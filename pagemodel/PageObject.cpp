@@ -9,8 +9,8 @@ PageObject newTextBlock(const platform::Rect& frame) {
   block.kind = PageObject::Kind::TextBlock;
   block.frame = frame;
   block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
-  block.edit->createWindow(frame.left, frame.top, frame.right, frame.bottom, /*visible=*/false, /*focus=*/false);
-  block.edit->enableWindow(false);
+  block.edit->create(frame, /*visible=*/false, /*focus=*/false);
+  block.edit->setEditable(false);
   return block;
 }
 

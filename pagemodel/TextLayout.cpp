@@ -67,7 +67,7 @@ void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, 
     }
     if (!textBlock) continue;
     for (const TextSpan& span : para.spans) {
-      if (span.colour == 0) continue;
+      if (!span.colour.isValid()) continue;
       target.selectRange(span.start, span.length);
       target.setTextColor(span.colour, true);
       target.collapseSelection();
@@ -272,7 +272,7 @@ void PageDocument::alignVertically(Node* textObject, PageObject* block) {
   if (block) {
     const platform::Rect f = block->frame;
     block->frame = {f.left, f.top, f.right, f.top + static_cast<int>((f.bottom - f.top) - offset)};
-    if (block->edit) block->edit->moveWindow(block->frame);
+    if (block->edit) block->edit->setBox(block->frame);
   }
   for (const auto& paragraph : paragraphs_)
     for (const TextSpan& span : paragraph->spans)

@@ -4,6 +4,8 @@
 #include "pagemodel/ModelRecord.h"
 #include "pagemodel/PageTree.h"
 
+#include <QColor>
+
 #include <cstdint>
 #include <string>
 
@@ -17,7 +19,7 @@ struct TextSpan : ModelRecord {
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  uint32_t colour = 0;  // 0x00BBGGRR; 0 is black and also "no colour set"
+  QColor colour;  // invalid: none given
   Node* element = nullptr;  // its svg:tspan
 };
 

@@ -10,10 +10,10 @@ TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visi
   editing = false;
   parentControl = parent;
   edit = std::make_unique<richtext::RichTextEdit>(parent);
-  edit->createWindow(rect.left, rect.top, rect.right, rect.bottom, visible, focus);
+  edit->create(rect, visible, focus);
   reportEditEvents();
   selected = false;
-  edit->enableWindow(false);
+  edit->setEditable(false);
 }
 
 TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::RichTextEdit> filled)
@@ -21,12 +21,12 @@ TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::R
   parentControl = parent;
   edit->attachToScene(parent);
   reportEditEvents();
-  edit->enableWindow(false);
+  edit->setEditable(false);
 }
 
 TextBlockView::~TextBlockView() {
   editing = false;
-  edit->destroyWindow();  // and with it the connections to this block
+  edit->destroy();  // and with it the connections to this block
   edit.reset();
 }
 
@@ -55,19 +55,19 @@ void TextBlockView::selectionChanged(bool isSelected) {
     edit->collapseSelection();
     if (ViewObserver* observer = viewObserver()) observer->moreTextTipNeeded(*this, false);
   }
-  edit->enableWindow(false);
+  edit->setEditable(false);
   editing = false;
 }
 
 void TextBlockView::setFrame(const Rect& rect, PictureControl*) {
-  edit->moveWindow(rect);
+  edit->setBox(rect);
   refresh();
   if (ViewObserver* observer = viewObserver()) observer->positionChanging(*this);
   if (ViewObserver* observer = viewObserver()) observer->moreTextTipNeeded(*this, !edit->textFits());
 }
 
 void TextBlockView::beginEditing() {
-  edit->enableWindow(true);
+  edit->setEditable(true);
   edit->setFocus();
   edit->caretToEnd();
   editing = true;
@@ -75,7 +75,7 @@ void TextBlockView::beginEditing() {
 
 void TextBlockView::mouseDownWhenSelected(int, int) {
   if (!selected) return;
-  edit->enableWindow(true);
+  edit->setEditable(true);
   editing = true;
   edit->setFocus();
   edit->caretToEnd();
@@ -91,12 +91,12 @@ Rect TextBlockView::contentRect() const { return edit->clientRect(); }
 Rect TextBlockView::frame() const { return edit->windowRect(); }
 
 void TextBlockView::setVisible(bool visible) {
-  if (visible != edit->windowVisible()) edit->showWindow(visible);
+  if (visible != edit->isVisible()) edit->setVisible(visible);
 }
 
-void TextBlockView::refresh() { edit->clearRegion(); }
+void TextBlockView::refresh() { edit->repaint(); }
 
-void TextBlockView::moveTo(const Rect& rect) { edit->moveWindow(rect); }
+void TextBlockView::moveTo(const Rect& rect) { edit->setBox(rect); }
 
 void setSelectionEvents(TextBlockView* block, bool on) {
   if (!block || !block->edit || !block->edit->window) return;

@@ -30,7 +30,7 @@ void formatSpans(richtext::RichTextEdit& edit) {
     edit.selectRange(start, kSpan);
     edit.setFont(richtext::FontSpec{faces[k % 3], 9 + k % 8, 0, k % 2 == 0, k % 3 == 0, k % 5 == 0, false},
                  true);
-    if (k % 4 == 0) edit.setTextColor(0x00204080u + uint32_t(k), true);
+    if (k % 4 == 0) edit.setTextColor(QColor::fromRgb(0x804020u + uint32_t(k)), true);
     edit.collapseSelection();
   }
 }
@@ -38,7 +38,7 @@ void formatSpans(richtext::RichTextEdit& edit) {
 struct Block {
   QGraphicsScene scene;
   richtext::RichTextEdit edit{&scene};
-  Block() { edit.createWindow(0, 0, 400, 3000, true, false); }
+  Block() { edit.create({0, 0, 400, 3000}, true, false); }
 };
 
 void BM_SetTextFormatAndLayout(benchmark::State& state) {

@@ -232,7 +232,7 @@ QTextCharFormat RichEditItem::defaultCharFormat() const {
   format.setFontPointSize(f.pointSizeF());
   format.setProperty(kCharsetProperty, documentCharset(*document()));
   const QVariant color = document()->property(kDocumentColor);
-  if (color.isValid()) format.setForeground(colorFromRef(color.toUInt()));
+  if (color.isValid()) format.setForeground(color.value<QColor>());
   format.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
   format.setFontItalic(f.italic());
   format.setFontUnderline(f.underline());
@@ -299,37 +299,36 @@ int RichEditItem::charHeightTwips(bool selection) const {
   return int(formatOf(selection).fontPointSize() * kTwipsPerPoint + 0.5);
 }
 
-void RichEditItem::setTextColor(uint32_t colorRef, bool selection) {
+void RichEditItem::setTextColor(const QColor& color, bool selection) {
   QTextCharFormat format;
-  format.setForeground(colorFromRef(colorRef));
+  format.setForeground(color);
   if (selection) {
     QTextCursor c = textCursor();
     c.mergeCharFormat(format);
     setTextCursor(c);
     return;
   }
-  document()->setProperty(kDocumentColor, colorRef);
+  document()->setProperty(kDocumentColor, color);
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(format);
   c.mergeBlockCharFormat(format);
 }
 
-uint32_t RichEditItem::textColor(bool selection) const {
+QColor RichEditItem::textColor(bool selection) const {
   const QTextCharFormat format = formatOf(selection);
-  return format.hasProperty(QTextFormat::ForegroundBrush) ? refFromColor(format.foreground().color())
-                                                          : 0;
+  return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
 }
 
-void RichEditItem::setAlignment(int code) {
+void RichEditItem::setAlignment(Qt::Alignment alignment) {
   QTextBlockFormat format;
-  format.setAlignment(qtAlignment(code));
+  format.setAlignment(paragraphAlignment(alignment));
   QTextCursor c = textCursor();
   c.mergeBlockFormat(format);
 }
 
-int RichEditItem::alignment() const {
-  return alignmentCode(document()->findBlock(textCursor().selectionStart()).blockFormat().alignment());
+Qt::Alignment RichEditItem::alignment() const {
+  return horizontalAlignment(document()->findBlock(textCursor().selectionStart()).blockFormat().alignment());
 }
 
 // --- layout ---------------------------------------------------------------

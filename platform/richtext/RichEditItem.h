@@ -67,12 +67,13 @@ class RichEditItem : public QGraphicsTextItem {
   // Face, size and charset of all text and of the default format; the effects
   // (bold, italic, underline, strike-out) stay as they are.
   void setFaceSizeCharset(const FontSpec& font);
-  void setTextColor(uint32_t colorRef, bool selection);
-  uint32_t textColor(bool selection) const;  // 0x00BBGGRR
+  void setTextColor(const QColor& color, bool selection);
+  QColor textColor(bool selection) const;  // invalid when none was given
   int charHeightTwips(bool selection) const;
-  // Paragraph alignment of the paragraphs the selection touches.
-  void setAlignment(int code);
-  int alignment() const;  // of the paragraph holding the selection start
+  // Paragraph alignment of the paragraphs the selection touches (its
+  // horizontal part).
+  void setAlignment(Qt::Alignment alignment);
+  Qt::Alignment alignment() const;  // of the paragraph holding the selection start: see horizontalAlignment
 
   // --- layout
   int lineCount() const;

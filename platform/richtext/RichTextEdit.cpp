@@ -17,11 +17,11 @@ constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting li
 
 RichTextEdit::RichTextEdit(QGraphicsScene* parent) : parentControl(parent) {}
 
-RichTextEdit::~RichTextEdit() { destroyWindow(); }
+RichTextEdit::~RichTextEdit() { destroy(); }
 
-void RichTextEdit::createWindow(int left, int top, int right, int bottom, bool visible, bool focus) {
+void RichTextEdit::create(const Rect& box, bool visible, bool focus) {
   if (window) return;
-  window = new RichEditItem(QRect(left, top, right - left, bottom - top));
+  window = new RichEditItem(QRect(box.left, box.top, box.width(), box.height()));
   window->setVisible(visible);
   if (parentControl) parentControl->addItem(window);
   if (focus) setFocus();
@@ -32,30 +32,30 @@ void RichTextEdit::attachToScene(QGraphicsScene* scene) {
   if (window && scene && window->scene() != scene) scene->addItem(window);
 }
 
-void RichTextEdit::destroyWindow() {
+void RichTextEdit::destroy() {
   delete window.data();  // leaves the scene on its own
   window = nullptr;
 }
 
-void RichTextEdit::enableWindow(bool enabled) {
-  if (window) window->setEditable(enabled);
+void RichTextEdit::setEditable(bool editable) {
+  if (window) window->setEditable(editable);
 }
-bool RichTextEdit::windowEnabled() const { return window && window->isEditable(); }
+bool RichTextEdit::isEditable() const { return window && window->isEditable(); }
 
 void RichTextEdit::setFocus() {
   if (window) window->setFocus(Qt::OtherFocusReason);
 }
 
-void RichTextEdit::moveWindow(const Rect& r) {
+void RichTextEdit::setBox(const Rect& r) {
   if (window) window->setBox(QRect(r.left, r.top, r.width(), r.height()));
 }
 
-void RichTextEdit::showWindow(bool show) {
-  if (window) window->setVisible(show);
+void RichTextEdit::setVisible(bool visible) {
+  if (window) window->setVisible(visible);
 }
-bool RichTextEdit::windowVisible() const { return window && window->isVisible(); }
+bool RichTextEdit::isVisible() const { return window && window->isVisible(); }
 
-void RichTextEdit::clearRegion() {
+void RichTextEdit::repaint() {
   if (window) window->update();
 }
 
@@ -77,14 +77,14 @@ FontSpec RichTextEdit::font(bool selection) const {
   return window ? window->font(selection) : FontSpec{};
 }
 
-void RichTextEdit::setTextColor(uint32_t colorRef, bool selection) {
-  if (window) window->setTextColor(colorRef, selection);
+void RichTextEdit::setTextColor(const QColor& color, bool selection) {
+  if (window) window->setTextColor(color, selection);
 }
 
-void RichTextEdit::setAlignment(int alignment) {
+void RichTextEdit::setAlignment(Qt::Alignment alignment) {
   if (window) window->setAlignment(alignment);
 }
-int RichTextEdit::alignment() const { return window ? window->alignment() : 0; }
+Qt::Alignment RichTextEdit::alignment() const { return window ? window->alignment() : Qt::AlignLeft; }
 
 int RichTextEdit::textLength() const { return window ? window->textLength() : 0; }
 QString RichTextEdit::text() const { return window ? window->text() : QString(); }

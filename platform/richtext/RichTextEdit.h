@@ -1,10 +1,10 @@
 // The rich edit of a text block, and of the page model's measuring view:
-// creates the rich-edit item (the "window") and turns the operations the
-// application needs into named calls with the rich-edit units: UTF-16
-// offsets, sizes in twips where a height is read (points x 20), pixels for
-// geometry. The item's own signals (focus, caret, selection) are for its
-// owner to connect. Without a window every operation does nothing and reads
-// give 0 or empty. Main thread only.
+// makes the rich-edit item (`window`, a QGraphicsTextItem) and turns the
+// operations the application needs into named calls with the rich-edit
+// units: UTF-16 offsets, sizes in twips where a height is read (points x
+// 20), pixels for geometry. The item's own signals (focus, caret, selection)
+// are for its owner to connect. Without an item every operation does
+// nothing and reads give 0 or empty. Main thread only.
 #pragma once
 
 #include "platform/Rect.h"
@@ -13,11 +13,10 @@
 #include "platform/richtext/TextFormat.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
-#include <cstdint>
 
 class QGraphicsScene;
 
@@ -37,29 +36,30 @@ class RichTextEdit {
   QPointer<richtext::RichEditItem> window;
   QGraphicsScene* parentControl = nullptr;
 
-  // The window at (left, top) sized right - left by bottom - top, in the
-  // parent scene (or without one when the parent is null).
-  void createWindow(int left, int top, int right, int bottom, bool visible, bool focus);
-  void destroyWindow();
-  // Puts the window of an edit made without a scene into `scene`.
+  // Makes the item over `box`, in the parent scene (or without one when the
+  // parent is null); nothing when it exists.
+  void create(const Rect& box, bool visible, bool focus);
+  void destroy();
+  // Puts the item of an edit made without a scene into `scene`.
   void attachToScene(QGraphicsScene* scene);
 
-  // Window operations used by the block.
-  void enableWindow(bool enabled);
-  bool windowEnabled() const;
+  // Whether typing reaches the text.
+  void setEditable(bool editable);
+  bool isEditable() const;
   void setFocus();
-  void moveWindow(const Rect& rect);
-  void showWindow(bool show);
-  bool windowVisible() const;
-  void clearRegion();
+  void setBox(const Rect& box);
+  void setVisible(bool visible);
+  bool isVisible() const;
+  // Repaints the item.
+  void repaint();
 
   // Formats.
   void setDefaultFont();  // Times New Roman, 12 points, DEFAULT_CHARSET, to all text
   void setFont(const FontSpec& font, bool selection);
   FontSpec font(bool selection) const;
-  void setTextColor(uint32_t colorRef, bool selection);  // 0x00BBGGRR
-  void setAlignment(int alignment);                       // 1 left, 2 right, 3 centre
-  int alignment() const;
+  void setTextColor(const QColor& color, bool selection);
+  void setAlignment(Qt::Alignment alignment);
+  Qt::Alignment alignment() const;  // horizontal; Qt::AlignLeft without an item
 
   // Text and selection.
   int textLength() const;

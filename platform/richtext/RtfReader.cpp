@@ -40,7 +40,7 @@ struct CharState {
 struct Group {
   Dest dest = Dest::Text;
   CharState chars;
-  int align = AlignLeft;
+  Qt::Alignment align = Qt::AlignLeft;
   int unicodeSkip = 1;
 };
 
@@ -56,7 +56,7 @@ struct Run {
 };
 
 struct Paragraph {
-  int align = AlignLeft;
+  Qt::Alignment align = Qt::AlignLeft;
   CharState endChars;  // the format at the paragraph mark
   QList<Run> runs;
 };
@@ -124,7 +124,7 @@ class Parser {
     bool first = true;
     for (const Paragraph& p : paragraphs_) {
       QTextBlockFormat block;
-      block.setAlignment(qtAlignment(p.align));
+      block.setAlignment(paragraphAlignment(p.align));
       if (first) c.setBlockFormat(block);
       else c.insertBlock(block, formatOf(p.endChars));
       c.setBlockCharFormat(formatOf(p.endChars));
@@ -323,11 +323,11 @@ class Parser {
     // Paragraph and character formats.
     flushBytes();
     CharState& ch = g.chars;
-    if (is("pard")) g.align = AlignLeft;
-    else if (is("ql")) g.align = AlignLeft;
-    else if (is("qr")) g.align = AlignRight;
-    else if (is("qc")) g.align = AlignCenter;
-    else if (is("qj")) g.align = AlignJustify;
+    if (is("pard")) g.align = Qt::AlignLeft;
+    else if (is("ql")) g.align = Qt::AlignLeft;
+    else if (is("qr")) g.align = Qt::AlignRight;
+    else if (is("qc")) g.align = Qt::AlignHCenter;
+    else if (is("qj")) g.align = Qt::AlignJustify;
     else if (is("plain")) ch = CharState{};
     else if (is("f") && hasParam) ch.font = param;
     else if (is("fs") && hasParam) ch.halfPoints = std::clamp(param, 2, kMaxHalfPoints);

@@ -60,12 +60,10 @@ class Writer {
     current.halfPoints = -1;
     for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
       out_ += "\\pard";
-      switch (alignmentCode(block.blockFormat().alignment())) {
-        case AlignRight: out_ += "\\qr"; break;
-        case AlignCenter: out_ += "\\qc"; break;
-        case AlignJustify: out_ += "\\qj"; break;
-        default: break;
-      }
+      const Qt::Alignment align = horizontalAlignment(block.blockFormat().alignment());
+      if (align == Qt::AlignRight) out_ += "\\qr";
+      else if (align == Qt::AlignHCenter) out_ += "\\qc";
+      else if (align == Qt::AlignJustify) out_ += "\\qj";
       bool pendingSpace = true;
       for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();

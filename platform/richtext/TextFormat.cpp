@@ -11,20 +11,17 @@ int documentCharset(const QObject& document) {
   return value.isValid() ? value.toInt() : 1;
 }
 
-Qt::Alignment qtAlignment(int code) {
-  switch (code) {
-    case AlignRight: return Qt::AlignRight | Qt::AlignAbsolute;
-    case AlignCenter: return Qt::AlignHCenter;
-    case AlignJustify: return Qt::AlignJustify;
-    default: return Qt::AlignLeft | Qt::AlignAbsolute;
-  }
+Qt::Alignment horizontalAlignment(Qt::Alignment alignment) {
+  if (alignment & Qt::AlignRight) return Qt::AlignRight;
+  if (alignment & Qt::AlignHCenter) return Qt::AlignHCenter;
+  if (alignment & Qt::AlignJustify) return Qt::AlignJustify;
+  return Qt::AlignLeft;
 }
 
-int alignmentCode(Qt::Alignment alignment) {
-  if (alignment & Qt::AlignRight) return AlignRight;
-  if (alignment & Qt::AlignHCenter) return AlignCenter;
-  if (alignment & Qt::AlignJustify) return AlignJustify;
-  return AlignLeft;
+Qt::Alignment paragraphAlignment(Qt::Alignment alignment) {
+  const Qt::Alignment horizontal = horizontalAlignment(alignment);
+  if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) return horizontal | Qt::AlignAbsolute;
+  return horizontal;
 }
 
 QTextCharFormat charFormatOf(const FontSpec& font) {

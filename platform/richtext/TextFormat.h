@@ -1,18 +1,15 @@
 // Character and paragraph formats of the rich-edit layer, in the units the
 // views and the page model use: sizes in points (twips = points x 20),
-// colours 0x00BBGGRR, paragraph alignment codes 1 left, 2 right, 3 centre,
-// 4 justify, text positions in UTF-16 code units.
+// colours as QColor, paragraph alignment as Qt::Alignment, text positions in
+// UTF-16 code units.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
 
-#include <cstdint>
 
 namespace richtext {
-
-enum Alignment : int { AlignLeft = 1, AlignRight = 2, AlignCenter = 3, AlignJustify = 4 };
 
 // Breaks inside the text, one UTF-16 unit each. `setText` also takes '\r',
 // U+2029 (paragraph) and '\v' (line) and counts each of them as one unit,
@@ -44,16 +41,12 @@ inline constexpr char kDocumentCharset[] = "quillmarkDefaultCharset";
 inline constexpr char kDocumentColor[] = "quillmarkDefaultColor";
 int documentCharset(const QObject& document);  // DEFAULT_CHARSET when unset
 
-// 0x00BBGGRR <-> QColor.
-inline QColor colorFromRef(uint32_t ref) {
-  return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff));
-}
-inline uint32_t refFromColor(const QColor& c) {
-  return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
-
-Qt::Alignment qtAlignment(int code);
-int alignmentCode(Qt::Alignment alignment);
+// The horizontal part of `alignment`: Qt::AlignLeft, AlignRight, AlignHCenter
+// or AlignJustify (left when it names none).
+Qt::Alignment horizontalAlignment(Qt::Alignment alignment);
+// What a paragraph is given for `alignment`: its horizontal part, left and
+// right made absolute, so that they do not turn with the writing direction.
+Qt::Alignment paragraphAlignment(Qt::Alignment alignment);
 
 // A character format carrying the font's face, size, charset and effects.
 QTextCharFormat charFormatOf(const FontSpec& font);

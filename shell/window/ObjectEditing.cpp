@@ -257,7 +257,7 @@ bool ObjectEditing::endTextEditing() {
   if (!block || !block->editing) return false;
   parts_.history.prepare();  // the typing session is a step; its story flows on
   block->edit->collapseSelection();
-  block->edit->enableWindow(false);
+  block->edit->setEditable(false);
   block->editing = false;
   showFit(*block);
   parts_.formatting.disableAll();
@@ -307,7 +307,7 @@ void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
   }
   // A new block's edit takes the focus while still disabled: that is not
   // editing, and would leave the block deaf to the mouse.
-  if (block.edit->windowEnabled()) block.editing = true;
+  if (block.edit->isEditable()) block.editing = true;
 }
 
 void ObjectEditing::positionChanging(views::PageObjectView& view) {

@@ -47,9 +47,9 @@ TextFormatting::TextFormatting(document::DocumentController& controller, Ribbon&
   connect(ribbon_.boldButton, &QToolButton::clicked, this, [this] { toggleStyle(Bold); });
   connect(ribbon_.italicButton, &QToolButton::clicked, this, [this] { toggleStyle(Italic); });
   connect(ribbon_.underlineButton, &QToolButton::clicked, this, [this] { toggleStyle(Underline); });
-  connect(ribbon_.alignLeftButton, &QToolButton::clicked, this, [this] { align(AlignLeft); });
-  connect(ribbon_.alignCenterButton, &QToolButton::clicked, this, [this] { align(AlignCenter); });
-  connect(ribbon_.alignRightButton, &QToolButton::clicked, this, [this] { align(AlignRight); });
+  connect(ribbon_.alignLeftButton, &QToolButton::clicked, this, [this] { align(Qt::AlignLeft); });
+  connect(ribbon_.alignCenterButton, &QToolButton::clicked, this, [this] { align(Qt::AlignHCenter); });
+  connect(ribbon_.alignRightButton, &QToolButton::clicked, this, [this] { align(Qt::AlignRight); });
   connect(ribbon_.colorButton, &QToolButton::clicked, this, [this] { setColor(color_); });
   if (QMenu* colors = ribbon_.colorButton->menu()) {
     for (QAction* action : colors->actions()) {
@@ -117,7 +117,7 @@ void TextFormatting::toggleStyle(Style style) {
   });
 }
 
-void TextFormatting::align(Alignment alignment) {
+void TextFormatting::align(Qt::Alignment alignment) {
   applyToSelection(QStringLiteral("Alignment"),
                    [alignment](richtext::RichTextEdit& edit) { edit.setAlignment(alignment); });
 }
@@ -126,7 +126,7 @@ void TextFormatting::setColor(const QColor& color) {
   color_ = color;
   showColor();
   applyToSelection(QStringLiteral("Font Color"), [&color](richtext::RichTextEdit& edit) {
-    edit.setTextColor(richtext::refFromColor(color), true);
+    edit.setTextColor(color, true);
   });
 }
 

@@ -33,8 +33,6 @@ class TextFormatting : public QObject {
   Q_OBJECT
  public:
   enum Style { Bold = 1, Italic = 2, Underline = 4 };
-  // Alignment codes of the rich edit.
-  enum Alignment { AlignLeft = 1, AlignRight = 2, AlignCenter = 3 };
 
   TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
                  EditHistory& history, QWidget& window, QObject* parent);
@@ -51,7 +49,7 @@ class TextFormatting : public QObject {
   // The commands, on the current text block's selection; each change is a
   // step of the edit history.
   void toggleStyle(Style style);
-  void align(Alignment alignment);
+  void align(Qt::Alignment alignment);
   void setColor(const QColor& color);  // the button's colour, applied
   QColor color() const { return color_; }
   void chooseMoreColors();

@@ -51,11 +51,11 @@ struct FallbackTable {
 
 // A text block's rich text, formatted as the views format it.
 struct TextBlock {
-  TextBlock(const QString& text, const QString& face, int points, uint32_t colorRef = 0)
+  TextBlock(const QString& text, const QString& face, int points, const QColor& color = {})
       : item(QRect(0, 0, 200, 100)) {
     item.setText(text);
     item.setFont(richtext::FontSpec{face, points}, false);
-    if (colorRef) item.setTextColor(colorRef, false);
+    if (color.isValid()) item.setTextColor(color, false);
   }
   QmEditWindow window() { return item.document(); }
   richtext::RichEditItem item;
@@ -297,7 +297,7 @@ TEST_F(OspreyTest, PagesHaveTheirSizesBlankOrOverTheirBackgroundKeptAsVectors) {
 
 TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize) {
   TextBlock words(QStringLiteral("Quillmark writes real text\nSecond paragraph follows"),
-                  "Liberation Serif", 14, 0x0000ff /* red */);
+                  "Liberation Serif", 14, QColor(255, 0, 0));
   TextBlock capital(QStringLiteral("H"), "Liberation Serif", 36);
   const QmRect wordsBox{72, 72, 372, 172}, capitalBox{72, 300, 172, 400};
   const QString out = path("text.pdf");

@@ -263,7 +263,7 @@ class FolxObjects : public FolxPackageTest {
     block.rotation = rotation;
     if (!text.isEmpty()) {
       richtext::RichTextEdit edit(nullptr);
-      edit.createWindow(rect.left, rect.top, rect.right, rect.bottom, false, false);
+      edit.create(rect, false, false);
       edit.setText(text);
       edit.saveRtf(&block.rtf);
     }
@@ -328,7 +328,7 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndTheirExactFrames) {
     EXPECT_EQ(block.rotation, expected[i].rotation);
     EXPECT_EQ(block.pageNumber, 1);
     EXPECT_EQ(block.objectIndex, expected[i].objectIndex);
-    EXPECT_FALSE(block.edit->windowVisible());
+    EXPECT_FALSE(block.edit->isVisible());
   }
 }
 

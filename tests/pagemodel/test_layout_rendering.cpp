@@ -126,7 +126,7 @@ TEST(LayoutRendering, ThePageDocumentShowsTheTextWhereTheTextBlocksShowIt) {
     ASSERT_FALSE(views.empty());
     for (const PageObject& view : views) {
       view.edit->attachToScene(&scene);
-      view.edit->showWindow(true);
+      view.edit->setVisible(true);
     }
 
     QImage shown(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

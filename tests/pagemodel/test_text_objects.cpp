@@ -43,13 +43,14 @@ TEST(TextObjects, SpanAndParagraphStartsFollowOneAnother) {
   const auto& paragraphs = page.helper.paragraphs();
   ASSERT_EQ(paragraphs.size(), 3u);
   struct Expected {
-    int start, length, alignment;
+    int start, length;
+    Qt::Alignment alignment;
     std::vector<std::pair<int, int>> spans;  // start, length
   };
   const Expected expected[] = {
-      {0, 11, AlignLeft, {{0, 6}, {6, 5}}},
-      {11, 7, AlignCenter, {{11, 6}, {17, 1}}},  // the single "0" is kept
-      {18, 0, AlignRight, {}},
+      {0, 11, Qt::AlignLeft, {{0, 6}, {6, 5}}},
+      {11, 7, Qt::AlignHCenter, {{11, 6}, {17, 1}}},  // the single "0" is kept
+      {18, 0, Qt::AlignRight, {}},
   };
   for (size_t p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
@@ -94,7 +95,7 @@ struct StyleCase {
   std::string attributes;
   float size;
   bool bold, italic, underline;
-  uint32_t colour;
+  QColor colour;  // invalid: none given
   // Attributes reading must have written (name=value), or that must be absent (name=).
   std::vector<std::pair<const char*, const char*>> written;
 };
@@ -125,30 +126,32 @@ TEST_P(SpanStyles, ReadAndWrittenBack) {
 INSTANTIATE_TEST_SUITE_P(
     TextObjects, SpanStyles,
     ::testing::Values(
-        StyleCase{"NoSizeReadsTwelveAndWritesTen", "", 12, false, false, false, 0,
+        StyleCase{"NoSizeReadsTwelveAndWritesTen", "", 12, false, false, false, QColor(),
                   {{"font-size", "10.0000"}, {"font-style", ""}, {"font-weight", ""}}},
-        StyleCase{"SizeAsWritten", "font-size=\"9.5\"", 9.5f, false, false, false, 0,
+        StyleCase{"SizeAsWritten", "font-size=\"9.5\"", 9.5f, false, false, false, QColor(),
                   {{"font-size", "9.5"}}},
-        StyleCase{"SizeNotANumber", "font-size=\"big\"", 0, false, false, false, 0, {}},
+        StyleCase{"SizeNotANumber", "font-size=\"big\"", 0, false, false, false, QColor(), {}},
         StyleCase{"FamilyEndingInItalic", "font-size=\"9\" font-family=\"Calibri italic\"", 9,
-                  false, true, false, 0, {{"font-style", "italic"}}},
+                  false, true, false, QColor(), {{"font-style", "italic"}}},
         StyleCase{"CapitalItalicIsNotItalic", "font-size=\"9\" font-family=\"Calibri Italic\"", 9,
-                  false, false, false, 0, {{"font-style", ""}}},
+                  false, false, false, QColor(), {{"font-style", ""}}},
         StyleCase{"FamilyWithBold", "font-size=\"9\" font-family=\"Arial boldface\"", 9, true,
-                  false, false, 0, {{"font-weight", "bold"}}},
+                  false, false, QColor(), {{"font-weight", "bold"}}},
         StyleCase{"FontStyleNormalIsItalic", "font-size=\"9\" font-style=\"normal\" font-family=\"X italic\"", 9,
-                  false, true, false, 0, {{"font-style", "normal"}}},
+                  false, true, false, QColor(), {{"font-style", "normal"}}},
         StyleCase{"FontWeightNormalIsBold", "font-size=\"9\" font-weight=\"normal\"", 9, true,
-                  false, false, 0, {{"font-weight", "normal"}}},
+                  false, false, QColor(), {{"font-weight", "normal"}}},
         StyleCase{"AnyDecorationUnderlines", "font-size=\"9\" text-decoration=\"none\"", 9, false,
-                  false, true, 0, {}},
-        StyleCase{"FillRgbStoredAsBgr", "font-size=\"9\" fill=\"#ff8000\"", 9, false, false,
-                  false, 0x000080FF, {}},
+                  false, true, QColor(), {}},
+        StyleCase{"FillRgb", "font-size=\"9\" fill=\"#ff8000\"", 9, false, false,
+                  false, QColor(255, 128, 0), {}},
         StyleCase{"FillLeadingHexDigits", "font-size=\"9\" fill=\"#0000ffzz\"", 9, false, false,
-                  false, 0x00FF0000, {}},
-        StyleCase{"FillWithoutDigits", "font-size=\"9\" fill=\"#zz\"", 9, false, false, false, 0,
+                  false, QColor(0, 0, 255), {}},
+        StyleCase{"BlackFillIsTheDefault", "font-size=\"9\" fill=\"#000000\"", 9, false, false,
+                  false, QColor(), {}},
+        StyleCase{"FillWithoutDigits", "font-size=\"9\" fill=\"#zz\"", 9, false, false, false, QColor(),
                   {}},
-        StyleCase{"EmptyFill", "font-size=\"9\" fill=\"\"", 9, false, false, false, 0, {}}),
+        StyleCase{"EmptyFill", "font-size=\"9\" fill=\"\"", 9, false, false, false, QColor(), {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextObjects, FontFamilyFallsBackByTheMainWindowsAnswer) {
@@ -190,10 +193,10 @@ TEST(TextObjects, FontFamilyWithoutMainWindowOrFamilyAttribute) {
 }
 
 TEST(TextObjects, ReadAlignment) {
-  const std::pair<const char*, int> cases[] = {
-      {"align=\"left\"", AlignLeft},    {"align=\"right\"", AlignRight},
-      {"align=\"center\"", AlignCenter}, {"align=\"justify\"", AlignLeft},
-      {"align=\"Center\"", AlignLeft},  {"", AlignLeft},
+  const std::pair<const char*, Qt::Alignment> cases[] = {
+      {"align=\"left\"", Qt::AlignLeft},     {"align=\"right\"", Qt::AlignRight},
+      {"align=\"center\"", Qt::AlignHCenter}, {"align=\"justify\"", Qt::AlignLeft},
+      {"align=\"Center\"", Qt::AlignLeft},   {"", Qt::AlignLeft},
   };
   for (const auto& [attributes, code] : cases) {
     LoadResult loaded = parsePageDocument(std::string("<svg:paragraph ") + attributes + "/>");

@@ -15,7 +15,8 @@ inline QByteArray readData(const char* name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Font and colour of the character at `position`.
+// Font and colour (0xRRGGBB; 0 for black or none given) of the character
+// at `position`.
 struct CharInfo {
   richtext::FontSpec font;
   uint32_t color = 0;
@@ -23,16 +24,17 @@ struct CharInfo {
 
 inline CharInfo charAt(richtext::RichEditItem& item, int position) {
   item.selectRange(position, 1);
-  CharInfo info{item.font(true), item.textColor(true)};
+  const QColor color = item.textColor(true);
+  CharInfo info{item.font(true), color.isValid() ? uint32_t(color.rgb() & 0xFFFFFF) : 0u};
   item.selectRange(0, 0);
   return info;
 }
 
-inline int alignmentAt(richtext::RichEditItem& item, int position) {
+inline Qt::Alignment alignmentAt(richtext::RichEditItem& item, int position) {
   item.selectRange(position, 0);
-  const int code = item.alignment();
+  const Qt::Alignment alignment = item.alignment();
   item.selectRange(0, 0);
-  return code;
+  return alignment;
 }
 
 // One line per character: the character and its format, for comparisons
@@ -53,7 +55,7 @@ inline std::string describe(richtext::RichEditItem& item) {
                .arg(c.font.underline ? "U" : "-")
                .arg(c.font.strikeOut ? "S" : "-")
                .arg(c.color, 6, 16, QChar('0'))
-               .arg(alignmentAt(item, i))
+               .arg(int(alignmentAt(item, i)))
                .toStdString();
   }
   return out;

@@ -74,23 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
                       [](RichEditItem& e) {
                         e.setText("red green blue black");
                         e.selectRange(0, 3);
-                        e.setTextColor(0x0000ff, true);
+                        e.setTextColor(QColor(255, 0, 0), true);
                         e.selectRange(4, 5);
-                        e.setTextColor(0x008000, true);
+                        e.setTextColor(QColor(0, 128, 0), true);
                         e.selectRange(10, 4);
-                        e.setTextColor(0xff0000, true);
+                        e.setTextColor(QColor(0, 0, 255), true);
                         e.selectRange(15, 5);
-                        e.setTextColor(0x000000, true);
+                        e.setTextColor(QColor(0, 0, 0), true);
                       }},
         RoundTripCase{"Alignments",
                       [](RichEditItem& e) {
                         e.setText("left\nright\ncentre\njustified");
                         e.selectRange(5, 0);
-                        e.setAlignment(richtext::AlignRight);
+                        e.setAlignment(Qt::AlignRight);
                         e.selectRange(11, 0);
-                        e.setAlignment(richtext::AlignCenter);
+                        e.setAlignment(Qt::AlignHCenter);
                         e.selectRange(18, 0);
-                        e.setAlignment(richtext::AlignJustify);
+                        e.setAlignment(Qt::AlignJustify);
                       }},
         RoundTripCase{"BreaksAndTabs",
                       [](RichEditItem& e) { e.setText(QString::fromUtf16(u"a\tb\u2028c\nd\n\ne\n")); }},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](RichEditItem& e) {
                         e.setText("all text");
                         e.setFont(font("Liberation Serif", 20, true), false);
-                        e.setTextColor(0x00336699, false);
+                        e.setTextColor(QColor(0x99, 0x66, 0x33), false);
                       }}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
@@ -146,15 +146,15 @@ TEST(RtfReader, ReadsLibreOfficeWriter) {
   EXPECT_TRUE(charAt(item, at(u"italic")).font.italic);
   EXPECT_TRUE(charAt(item, at(u"under")).font.underline);
   EXPECT_TRUE(charAt(item, at(u"strike")).font.strikeOut);
-  EXPECT_EQ(charAt(item, at(u"red")).color, 0x0000ffu);
+  EXPECT_EQ(charAt(item, at(u"red")).color, 0xff0000u);
   EXPECT_EQ(charAt(item, at(u"Plain")).font.face, "Liberation Sans");
   EXPECT_EQ(charAt(item, at(u"Plain")).font.sizePoints, 12);
   EXPECT_EQ(charAt(item, at(u"Centred")).font.face, "Liberation Serif");
   EXPECT_EQ(charAt(item, at(u"Centred")).font.sizePoints, 18);
   EXPECT_EQ(charAt(item, at(u"Right")).font.sizePoints, 10);
-  EXPECT_EQ(alignmentAt(item, at(u"Plain")), richtext::AlignLeft);
-  EXPECT_EQ(alignmentAt(item, at(u"Centred")), richtext::AlignCenter);
-  EXPECT_EQ(alignmentAt(item, at(u"second")), richtext::AlignRight);
+  EXPECT_EQ(alignmentAt(item, at(u"Plain")), Qt::AlignLeft);
+  EXPECT_EQ(alignmentAt(item, at(u"Centred")), Qt::AlignHCenter);
+  EXPECT_EQ(alignmentAt(item, at(u"second")), Qt::AlignRight);
 }
 
 TEST(RtfReader, ReadsTheRichEditControlForm) {
@@ -173,13 +173,13 @@ TEST(RtfReader, ReadsTheRichEditControlForm) {
   EXPECT_TRUE(charAt(item, at(u"italic")).font.italic);
   EXPECT_TRUE(charAt(item, at(u"under")).font.underline);
   EXPECT_TRUE(charAt(item, at(u"gone")).font.strikeOut);
-  EXPECT_EQ(charAt(item, at(u"blue")).color, 0xff0000u);
+  EXPECT_EQ(charAt(item, at(u"blue")).color, 0x0000ffu);
   EXPECT_EQ(charAt(item, at(u"end")).color, 0u);
   EXPECT_EQ(charAt(item, at(u"Centre")).font.face, "Arial");
   EXPECT_EQ(charAt(item, at(u"Centre")).font.sizePoints, 16);
-  EXPECT_EQ(alignmentAt(item, at(u"Centre")), richtext::AlignCenter);
+  EXPECT_EQ(alignmentAt(item, at(u"Centre")), Qt::AlignHCenter);
   EXPECT_EQ(charAt(item, at(u"日")).font.charset, 128);
-  EXPECT_EQ(alignmentAt(item, at(u"日")), richtext::AlignRight);
+  EXPECT_EQ(alignmentAt(item, at(u"日")), Qt::AlignRight);
 }
 
 struct CodePageCase {

@@ -104,7 +104,7 @@ TEST_F(Views, FreshViewAndBlockFields) {
   EXPECT_EQ(b->parentControl, &scene_);
   EXPECT_EQ(b->frame(), (Rect{10, 20, 170, 84}));
   EXPECT_EQ(b->contentRect(), (Rect{0, 0, 160, 64}));
-  EXPECT_FALSE(b->edit->windowEnabled());
+  EXPECT_FALSE(b->edit->isEditable());
   EXPECT_EQ(scene_.items().size(), 1);
   b.reset();
   EXPECT_TRUE(scene_.items().isEmpty());
@@ -121,7 +121,7 @@ TEST_F(Views, DeselectingATextBlockHidesTheTipAndEndsEditing) {
   setSelected(b.get(), false);
   EXPECT_EQ(main_.log, (std::vector<std::string>{"hideMoreTextTip"}));
   EXPECT_EQ(b->editing, 0);
-  EXPECT_FALSE(b->edit->windowEnabled());
+  EXPECT_FALSE(b->edit->isEditable());
   EXPECT_EQ(b->edit->window->selectionStart(), 0);
   EXPECT_EQ(b->edit->window->selectionEnd(), 0);
 
@@ -161,9 +161,9 @@ TEST_F(Views, MoveToAndSetVisibleDoNotNotify) {
   b->moveTo({5, 6, 105, 56});
   EXPECT_EQ(b->frame(), (Rect{5, 6, 105, 56}));
   b->setVisible(false);
-  EXPECT_FALSE(b->edit->windowVisible());
+  EXPECT_FALSE(b->edit->isVisible());
   b->setVisible(true);
-  EXPECT_TRUE(b->edit->windowVisible());
+  EXPECT_TRUE(b->edit->isVisible());
   EXPECT_TRUE(main_.log.empty());
 }
 
@@ -288,7 +288,7 @@ TEST_F(Views, CaretAndSelectionReportsWhenSelectionEventsAreOn) {
 // it on the panel and reports its caret and focus as its own.
 TEST_F(Views, ABlockOverAFilledEditJoinsTheSceneAndReportsAsItsOwn) {
   auto filled = std::make_unique<richtext::RichTextEdit>(nullptr);
-  filled->createWindow(10, 20, 170, 84, false, false);
+  filled->create({10, 20, 170, 84}, false, false);
   filled->setText("filled");
   ASSERT_TRUE(scene_.items().isEmpty());
 
@@ -296,7 +296,7 @@ TEST_F(Views, ABlockOverAFilledEditJoinsTheSceneAndReportsAsItsOwn) {
   EXPECT_EQ(scene_.items().size(), 1);
   EXPECT_EQ(b.frame(), (Rect{10, 20, 170, 84}));
   EXPECT_EQ(b.edit->text(), "filled");
-  EXPECT_FALSE(b.edit->windowEnabled());
+  EXPECT_FALSE(b.edit->isEditable());
 
   b.setVisible(true);
   main_.log.clear();

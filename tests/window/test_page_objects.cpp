@@ -373,11 +373,11 @@ TEST_F(PageObjectsTest, BoldTwiceRestoresTheSelectionsStyle) {
   ribbon().underlineButton->click();
   EXPECT_TRUE(block->edit->font(true).underline);
   ribbon().alignCenterButton->click();
-  EXPECT_EQ(block->edit->alignment(), window::TextFormatting::AlignCenter);
+  EXPECT_EQ(block->edit->alignment(), Qt::AlignHCenter);
   // The colour: "More colors..." through the colour dialog, then the button.
   prompts_.colorAnswers = {QColor(200, 10, 20)};
   window_->formatting().chooseMoreColors();
-  EXPECT_EQ(block->edit->window->textColor(true), richtext::refFromColor(QColor(200, 10, 20)));
+  EXPECT_EQ(block->edit->window->textColor(true), QColor(200, 10, 20));
 }
 
 TEST_F(PageObjectsTest, TheSizeBoxTakesDigitsAndSizesFrom4To100) {

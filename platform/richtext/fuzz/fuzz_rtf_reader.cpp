@@ -44,7 +44,7 @@ QString formatKey(const QTextCharFormat& format, const QTextDocument& document) 
 QString describe(const QTextDocument& document) {
   QString out;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    out += QStringLiteral("\n[align %1]").arg(richtext::alignmentCode(block.blockFormat().alignment()));
+    out += QStringLiteral("\n[align %1]").arg(int(richtext::horizontalAlignment(block.blockFormat().alignment())));
     QString last;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
