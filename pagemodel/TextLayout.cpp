@@ -56,13 +56,11 @@ void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, 
     target.setAlignment(para.alignment);
     target.collapseSelection();
     for (const TextSpan& span : para.spans) {
-      richtext::FontSpec font;
-      font.face = platform::fromUtf8(span.fontFamily.c_str());
-      font.sizePoints = roundFontSize(span.fontSize);
-      font.bold = span.bold;
-      font.italic = span.italic;
+      const QTextCharFormat font =
+          richtext::fontFormat(platform::fromUtf8(span.fontFamily.c_str()), roundFontSize(span.fontSize),
+                               {.bold = span.bold, .italic = span.italic});
       target.selectRange(span.start, span.length);
-      target.setFont(font, true);
+      target.setCharFormat(font, true);
       target.collapseSelection();
     }
     if (!textBlock) continue;
@@ -75,9 +73,9 @@ void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, 
     for (const TextSpan& span : para.spans) {
       if (!span.underline) continue;
       target.selectRange(span.start, span.length);
-      richtext::FontSpec font = target.font(true);
-      font.underline = true;
-      target.setFont(font, true);
+      QTextCharFormat font = target.charFormat(true);
+      font.setFontUnderline(true);
+      target.setCharFormat(font, true);
       target.collapseSelection();
     }
   }

@@ -28,8 +28,8 @@ void formatSpans(richtext::RichTextEdit& edit) {
   static const char* const faces[] = {"Liberation Serif", "Liberation Sans", "DejaVu Sans"};
   for (int start = 0, k = 0; start < kLength; start += kSpan, ++k) {
     edit.selectRange(start, kSpan);
-    edit.setFont(richtext::FontSpec{faces[k % 3], 9 + k % 8, 0, k % 2 == 0, k % 3 == 0, k % 5 == 0, false},
-                 true);
+    edit.setCharFormat(richtext::fontFormat(faces[k % 3], 9 + k % 8, {k % 2 == 0, k % 3 == 0, k % 5 == 0, false}, 0),
+                       true);
     if (k % 4 == 0) edit.setTextColor(QColor::fromRgb(0x804020u + uint32_t(k)), true);
     edit.collapseSelection();
   }

@@ -240,38 +240,37 @@ QTextCharFormat RichEditItem::defaultCharFormat() const {
   return format;
 }
 
-void RichEditItem::setFont(const FontSpec& font, bool selection) {
-  const QTextCharFormat format = charFormatOf(font);
+void RichEditItem::setCharFormat(const QTextCharFormat& format, bool selection) {
   if (selection) {
     QTextCursor c = textCursor();
     c.mergeCharFormat(format);
     setTextCursor(c);
     return;
   }
-  QFont f(font.face);
-  f.setPointSizeF(format.fontPointSize());
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  f.setUnderline(font.underline);
-  f.setStrikeOut(font.strikeOut);
+  QFont f(faceOf(format));
+  f.setPointSizeF(format.fontPointSize() > 0 ? format.fontPointSize() : 1);
+  f.setBold(isBold(format));
+  f.setItalic(format.fontItalic());
+  f.setUnderline(format.fontUnderline());
+  f.setStrikeOut(format.fontStrikeOut());
   document()->setDefaultFont(f);
-  document()->setProperty(kDocumentCharset, font.charset);
+  document()->setProperty(kDocumentCharset, charsetOf(format));
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(format);
   c.mergeBlockCharFormat(format);
 }
 
-void RichEditItem::setFaceSizeCharset(const FontSpec& font) {
+void RichEditItem::setFaceSizeCharset(const QString& face, int points, int charset) {
   QFont f = document()->defaultFont();
-  f.setFamilies(QStringList{font.face});
-  f.setPointSizeF(font.sizePoints > 0 ? font.sizePoints : 1);
+  f.setFamilies(QStringList{face});
+  f.setPointSizeF(points > 0 ? points : 1);
   document()->setDefaultFont(f);
-  document()->setProperty(kDocumentCharset, font.charset);
+  document()->setProperty(kDocumentCharset, charset);
   QTextCharFormat format;
-  format.setFontFamilies(QStringList{font.face});
+  format.setFontFamilies(QStringList{face});
   format.setFontPointSize(f.pointSizeF());
-  format.setProperty(kCharsetProperty, font.charset);
+  format.setProperty(kCharsetProperty, charset);
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(format);
@@ -293,7 +292,14 @@ QTextCharFormat RichEditItem::formatOf(bool selection) const {
   return format;
 }
 
-FontSpec RichEditItem::font(bool selection) const { return fontSpecOf(formatOf(selection)); }
+QTextCharFormat RichEditItem::charFormat(bool selection) const {
+  // The font alone: what is merged back from it must not carry the colour
+  // or anything else of the first character to the rest.
+  const QTextCharFormat f = formatOf(selection);
+  const qreal points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : f.font().pointSizeF();
+  return fontFormat(faceOf(f), points,
+                    {isBold(f), f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()}, charsetOf(f));
+}
 
 int RichEditItem::charHeightTwips(bool selection) const {
   return int(formatOf(selection).fontPointSize() * kTwipsPerPoint + 0.5);

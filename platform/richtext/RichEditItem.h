@@ -60,13 +60,17 @@ class RichEditItem : public QGraphicsTextItem {
 
   // --- formats
   // Applies to the selection, or to all text (and new text) when !selection.
-  void setFont(const FontSpec& font, bool selection);
-  // The selection's format (its first character; at a caret the character
-  // before it), or the default format when !selection.
-  FontSpec font(bool selection) const;
+  // `format` is merged into the characters; with !selection it also becomes
+  // the document's default font (its face, size, effects and charset).
+  void setCharFormat(const QTextCharFormat& format, bool selection);
+  // The font of the selection (its first character; at a caret the
+  // character before it), or the default font when !selection: face, size,
+  // charset and effects, every one set, and nothing else (textColor gives
+  // the colour).
+  QTextCharFormat charFormat(bool selection) const;
   // Face, size and charset of all text and of the default format; the effects
   // (bold, italic, underline, strike-out) stay as they are.
-  void setFaceSizeCharset(const FontSpec& font);
+  void setFaceSizeCharset(const QString& face, int points, int charset);
   void setTextColor(const QColor& color, bool selection);
   QColor textColor(bool selection) const;  // invalid when none was given
   int charHeightTwips(bool selection) const;

@@ -62,19 +62,15 @@ void RichTextEdit::repaint() {
 void RichTextEdit::setDefaultFont() {
   if (!window) return;
   // Face, size and charset only: the effects of the text stay as they are.
-  FontSpec spec = window->font(false);
-  spec.face = QStringLiteral("Times New Roman");
-  spec.sizePoints = 12;
-  spec.charset = kDefaultCharset;
-  window->setFaceSizeCharset(spec);
+  window->setFaceSizeCharset(QStringLiteral("Times New Roman"), 12, kDefaultCharset);
 }
 
-void RichTextEdit::setFont(const FontSpec& font, bool selection) {
-  if (window) window->setFont(font, selection);
+void RichTextEdit::setCharFormat(const QTextCharFormat& format, bool selection) {
+  if (window) window->setCharFormat(format, selection);
 }
 
-FontSpec RichTextEdit::font(bool selection) const {
-  return window ? window->font(selection) : FontSpec{};
+QTextCharFormat RichTextEdit::charFormat(bool selection) const {
+  return window ? window->charFormat(selection) : QTextCharFormat{};
 }
 
 void RichTextEdit::setTextColor(const QColor& color, bool selection) {

@@ -55,8 +55,8 @@ class RichTextEdit {
 
   // Formats.
   void setDefaultFont();  // Times New Roman, 12 points, DEFAULT_CHARSET, to all text
-  void setFont(const FontSpec& font, bool selection);
-  FontSpec font(bool selection) const;
+  void setCharFormat(const QTextCharFormat& format, bool selection);
+  QTextCharFormat charFormat(bool selection) const;  // empty without an item
   void setTextColor(const QColor& color, bool selection);
   void setAlignment(Qt::Alignment alignment);
   Qt::Alignment alignment() const;  // horizontal; Qt::AlignLeft without an item

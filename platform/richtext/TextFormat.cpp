@@ -24,34 +24,34 @@ Qt::Alignment paragraphAlignment(Qt::Alignment alignment) {
   return horizontal;
 }
 
-QTextCharFormat charFormatOf(const FontSpec& font) {
+QTextCharFormat fontFormat(const QString& face, double points, FontEffects effects, int charset) {
   QTextCharFormat format;
   // A run without a face of its own takes the document's.
-  if (!font.face.isEmpty()) format.setFontFamilies(QStringList{font.face});
-  // Qt has no font of 0 points or less; such sizes (a shrink loop on a tiny box
-  // can produce them) are laid out at 1 point.
-  format.setFontPointSize(font.sizePoints > 0 ? font.sizePoints : 1);
-  format.setFontWeight(font.bold ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(font.italic);
-  format.setFontUnderline(font.underline);
-  format.setFontStrikeOut(font.strikeOut);
-  format.setProperty(kCharsetProperty, font.charset);
+  if (!face.isEmpty()) format.setFontFamilies(QStringList{face});
+  format.setFontPointSize(points > 0 ? points : 1);
+  format.setFontWeight(effects.bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(effects.italic);
+  format.setFontUnderline(effects.underline);
+  format.setFontStrikeOut(effects.strikeOut);
+  format.setProperty(kCharsetProperty, charset);
   return format;
 }
 
-FontSpec fontSpecOf(const QTextCharFormat& format) {
-  FontSpec spec;
+QString faceOf(const QTextCharFormat& format) {
   const QStringList families = format.fontFamilies().toStringList();
-  spec.face = families.isEmpty() ? format.font().family() : families.first();
+  return families.isEmpty() ? format.font().family() : families.first();
+}
+
+int pointsOf(const QTextCharFormat& format) {
   const qreal size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
                                                                     : format.font().pointSizeF();
-  spec.sizePoints = size > 0 ? int(size) : 0;
-  spec.charset = format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : 1;
-  spec.bold = format.fontWeight() >= QFont::DemiBold;
-  spec.italic = format.fontItalic();
-  spec.underline = format.fontUnderline();
-  spec.strikeOut = format.fontStrikeOut();
-  return spec;
+  return size > 0 ? int(size) : 0;
 }
+
+int charsetOf(const QTextCharFormat& format) {
+  return format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : 1;
+}
+
+bool isBold(const QTextCharFormat& format) { return format.fontWeight() >= QFont::DemiBold; }
 
 }  // namespace richtext

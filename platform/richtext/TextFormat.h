@@ -20,17 +20,6 @@ inline constexpr char16_t kLineBreak = u'\u2028';
 
 inline constexpr int kTwipsPerPoint = 20;
 
-struct FontSpec {
-  QString face;
-  int sizePoints = 12;
-  int charset = 1;  // DEFAULT_CHARSET
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool strikeOut = false;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
-};
-
 // The character set a run of text was given (RTF \fcharset), kept on the
 // character format because QFont has no such notion.
 inline constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
@@ -48,9 +37,25 @@ Qt::Alignment horizontalAlignment(Qt::Alignment alignment);
 // right made absolute, so that they do not turn with the writing direction.
 Qt::Alignment paragraphAlignment(Qt::Alignment alignment);
 
-// A character format carrying the font's face, size, charset and effects.
-QTextCharFormat charFormatOf(const FontSpec& font);
-// Size truncated to whole points; the face is the first family.
-FontSpec fontSpecOf(const QTextCharFormat& format);
+// The effects a font may have besides its face and size.
+struct FontEffects {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+};
+
+// A character format with every font property set, as fonts are applied:
+// the face (empty: the document's), the size in points (sizes of 0 or less,
+// which a shrink loop on a tiny box can produce, are 1 point), the effects
+// and the charset (DEFAULT_CHARSET is 1).
+QTextCharFormat fontFormat(const QString& face, double points, FontEffects effects = {}, int charset = 1);
+
+// What a format says of its font: the first family, the size truncated to
+// whole points, the charset (DEFAULT_CHARSET when unset), the weight.
+QString faceOf(const QTextCharFormat& format);
+int pointsOf(const QTextCharFormat& format);
+int charsetOf(const QTextCharFormat& format);
+bool isBold(const QTextCharFormat& format);
 
 }  // namespace richtext

@@ -86,10 +86,10 @@ void TextFormatting::selectionReported(views::TextBlockView& block) {
   if (applyingFont_ || !block.edit) return;
   for (QWidget* control : ribbon_.formattingControls())
     if (!control->isEnabled()) control->setEnabled(true);
-  const richtext::FontSpec font = block.edit->font(true);
+  const QTextCharFormat font = block.edit->charFormat(true);
   updatingControls_ = true;
-  ribbon_.fontNameBox->setCurrentFont(QFont(font.face));
-  ribbon_.fontSizeBox->setCurrentText(QString::number(font.sizePoints));
+  ribbon_.fontNameBox->setCurrentFont(QFont(richtext::faceOf(font)));
+  ribbon_.fontSizeBox->setCurrentText(QString::number(richtext::pointsOf(font)));
   updatingControls_ = false;
 }
 
@@ -107,13 +107,13 @@ void TextFormatting::toggleStyle(Style style) {
                                   QStringLiteral("Underline")};
   applyToSelection(names[style], [style](richtext::RichTextEdit& edit) {
     // The new style comes from the font read from the selection.
-    richtext::FontSpec font = edit.font(true);
+    QTextCharFormat font = edit.charFormat(true);
     switch (style) {
-      case Bold: font.bold = !font.bold; break;
-      case Italic: font.italic = !font.italic; break;
-      case Underline: font.underline = !font.underline; break;
+      case Bold: font.setFontWeight(richtext::isBold(font) ? QFont::Normal : QFont::Bold); break;
+      case Italic: font.setFontItalic(!font.fontItalic()); break;
+      case Underline: font.setFontUnderline(!font.fontUnderline()); break;
     }
-    edit.setFont(font, true);
+    edit.setCharFormat(font, true);
   });
 }
 
@@ -176,15 +176,15 @@ void TextFormatting::fontNameChanged() {
   const QString family = ribbon_.fontNameBox->currentFont().family();
   if (richtext::RichTextEdit* edit = currentEdit()) {
     applyToSelection(QStringLiteral("Font"), [&family](richtext::RichTextEdit& e) {
-      richtext::FontSpec font = e.font(true);
-      font.face = family;
-      e.setFont(font, true);
+      QTextCharFormat font = e.charFormat(true);
+      font.setFontFamilies(QStringList{family});
+      e.setCharFormat(font, true);
     });
-    const richtext::FontSpec applied = edit->font(true);
+    const QTextCharFormat applied = edit->charFormat(true);
     updatingControls_ = true;
-    ribbon_.fontNameBox->setCurrentFont(QFont(applied.face));
+    ribbon_.fontNameBox->setCurrentFont(QFont(richtext::faceOf(applied)));
     updatingControls_ = false;
-    fillSizes(family, applied.sizePoints);
+    fillSizes(family, richtext::pointsOf(applied));
   } else {
     fillSizes(family, 8);
   }
@@ -200,10 +200,10 @@ void TextFormatting::sizeTextChanged() {
   // text may be pasted) is not applied.
   const std::optional<int> size = sizeText(*ribbon_.fontSizeBox);
   if (!size || *size < kSmallestSize || *size > kLargestSize) return;
-  richtext::FontSpec font = edit->font(true);
-  if (font.sizePoints == *size) return;
-  font.sizePoints = *size;
-  applyToSelection(QStringLiteral("Font Size"), [&font](richtext::RichTextEdit& e) { e.setFont(font, true); });
+  QTextCharFormat font = edit->charFormat(true);
+  if (richtext::pointsOf(font) == *size) return;
+  font.setFontPointSize(*size);
+  applyToSelection(QStringLiteral("Font Size"), [&font](richtext::RichTextEdit& e) { e.setCharFormat(font, true); });
 }
 
 void TextFormatting::growFont() {

@@ -54,7 +54,7 @@ struct TextBlock {
   TextBlock(const QString& text, const QString& face, int points, const QColor& color = {})
       : item(QRect(0, 0, 200, 100)) {
     item.setText(text);
-    item.setFont(richtext::FontSpec{face, points}, false);
+    item.setCharFormat(richtext::fontFormat(face, points), false);
     if (color.isValid()) item.setTextColor(color, false);
   }
   QmEditWindow window() { return item.document(); }

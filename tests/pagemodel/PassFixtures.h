@@ -84,11 +84,8 @@ inline int heightToFit(int lines, int points) {
   QString text;
   for (int i = 0; i < lines; ++i) text += (i ? QString(QChar(0x2028)) : QString()) + QStringLiteral("A");
   MeasuringView view(nullptr, Box{0, 0, 400, 2000}, text);
-  richtext::FontSpec font;
-  font.face = QStringLiteral("Liberation Sans");
-  font.sizePoints = points;
   view.edit().selectRange(0, static_cast<int>(text.size()));
-  view.edit().setFont(font, true);
+  view.edit().setCharFormat(richtext::fontFormat(QStringLiteral("Liberation Sans"), points), true);
   return view.edit().positionOfChar(view.edit().textLength()).y();
 }
 

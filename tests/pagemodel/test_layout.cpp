@@ -103,7 +103,7 @@ TEST(Layout, TextIsShrunkPointByPointUntilItFits) {
   ASSERT_EQ(page.views.size(), 1u);
   const auto& block = page.views[0];
   block.edit->selectRange(0, 1);
-  EXPECT_EQ(block.edit->font(true).sizePoints, 9);
+  EXPECT_EQ(richtext::pointsOf(block.edit->charFormat(true)), 9);
 }
 
 // The text block and the measuring view share the twelve reductions: a
@@ -120,7 +120,7 @@ TEST(Layout, ShrinkingStopsAfterTwelveReductions) {
   EXPECT_GT(page.spans[0][1].y, 1);
   const auto& block = page.views.at(0);
   block.edit->selectRange(3, 1);  // "C"
-  EXPECT_EQ(block.edit->font(true).sizePoints, 8);
+  EXPECT_EQ(richtext::pointsOf(block.edit->charFormat(true)), 8);
 }
 
 TEST(Layout, HashFieldsBecomeThePageNumber) {

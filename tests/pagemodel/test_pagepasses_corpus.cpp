@@ -72,7 +72,7 @@ int largestSize(const PageObject& block) {
   int largest = 0;
   for (int i = 0; i < block.edit->textLength(); ++i) {
     block.edit->selectRange(i, 1);
-    largest = std::max(largest, block.edit->font(true).sizePoints);
+    largest = std::max(largest, richtext::pointsOf(block.edit->charFormat(true)));
   }
   block.edit->collapseSelection();
   return largest;

@@ -115,7 +115,7 @@ class PdfExport : public ::testing::Test {
     auto block = std::make_unique<views::TextBlockView>(
         &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true, false);
     block->edit->setText(text);
-    block->edit->setFont(richtext::FontSpec{"Liberation Sans", points}, false);
+    block->edit->setCharFormat(richtext::fontFormat("Liberation Sans", points), false);
     auto* raw = block.get();
     page->views.push_back(std::move(block));
     return raw;
@@ -305,7 +305,7 @@ TEST_F(PdfExport, TwoExportsAtOnceEachWriteWhatTheyWriteAlone) {
     second.insertBlankPage(i, 300, 400);
     auto block = std::make_unique<views::TextBlockView>(&other.pagePanel(), Rect{30, 30, 290, 80}, true, false);
     block->edit->setText(QString("Second document sheet %1").arg(i + 1));
-    block->edit->setFont(richtext::FontSpec{"Liberation Serif", 18}, false);
+    block->edit->setCharFormat(richtext::fontFormat("Liberation Serif", 18), false);
     second.page(i)->views.push_back(std::move(block));
   }
 

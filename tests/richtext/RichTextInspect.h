@@ -10,6 +10,25 @@
 
 namespace richtext_test {
 
+// What a character format says of its font, for comparisons.
+struct FontInfo {
+  QString face;
+  int sizePoints = 0;
+  int charset = 1;
+  bool bold = false, italic = false, underline = false, strikeOut = false;
+  friend bool operator==(const FontInfo&, const FontInfo&) = default;
+};
+
+inline FontInfo fontInfo(const QTextCharFormat& f) {
+  return {richtext::faceOf(f), richtext::pointsOf(f), richtext::charsetOf(f), richtext::isBold(f),
+          f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()};
+}
+
+// A font as fontFormat makes it, from the fields of a FontInfo.
+inline QTextCharFormat fontOf(const FontInfo& i) {
+  return richtext::fontFormat(i.face, i.sizePoints, {i.bold, i.italic, i.underline, i.strikeOut}, i.charset);
+}
+
 inline QByteArray readData(const char* name) {
   QFile file(QStringLiteral(QUILLMARK_TEST_DATA "/") + QString::fromLatin1(name));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -18,14 +37,14 @@ inline QByteArray readData(const char* name) {
 // Font and colour (0xRRGGBB; 0 for black or none given) of the character
 // at `position`.
 struct CharInfo {
-  richtext::FontSpec font;
+  FontInfo font;
   uint32_t color = 0;
 };
 
 inline CharInfo charAt(richtext::RichEditItem& item, int position) {
   item.selectRange(position, 1);
   const QColor color = item.textColor(true);
-  CharInfo info{item.font(true), color.isValid() ? uint32_t(color.rgb() & 0xFFFFFF) : 0u};
+  CharInfo info{fontInfo(item.charFormat(true)), color.isValid() ? uint32_t(color.rgb() & 0xFFFFFF) : 0u};
   item.selectRange(0, 0);
   return info;
 }

@@ -147,16 +147,19 @@ TEST(RichEditItem, FontInTwipsAndEffects) {
   RichEditItem item(QRect(0, 0, 200, 100));
   item.setText(QStringLiteral("abcdef"));
   item.selectRange(2, 2);
-  item.setFont(richtext::FontSpec{"Liberation Serif", 10, 0, true, false, true, false}, true);
+  const richtext_test::FontInfo set{"Liberation Serif", 10, 0, true, false, true, false};
+  item.setCharFormat(richtext_test::fontOf(set), true);
   EXPECT_EQ(item.charHeightTwips(true), 200);
-  const richtext::FontSpec read = item.font(true);
-  EXPECT_EQ(read, (richtext::FontSpec{"Liberation Serif", 10, 0, true, false, true, false}));
+  EXPECT_EQ(richtext_test::fontInfo(item.charFormat(true)), set);
+  // What is read is the font alone, never the colour.
+  item.setTextColor(QColor(10, 20, 30), true);
+  EXPECT_FALSE(item.charFormat(true).hasProperty(QTextFormat::ForegroundBrush));
   // The default format is untouched by a selection's font.
   EXPECT_EQ(item.charHeightTwips(false), 240);
-  EXPECT_EQ(item.font(false).face, "Times New Roman");
+  EXPECT_EQ(richtext::faceOf(item.charFormat(false)), "Times New Roman");
   // A size of 0 points or below (a shrink loop on a tiny box) is laid out at 1 point.
-  item.setFont(richtext::FontSpec{"Liberation Serif", -2, 0}, true);
-  EXPECT_EQ(item.font(true).sizePoints, 1);
+  item.setCharFormat(richtext::fontFormat("Liberation Serif", -2, {}, 0), true);
+  EXPECT_EQ(richtext::pointsOf(item.charFormat(true)), 1);
 }
 
 TEST(RichEditItem, DisabledIgnoresTypingAndReportsSelectionChanges) {

@@ -12,22 +12,21 @@
 
 #include <functional>
 
-using richtext::FontSpec;
 using richtext::RichEditItem;
 using richtext::RtfStatus;
 using namespace richtext_test;
 
 namespace {
 
-FontSpec font(const char* face, int points, bool b = false, bool i = false, bool u = false,
-              bool s = false, int charset = 0) {
-  return FontSpec{QString::fromUtf8(face), points, charset, b, i, u, s};
+QTextCharFormat font(const char* face, int points, bool b = false, bool i = false, bool u = false,
+                     bool s = false, int charset = 0) {
+  return richtext::fontFormat(QString::fromUtf8(face), points, {b, i, u, s}, charset);
 }
 
 // Applies `f` to [start, start + length).
-void format(RichEditItem& item, int start, int length, const FontSpec& f) {
+void format(RichEditItem& item, int start, int length, const QTextCharFormat& f) {
   item.selectRange(start, length);
-  item.setFont(f, true);
+  item.setCharFormat(f, true);
 }
 
 struct RoundTripCase {
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"DefaultFontAndColour",
                       [](RichEditItem& e) {
                         e.setText("all text");
-                        e.setFont(font("Liberation Serif", 20, true), false);
+                        e.setCharFormat(font("Liberation Serif", 20, true), false);
                         e.setTextColor(QColor(0x99, 0x66, 0x33), false);
                       }}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });

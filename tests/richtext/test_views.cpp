@@ -200,30 +200,30 @@ TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
 TEST_F(Views, FontIsSetAndReadInTwips) {
   auto b = block({0, 0, 160, 64}, "abc");
   b->edit->selectRange(0, 3);
-  b->edit->setFont(richtext::FontSpec{"Liberation Sans", 10, 0, false, true, false, true}, true);
+  b->edit->setCharFormat(richtext::fontFormat("Liberation Sans", 10, {.italic = true, .strikeOut = true}, 0), true);
   EXPECT_EQ(b->edit->charHeightTwips(true), 200);
-  const richtext::FontSpec f = b->edit->font(true);
-  EXPECT_EQ(f.sizePoints, 10);
-  EXPECT_EQ(f.face, "Liberation Sans");
-  EXPECT_TRUE(f.italic);
-  EXPECT_TRUE(f.strikeOut);
-  EXPECT_FALSE(f.bold);
+  const QTextCharFormat f = b->edit->charFormat(true);
+  EXPECT_EQ(richtext::pointsOf(f), 10);
+  EXPECT_EQ(richtext::faceOf(f), "Liberation Sans");
+  EXPECT_TRUE(f.fontItalic());
+  EXPECT_TRUE(f.fontStrikeOut());
+  EXPECT_FALSE(richtext::isBold(f));
 
   // setDefaultFont: face, size and charset of all text; effects stay.
   b->edit->setDefaultFont();
   b->edit->selectRange(0, 3);
-  const richtext::FontSpec d = b->edit->font(true);
-  EXPECT_EQ(d.face, "Times New Roman");
-  EXPECT_EQ(d.sizePoints, 12);
-  EXPECT_EQ(d.charset, 1);
-  EXPECT_TRUE(d.italic);
+  const QTextCharFormat d = b->edit->charFormat(true);
+  EXPECT_EQ(richtext::faceOf(d), "Times New Roman");
+  EXPECT_EQ(richtext::pointsOf(d), 12);
+  EXPECT_EQ(richtext::charsetOf(d), 1);
+  EXPECT_TRUE(d.fontItalic());
 }
 
 TEST_F(Views, FittingLength) {
   // A single line taller than the box less its 4-pixel reserve holds nothing.
   auto tall = block({0, 0, 300, 40}, "Tall");
   tall->edit->selectRange(0, 4);
-  tall->edit->setFont(richtext::FontSpec{"Liberation Sans", 48, 0}, true);
+  tall->edit->setCharFormat(richtext::fontFormat("Liberation Sans", 48, {}, 0), true);
   EXPECT_EQ(tall->edit->fittingLength({}), 0);
 
   // A text that fits entirely: its whole length, for the client area or a given box.
@@ -310,7 +310,7 @@ TEST_F(Views, ABlockOverAFilledEditJoinsTheSceneAndReportsAsItsOwn) {
 TEST_F(Views, RtfCopiesContentBetweenBlocks) {
   auto source = block({0, 0, 160, 64}, "copied text");
   source->edit->selectRange(0, 6);
-  source->edit->setFont(richtext::FontSpec{"Liberation Serif", 20, 0, true}, true);
+  source->edit->setCharFormat(richtext::fontFormat("Liberation Serif", 20, {.bold = true}, 0), true);
   QByteArray stream("prefix");
   source->edit->saveRtf(&stream);
   ASSERT_TRUE(stream.startsWith("prefix{\\rtf1"));
@@ -319,8 +319,8 @@ TEST_F(Views, RtfCopiesContentBetweenBlocks) {
   EXPECT_EQ(target->edit->loadRtf(stream.mid(6)), richtext::RtfStatus::Ok);
   EXPECT_EQ(target->edit->text(), "copied text");
   target->edit->selectRange(0, 6);
-  EXPECT_TRUE(target->edit->font(true).bold);
-  EXPECT_EQ(target->edit->font(true).sizePoints, 20);
+  EXPECT_TRUE(richtext::isBold(target->edit->charFormat(true)));
+  EXPECT_EQ(richtext::pointsOf(target->edit->charFormat(true)), 20);
 }
 
 TEST_F(Views, AnEditWithoutWindowDoesNothing) {

@@ -365,13 +365,13 @@ TEST_F(PageObjectsTest, BoldTwiceRestoresTheSelectionsStyle) {
   ASSERT_NE(block, nullptr);
   block->edit->setText(QStringLiteral("Some words"));
   selectText(block, 0, 4);
-  const bool bold = block->edit->font(true).bold;
+  const bool bold = richtext::isBold(block->edit->charFormat(true));
   ribbon().boldButton->click();
-  EXPECT_EQ(block->edit->font(true).bold, !bold);
+  EXPECT_EQ(richtext::isBold(block->edit->charFormat(true)), !bold);
   ribbon().boldButton->click();
-  EXPECT_EQ(block->edit->font(true).bold, bold);
+  EXPECT_EQ(richtext::isBold(block->edit->charFormat(true)), bold);
   ribbon().underlineButton->click();
-  EXPECT_TRUE(block->edit->font(true).underline);
+  EXPECT_TRUE(block->edit->charFormat(true).fontUnderline());
   ribbon().alignCenterButton->click();
   EXPECT_EQ(block->edit->alignment(), Qt::AlignHCenter);
   // The colour: "More colors..." through the colour dialog, then the button.
@@ -388,7 +388,7 @@ TEST_F(PageObjectsTest, TheSizeBoxTakesDigitsAndSizesFrom4To100) {
   block->edit->setText(QStringLiteral("Some words"));
   selectText(block, 0, 4);
   QComboBox& box = *ribbon().fontSizeBox;
-  const int start = block->edit->font(true).sizePoints;
+  const int start = richtext::pointsOf(block->edit->charFormat(true));
   const struct {
     const char* text;
     int size;  // of the selection afterwards
@@ -396,7 +396,7 @@ TEST_F(PageObjectsTest, TheSizeBoxTakesDigitsAndSizesFrom4To100) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     box.setCurrentText(QLatin1String(c.text));
-    EXPECT_EQ(block->edit->font(true).sizePoints, c.size);
+    EXPECT_EQ(richtext::pointsOf(block->edit->charFormat(true)), c.size);
   }
   // Typed keys: only digits, Backspace and "." reach the text.
   box.setFocus();
@@ -405,7 +405,7 @@ TEST_F(PageObjectsTest, TheSizeBoxTakesDigitsAndSizesFrom4To100) {
   EXPECT_EQ(box.currentText(), QStringLiteral("14."));
   QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
   EXPECT_EQ(box.currentText(), QStringLiteral("14"));
-  EXPECT_EQ(block->edit->font(true).sizePoints, 14);
+  EXPECT_EQ(richtext::pointsOf(block->edit->charFormat(true)), 14);
 }
 
 TEST_F(PageObjectsTest, TheSizeButtonsStopAtTheirLimits) {
@@ -419,12 +419,12 @@ TEST_F(PageObjectsTest, TheSizeButtonsStopAtTheirLimits) {
   r.fontSizeBox->setCurrentText(QStringLiteral("99"));
   r.growFontButton->click();
   EXPECT_EQ(r.fontSizeBox->currentText(), QStringLiteral("100"));
-  EXPECT_EQ(block->edit->font(true).sizePoints, 100);
+  EXPECT_EQ(richtext::pointsOf(block->edit->charFormat(true)), 100);
   EXPECT_FALSE(r.growFontButton->isEnabled());
   r.fontSizeBox->setCurrentText(QStringLiteral("5"));
   r.shrinkFontButton->click();
   EXPECT_EQ(r.fontSizeBox->currentText(), QStringLiteral("4"));
-  EXPECT_EQ(block->edit->font(true).sizePoints, 4);
+  EXPECT_EQ(richtext::pointsOf(block->edit->charFormat(true)), 4);
   EXPECT_FALSE(r.shrinkFontButton->isEnabled());
   EXPECT_TRUE(r.growFontButton->isEnabled());
 }
@@ -454,7 +454,7 @@ TEST_F(PageObjectsTest, TheFontNameAppliesItsFamilyAndTheFontLookupAnswersFromIt
   block->edit->setText(QStringLiteral("Some words"));
   selectText(block, 0, 4);
   names.setCurrentFont(QFont(families.at(1)));
-  EXPECT_EQ(block->edit->font(true).face, families.at(1));
+  EXPECT_EQ(richtext::faceOf(block->edit->charFormat(true)), families.at(1));
 }
 
 // --- Input routing -------------------------------------------------------------------
