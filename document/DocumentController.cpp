@@ -313,7 +313,7 @@ QString DocumentController::pagePdfDocumentPath(int pageNumber) const {
 
 intptr_t DocumentController::notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
   auto* controller = static_cast<DocumentController*>(owner);
-  if (!controller || message != WM_ENGINE_EVENT || !wParam) return 0;
+  if (!controller || message != QM_ENGINE_EVENT || !wParam) return 0;
   const EngineEvent event = *reinterpret_cast<const EngineEvent*>(wParam);  // valid for this call only
   controller->onMainThread([controller, event] { controller->onEngineEvent(event); });
   return 0;

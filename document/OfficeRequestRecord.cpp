@@ -23,7 +23,7 @@ void OfficeRequestRecord::fill(const QString& pdfPath, const QString& outputFold
   request_.tempFolder = temp_.data();
   name_[0] = u'\0';
   request_.version = 1;
-  request_.message = WM_OFFICE_PROGRESS;
+  request_.message = QM_OFFICE_REPORT;
   request_.count = 1;
   kinds_[0] = kind;
   options_[0] = 0;

@@ -30,17 +30,18 @@ typedef int32_t (*QmInterfaceVersionFn)(void);
 #define QM_EXPORT
 #endif
 
-/* ---- Messages the libraries send to the application's main window ------ */
+/* ---- What the libraries report through their notify function --------- */
 
 enum {
-  WM_ENGINE_EVENT = 1124,   /* wParam: EngineEvent* */
-  WM_OFFICE_PROGRESS = 2024 /* wParam: a QmOfficeReport; lParam: its data */
+  QM_ENGINE_EVENT = 1124,  /* wParam: EngineEvent* */
+  QM_OFFICE_REPORT = 2024  /* wParam: a QmOfficeReport; lParam: its data */
 };
 
 /* ---- Document engine (libkestrel) ------------------------------------- */
 
-/* Sends a message to the main window of `owner` and waits until it has been
- * handled; returns the handler's result. */
+/* Hands a report (QM_ENGINE_EVENT, QM_OFFICE_REPORT) to its receiver
+ * `owner`. The data wParam and lParam point to are valid for the call only;
+ * the call returns at once, and its result means nothing. */
 typedef intptr_t (*QmNotifyWindowFn)(void *owner, uint32_t message, uintptr_t wParam,
                                      intptr_t lParam);
 /* XML-escapes a UTF-8 text; the result (UTF-8, NUL-terminated) stays valid
@@ -248,8 +249,8 @@ typedef enum QmOfficeReport {
 
 typedef struct OfficeRequest {
   int32_t version;                /* 1 */
-  void *window;                   /* receives the progress reports */
-  uint32_t message;               /* WM_OFFICE_PROGRESS */
+  void *window;                   /* the receiver of the progress reports */
+  uint32_t message;               /* QM_OFFICE_REPORT */
   char16_t **sourcePdfs;          /* count paths, NUL-terminated, any length */
   char16_t **names;               /* count empty texts */
   char16_t **outputFolders;       /* count paths, NUL-terminated, any length */
@@ -257,7 +258,7 @@ typedef struct OfficeRequest {
   int32_t count;                  /* always 1 */
   int32_t *kinds;                 /* per file: a QmOfficeKind */
   int32_t *options;               /* per file: 0 */
-  QmNotifyWindowFn notifyWindow;  /* sends a report to `window` and waits */
+  QmNotifyWindowFn notifyWindow;  /* hands a report to `window` */
   uint8_t reserved[12];
 } OfficeRequest;
 

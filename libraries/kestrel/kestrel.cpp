@@ -91,7 +91,7 @@ QM_EXPORT int32_t engineConvert(EngineRequest* request) {
     kestrel::convertInChild(converterPool(), settings, kestrel::kDefaultTimeLimit,
                             [request](int code, int value1, int value2) {
                               EngineEvent event{code, value1, value2};
-                              request->notifyWindow(request->owner, WM_ENGINE_EVENT,
+                              request->notifyWindow(request->owner, QM_ENGINE_EVENT,
                                                     reinterpret_cast<uintptr_t>(&event), 0);
                             });
     return 1;

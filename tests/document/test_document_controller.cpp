@@ -189,7 +189,7 @@ TEST_F(DocumentControllerTest, StatusCodesKeepTheirValues) {
   EXPECT_EQ(OS_PAGE, 200);
   EXPECT_EQ(OS_TEXT_LINK, 201);
   EXPECT_EQ(OS_PAGE_DONE, 202);
-  EXPECT_EQ(WM_ENGINE_EVENT, 1124u);
+  EXPECT_EQ(QM_ENGINE_EVENT, 1124u);
 }
 
 TEST(EscapeText, EscapesEachSpecialCharacterOnce) {

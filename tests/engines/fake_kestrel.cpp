@@ -44,7 +44,7 @@ QM_EXPORT int32_t engineConvert(EngineRequest* request) {
       writeFile(base + "_" + n + ".svg", "<svg/>");
       writeFile(base + "_" + n + "_4pdf.svg", "<svg/>");
     }
-    request->notifyWindow(request->owner, WM_ENGINE_EVENT, reinterpret_cast<uintptr_t>(&event), 0);
+    request->notifyWindow(request->owner, QM_ENGINE_EVENT, reinterpret_cast<uintptr_t>(&event), 0);
   }
   return 1;
 }

@@ -50,7 +50,7 @@ struct Harness {
   };
 
   static intptr_t notify(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
-    if (message == WM_ENGINE_EVENT) static_cast<Run*>(owner)->events.push_back(*reinterpret_cast<EngineEvent*>(wParam));
+    if (message == QM_ENGINE_EVENT) static_cast<Run*>(owner)->events.push_back(*reinterpret_cast<EngineEvent*>(wParam));
     return 0;
   }
 
