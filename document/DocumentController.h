@@ -112,9 +112,9 @@ class DocumentController : public QObject {
 
   // --- Pages (main thread) ---------------------------------------------
 
-  // On OS_DONE: runs the page passes over the page documents, renders the
-  // thumbnails, page pictures and PDF backgrounds, and makes the page
-  // records with their views. Afterwards no page document is left in the
+  // At the end of an open, as far as its stage asks: runs the page passes
+  // over the page documents, renders the thumbnails, page pictures and PDF
+  // backgrounds, and makes the page records with their views. Afterwards no page document is left in the
   // work folder and pageCount() is the number of page documents found.
   // With `firstPages`, only that many pages are built (a preview needs the
   // first alone); the rest stay page documents until the document closes.
@@ -203,11 +203,11 @@ class DocumentController : public QObject {
 
   // --- Packages (main thread) ----------------------------------------
 
-  // On OS_FOLX_PAGE while the package open waits: the page record of page
-  // `pageIndex` from its files in the work folder, then its views from the
-  // package's objects.dat.
+  // Once a package open's worker has ended, for each page: the page record
+  // of page `pageIndex` from its files in the work folder, then its views
+  // from the package's objects.dat.
   void loadPackagePage(int pageIndex);
-  // On OS_FOLX_DONE: turns the package's views as they were saved, moves
+  // After the last page: turns the package's views as they were saved, moves
   // them onto the framed page pictures and hands them to their pages.
   void finishPackagePages();
 
@@ -308,8 +308,8 @@ class DocumentController : public QObject {
   void finishPageImages(int first, int end);
   // Ends what runs (an open, an export) before the document goes.
   void stopWork();
-  // The start of an open: clears the last one's progress, failure and text
-  // links and reports OS_BEGIN.
+  // The start of an open (OS_BEGIN): clears the last one's progress, failure
+  // and text links and emits openStarted().
   void beginOpenReport();
   // The package helper, made anew when the work folder changed.
   package::FolxPackage& packageHelper();

@@ -29,7 +29,7 @@ class OfficeExport : public QObject {
   enum class Stage {
     Idle,         // no export since start
     BuildingPdf,  // the worker writes the intermediate PDF
-    Requested,    // the request is posted to the main window
+    Requested,    // the request waits to be run on the main thread
     Converting,   // the export library runs; its report 5 ends the stage
     Finished      // written() and error() tell how it went
   };

@@ -1,7 +1,7 @@
 // Printing and the export to picture files: a run walks a range of pages
-// and composes each one (its background with its
-// pictures and text drawn over it) into a picture file; when printing, the
-// main window then sends those files to the printer.
+// and composes each one (its background with its pictures and text drawn
+// over it) into a picture file; when printing, the document controller then
+// sends those files to the printer.
 //
 #pragma once
 
