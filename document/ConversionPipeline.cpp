@@ -1,8 +1,7 @@
 #include "document/ConversionPipeline.h"
 
-#include "document/OfficeRequestRecord.h"
 #include "document/PageList.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
@@ -22,22 +21,13 @@ namespace document {
 
 namespace {
 
-// The five families pdfDrawText falls back on, in order.
-constexpr int kPdfFallbackFamilyCount = 5;
-const char16_t* const* pdfFallbackFamilies() {
-  static const char16_t* const families[kPdfFallbackFamilyCount] = {
-      u"Times New Roman", u"Arial", u"Meiryo UI", u"Arial Unicode MS", u"Lucida Sans Unicode"};
+// The five families the PDF's text falls back on, in order.
+const QStringList& pdfFallbackFamilies() {
+  static const QStringList families{QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
+                                    QStringLiteral("Meiryo UI"), QStringLiteral("Arial Unicode MS"),
+                                    QStringLiteral("Lucida Sans Unicode")};
   return families;
 }
-
-namespace osprey = engines::osprey;
-namespace wren = engines::wren;
-
-const char16_t* u16(const QString& text) {
-  return text.isNull() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QmRect toQmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // `source` when it is a PNG that goes into `box` without shrinking (at most
 // twice its size on one side), else empty.
@@ -63,7 +53,7 @@ views::Rect pageBox(const views::PageObjectView& view) {
 
 }  // namespace
 
-QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY) {
+QSize pageSizeInPoints(int width, int height, int dpiX, int dpiY) {
   return {pixelsToPoints(width, dpiX), pixelsToPoints(height, dpiY)};
 }
 
@@ -135,17 +125,15 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
   return true;
 }
 
-bool ConversionPipeline::exportOffice(const QString& target, int kind, int first, int count) {
+bool ConversionPipeline::exportOffice(const QString& target, engines::OfficeKind kind, int first, int count) {
   // The export works inside the document's work folder: none, no export.
-  if (busy() || (kind != QM_OFFICE_WORD && kind != QM_OFFICE_POWERPOINT) || pages_.workFolder().isEmpty())
-    return false;
+  if (busy() || pages_.workFolder().isEmpty()) return false;
   joinWorker();
   ++run_;
 
   target_ = target;
   written_.store(false, std::memory_order_release);
   takePages(first, count);
-  pages_.officeRequest();  // made here, on the main thread, on first use
   office_.begin(target, kind);
 
   running_.store(true, std::memory_order_release);
@@ -153,10 +141,10 @@ bool ConversionPipeline::exportOffice(const QString& target, int kind, int first
   return true;
 }
 
-void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
+void ConversionPipeline::runOfficeWorker(const QString& workFolder, engines::OfficeKind kind) {
   const QString work = platform::withTrailingSlash(workFolder);
   const QString tempFolder = work + QStringLiteral("Temp/");
-  const QString outputFolder = work + (kind == QM_OFFICE_WORD ? QStringLiteral("docx/") : QStringLiteral("pptx/"));
+  const QString outputFolder = work + (kind == engines::OfficeKind::Word ? QStringLiteral("docx/") : QStringLiteral("pptx/"));
   platform::ensureFolder(tempFolder);
   platform::ensureFolder(outputFolder);
 
@@ -165,16 +153,18 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, int kind) {
   QFile::remove(pdf);
   buildPdf(pdf);
   const bool made = QFileInfo::exists(pdf);
+  engines::OfficeRequest request;
   if (made) {
-    pages_.officeRequest().fill(pdf, outputFolder, tempFolder, kind);
+    request.sources.push_back({pdf, outputFolder, kind});
+    request.tempFolder = tempFolder;
     office_.requestPosted();
   }
-  // The export library is started from the main thread, which its reports reach.
-  onMainThread([this, made, pdf] {
+  // The export library is started from the main thread.
+  onMainThread([this, made, pdf, request] {
     joinWorker();
     running_.store(false, std::memory_order_release);
     if (made)
-      office_.runRequest(pages_.officeRequest().record());
+      (void)office_.runRequest(request);  // a refusal ends the export, which tells why
     else
       office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
   });
@@ -233,7 +223,8 @@ void ConversionPipeline::takeItem(const views::PageObjectView& view, std::vector
 }
 
 bool ConversionPipeline::buildPdf(const QString& pdfPath) {
-  QmPdfOutput* const pdf = engines::call(osprey::pdfBegin, u16(pdfPath)).value_or(nullptr);
+  engines::PdfLibrary* library = engines::pdfLibrary();
+  const std::unique_ptr<engines::PdfOutput> pdf = library ? library->begin(pdfPath) : nullptr;
   if (!pdf) return false;
   onMainThread([this] { emit started(); });
 
@@ -241,27 +232,27 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
   int added = 0;
   for (int i = 0; i < total; ++i) {
     PageJob& job = jobs_[static_cast<size_t>(i)];
-    const QmSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
-    if (engines::call(osprey::pdfAddPage, pdf, u16(job.backgroundPdf), &size).value_or(0) != 0) {
+    const QSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
+    if (pdf->addPage(job.backgroundPdf, size)) {
       ++added;
       for (size_t n = 0; n < job.items.size(); ++n) {
         PageItem& item = job.items[n];
         if (item.isPicture)
-          drawPicture(pdf, item, QStringLiteral("%1_%2").arg(i).arg(n));
+          drawPicture(*pdf, item, QStringLiteral("%1_%2").arg(i).arg(n));
         else
-          drawText(pdf, item);
+          drawText(*pdf, item);
       }
-      engines::call(osprey::pdfEndPage, pdf);
+      (void)pdf->endPage();  // a page that cannot be ended is left as it is
     }
     job.items.clear();  // the copies go on this thread, which took them
     onMainThread([this, done = i + 1, total] { emit progress(done, total); });
   }
 
-  const bool ended = engines::call(osprey::pdfEnd, pdf).value_or(0) != 0;
+  const bool ended = pdf->end().ok();
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPicture(QmPdfOutput* pdf, PageItem& item, const QString& name) {
+void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, PageItem& item, const QString& name) {
   const views::Rect& box = item.box;
   const QString temporary = workFolder_ + QString::number(reinterpret_cast<quintptr>(this), 16) +
                             QLatin1Char('_') + name + QStringLiteral("_temp.png");
@@ -302,36 +293,35 @@ void ConversionPipeline::drawPicture(QmPdfOutput* pdf, PageItem& item, const QSt
     hasAlphaChannel = picture.hasAlphaChannel();
   }
 
-  const QmRect points = toQmRect(rectToPoints(box, dpiX_, dpiY_));
+  const QRect points = rectToPoints(box, dpiX_, dpiY_).toQRect();
   const QString jpeg = temporary + QStringLiteral(".jpg");
   const QString mask = temporary + QStringLiteral(".png");
 
-  int32_t alpha = 0;
-  if (hasAlphaChannel) engines::call(wren::imgHasAlpha, u16(file), &alpha);
-  if (alpha) {
-    // Colours as JPEG, transparency as a PNG mask; a picture that cannot be
-    // split is left out.
-    if (engines::call(wren::imgSplitAlpha, u16(file), u16(jpeg), u16(mask)).value_or(0) != 0)
-      engines::call(osprey::pdfDrawImage, pdf, u16(jpeg), u16(mask), &points);
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  if (!pictures) {
+    QFile::remove(temporary);
+    return;
+  }
+  // A picture that cannot be drawn is left out; the rest of the page stays.
+  if (hasAlphaChannel && pictures->hasTransparency(file).value_or(false)) {
+    // Colours as JPEG, transparency as a PNG mask.
+    if (pictures->splitAlpha(file, jpeg, mask)) (void)pdf.drawImage(jpeg, mask, points);
     QFile::remove(jpeg);
     QFile::remove(mask);
-  } else if (engines::call(wren::imgToJpeg, u16(file), u16(jpeg), 0, 0).value_or(0) != 0 &&
-             QFileInfo::exists(jpeg)) {
-    engines::call(osprey::pdfDrawImage, pdf, u16(jpeg), nullptr, &points);
+  } else if (pictures->toJpeg(file, jpeg) && QFileInfo::exists(jpeg)) {
+    (void)pdf.drawImage(jpeg, QString(), points);
     QFile::remove(jpeg);
   }
   QFile::remove(temporary);
 }
 
-void ConversionPipeline::drawText(QmPdfOutput* pdf, PageItem& item) {
+void ConversionPipeline::drawText(engines::PdfOutput& pdf, PageItem& item) {
   item.text->moveToThread(QThread::currentThread());  // taken by this thread
   const PdfTextPlacement placement = pdfTextPlacement(item.box, item.rotation, dpiX_, dpiY_);
   // The PDF library lays turned text out across the rectangle it lands in
   // (as the picture export's canvas does), so it gets the text box itself:
   // the upright box turned about its centre.
-  const QmRect rect = toQmRect(placement.textBox);
-  engines::call(osprey::pdfDrawText, pdf, static_cast<QmEditWindow>(item.text.get()), &rect, placement.degrees,
-                pdfFallbackFamilies(), kPdfFallbackFamilyCount);
+  (void)pdf.drawText(*item.text, placement.textBox.toQRect(), placement.degrees, pdfFallbackFamilies());
 }
 
 }  // namespace document

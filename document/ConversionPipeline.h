@@ -14,7 +14,7 @@
 
 #include "document/PageRecord.h"
 #include "document/OfficeExport.h"
-#include "engines/records.h"
+#include "engines/PdfLibrary.h"
 #include "views/PageObjectView.h"
 
 #include <QImage>
@@ -34,9 +34,9 @@ class PageList;
 
 // A page of width x height page pixels in points: trunc(v * 72 / dpi) per
 // axis, pixels kept as they are at 72 dpi.
-QmSize pageSizeInPoints(int width, int height, int dpiX, int dpiY);
+QSize pageSizeInPoints(int width, int height, int dpiX, int dpiY);
 
-// Where pdfDrawText puts a text block whose box (page pixels) is `box` and
+// Where the PDF output's drawText puts a text block whose box (page pixels) is `box` and
 // whose view is turned by `rotation` degrees.
 struct PdfTextPlacement {
   // The text box in points: the box the window shows the text in,
@@ -73,7 +73,7 @@ class ConversionPipeline : public QObject {
   // list's request and hands it to office(), which follows the rest.
   // Returns at once; false, with nothing started, while an export runs or
   // without a work folder.
-  bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
+  bool exportOffice(const QString& target, engines::OfficeKind kind, int first = 0, int count = -1);
   OfficeExport& office() { return office_; }
   const OfficeExport& office() const { return office_; }
 
@@ -137,9 +137,9 @@ class ConversionPipeline : public QObject {
   void onMainThread(Call call);
   void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
-  void runOfficeWorker(const QString& workFolder, int kind);
-  void drawPicture(QmPdfOutput* pdf, PageItem& item, const QString& name);
-  void drawText(QmPdfOutput* pdf, PageItem& item);
+  void runOfficeWorker(const QString& workFolder, engines::OfficeKind kind);
+  void drawPicture(engines::PdfOutput& pdf, PageItem& item, const QString& name);
+  void drawText(engines::PdfOutput& pdf, PageItem& item);
 
   PageList& pages_;
   QString target_;

@@ -1,6 +1,6 @@
 #include "document/DocumentController.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
 #include "pagemodel/PageDocument.h"
 #include "platform/AppPaths.h"
@@ -140,20 +140,19 @@ platform::Result DocumentController::openDocument(const QString& path) {
         QStringLiteral("No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
   const QString outputBase = folder + documentBaseName(path);
 
-  // The request points into these until the next open.
   sourcePath_ = path;
-  sourceUnits_ = path.toStdU16String();
-  outputBaseUnits_ = outputBase.toStdU16String();
-  EngineRequest filled{};
-  filled.sourcePath = sourceUnits_.c_str();
-  filled.outputBase = outputBaseUnits_.c_str();
+  engines::EngineRequest filled;
+  filled.sourcePath = path;
+  filled.outputBase = outputBase;
 
   workFolder_ = folder;
   pages_.setWorkFolder(folder);
 
-  filled.notifyWindow = &DocumentController::notifyWindow;
+  // Called on the open worker: each event is queued to the main thread.
+  filled.report = [this](const engines::EngineEvent& event) {
+    onMainThread([this, event] { onEngineEvent(event); });
+  };
   filled.escapeText = &DocumentController::escapeText;
-  filled.owner = this;
   request_ = filled;
   openFailure_ = {};
   workerFailure_ = {};
@@ -221,23 +220,21 @@ void DocumentController::runOpen() {
     return;
   }
 
-  const auto ready = engines::call(engines::kestrel::engineStart);
-  if (!ready) {
+  engines::DocumentEngine* engine = engines::documentEngine();
+  if (!engine) {
     setFailure(platform::Failure::LibraryMissing,
                QStringLiteral("the document engine (%1) is not available")
                    .arg(engines::libraryFileName(engines::Library::Kestrel)));
     return;
   }
-  if (*ready == 0) {
+  if (!engine->isReady()) {
     setFailure(platform::Failure::LibraryMissing, QStringLiteral("the document engine is not ready"));
     return;
   }
   // Page units are screen pixels: the engine writes at the application's DPI.
-  // An engine without this operation writes at 96 DPI.
-  if (auto setResolution = reinterpret_cast<EngineSetResolutionFn>(engines::EntryTable::instance().entry(
-          engines::kestrel::engineSetResolution.library, engines::kestrel::engineSetResolution.ordinal)))
-    setResolution(platform::screenDpiX(), platform::screenDpiY());
-  engines::call(engines::kestrel::engineConvert, &request_);
+  engine->setResolution(platform::screenDpiX(), platform::screenDpiY());
+  if (const platform::Result converted = engine->convert(request_); !converted)
+    setFailure(platform::Failure::Other, converted.text());
 }
 
 platform::Result DocumentController::openFailureOf(platform::Failure kind, const QString& reason) const {
@@ -258,7 +255,7 @@ void DocumentController::beginOpenReport() {
   emit openStarted();
 }
 
-void DocumentController::onEngineEvent(const EngineEvent& event) {
+void DocumentController::onEngineEvent(const engines::EngineEvent& event) {
   switch (event.code) {
     case OS_BEGIN:
       beginOpenReport();
@@ -311,25 +308,14 @@ QString DocumentController::pagePdfDocumentPath(int pageNumber) const {
          QString::number(pageNumber) + QStringLiteral("_4pdf.svg");
 }
 
-intptr_t DocumentController::notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
-  auto* controller = static_cast<DocumentController*>(owner);
-  if (!controller || message != QM_ENGINE_EVENT || !wParam) return 0;
-  const EngineEvent event = *reinterpret_cast<const EngineEvent*>(wParam);  // valid for this call only
-  controller->onMainThread([controller, event] { controller->onEngineEvent(event); });
-  return 0;
-}
-
-const char* DocumentController::escapeText(const char* utf8) {
-  // Kept per thread until the next call: the engine reads it at once.
-  thread_local std::string escaped;
-  QString text = platform::fromUtf8(utf8);
+QByteArray DocumentController::escapeText(const QByteArray& utf8) {
+  QString text = QString::fromUtf8(utf8);
   text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
   text.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
   text.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
   text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
   text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-  escaped = platform::toUtf8(text);
-  return escaped.c_str();
+  return text.toUtf8();
 }
 
 }  // namespace document

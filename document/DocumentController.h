@@ -14,7 +14,8 @@
 #include "document/ConversionPipeline.h"
 #include "document/PageList.h"
 #include "document/PrintPipeline.h"
-#include "engines/records.h"
+#include "engines/DocumentEngine.h"
+#include "engines/OfficeLibrary.h"
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/ConnectedTextObject.h"
 #include "platform/Result.h"
@@ -91,9 +92,9 @@ class DocumentController : public QObject {
   bool opening() const { return opening_; }
 
   // Main thread: an event of the engine, in the order the engine sent it.
-  void onEngineEvent(const EngineEvent& event);
-  // The record handed to the engine by the last open.
-  const EngineRequest& engineRequest() const { return request_; }
+  void onEngineEvent(const engines::EngineEvent& event);
+  // The request handed to the engine by the last open.
+  const engines::EngineRequest& engineRequest() const { return request_; }
 
   int pageCount() const { return pageCount_; }
   int cursor() const { return cursor_; }
@@ -238,8 +239,8 @@ class DocumentController : public QObject {
 
   // The PDF of pages first to first + count - 1 (count below 0: to the last).
   bool exportPdf(const QString& target, int first = 0, int count = -1);
-  // A Word (QM_OFFICE_WORD) or PowerPoint document of the same pages.
-  bool exportOffice(const QString& target, int kind, int first = 0, int count = -1);
+  // A Word or PowerPoint document of the same pages.
+  bool exportOffice(const QString& target, engines::OfficeKind kind, int first = 0, int count = -1);
   // (0, 0): every page into pictures named from `output`; otherwise the
   // print files of pages first (index) to first + count - 1.
   bool exportPageImages(const QString& output, int first, int count);
@@ -267,10 +268,8 @@ class DocumentController : public QObject {
   // null when it cannot be read.
   views::PictureView* addImage(const QString& path, int x, int y);
 
-  // The request callbacks handed to the engine; notifyWindow runs on the
-  // open worker and queues the event to the controller `owner`.
-  static intptr_t notifyWindow(void* owner, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  static const char* escapeText(const char* utf8);
+  // XML-escapes a UTF-8 text for the engine's page documents.
+  static QByteArray escapeText(const QByteArray& utf8);
 
  signals:
   void openStarted();
@@ -328,7 +327,7 @@ class DocumentController : public QObject {
   int movePage(PageList::Direction direction);
 
   QString workFolder_;
-  EngineRequest request_{};
+  engines::EngineRequest request_;
   OpenStage openStage_ = OpenStage::PageDocuments;
   bool opening_ = false;
   bool openEnded_ = false;               // the engine's OS_DONE, or the package open's end
@@ -336,8 +335,6 @@ class DocumentController : public QObject {
   platform::Result workerFailure_;       // set by the worker, read once it has ended
   int packageCount_ = 0;                 // the same
   QString sourcePath_;             // the document being opened or open
-  std::u16string sourceUnits_;     // what request_ points to
-  std::u16string outputBaseUnits_;
   QGraphicsScene* pagePanel_;
   int cursor_ = -1;
   int pageCount_ = 0;

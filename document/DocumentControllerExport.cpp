@@ -30,7 +30,7 @@ bool DocumentController::exportPdf(const QString& target, int first, int count) 
   return false;
 }
 
-bool DocumentController::exportOffice(const QString& target, int kind, int first, int count) {
+bool DocumentController::exportOffice(const QString& target, engines::OfficeKind kind, int first, int count) {
   if (opening_ || exporting()) return false;
   exportKind_ = ExportKind::Office;
   if (conversion_.exportOffice(target, kind, first, count)) return true;

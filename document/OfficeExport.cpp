@@ -1,6 +1,6 @@
 #include "document/OfficeExport.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/AppPaths.h"
 #include "platform/FileManager.h"
 #include "platform/Text.h"
@@ -18,10 +18,9 @@ namespace document {
 
 namespace {
 
-// The library's report codes.
-
-QString kindName(int kind) {
-  return kind == 1 ? QStringLiteral("PowerPoint presentation") : QStringLiteral("Word document");
+QString kindName(engines::OfficeKind kind) {
+  return kind == engines::OfficeKind::PowerPoint ? QStringLiteral("PowerPoint presentation")
+                                                 : QStringLiteral("Word document");
 }
 
 // `source` copied into a temporary file beside `target`, then renamed over it.
@@ -76,7 +75,8 @@ OfficeExport::~OfficeExport() { finishNow(); }
 void OfficeExport::finishNow() {
   if (stage() != Stage::Converting) return;
   // The library's reports are queued, never waited for: its thread ends.
-  engines::call(engines::heron::officeFinish);
+  if (engines::LibraryLoader::instance().isLoaded(engines::Library::Heron))
+    if (engines::OfficeLibrary* office = engines::officeLibrary()) office->finish();
   finish(false, QStringLiteral("the export was stopped"));
 }
 
@@ -89,10 +89,10 @@ bool OfficeExport::active() const {
   return now != Stage::Idle && now != Stage::Finished;
 }
 
-void OfficeExport::begin(const QString& target, int kind) {
+void OfficeExport::begin(const QString& target, engines::OfficeKind kind) {
   target_ = target;
   kind_ = kind;
-  request_ = nullptr;
+  request_ = {};
   produced_.clear();
   written_ = false;
   error_.clear();
@@ -110,66 +110,54 @@ void OfficeExport::finish(bool written, const QString& error) {
   emit finished();
 }
 
-intptr_t OfficeExport::report(void* receiver, uint32_t, uintptr_t code, intptr_t value) {
-  auto* office = static_cast<OfficeExport*>(receiver);
-  if (!office) return 0;
-  // The produced document's path is valid only during this call.
-  QString produced;
-  if (static_cast<int>(code) == QM_OFFICE_PRODUCED && value)
-    produced = platform::fromUtf16(reinterpret_cast<const char16_t*>(value));
-  QMetaObject::invokeMethod(
-      office, [office, code = static_cast<int>(code), value, produced] { office->onProgress(code, value, produced); },
-      Qt::QueuedConnection);
-  return 0;
-}
-
-intptr_t OfficeExport::runRequest(OfficeRequest* request) {
-  if (!request) return 0;
+platform::Result OfficeExport::runRequest(engines::OfficeRequest request) {
+  // Called on the library's thread; the report reaches this object queued.
+  request.report = [this](const engines::OfficeReport& report) {
+    QMetaObject::invokeMethod(this, [this, report] { onReport(report); }, Qt::QueuedConnection);
+  };
   request_ = request;
-  request->window = this;
-  request->notifyWindow = &OfficeExport::report;
+  request_.report = nullptr;
 
   const engines::Library heron = engines::Library::Heron;
-  if (const platform::Result loaded = engines::EntryTable::instance().load(heron, libraryFolder()); !loaded) {
+  if (const platform::Result loaded = engines::LibraryLoader::instance().load(heron, libraryFolder()); !loaded) {
     // No report follows: the export ends here, and the user is told.
-    finish(false, QStringLiteral("the export library %1 could not be loaded (%2)")
-                      .arg(engines::libraryFileName(heron), loaded.text()));
-    return 0;
+    const QString why = QStringLiteral("the export library %1 could not be loaded (%2)")
+                            .arg(engines::libraryFileName(heron), loaded.text());
+    finish(false, why);
+    return platform::Result::failure(platform::Failure::LibraryMissing, why);
   }
   stage_.store(Stage::Converting, std::memory_order_release);
-  const intptr_t started = engines::call(engines::heron::officeConvert, request).value_or(0);
+  platform::Result started = engines::officeLibrary()->start(std::move(request));
   // A library that refuses the request reports nothing; one that accepted
-  // it may already have finished (reports are sent from its worker).
-  if (started == 0 && stage() == Stage::Converting)
-    finish(false, QStringLiteral("the export library refused the request"));
+  // it may already have finished (reports are queued from its worker).
+  if (!started && stage() == Stage::Converting)
+    finish(false, QStringLiteral("the export library refused the request (%1)").arg(started.text()));
   return started;
 }
 
-void OfficeExport::onProgress(int code, intptr_t value, const QString& produced) {
+void OfficeExport::onReport(const engines::OfficeReport& report) {
   if (stage() != Stage::Converting) return;  // a report after the export was stopped
-  switch (code) {
-    case QM_OFFICE_PRODUCED:
-      produced_ = produced;
+  switch (report.kind) {
+    case engines::OfficeReport::Produced:
+      produced_ = report.produced;
       emit step(OfficeStep::Produced);
       return;
-    case QM_OFFICE_STARTED:
+    case engines::OfficeReport::Started:
       emit step(OfficeStep::Started);
       return;
-    case QM_OFFICE_SOURCE_READ:
+    case engines::OfficeReport::SourceRead:
       emit step(OfficeStep::SourceRead);
       return;
-    case QM_OFFICE_WRITTEN:
+    case engines::OfficeReport::Written:
       emit step(OfficeStep::Written);
       return;
-    case QM_OFFICE_PAGE:
-      emit pageConverted(static_cast<int>(value >> 16), static_cast<int>(value & 0xFFFF));
+    case engines::OfficeReport::Page:
+      emit pageConverted(report.page, report.pages);
       return;
-    case QM_OFFICE_COMPLETED:
+    case engines::OfficeReport::Completed:
       break;
-    default:
-      return;
   }
-  engines::call(engines::heron::officeFinish);
+  if (engines::OfficeLibrary* office = engines::officeLibrary()) office->finish();
   if (!produced_.isEmpty() && QFileInfo(produced_).isFile()) {
     const bool replaced = takeOverOfficeResult(produced_);
     finish(replaced, replaced ? QString() : error_);
@@ -190,12 +178,11 @@ bool OfficeExport::takeOverOfficeResult(const QString& produced) {
 }
 
 void OfficeExport::cleanUp() {
-  if (!request_) return;
-  QDir().rmdir(platform::fromUtf16(request_->tempFolder));  // only when empty
-  if (request_->count > 0 && request_->sourcePdfs && request_->sourcePdfs[0])
-    QFile::remove(platform::fromUtf16(request_->sourcePdfs[0]));
-  if (request_->count > 0 && request_->outputFolders && request_->outputFolders[0])
-    QDir().rmdir(platform::fromUtf16(request_->outputFolders[0]));
+  if (!request_.tempFolder.isEmpty()) QDir().rmdir(request_.tempFolder);  // only when empty
+  for (const engines::OfficeSource& source : request_.sources) {
+    QFile::remove(source.sourcePdf);
+    QDir().rmdir(source.outputFolder);
+  }
 }
 
 }  // namespace document

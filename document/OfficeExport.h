@@ -9,7 +9,7 @@
 // tells whether an export is under way.
 #pragma once
 
-#include "engines/records.h"
+#include "engines/OfficeLibrary.h"
 #include "platform/Result.h"
 
 #include <QObject>
@@ -30,7 +30,7 @@ class OfficeExport : public QObject {
     Idle,         // no export since start
     BuildingPdf,  // the worker writes the intermediate PDF
     Requested,    // the request waits to be run on the main thread
-    Converting,   // the export library runs; its report 5 ends the stage
+    Converting,   // the export library runs; its Completed report ends the stage
     Finished      // written() and error() tell how it went
   };
 
@@ -43,24 +43,23 @@ class OfficeExport : public QObject {
   // Shows the written document in the file manager; off for headless runs.
   void setRevealResult(bool on) { reveal_ = on; }
 
-  // A new export of `kind` (0 Word, 1 PowerPoint) to `target` begins its
-  // PDF stage.
-  void begin(const QString& target, int kind);
+  // A new export of `kind` to `target` begins its PDF stage.
+  void begin(const QString& target, engines::OfficeKind kind);
   // Any thread: the PDF stage made its request.
   void requestPosted();
   // Any thread: the PDF stage ended without a request; `reason` is for the user.
   void fail(const QString& reason);
 
-  // Names this object in `request` as the receiver of its reports, loads
-  // the export library and hands it the request. Returns the library's
-  // answer; 0 (and the export failed) when the library cannot be loaded or
-  // refuses the request, since no report will follow then.
-  intptr_t runRequest(OfficeRequest* request);
+  // Makes this object the receiver of the request's reports (queued to the
+  // main thread), loads the export library and starts the export. Fails,
+  // and the export with it, when the library cannot be loaded or refuses
+  // the request, since no report will follow then.
+  platform::Result runRequest(engines::OfficeRequest request);
 
-  // A report of the library: QM_OFFICE_PRODUCED remembers the produced
-  // document; QM_OFFICE_COMPLETED lets the library finish and takes the
-  // produced document over when it exists. Other codes only mark progress.
-  void onProgress(int code, intptr_t value, const QString& produced = {});
+  // A report of the library: Produced remembers the produced document;
+  // Completed lets the library finish and takes the produced document over
+  // when it exists. The others only mark progress.
+  void onReport(const engines::OfficeReport& report);
   // Lets a running export library end now (its reports after this are
   // ignored); the export fails unless it had finished.
   void finishNow();
@@ -78,12 +77,8 @@ class OfficeExport : public QObject {
   bool written() const { return written_; }
   QString error() const { return error_; }
   QString target() const { return target_; }
-  int kind() const { return kind_; }
+  engines::OfficeKind kind() const { return kind_; }
   QString producedPath() const { return produced_; }
-
-  // The report function placed in the request, called on the library's
-  // thread: queues the report to the OfficeExport `receiver`.
-  static intptr_t report(void* receiver, uint32_t message, uintptr_t code, intptr_t value);
 
  signals:
   void step(document::OfficeStep step);
@@ -99,8 +94,8 @@ class OfficeExport : public QObject {
   QString libraryFolder_;
   bool reveal_ = false;
   QString target_;
-  int kind_ = 0;
-  OfficeRequest* request_ = nullptr;  // the request being served
+  engines::OfficeKind kind_ = engines::OfficeKind::Word;
+  engines::OfficeRequest request_;  // the request being served, its report function apart
   QString produced_;
   bool written_ = false;
   QString error_;

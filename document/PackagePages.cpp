@@ -6,7 +6,7 @@
 
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
@@ -50,10 +50,9 @@ bool writeBlankBackground(const PageRecord& page, const QString& base, const QSt
   file.close();
   const bool pdfMade = written && renderPageToPdf(svg, pdf);
   QFile::remove(svg);
-  const std::u16string target = platform::toUtf16(jpeg);
-  const auto pictureMade = engines::call(engines::wren::imgBlank, target.c_str(), page.pageWidth,
-                                         page.pageHeight, static_cast<uint32_t>(0xFFFFFF));
-  return pdfMade && pictureMade && *pictureMade != 0 && QFile::exists(jpeg);
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  const bool pictureMade = pictures && pictures->blank(jpeg, QSize(page.pageWidth, page.pageHeight), Qt::white);
+  return pdfMade && pictureMade && QFile::exists(jpeg);
 }
 
 void moveInto(const QString& from, const QString& to) {
@@ -81,11 +80,9 @@ bool storeBackgroundJpeg(package::FolxPackage& folx, int pageIndex, const PageRe
   if (QImageReader::imageFormat(image) == "jpeg") return folx.copyBackgroundJpeg(pageIndex, image);
   const QString jpeg = page.pageImagePath + QStringLiteral(".jpg");
   QFile::remove(jpeg);
-  const std::u16string from = platform::toUtf16(image);
-  const std::u16string to = platform::toUtf16(jpeg);
-  const auto converted = engines::call(engines::wren::imgToJpeg, from.c_str(), to.c_str(), 0, 0);
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
   bool copied = false;
-  if (converted && *converted != 0 && QFile::exists(jpeg)) copied = folx.copyBackgroundJpeg(pageIndex, jpeg);
+  if (pictures && pictures->toJpeg(image, jpeg) && QFile::exists(jpeg)) copied = folx.copyBackgroundJpeg(pageIndex, jpeg);
   else copied = folx.copyBackgroundJpeg(pageIndex, page.pageImagePath);
   QFile::remove(jpeg);
   return copied;
@@ -105,7 +102,7 @@ package::FolxPackage& DocumentController::packageHelper() {
 // events would; what it finds is read there once the worker has ended.
 void DocumentController::openPackage() {
   const auto report = [this](int code, int32_t value = 0) {
-    const EngineEvent event{code, value, 0};
+    const engines::EngineEvent event{code, value, 0};
     onMainThread([this, event] { onEngineEvent(event); });
   };
   report(OS_BEGIN);
@@ -125,10 +122,11 @@ void DocumentController::openPackage() {
     // Packages written elsewhere hold page pictures at 72 dpi.
     if (!madeOnWindows_ && (dpiX != kPointsPerInch || dpiY != kPointsPerInch) &&
         QFile::exists(folx.backgroundJpegPath(i))) {
-      const std::u16string picture = platform::toUtf16(folx.backgroundJpegPath(i));
-      engines::call(engines::wren::imgScaleInPlace, picture.c_str(),
-                    dpiX == kPointsPerInch ? 1.0 : dpiX / double(kPointsPerInch),
-                    dpiY == kPointsPerInch ? 1.0 : dpiY / double(kPointsPerInch), 0);
+      // A picture that cannot be scaled stays at its size.
+      if (engines::PictureLibrary* pictures = engines::pictureLibrary())
+        (void)pictures->scaleInPlace(folx.backgroundJpegPath(i),
+                                     dpiX == kPointsPerInch ? 1.0 : dpiX / double(kPointsPerInch),
+                                     dpiY == kPointsPerInch ? 1.0 : dpiY / double(kPointsPerInch));
     }
     moveInto(folx.backgroundJpegPath(i), pageFile(workFolder_, i, "background.jpg"));
     moveInto(folx.thumbnailPath(i), pageFile(workFolder_, i, "thumbnail.png"));

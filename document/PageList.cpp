@@ -1,7 +1,6 @@
 #include "document/PageList.h"
 
-#include "document/OfficeRequestRecord.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/Text.h"
 
 #include <QPoint>
@@ -20,10 +19,6 @@ PageList::PageList() = default;
 
 PageList::~PageList() = default;
 
-OfficeRequestRecord& PageList::officeRequest() {
-  if (!officeRequest_) officeRequest_ = std::make_unique<OfficeRequestRecord>();
-  return *officeRequest_;
-}
 
 PageRecord* PageList::page(int index) const {
   if (index < 0 || index >= count()) return nullptr;
@@ -81,10 +76,8 @@ int PageList::insertRecord(int index, std::unique_ptr<PageRecord> record) {
 
 int PageList::insertBlankPage(int index, int width, int height) {
   const QString path = blankImagePath();
-  const std::u16string target = platform::toUtf16(path);
-  const auto written = engines::call(engines::wren::imgBlank, target.c_str(), width, height,
-                                     static_cast<uint32_t>(0xFFFFFF));
-  if (!written || *written == 0) return currentPage_;
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  if (!pictures || !pictures->blank(path, QSize(width, height), Qt::white)) return currentPage_;
 
   if (PageRecord* shown = current())
     for (const auto& view : shown->views) view->setVisible(false);

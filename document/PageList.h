@@ -15,8 +15,6 @@
 
 namespace document {
 
-class OfficeRequestRecord;
-
 class PageList {
  public:
   enum class Direction { Up, Down };
@@ -75,10 +73,6 @@ class PageList {
   void setWorkFolder(const QString& folder) { workFolder_ = folder; }
   QString blankImagePath() const { return workFolder_ + QStringLiteral("blank.png"); }
 
-  // The Office export's request, made on first use and reused; it lives as
-  // long as the page list.
-  OfficeRequestRecord& officeRequest();
-
  private:
   // Inserts `record` at `index` (clamped) with its thumbnail item.
   int insertRecord(int index, std::unique_ptr<PageRecord> record);
@@ -87,7 +81,6 @@ class PageList {
   int currentPage_ = -1;
   ThumbnailModel model_;
   QString workFolder_;
-  std::unique_ptr<OfficeRequestRecord> officeRequest_;
 };
 
 }  // namespace document

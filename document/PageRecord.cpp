@@ -1,6 +1,7 @@
 #include "document/PageRecord.h"
 
 #include "document/PageRendering.h"
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "platform/Text.h"
 
@@ -104,8 +105,9 @@ void PageRecord::setThumbnail(const QImage& image) {
 void PageRecord::makePagePicture() const {
   pagePictureMade_ = true;
   if (sources_.pageDocument.isEmpty()) {
-    pagePicture_ = engines::receivePicture(engines::wren::imgAddMarginToPixels, pageImageFile(), kPageMarginColour,
-                                  kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    if (engines::PictureLibrary* pictures = engines::pictureLibrary())
+      pagePicture_ = pictures->withMargins(pageImageFile(), pageMarginColour(),
+                                           QMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin));
     return;
   }
   // Drawn straight inside its frame; the page image file waits until an
@@ -133,7 +135,9 @@ void PageRecord::makeThumbnail() const {
 }
 
 QImage scaledPicture(const QString& path, QSize size) {
-  return engines::receivePicture(engines::wren::imgScaleToPixels, path, int32_t(size.width()), int32_t(size.height()));
+  if (size.isEmpty()) return {};
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  return pictures ? pictures->read(path, size) : QImage();
 }
 
 int pixelsToPoints(int pixels, int dpi) {

@@ -21,11 +21,7 @@
 namespace document {
 
 inline constexpr int kPageMargin = 10;
-inline constexpr uint32_t kPageMarginColour = 0xD9D9D9;  // 0x00BBGGRR, RGB 217, 217, 217
-inline QColor pageMarginColour() {
-  return QColor(int(kPageMarginColour & 0xff), int((kPageMarginColour >> 8) & 0xff),
-                int((kPageMarginColour >> 16) & 0xff));
-}
+inline QColor pageMarginColour() { return QColor(217, 217, 217); }
 
 // The page documents a record renders its files from when they are first
 // needed, so that opening a document costs no picture that nothing shows or

@@ -1,7 +1,7 @@
 #include "document/PageRendering.h"
 
 #include "document/PageRecord.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 
 #include <QFile>
 #include <QPainter>
@@ -24,39 +24,38 @@ bool fixUpAnsiName(const QString& target, NameDecoder ansi) {
 
 namespace {
 
-template <typename Op>
-bool render(Op op, const QString& svgPath, const QString& target) {
-  const QByteArray source = svgPath.toUtf8();
-  const QByteArray output = target.toUtf8();
-  engines::call(op, source.constData(), output.constData());
+// The page renderer's output `target`, written by `render`; true when it is there.
+template <typename Render>
+bool render(const QString& target, Render renderWith) {
+  if (engines::PageRenderer* renderer = engines::pageRenderer()) (void)renderWith(*renderer);
   fixUpAnsiName(target);
   return QFile::exists(target);
 }
 
-// Runs a page library operation that draws `source` into `area` of `target`
-// (an RGB32 picture).
-template <typename Op>
-bool drawInto(Op op, const QString& source, QImage& target, const QRect& area) {
+// Draws `source` with `draw` into `area` of `target` (an RGB32 picture),
+// through a picture that shares the area's pixels.
+template <typename Draw>
+bool drawInto(QImage& target, const QRect& area, Draw draw) {
   if (target.format() != QImage::Format_RGB32 || area.isEmpty() || !target.rect().contains(area)) return false;
-  const QByteArray path = source.toUtf8();
-  const QmPixelTarget pixels{area.width(), area.height(), int32_t(target.bytesPerLine()),
-                             target.scanLine(area.top()) + area.left() * 4};
-  const auto drawn = engines::call(op, path.constData(), &pixels);
-  return drawn && *drawn != 0;
+  engines::PageRenderer* renderer = engines::pageRenderer();
+  if (!renderer) return false;
+  QImage pixels(target.scanLine(area.top()) + area.left() * 4, area.width(), area.height(), target.bytesPerLine(),
+                QImage::Format_RGB32);
+  return draw(*renderer, pixels).ok();
 }
 
 }  // namespace
 
 bool renderPageToPng(const QString& svgPath, const QString& pngPath) {
-  return render(engines::finch::svgToPng, svgPath, pngPath);
+  return render(pngPath, [&](engines::PageRenderer& r) { return r.svgToPng(svgPath, pngPath); });
 }
 
 bool renderPageToPdf(const QString& svgPath, const QString& pdfPath) {
-  return render(engines::finch::svgToPdf, svgPath, pdfPath);
+  return render(pdfPath, [&](engines::PageRenderer& r) { return r.svgToPdf(svgPath, pdfPath); });
 }
 
 bool renderPageInto(const QString& svgPath, QImage& target, const QRect& area) {
-  return drawInto(engines::finch::svgToPixels, svgPath, target, area);
+  return drawInto(target, area, [&](engines::PageRenderer& r, QImage& pixels) { return r.drawSvg(svgPath, pixels); });
 }
 
 QImage renderPagePicture(const PageRecord& page, double scale) {
@@ -71,7 +70,9 @@ QImage renderPagePicture(const PageRecord& page, double scale) {
     QPainter(&picture).fillRect(inner, Qt::white);
     return picture;
   }
-  if (!page.pdfFile().isEmpty() && drawInto(engines::finch::pdfPageToPixels, page.pdfFile(), picture, inner))
+  const QString pdf = page.pdfFile();
+  if (!pdf.isEmpty() &&
+      drawInto(picture, inner, [&](engines::PageRenderer& r, QImage& pixels) { return r.drawPdfPage(pdf, pixels); }))
     return picture;
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -3,7 +3,7 @@
 #include "document/PageList.h"
 #include "document/PagePlacement.h"
 #include "libraries/common/TextPainting.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/FileManager.h"
 #include "platform/ScreenDpi.h"
 #include "views/PictureView.h"
@@ -22,19 +22,15 @@ namespace document {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-
 views::Rect offPanel(const views::Rect& r) {
   return {r.left - kPageMargin, r.top - kPageMargin, r.right - kPageMargin, r.bottom - kPageMargin};
 }
-
-QmRect qmRect(const views::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // The angle the outputs turn a block's text by: clockwise, where the view
 // keeps its edit's (counterclockwise) angle.
 int clockwiseDegrees(const views::TextBlockView& block) { return block.rotation == 0 ? 0 : 360 - block.rotation; }
 
-void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::Rect& box,
+void drawPicture(engines::Canvas& canvas, const views::PictureView& image, const views::Rect& box,
                  const QString& workFolder) {
   if (!image.imageControl) return;
   const QString temporary =
@@ -42,19 +38,15 @@ void drawPicture(QmCanvas canvas, const views::PictureView& image, const views::
   QFile::remove(temporary);
   image.imageControl->picture().save(temporary, "PNG");
   if (!QFileInfo::exists(temporary)) return;
-  const std::u16string path = temporary.toStdU16String();
-  const QmRect rect = qmRect(box);
-  engines::call(engines::wren::canvasDrawImage, canvas, path.c_str(), &rect);
+  (void)canvas.drawPicture(temporary, box.toQRect());  // a picture that cannot be drawn is left out
   QFile::remove(temporary);
 }
 
 // A text block's own document holds its text laid out upright at the
 // window's width, whatever its turn: the canvas turns it by the angle.
-void drawText(QmCanvas canvas, const views::TextBlockView& block, const views::Rect& box) {
+void drawText(engines::Canvas& canvas, const views::TextBlockView& block, const views::Rect& box) {
   if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
-  const QmRect rect = qmRect(box);
-  engines::call(engines::wren::canvasDrawText, canvas, static_cast<QmEditWindow>(block.edit->window->document()),
-                &rect, clockwiseDegrees(block));
+  (void)canvas.drawText(*block.edit->window->document(), box.toQRect(), clockwiseDegrees(block));
 }
 
 }  // namespace
@@ -78,10 +70,11 @@ QString pageImageFile(const QString& output, int total, int pageNumber) {
 
 bool composePage(const PageRecord& page, const QString& file, const QString& workFolder, bool withText) {
   const bool png = QFileInfo(file).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-  const std::u16string background = page.pageImageFile().toStdU16String();
-  const auto canvas = engines::call(engines::wren::canvasOpen, page.blank ? nullptr : background.c_str(),
-                                    png ? 1 : 0, page.pageWidth, page.pageHeight, kWhite);
-  if (!canvas || !*canvas) return false;
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  if (!pictures) return false;
+  const std::unique_ptr<engines::Canvas> canvas = pictures->openCanvas(
+      page.blank ? QString() : page.pageImageFile(), png, QSize(page.pageWidth, page.pageHeight), Qt::white);
+  if (!canvas) return false;
 
   for (const auto& view : page.views) {
     const views::Rect box = offPanel(viewBox(*view));
@@ -90,9 +83,7 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
     else if (const views::TextBlockView* block = view->asTextBlock(); block && withText)
       drawText(*canvas, *block, box);
   }
-  const std::u16string target = file.toStdU16String();
-  const auto saved = engines::call(engines::wren::canvasSave, *canvas, target.c_str());
-  return saved && *saved != 0;
+  return canvas->save(file).ok();
 }
 
 int printPages(QPrinter& printer, const PageList& pages, int first, int end) {

@@ -6,10 +6,6 @@
 // Any thread.
 #pragma once
 
-#include "engines/EntryTable.h"
-#include "engines/records.h"
-#include "platform/Text.h"
-
 #include <QImage>
 #include <QLatin1String>
 #include <QSize>
@@ -29,20 +25,5 @@ QImage readPictureFile(const QString& path);
 // Whether the file reads as a picture: its format is one Qt reads, or the
 // picture library measures it (a kept picture).
 bool canReadPictureFile(const QString& path);
-
-// Keeps a copy of the picture the picture library hands over; `context` is
-// the QImage that receives it.
-void keepHandedPicture(void* context, const QmPixels* pixels);
-
-// Runs a picture library operation that hands its result over in memory on
-// the picture file `source` (no file is written or read back); null when it
-// fails.
-template <typename Op, typename... Args>
-QImage receivePicture(Op op, const QString& source, Args... args) {
-  const std::u16string from = platform::toUtf16(source);
-  QImage image;
-  const auto made = call(op, from.c_str(), args..., &keepHandedPicture, static_cast<void*>(&image));
-  return made && *made != 0 ? image : QImage();
-}
 
 }  // namespace engines

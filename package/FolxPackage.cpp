@@ -1,5 +1,6 @@
 #include "package/FolxPackage.h"
 
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "engines/records.h"
 #include "package/ObjectsFile.h"
@@ -119,12 +120,9 @@ QByteArray storedPicture(const SavedObject& object) {
 
   const QString target = source + QStringLiteral(".png");
   QFile::remove(target);
-  const std::u16string from = platform::toUtf16(source);
-  const std::u16string to = platform::toUtf16(target);
-  // (0, 0): the picture's own size.
-  const auto converted = engines::call(engines::wren::imgToPng, from.c_str(), to.c_str(), 0, 0);
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
   QByteArray bytes;
-  if (converted && *converted != 0 && isFile(target)) bytes = readWhole(target);
+  if (pictures && pictures->toPng(source, target) && isFile(target)) bytes = readWhole(target);
   QFile::remove(target);
   if (bytes.isEmpty()) bytes = readWhole(source);
   return bytes;
@@ -142,13 +140,13 @@ bool loadPicture(const ObjectRecord& record, const QString& packageFolder, const
     QFile::remove(scratch);
     return false;
   }
-  const std::u16string scratchPath = platform::toUtf16(scratch);
-  const auto extension = engines::call(engines::wren::imgFormatExt, scratchPath.c_str());
-  if (!extension || !*extension || !**extension) {
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  const QString extension = pictures ? pictures->formatExtension(scratch) : QString();
+  if (extension.isEmpty()) {
     QFile::remove(scratch);
     return false;
   }
-  const QString own = workFolder + token + QString::fromUtf16(*extension);
+  const QString own = workFolder + token + extension;
   if (!moveFile(scratch, own)) return false;
   if (!QImageReader(own).canRead()) {
     QFile::remove(own);

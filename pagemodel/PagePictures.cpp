@@ -1,6 +1,7 @@
 #include "pagemodel/PagePictures.h"
 
 #include "engines/PictureFiles.h"
+#include "engines/records.h"
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"

@@ -2,6 +2,8 @@
 // bottom exclusive.
 #pragma once
 
+#include <QRect>
+
 #include <cstdint>
 
 namespace platform {
@@ -13,6 +15,7 @@ struct Rect {
   int32_t bottom = 0;
   int32_t width() const { return right - left; }
   int32_t height() const { return bottom - top; }
+  QRect toQRect() const { return QRect(left, top, width(), height()); }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

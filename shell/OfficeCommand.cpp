@@ -1,6 +1,5 @@
 #include "shell/OfficeCommand.h"
 
-#include "document/OfficeRequestRecord.h"
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
@@ -13,7 +12,7 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
   QTextStream err(stderr);
   const QString output = QFileInfo(request.output).absoluteFilePath();
   const bool word = QFileInfo(output).suffix().compare(QStringLiteral("docx"), Qt::CaseInsensitive) == 0;
-  const int kind = word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT;
+  const engines::OfficeKind kind = word ? engines::OfficeKind::Word : engines::OfficeKind::PowerPoint;
 
   if (!QFileInfo(QFileInfo(output).absolutePath()).isDir()) {
     err << "quillmark: cannot write " << output << ": its folder does not exist." << Qt::endl;

@@ -1,6 +1,6 @@
 #include "shell/Startup.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/AppPaths.h"
 #include "platform/ScreenDpi.h"
 
@@ -9,7 +9,7 @@ namespace shell {
 StartupResult startApplication(const QString& libraryFolder) {
   StartupResult result;
   result.workPath = platform::prepareWorkPath();
-  result.missingLibraries = engines::EntryTable::instance().loadStartupLibraries(
+  result.missingLibraries = engines::LibraryLoader::instance().loadStartupLibraries(
       libraryFolder.isEmpty() ? platform::libraryFolder() : libraryFolder);
   platform::measureScreenDpi();
   return result;

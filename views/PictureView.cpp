@@ -1,5 +1,6 @@
 #include "views/PictureView.h"
 
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "views/SelectionFrame.h"
 
@@ -67,11 +68,8 @@ void PictureView::rotate(int degrees) {
   rotation = degrees;
   const QString rotatedPath = imagePath + QLatin1Char('_') + QString::number(degrees) + QStringLiteral(".png");
   QFile::remove(rotatedPath);
-  const std::u16string source = imagePath.toStdU16String();
-  const std::u16string target = rotatedPath.toStdU16String();
-  const auto turned = engines::call(engines::wren::imgRotateToPng, source.c_str(), target.c_str(),
-                                    static_cast<int32_t>(degrees));
-  if (!turned || *turned == 0) {
+  engines::PictureLibrary* pictures = engines::pictureLibrary();
+  if (!pictures || !pictures->rotateToPng(imagePath, rotatedPath, degrees)) {
     QFile::remove(rotatedPath);  // whatever a failing library left behind
     return;
   }
@@ -121,10 +119,8 @@ std::unique_ptr<PictureView> newPictureView(QGraphicsScene* parent, const QStrin
   QString temporaryPng;
   if (file.endsWith(QStringLiteral(".wmf")) || file.endsWith(QStringLiteral(".emf"))) {
     const QString png = file + QStringLiteral(".png");
-    const std::u16string source = file.toStdU16String();
-    const std::u16string target = png.toStdU16String();
-    const auto converted = engines::call(engines::wren::imgToPng, source.c_str(), target.c_str(), 0, 0);
-    if (converted && *converted != 0) used = temporaryPng = png;
+    engines::PictureLibrary* pictures = engines::pictureLibrary();
+    if (pictures && pictures->toPng(file, png)) used = temporaryPng = png;
   }
 
   const QImage picture(used);

@@ -1,29 +1,15 @@
-// kestrel-run FILE OUTPUT_BASE: one conversion through libkestrel.so's C
-// interface, the way the application calls it (the library is taken from the
-// folder of this program). Prints the events; exit status 0 when pages were
-// written.
-#include "engines/records.h"
+// kestrel-run FILE OUTPUT_BASE: one conversion through libkestrel.so's
+// interface object, the way the application calls it (the library is taken
+// from the folder of this program). Prints the events; exit status 0 when
+// pages were written.
+#include "engines/DocumentEngine.h"
+
+#include <QFile>
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-int g_pages = 0;
-
-intptr_t notify(void*, uint32_t, uintptr_t wParam, intptr_t) {
-  const auto* e = reinterpret_cast<const EngineEvent*>(wParam);
-  if (e->code == OS_PAGE) g_pages = e->value1 & 0xFFFF;
-  if (e->code == OS_FAILED) g_pages = 0;
-  std::fprintf(stderr, "%d %d %d\n", e->code, e->value1, e->value2);
-  return 0;
-}
-
-std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }  // ASCII paths
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -38,13 +24,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", dlerror());
     return 2;
   }
-  auto convert = reinterpret_cast<EngineConvertFn>(dlsym(lib, "engineConvert"));
-  EngineRequest request{};
-  request.notifyWindow = &notify;
-  const std::u16string source = utf16(argv[1]), outputBase = utf16(argv[2]);
-  request.sourcePath = source.c_str();
-  request.outputBase = outputBase.c_str();
-  convert(&request);
+  const auto factory = reinterpret_cast<decltype(&quillmarkDocumentEngine)>(dlsym(lib, "quillmarkDocumentEngine"));
+  engines::DocumentEngine* const engine = factory ? factory(QUILLMARK_INTERFACE_VERSION) : nullptr;
+  if (!engine) {
+    std::fprintf(stderr, "libkestrel.so: no document engine of interface version %d\n", QUILLMARK_INTERFACE_VERSION);
+    dlclose(lib);
+    return 2;
+  }
+
+  int pages = 0;
+  engines::EngineRequest request;
+  request.sourcePath = QFile::decodeName(argv[1]);
+  request.outputBase = QFile::decodeName(argv[2]);
+  request.report = [&pages](const engines::EngineEvent& e) {
+    if (e.code == OS_PAGE) pages = e.value1 & 0xFFFF;
+    if (e.code == OS_FAILED) pages = 0;
+    std::fprintf(stderr, "%d %d %d\n", e.code, e.value1, e.value2);
+  };
+  const platform::Result converted = engine->convert(request);
+  if (!converted.ok()) std::fprintf(stderr, "%s\n", qPrintable(converted.text()));
   dlclose(lib);
-  return g_pages > 0 ? 0 : 1;
+  return pages > 0 ? 0 : 1;
 }

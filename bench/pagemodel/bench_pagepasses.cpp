@@ -8,7 +8,7 @@
 // The corpus is the one the build was configured with, or the folder named
 // by the environment variable QUILLMARK_CORPUS. The engine's work folders go
 // to a temporary APPDATA.
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "pagemodel/PageDocument.h"
 #include "shell/HeadlessDriver.h"
 
@@ -37,7 +37,7 @@ struct CorpusPages {
 CorpusPages& corpusPages() {
   static CorpusPages pages = [] {
     CorpusPages result;
-    engines::EntryTable::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
+    engines::LibraryLoader::instance().loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
     QDirIterator it(corpusFolder, QDir::Files, QDirIterator::Subdirectories);
     int file = 0;
     while (it.hasNext()) {

@@ -11,8 +11,7 @@
 //                        each written as PNG.
 // The corpus is converted once at start-up with libkestrel; without it (or
 // without the corpus) the corpus benchmarks report an error and the others run.
-#include "../../tests/kestrel/EngineHarness.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "pagemodel/PagePictures.h"
 #include "pagemodel/PageTree.h"
 
@@ -46,13 +45,15 @@ struct Fixture {
   std::vector<std::string> pages;  // page documents with pictures
   QString largeJpeg;
   std::string failure;
+  engines::PictureLibrary* wren = nullptr;
 
   Fixture() {
-    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    const platform::Result loaded = engines::LibraryLoader::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
     if (!loaded) {
       failure = "libwren: " + loaded.text().toStdString();
       return;
     }
+    wren = engines::pictureLibrary();
     makeLargeJpeg();
     collectCorpus();
   }
@@ -85,11 +86,28 @@ struct Fixture {
     picture.save(largeJpeg, "JPEG", 90);
   }
 
+  // The number of pages libkestrel makes of `source`, as page documents
+  // named from `outputBase`.
+  static int convert(engines::DocumentEngine& engine, const fs::path& source, const fs::path& outputBase) {
+    int pages = 0;
+    engines::EngineRequest request;
+    request.sourcePath = QString::fromStdString(source.string());
+    request.outputBase = QString::fromStdString(outputBase.string());
+    request.report = [&pages](const engines::EngineEvent& event) {
+      if (event.code == OS_PAGE) pages = event.value1 & 0xFFFF;
+    };
+    request.escapeText = [](const QByteArray& utf8) { return QString::fromUtf8(utf8).toHtmlEscaped().toUtf8(); };
+    return engine.convert(request) ? pages : 0;
+  }
+
   void collectCorpus() {
     const fs::path corpus = QUILLMARK_CORPUS;
-    kestrel_test::Harness engine;
-    if (!fs::is_directory(corpus) || !engine.convert) {
-      failure = "corpus or libkestrel.so missing";
+    engines::DocumentEngine* engine =
+        engines::LibraryLoader::instance().load(engines::Library::Kestrel, QUILLMARK_BIN_DIR)
+            ? engines::documentEngine()
+            : nullptr;
+    if (!fs::is_directory(corpus) || !engine || !engine->isReady()) {
+      failure = "corpus, libkestrel.so or kestrel-convert missing";
       return;
     }
     int n = 0;
@@ -98,7 +116,7 @@ struct Fixture {
       if (!entry.is_regular_file() || (ext != ".pub" && ext != ".PUB")) continue;
       const fs::path out = fs::path(dir.path().toStdString()) / entry.path().stem();
       fs::create_directories(out);
-      const int count = engine.run(entry.path().string(), (out / "doc").string()).pages();
+      const int count = convert(*engine, entry.path(), out / "doc");
       for (int page = 1; page <= count; ++page) {
         const std::string svg = (out / ("doc_" + std::to_string(page) + ".svg")).string();
         pagemodel::LoadResult loaded = pagemodel::loadPageDocument(svg);
@@ -130,11 +148,6 @@ Fixture& fixture() {
   return f;
 }
 
-bool call(engines::Operation<ImgToPngFn> op, const QString& src, const QString& dst, int w, int h) {
-  const auto r = engines::call(op, src.toStdU16String().c_str(), dst.toStdU16String().c_str(), w, h);
-  return r && *r;
-}
-
 void CorpusPicturesToPng(benchmark::State& state) {
   Fixture& f = fixture();
   if (f.pictures.empty()) return state.SkipWithError(f.failure.empty() ? "no pictures" : f.failure.c_str());
@@ -143,7 +156,7 @@ void CorpusPicturesToPng(benchmark::State& state) {
   for (auto _ : state) {
     failed = 0;
     for (const CorpusPicture& picture : f.pictures)
-      if (!call(engines::wren::imgToPng, picture.picPath, target, 0, 0)) ++failed;
+      if (!f.wren->toPng(picture.picPath, target)) ++failed;
   }
   state.SetItemsProcessed(state.iterations() * int64_t(f.pictures.size()));
   state.counters["pictures"] = double(f.pictures.size());
@@ -181,38 +194,33 @@ void BuildPagePictures(benchmark::State& state) {
   state.counters["pages"] = double(f.pages.size());
 }
 
-void RotateToPng(benchmark::State& state) {
+// Runs `operation` on the large JPEG each iteration; stops at its first failure.
+template <typename Operation>
+void onLargeJpeg(benchmark::State& state, Operation operation) {
   Fixture& f = fixture();
   if (f.largeJpeg.isEmpty()) return state.SkipWithError(f.failure.c_str());
-  const std::u16string src = f.largeJpeg.toStdU16String();
-  const std::u16string dst = f.dir.filePath("rotated.png").toStdU16String();
   for (auto _ : state) {
-    const auto r = engines::call(engines::wren::imgRotateToPng, src.c_str(), dst.c_str(), 90);
-    if (!r || !*r) return state.SkipWithError("imgRotateToPng failed");
+    const platform::Result done = operation(*f.wren, f.largeJpeg);
+    if (!done) return state.SkipWithError(done.text().toStdString().c_str());
   }
+}
+
+void RotateToPng(benchmark::State& state) {
+  const QString dst = fixture().dir.filePath("rotated.png");
+  onLargeJpeg(state, [&](engines::PictureLibrary& wren, const QString& src) { return wren.rotateToPng(src, dst, 90); });
 }
 
 void ScaleToPng(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.largeJpeg.isEmpty()) return state.SkipWithError(f.failure.c_str());
-  const std::u16string src = f.largeJpeg.toStdU16String();
-  const std::u16string dst = f.dir.filePath("scaled.png").toStdU16String();
-  for (auto _ : state) {
-    const auto r = engines::call(engines::wren::imgScaleToPng, src.c_str(), dst.c_str(), 2000, 1500);
-    if (!r || !*r) return state.SkipWithError("imgScaleToPng failed");
-  }
+  const QString dst = fixture().dir.filePath("scaled.png");
+  onLargeJpeg(state,
+              [&](engines::PictureLibrary& wren, const QString& src) { return wren.toPng(src, dst, QSize(2000, 1500)); });
 }
 
 void AddMargin(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.largeJpeg.isEmpty()) return state.SkipWithError(f.failure.c_str());
-  const std::u16string src = f.largeJpeg.toStdU16String();
-  const std::u16string dst = f.dir.filePath("margin.png").toStdU16String();
-  for (auto _ : state) {
-    const auto r = engines::call(engines::wren::imgAddMargin, src.c_str(), dst.c_str(), 0x00FFFFFFu, 10,
-                                 10, 10, 10);
-    if (!r || !*r) return state.SkipWithError("imgAddMargin failed");
-  }
+  const QString dst = fixture().dir.filePath("margin.png");
+  onLargeJpeg(state, [&](engines::PictureLibrary& wren, const QString& src) {
+    return wren.addMargins(src, dst, Qt::white, QMargins(10, 10, 10, 10));
+  });
 }
 
 BENCHMARK(CorpusPicturesToPng)->Unit(benchmark::kMillisecond);

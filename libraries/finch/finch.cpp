@@ -1,9 +1,12 @@
-// libfinch: page SVG documents to PNG or to the caller's pixels (one pixel per
-// SVG unit, on white) and to vector PDF, on librsvg and cairo; a page's PDF
-// background to the caller's pixels at any size, on poppler. Paths are UTF-8.
-#include "engines/records.h"
+// libfinch: the page renderer of engines/PageRenderer.h. Page SVG documents
+// to PNG or to the caller's pixels (one pixel per SVG unit, on white) and to
+// vector PDF, on librsvg and cairo; a page's PDF background to the caller's
+// pixels at any size, on poppler.
+#include "engines/PageRenderer.h"
 #include "libraries/common/SvgDocument.h"
 #include "libraries/common/WorkingPng.h"
+
+#include <QFile>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -57,17 +60,19 @@ int32_t toPng(const char* svgPath, const char* pngPath) {
   return ok ? 1 : 0;
 }
 
-bool validTarget(const QmPixelTarget* target) {
-  return target && target->bits && target->width > 0 && target->height > 0 &&
-         target->bytesPerLine >= target->width * 4 && target->bytesPerLine % 4 == 0;
+// 32-bit pixels in cairo's layout: QImage's RGB32 and premultiplied ARGB32.
+bool validTarget(const QImage& target) {
+  return !target.isNull() && (target.format() == QImage::Format_RGB32 ||
+                              target.format() == QImage::Format_ARGB32_Premultiplied);
 }
 
-cairo_surface_t* targetSurface(const QmPixelTarget* target) {
-  return cairo_image_surface_create_for_data(target->bits, CAIRO_FORMAT_ARGB32, target->width, target->height,
-                                             target->bytesPerLine);
+// Draws into the target's own pixels (bits() keeps pixels the image wraps).
+cairo_surface_t* targetSurface(QImage& target) {
+  return cairo_image_surface_create_for_data(target.bits(), CAIRO_FORMAT_ARGB32, target.width(), target.height(),
+                                             int(target.bytesPerLine()));
 }
 
-int32_t toPixels(const char* svgPath, const QmPixelTarget* target) {
+int32_t toPixels(const char* svgPath, QImage& target) {
   qm::SvgDocument page;
   if (!validTarget(target) || !loadPage(svgPath, page)) return 0;
   cairo_surface_t* surface = targetSurface(target);
@@ -81,7 +86,7 @@ struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
 
-int32_t pdfToPixels(const char* pdfPath, const QmPixelTarget* target) {
+int32_t pdfToPixels(const char* pdfPath, QImage& target) {
   if (!validTarget(target) || !pdfPath) return 0;
   gchar* uri = g_filename_to_uri(pdfPath, nullptr, nullptr);
   if (!uri) return 0;
@@ -99,7 +104,7 @@ int32_t pdfToPixels(const char* pdfPath, const QmPixelTarget* target) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_scale(cr, target->width / width, target->height / height);
+  cairo_scale(cr, target.width() / width, target.height() / height);
   poppler_page_render(page.get(), cr);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
@@ -126,44 +131,40 @@ int32_t toPdf(const char* svgPath, const char* pdfPath) {
   return ok ? 1 : 0;
 }
 
+using platform::Result;
+
+// Runs one rendering on UTF-8 paths, turning an exception into a failure.
+template <typename Render>
+Result rendered(const char* what, const QString& source, Render render) noexcept {
+  try {
+    if (render(QFile::encodeName(source).constData())) return {};
+  } catch (...) {
+  }
+  return Result::failure(platform::Failure::Other, QStringLiteral("%1 could not be %2").arg(source, QLatin1String(what)));
+}
+
+class Finch final : public engines::PageRenderer {
+ public:
+  Result svgToPng(const QString& svgPath, const QString& pngPath) override {
+    const QByteArray target = QFile::encodeName(pngPath);
+    return rendered("rendered", svgPath, [&](const char* svg) { return toPng(svg, target.constData()) != 0; });
+  }
+  Result svgToPdf(const QString& svgPath, const QString& pdfPath) override {
+    const QByteArray target = QFile::encodeName(pdfPath);
+    return rendered("rendered", svgPath, [&](const char* svg) { return toPdf(svg, target.constData()) != 0; });
+  }
+  Result drawSvg(const QString& svgPath, QImage& target) override {
+    return rendered("drawn", svgPath, [&](const char* svg) { return toPixels(svg, target) != 0; });
+  }
+  Result drawPdfPage(const QString& pdfPath, QImage& target) override {
+    return rendered("drawn", pdfPath, [&](const char* pdf) { return pdfToPixels(pdf, target) != 0; });
+  }
+};
+
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-QM_EXPORT void thumbStartup(void) {}
-
-QM_EXPORT int32_t svgToPng(const char* svgPath, const char* pngPath) {
-  try {
-    return toPng(svgPath, pngPath);
-  } catch (...) {
-    return 0;
-  }
+extern "C" QM_EXPORT engines::PageRenderer* quillmarkPageRenderer(int interfaceVersion) {
+  if (interfaceVersion != QUILLMARK_INTERFACE_VERSION) return nullptr;
+  static Finch renderer;
+  return &renderer;
 }
-
-QM_EXPORT int32_t svgToPixels(const char* svgPath, const QmPixelTarget* target) {
-  try {
-    return toPixels(svgPath, target);
-  } catch (...) {
-    return 0;
-  }
-}
-
-QM_EXPORT int32_t pdfPageToPixels(const char* pdfPath, const QmPixelTarget* target) {
-  try {
-    return pdfToPixels(pdfPath, target);
-  } catch (...) {
-    return 0;
-  }
-}
-
-QM_EXPORT int32_t svgToPdf(const char* svgPath, const char* pdfPath) {
-  try {
-    return toPdf(svgPath, pdfPath);
-  } catch (...) {
-    return 0;
-  }
-}
-
-}  // extern "C"

@@ -28,12 +28,12 @@ bool ExportThread::start(ExportJob job, Reporter report) {
   joinReturned();
 
   // The export ends with its completion report: from then on another may start.
-  Reporter reportAndEnd = [this, report = std::move(report)](uintptr_t code, intptr_t lParam) {
-    if (code == QM_OFFICE_COMPLETED) {
+  Reporter reportAndEnd = [this, report = std::move(report)](const engines::OfficeReport& step) {
+    if (step.kind == engines::OfficeReport::Completed) {
       std::lock_guard ended(mutex_);
       running_ = false;
     }
-    report(code, lParam);
+    report(step);
   };
   auto current = std::make_shared<Export>(Export{std::move(job), std::move(reportAndEnd), {}});
   auto returned = std::make_shared<std::atomic<bool>>(false);

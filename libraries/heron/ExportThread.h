@@ -20,7 +20,7 @@ class ExportThread {
 
   // Starts `job`, reporting through `report` from the worker, and returns
   // true at once; false while an export runs. An export counts as ended from
-  // its completion report (5) on, so the next one may start while the last
+  // its Completed report on, so the next one may start while the last
   // worker is still returning from that report — even from inside it.
   bool start(ExportJob job, Reporter report);
 

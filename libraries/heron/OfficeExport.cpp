@@ -41,7 +41,7 @@ QString OfficeExport::targetPath(const SourceJob& source) {
 }
 
 std::vector<QString> OfficeExport::run(const ExportJob& job, const Reporter& report) {
-  report(QM_OFFICE_STARTED, 0);
+  report({engines::OfficeReport::Started});
   std::vector<QString> produced;
   for (const SourceJob& source : job.sources) {
     QString path;
@@ -52,9 +52,9 @@ std::vector<QString> OfficeExport::run(const ExportJob& job, const Reporter& rep
     }
     if (path.isEmpty()) continue;
     produced.push_back(path);
-    report(QM_OFFICE_PRODUCED, reinterpret_cast<intptr_t>(produced.back().utf16()));
+    report({engines::OfficeReport::Produced, 0, 0, produced.back()});
   }
-  report(QM_OFFICE_COMPLETED, 0);
+  report({engines::OfficeReport::Completed});
   return produced;
 }
 
@@ -64,7 +64,7 @@ QString OfficeExport::convert(const SourceJob& source, const QString& tempFolder
     return {};
   const std::unique_ptr<PdfContent> pdf = PdfContent::open(source.sourcePdf);
   if (!pdf) return {};
-  report(QM_OFFICE_SOURCE_READ, 0);
+  report({engines::OfficeReport::SourceRead});
 
   const int count = pdf->pageCount();
   if (count <= 0) return {};
@@ -74,7 +74,7 @@ QString OfficeExport::convert(const SourceJob& source, const QString& tempFolder
     std::optional<PageContent> page = pdf->readPage(i);
     if (!page) return {};
     pages.push_back(std::move(*page));
-    report(QM_OFFICE_PAGE, intptr_t(i + 1) << 16 | intptr_t(count & 0xFFFF));
+    report({engines::OfficeReport::Page, i + 1, count});
   }
 
   if (!QDir().mkpath(tempFolder) || !QDir().mkpath(source.outputFolder)) return {};
@@ -87,7 +87,7 @@ QString OfficeExport::convert(const SourceJob& source, const QString& tempFolder
     QFile::remove(written);
     return {};
   }
-  report(QM_OFFICE_WRITTEN, 0);
+  report({engines::OfficeReport::Written});
 
   // Into place only when complete; a document already there is replaced.
   const QString target = targetPath(source);

@@ -3,7 +3,7 @@
 // Runs on the library's worker thread.
 #pragma once
 
-#include "engines/records.h"
+#include "engines/OfficeLibrary.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@
 namespace heron {
 
 // What each source becomes.
-enum class OfficeKind { Word = QM_OFFICE_WORD, PowerPoint = QM_OFFICE_POWERPOINT };
+using OfficeKind = engines::OfficeKind;
 
 struct SourceJob {
   QString sourcePdf;
@@ -27,13 +27,14 @@ struct ExportJob {
   QString tempFolder;
 };
 
-// Sends one report and waits until it has been handled.
-using Reporter = std::function<void(uintptr_t code, intptr_t lParam)>;
+// Hands one report on; returns at once.
+using Reporter = std::function<void(const engines::OfficeReport& report)>;
 
 class OfficeExport {
  public:
-  // Converts every source in turn: report 2, per source 6, 3 per page, 7
-  // and 4 for what was produced, finally 5. Returns the paths produced.
+  // Converts every source in turn, reporting Started; per source SourceRead,
+  // Page per page, Written and Produced for what was produced; finally
+  // Completed. Returns the paths produced.
   static std::vector<QString> run(const ExportJob& job, const Reporter& report);
 
   // The document for `source`: output folder + its base name + ".docx" or

@@ -1,12 +1,8 @@
-// libheron: PDF to Word (.docx) and PowerPoint (.pptx) for Quillmark. Reads
-// the text (fonts, sizes, colours, positions) and pictures of each page with
-// poppler and writes them with the library's own Office Open XML writer.
-//
-// The C interface of engines/records.h: officeConvert checks the request,
-// copies it and starts the export on the library's worker thread, which
-// reports to the request's window; officeFinish releases what the export
-// kept. Every function catches everything.
-#include "engines/records.h"
+// libheron: the Office library of engines/OfficeLibrary.h, PDF to Word
+// (.docx) and PowerPoint (.pptx). Reads the text (fonts, sizes, colours,
+// positions) and pictures of each page with poppler and writes them with the
+// library's own Office Open XML writer, on the library's worker thread.
+#include "engines/OfficeLibrary.h"
 #include "libraries/heron/ExportThread.h"
 
 #include <optional>
@@ -14,60 +10,52 @@
 namespace {
 
 using heron::ExportJob;
-using heron::OfficeKind;
-using heron::SourceJob;
-
-heron::ExportThread& exportThread() {
-  static heron::ExportThread thread;  // joined when the library is unloaded
-  return thread;
-}
-
-// A NUL-terminated path of any length.
-QString pathFrom(const char16_t* path) { return QString::fromUtf16(path); }
+using platform::Failure;
+using platform::Result;
 
 // The request as a job, or nothing when it is not well formed.
-std::optional<ExportJob> jobFrom(const OfficeRequest* r) {
-  if (!r || r->version != 1 || r->count < 1 || !r->sourcePdfs || !r->outputFolders ||
-      !r->tempFolder || !r->kinds || !r->notifyWindow)
-    return std::nullopt;
+std::optional<ExportJob> jobFrom(const engines::OfficeRequest& request) {
+  if (request.sources.empty() || request.tempFolder.isEmpty() || !request.report) return std::nullopt;
   ExportJob job;
-  job.tempFolder = pathFrom(r->tempFolder);
-  for (int32_t i = 0; i < r->count; ++i) {
-    if (!r->sourcePdfs[i] || !r->outputFolders[i]) return std::nullopt;
-    if (r->kinds[i] != 0 && r->kinds[i] != 1) return std::nullopt;
-    job.sources.push_back({pathFrom(r->sourcePdfs[i]), pathFrom(r->outputFolders[i]),
-                           r->kinds[i] == QM_OFFICE_WORD ? OfficeKind::Word : OfficeKind::PowerPoint});
+  job.tempFolder = request.tempFolder;
+  for (const engines::OfficeSource& source : request.sources) {
+    if (source.sourcePdf.isEmpty() || source.outputFolder.isEmpty()) return std::nullopt;
+    if (source.kind != engines::OfficeKind::Word && source.kind != engines::OfficeKind::PowerPoint)
+      return std::nullopt;
+    job.sources.push_back({source.sourcePdf, source.outputFolder, source.kind});
   }
   return job;
 }
 
+class Heron final : public engines::OfficeLibrary {
+ public:
+  Result start(engines::OfficeRequest request) override {
+    try {
+      std::optional<ExportJob> job = jobFrom(request);
+      if (!job) return Result::failure(Failure::Other, QStringLiteral("the export request is not complete"));
+      if (!thread_.start(std::move(*job), std::move(request.report)))
+        return Result::failure(Failure::Busy, QStringLiteral("an export is still running"));
+      return {};
+    } catch (...) {
+      return Result::failure(Failure::Other, QStringLiteral("the export could not be started"));
+    }
+  }
+
+  void finish() override {
+    try {
+      thread_.finish();
+    } catch (...) {
+    }
+  }
+
+ private:
+  heron::ExportThread thread_;  // joined when the library is unloaded
+};
+
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-QM_EXPORT intptr_t officeConvert(OfficeRequest* request) {
-  try {
-    std::optional<ExportJob> job = jobFrom(request);
-    if (!job) return 0;
-    const QmNotifyWindowFn notify = request->notifyWindow;
-    void* const window = request->window;
-    const uint32_t message = request->message;
-    heron::Reporter report = [notify, window, message](uintptr_t code, intptr_t lParam) {
-      notify(window, message, code, lParam);
-    };
-    return exportThread().start(std::move(*job), std::move(report)) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+extern "C" QM_EXPORT engines::OfficeLibrary* quillmarkOfficeLibrary(int interfaceVersion) {
+  if (interfaceVersion != QUILLMARK_INTERFACE_VERSION) return nullptr;
+  static Heron library;
+  return &library;
 }
-
-QM_EXPORT void officeFinish(void) {
-  try {
-    exportThread().finish();
-  } catch (...) {
-  }
-}
-
-}  // extern "C"

@@ -1,11 +1,13 @@
-// libkestrel: the document engine's C interface. The conversion itself runs
+// libkestrel: the document engine of engines/DocumentEngine.h. The conversion runs
 // in a child process, kestrel-convert found next to this library, so that a
 // malformed Publisher file can never take the application down. Children
 // stay up between documents (ConverterPool): each thread converting in turn
 // reuses one, and one that crashed or ran past the limit is replaced.
 #include "ChildConversion.h"
 #include "ConverterPool.h"
-#include "engines/records.h"
+#include "engines/DocumentEngine.h"
+
+#include <QFile>
 
 #include <atomic>
 #include <chrono>
@@ -14,9 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::atomic<int> g_dpiX{96};
-std::atomic<int> g_dpiY{96};
 
 std::string converterPath() {
   Dl_info info{};
@@ -33,76 +32,50 @@ kestrel::ConverterPool& converterPool() {
   return pool;
 }
 
-// A NUL-terminated UTF-16 text of any length as UTF-8.
-std::string utf8(const char16_t* text) {
-  std::string out;
-  if (!text) return out;
-  for (size_t i = 0; text[i]; ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+class Kestrel final : public engines::DocumentEngine {
+ public:
+  bool isReady() const override {
+    try {
+      const std::string path = converterPath();
+      return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+    } catch (...) {
+      return false;
     }
   }
-  return out;
-}
+
+  void setResolution(int dpiX, int dpiY) override {
+    dpiX_.store(dpiX > 0 ? dpiX : 96);
+    dpiY_.store(dpiY > 0 ? dpiY : 96);
+  }
+
+  platform::Result convert(const engines::EngineRequest& request) override {
+    if (!request.report)
+      return platform::Result::failure(platform::Failure::Other, QStringLiteral("the request names no receiver"));
+    try {
+      kestrel::ConvertSettings settings;
+      settings.source = QFile::encodeName(request.sourcePath).toStdString();
+      settings.outputBase = QFile::encodeName(request.outputBase).toStdString();
+      settings.dpiX = dpiX_.load();
+      settings.dpiY = dpiY_.load();
+      kestrel::convertInChild(converterPool(), settings, kestrel::kDefaultTimeLimit,
+                              [&request](int code, int value1, int value2) {
+                                request.report(engines::EngineEvent{code, value1, value2});
+                              });
+      return {};
+    } catch (...) {
+      return platform::Result::failure(platform::Failure::Other, QStringLiteral("the document engine stopped on an error"));
+    }
+  }
+
+ private:
+  std::atomic<int> dpiX_{96};
+  std::atomic<int> dpiY_{96};
+};
 
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-// Nonzero when the converter program is in place.
-QM_EXPORT int32_t engineStart(void) {
-  try {
-    const std::string path = converterPath();
-    return !path.empty() && ::access(path.c_str(), X_OK) == 0 ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+extern "C" QM_EXPORT engines::DocumentEngine* quillmarkDocumentEngine(int interfaceVersion) {
+  if (interfaceVersion != QUILLMARK_INTERFACE_VERSION) return nullptr;
+  static Kestrel engine;
+  return &engine;
 }
-
-QM_EXPORT int32_t engineConvert(EngineRequest* request) {
-  if (!request || !request->notifyWindow) return 0;
-  try {
-    kestrel::ConvertSettings settings;
-    settings.source = utf8(request->sourcePath);
-    settings.outputBase = utf8(request->outputBase);
-    settings.dpiX = g_dpiX.load();
-    settings.dpiY = g_dpiY.load();
-    kestrel::convertInChild(converterPool(), settings, kestrel::kDefaultTimeLimit,
-                            [request](int code, int value1, int value2) {
-                              EngineEvent event{code, value1, value2};
-                              request->notifyWindow(request->owner, QM_ENGINE_EVENT,
-                                                    reinterpret_cast<uintptr_t>(&event), 0);
-                            });
-    return 1;
-  } catch (...) {
-    return 0;
-  }
-}
-
-QM_EXPORT void engineSetResolution(int32_t dpiX, int32_t dpiY) {
-  g_dpiX.store(dpiX > 0 ? dpiX : 96);
-  g_dpiY.store(dpiY > 0 ? dpiY : 96);
-}
-
-}  // extern "C"

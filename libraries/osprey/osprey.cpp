@@ -1,99 +1,99 @@
-// libosprey: PDF output for Quillmark. Pages over background PDFs (kept as
-// vectors), with rich text (kept as text, fonts embedded) and pictures drawn
-// over them; on Qt's QPdfWriter and qpdf.
+// libosprey: the PDF library of engines/PdfLibrary.h. Pages over background
+// PDFs (kept as vectors), with rich text (kept as text, fonts embedded) and
+// pictures drawn over them; on Qt's QPdfWriter and qpdf.
 //
-// The C interface of engines/records.h: pdfBegin makes an output; per page
-// pdfAddPage and, when it succeeded, the drawing calls and pdfEndPage;
-// finally pdfEnd, which frees it. Outputs are independent of each other, each
-// used by one thread at a time. Paths are UTF-16, coordinates points from the
-// page's top-left corner, a nonzero result means success. A call out of order
-// fails and changes nothing. Every function catches everything.
-#include "engines/records.h"
+// Each output is a session of its own, independent of the others. A call out
+// of order fails and changes nothing. Every operation catches everything.
+#include "engines/PdfLibrary.h"
 #include "libraries/osprey/FallbackFonts.h"
 #include "libraries/osprey/PdfSession.h"
 
-#include <QRect>
 #include <QTextDocument>
 
-#include <cstdint>
+#include <climits>
 #include <memory>
-
-// The handle the application holds is the session itself.
-struct QmPdfOutput {
-  std::unique_ptr<osprey::PdfSession> session;
-};
 
 namespace {
 
-QString pathArg(const char16_t* path) { return path ? QString::fromUtf16(path) : QString(); }
+using platform::Failure;
+using platform::Result;
 
-// An empty rectangle for edges that are reversed or too far apart.
-QRect toQRect(const QmRect* rect) {
-  if (!rect) return {};
-  const int64_t width = int64_t(rect->right) - rect->left;
-  const int64_t height = int64_t(rect->bottom) - rect->top;
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return {};
-  return QRect(rect->left, rect->top, int(width), int(height));
+Result failed(const QString& what) { return Result::failure(Failure::Write, what); }
+
+// A box with edges in order whose sides fit an int (QRect's own width
+// overflows for edges far apart).
+bool validBox(const QRect& box) {
+  const qint64 width = qint64(box.right()) - box.left() + 1;
+  const qint64 height = qint64(box.bottom()) - box.top() + 1;
+  return width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX;
 }
 
-// Runs `body` on the output's session, turning a missing output and any
-// exception into the failure result.
-template <typename Body>
-int32_t guarded(QmPdfOutput* pdf, Body body) noexcept {
-  try {
-    return pdf && pdf->session && body(*pdf->session) ? 1 : 0;
-  } catch (...) {
-    return 0;
+class Output final : public engines::PdfOutput {
+ public:
+  Output(std::unique_ptr<osprey::PdfSession> session, QString path)
+      : session_(std::move(session)), path_(std::move(path)) {}
+
+  Result addPage(const QString& backgroundPdf, QSize size) override {
+    return guarded(QStringLiteral("a page could not be added to %1"),
+                   [&](osprey::PdfSession& s) { return s.addPage(backgroundPdf, size); });
   }
-}
+
+  Result drawText(const QTextDocument& text, const QRect& box, int degrees,
+                  const QStringList& fallbackFamilies) override {
+    return guarded(QStringLiteral("a text block could not be drawn into %1"), [&](osprey::PdfSession& s) {
+      osprey::FallbackFonts fallback(fallbackFamilies);
+      return validBox(box) && s.drawText(text, box, degrees, fallback);
+    });
+  }
+
+  Result drawImage(const QString& jpegPath, const QString& maskPath, const QRect& box) override {
+    return guarded(QStringLiteral("a picture could not be drawn into %1"),
+                   [&](osprey::PdfSession& s) { return validBox(box) && s.drawImage(jpegPath, maskPath, box); });
+  }
+
+  Result endPage() override {
+    return guarded(QStringLiteral("a page of %1 could not be ended"),
+                   [](osprey::PdfSession& s) { return s.endPage(); });
+  }
+
+  Result end() override {
+    // The session goes whatever happens, taking its temporary files with it.
+    Result ended = guarded(QStringLiteral("%1 could not be written"), [](osprey::PdfSession& s) { return s.end(); });
+    session_.reset();
+    return ended;
+  }
+
+ private:
+  // Runs `body` on the session; an ended output and any exception fail.
+  template <typename Body>
+  Result guarded(const QString& failure, Body body) noexcept {
+    try {
+      if (session_ && body(*session_)) return {};
+    } catch (...) {
+    }
+    return failed(failure.arg(path_));
+  }
+
+  std::unique_ptr<osprey::PdfSession> session_;
+  QString path_;
+};
+
+class Osprey final : public engines::PdfLibrary {
+ public:
+  std::unique_ptr<engines::PdfOutput> begin(const QString& path) override {
+    try {
+      auto session = osprey::PdfSession::begin(path);
+      if (session) return std::make_unique<Output>(std::move(session), path);
+    } catch (...) {
+    }
+    return nullptr;
+  }
+};
 
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-QM_EXPORT QmPdfOutput* pdfBegin(const char16_t* outputPath) {
-  try {
-    auto session = osprey::PdfSession::begin(pathArg(outputPath));
-    return session ? new QmPdfOutput{std::move(session)} : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+extern "C" QM_EXPORT engines::PdfLibrary* quillmarkPdfLibrary(int interfaceVersion) {
+  if (interfaceVersion != QUILLMARK_INTERFACE_VERSION) return nullptr;
+  static Osprey library;
+  return &library;
 }
-
-QM_EXPORT int32_t pdfAddPage(QmPdfOutput* pdf, const char16_t* backgroundPdf, const QmSize* size) {
-  return guarded(pdf, [&](osprey::PdfSession& session) {
-    return size && session.addPage(pathArg(backgroundPdf), QSize(size->width, size->height));
-  });
-}
-
-QM_EXPORT int32_t pdfDrawText(QmPdfOutput* pdf, QmEditWindow edit, const QmRect* rect, int32_t degrees,
-                              const char16_t* const* fallbackFamilies, int32_t familyCount) {
-  return guarded(pdf, [&](osprey::PdfSession& session) {
-    if (!edit || !rect) return false;
-    QStringList names;
-    for (int32_t i = 0; fallbackFamilies && i < familyCount; ++i) names.append(pathArg(fallbackFamilies[i]));
-    osprey::FallbackFonts fallback(names);
-    return session.drawText(*static_cast<const QTextDocument*>(edit), toQRect(rect), degrees, fallback);
-  });
-}
-
-QM_EXPORT int32_t pdfDrawImage(QmPdfOutput* pdf, const char16_t* jpegPath, const char16_t* maskPath,
-                               const QmRect* rect) {
-  return guarded(pdf, [&](osprey::PdfSession& session) {
-    return rect && session.drawImage(pathArg(jpegPath), pathArg(maskPath), toQRect(rect));
-  });
-}
-
-QM_EXPORT int32_t pdfEndPage(QmPdfOutput* pdf) {
-  return guarded(pdf, [](osprey::PdfSession& session) { return session.endPage(); });
-}
-
-QM_EXPORT int32_t pdfEnd(QmPdfOutput* pdf) {
-  // The output goes whatever happens, taking its temporary files with it.
-  const std::unique_ptr<QmPdfOutput> ending(pdf);
-  return guarded(pdf, [](osprey::PdfSession& session) { return session.end(); });
-}
-
-}  // extern "C"

@@ -12,8 +12,6 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include <mutex>
-#include <unordered_map>
 
 namespace wren {
 
@@ -48,47 +46,6 @@ bool Canvas::save(const QString& path) const {
       pngTarget_ ? std::optional<FileKind>(FileKind::Png) : PictureWriter::kindForPath(path);
   // A canvas is saved as the picture the user asked for.
   return kind && PictureWriter::write(image_, path, *kind, PngCompression::Compact);
-}
-
-namespace {
-
-std::mutex& registryMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::unordered_map<void*, std::unique_ptr<Canvas>>& canvases() {
-  static std::unordered_map<void*, std::unique_ptr<Canvas>> map;
-  return map;
-}
-
-}  // namespace
-
-void* CanvasRegistry::adopt(std::unique_ptr<Canvas> canvas) {
-  if (!canvas) return nullptr;
-  std::lock_guard lock(registryMutex());
-  void* handle = canvas.get();
-  canvases().emplace(handle, std::move(canvas));
-  return handle;
-}
-
-Canvas* CanvasRegistry::find(void* handle) {
-  std::lock_guard lock(registryMutex());
-  const auto it = canvases().find(handle);
-  return it == canvases().end() ? nullptr : it->second.get();
-}
-
-std::unique_ptr<Canvas> CanvasRegistry::take(void* handle) {
-  std::lock_guard lock(registryMutex());
-  const auto it = canvases().find(handle);
-  if (it == canvases().end()) return nullptr;
-  std::unique_ptr<Canvas> canvas = std::move(it->second);
-  canvases().erase(it);
-  return canvas;
-}
-
-void CanvasRegistry::clear() {
-  std::lock_guard lock(registryMutex());
-  canvases().clear();
 }
 
 }  // namespace wren

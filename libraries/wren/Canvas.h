@@ -40,15 +40,4 @@ class Canvas {
   bool pngTarget_;
 };
 
-// The canvases handed out through the C interface. A handle is valid from
-// adopt() until take(); unknown or released handles are refused instead of
-// being dereferenced.
-class CanvasRegistry {
- public:
-  static void* adopt(std::unique_ptr<Canvas> canvas);
-  static Canvas* find(void* handle);
-  static std::unique_ptr<Canvas> take(void* handle);
-  static void clear();
-};
-
 }  // namespace wren

@@ -7,10 +7,6 @@
 
 namespace wren::ImageOps {
 
-QColor fromColorRef(uint32_t colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 QImage rotated(const QImage& image, int degrees) {
   if (image.isNull()) return {};
   const int angle = ((degrees % 360) + 360) % 360;

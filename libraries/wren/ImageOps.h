@@ -12,9 +12,6 @@ namespace wren {
 
 namespace ImageOps {
 
-// A 0x00BBGGRR colour, as Windows has it.
-QColor fromColorRef(uint32_t colour);
-
 // Turned clockwise on the screen by `degrees` (any value; multiples of 90 are
 // exact). Other angles grow the picture to the turned extent, transparent
 // in the corners.

@@ -3,7 +3,7 @@
 // names, sizes, CRCs), the package checks its pages, and every page's
 // objects.dat becomes views: text blocks read their RTF, pictures go through
 // libwren's content sniffing and are decoded.
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
 
 #include <QApplication>
@@ -45,12 +45,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(*argc, *argv);
   const platform::Result loaded =
-      engines::EntryTable::instance().load(engines::Library::Wren, QCoreApplication::applicationDirPath());
+      engines::LibraryLoader::instance().load(engines::Library::Wren, QCoreApplication::applicationDirPath());
   if (!loaded) {
     fprintf(stderr, "libwren: %s\n", qPrintable(loaded.text()));
     abort();
   }
-  engines::call(engines::wren::imgStartup);
   return 0;
 }
 

@@ -2,7 +2,7 @@
 // the open of a document up to its first page.
 #include "shell/window/MainWindow.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "pagemodel/FontFallbacks.h"
 #include "platform/AppPaths.h"
 #include "shell/window/AppMenu.h"

@@ -2,7 +2,6 @@
 // conversions and About, and the progress of the exports they start.
 #include "shell/window/MainWindow.h"
 
-#include "document/OfficeRequestRecord.h"
 #include "document/PrintPipeline.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
@@ -213,7 +212,7 @@ void MainWindow::exportCommand(Export kind) {
     case Export::Word:
     case Export::PowerPoint:
       started = controller_->exportOffice(
-          target, kind == Export::Word ? QM_OFFICE_WORD : QM_OFFICE_POWERPOINT);
+          target, kind == Export::Word ? engines::OfficeKind::Word : engines::OfficeKind::PowerPoint);
       break;
     case Export::Image:
       job.output = staging + QFileInfo(target).fileName();

@@ -3,7 +3,7 @@
 // folder.
 #pragma once
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,14 +20,12 @@ namespace document_test {
 // Loads libwren.so and libfinch.so from the build; false (with a reason)
 // when one is missing.
 inline ::testing::AssertionResult loadPictureLibraries() {
-  auto& table = engines::EntryTable::instance();
+  auto& table = engines::LibraryLoader::instance();
   for (engines::Library library : {engines::Library::Wren, engines::Library::Finch}) {
     if (table.isLoaded(library)) continue;
     if (const platform::Result loaded = table.load(library, QStringLiteral(QUILLMARK_BIN_DIR)); !loaded)
       return ::testing::AssertionFailure() << loaded.text().toStdString();
   }
-  engines::call(engines::wren::imgStartup);
-  engines::call(engines::finch::thumbStartup);
   return ::testing::AssertionSuccess();
 }
 

@@ -1,119 +1,130 @@
-// An export library for tests. officeConvert checks the request, then on a
-// thread of its own reports 2, 6, 3 (one page), 7, 4 and 5 to the window
-// named in the request. Instead of a real document it writes, into the
-// output folder under the PDF's base name + ".docx" or ".pptx", the request
-// as it saw it, one "key=value" line each.
+// An export library for tests. start() checks the request, then on a thread
+// of its own reports Started, then per source SourceRead, Page 1 of 1,
+// Written and Produced, and finally Completed. Instead of a real document it
+// writes, into the source's output folder under the PDF's base name +
+// ".docx" or ".pptx", the request as it saw it, one "key=value" line each.
 //
-// FAKE_HERON_MODE changes that: "refuse" answers 0 without reports;
-// "nothing" reports without producing a document (no report 4); "temp"
+// FAKE_HERON_MODE changes that: "refuse" fails every start; "nothing"
+// reports without producing a document (no Written, no Produced); "temp"
 // leaves a file in the temporary folder; "slow" takes half a second after
-// its page. officeFinish waits for the thread, as the real library does.
-#include "engines/records.h"
-#include "tests/support/Utf8Path.h"
+// each page. As the real library does, it refuses a request that is not
+// well formed and a start while an export runs (until its Completed
+// report), and finish() does not wait.
+#include "engines/OfficeLibrary.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <string>
-#include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
-using testsupport::utf8;
+using engines::OfficeReport;
+using platform::Failure;
+using platform::Result;
 
-std::u16string utf16(const std::string& text) {
-  std::u16string out;  // ASCII and two- and three-byte sequences
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out += c;
-      i += 1;
-    } else if (c < 0xE0) {
-      out += static_cast<char16_t>(((c & 0x1F) << 6) | (text[i + 1] & 0x3F));
-      i += 2;
-    } else {
-      out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
-                                   (text[i + 2] & 0x3F));
-      i += 3;
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+class FakeOffice final : public engines::OfficeLibrary {
+ public:
+  // Unloading the library waits for the last export's worker.
+  ~FakeOffice() override {
+    for (std::thread* thread : {&worker_, &retired_})
+      if (thread->joinable()) thread->join();
+  }
+
+  Result start(engines::OfficeRequest request) override {
+    bool claimed = false;
+    try {
+      const char* mode = std::getenv("FAKE_HERON_MODE");
+      const QString how = QString::fromLatin1(mode ? mode : "");
+      bool wellFormed = !request.sources.empty() && !request.tempFolder.isEmpty() && request.report;
+      for (const engines::OfficeSource& source : request.sources)
+        wellFormed = wellFormed && !source.sourcePdf.isEmpty() && !source.outputFolder.isEmpty();
+      if (!wellFormed) return Result::failure(Failure::Other, QStringLiteral("the request is not well formed"));
+      if (how == QLatin1String("refuse"))
+        return Result::failure(Failure::Other, QStringLiteral("refused (FAKE_HERON_MODE=refuse)"));
+      if (running_.exchange(true)) return Result::failure(Failure::Busy, QStringLiteral("an export is running"));
+      claimed = true;
+      retire();
+
+      // Per source: the document it would produce and what it writes there.
+      struct Output {
+        QString document;
+        QByteArray seen;
+      };
+      std::vector<Output> outputs;
+      for (const engines::OfficeSource& source : request.sources) {
+        const bool word = source.kind == engines::OfficeKind::Word;
+        QByteArray seen;
+        seen += "count=" + QByteArray::number(int(request.sources.size())) + "\n";
+        seen += "kind=" + QByteArray::number(static_cast<int>(source.kind)) + "\n";
+        seen += "source=" + source.sourcePdf.toUtf8() + "\n";
+        seen += "output=" + source.outputFolder.toUtf8() + "\n";
+        seen += "temp=" + request.tempFolder.toUtf8() + "\n";
+        seen += QByteArray("pdf=") + (QFileInfo::exists(source.sourcePdf) ? "exists" : "missing") + "\n";
+        const QString name = QFileInfo(source.sourcePdf).completeBaseName() + (word ? ".docx" : ".pptx");
+        outputs.push_back({QDir(source.outputFolder).filePath(name), seen});
+      }
+
+      worker_ = std::thread([this, request = std::move(request), how, outputs = std::move(outputs)] {
+        const auto report = [&request](OfficeReport::Kind kind, int page = 0, int pages = 0,
+                                       const QString& produced = {}) {
+          request.report(OfficeReport{kind, page, pages, produced});
+        };
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        report(OfficeReport::Started);
+        for (const Output& output : outputs) {
+          report(OfficeReport::SourceRead);
+          report(OfficeReport::Page, 1, 1);
+          if (how == QLatin1String("slow")) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          if (how == QLatin1String("nothing")) continue;
+          writeFile(output.document, output.seen);
+          report(OfficeReport::Written);
+          report(OfficeReport::Produced, 0, 0, output.document);
+        }
+        if (how == QLatin1String("temp")) writeFile(QDir(request.tempFolder).filePath("left.tmp"), "left");
+        running_ = false;  // ended from its Completed report on
+        report(OfficeReport::Completed);
+      });
+      return {};
+    } catch (...) {
+      if (claimed) running_ = false;
+      return Result::failure(Failure::Other, QStringLiteral("the export could not start"));
     }
   }
-  return out;
-}
 
-bool exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
+  // Nothing to release: the next start and unloading join the worker.
+  void finish() override {}
 
-// The worker of the last request; joined before the next one starts and
-// when the library is unloaded.
-struct Worker {
-  std::thread thread;
-  ~Worker() {
-    if (thread.joinable()) thread.join();
+ private:
+  // Sets the last export's worker aside before the next one: joined when
+  // another thread starts, kept for later when it starts the next export
+  // from inside its own Completed report.
+  void retire() {
+    if (retired_.joinable() && retired_.get_id() != std::this_thread::get_id()) retired_.join();
+    if (!worker_.joinable()) return;
+    if (worker_.get_id() == std::this_thread::get_id()) retired_ = std::move(worker_);
+    else worker_.join();
   }
-} worker;
 
-std::u16string produced;  // report 4's text, alive until the next request
+  std::atomic<bool> running_{false};
+  std::thread worker_;
+  std::thread retired_;  // a worker that started the export after its own
+};
 
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-QM_EXPORT intptr_t officeConvert(OfficeRequest* request) {
-  const char* mode = std::getenv("FAKE_HERON_MODE");
-  const std::string how = mode ? mode : "";
-  if (!request || !request->notifyWindow || request->count != 1 || how == "refuse") return 0;
-  if (worker.thread.joinable()) worker.thread.join();
-
-  const std::string pdf = utf8(request->sourcePdfs[0]);
-  const std::string folder = utf8(request->outputFolders[0]);
-  const std::string temp = utf8(request->tempFolder);
-  const int32_t kind = request->kinds[0];
-  std::string base = pdf.substr(pdf.find_last_of('/') + 1);
-  base = base.substr(0, base.rfind(".pdf"));
-  const std::string document = folder + base + (kind == 0 ? ".docx" : ".pptx");
-
-  std::string seen;
-  seen += "version=" + std::to_string(request->version) + "\n";
-  seen += "message=" + std::to_string(request->message) + "\n";
-  seen += "count=" + std::to_string(request->count) + "\n";
-  seen += "kind=" + std::to_string(kind) + "\n";
-  seen += "option=" + std::to_string(request->options[0]) + "\n";
-  seen += "name=" + utf8(request->names[0]) + "\n";
-  seen += "source=" + pdf + "\n";
-  seen += "output=" + folder + "\n";
-  seen += "temp=" + temp + "\n";
-  seen += std::string("pdf=") + (exists(pdf) ? "exists" : "missing") + "\n";
-  seen += std::string("window=") + (request->window ? "set" : "none") + "\n";
-
-  worker.thread = std::thread([request, how, document, seen, temp] {
-    const auto report = [request](uintptr_t code, intptr_t data) {
-      request->notifyWindow(request->window, request->message, code, data);
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    report(2, 0);
-    report(6, 0);
-    report(3, (1 << 16) | 1);
-    if (how == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (how == "temp") std::ofstream(temp + "left.tmp") << "left";
-    if (how != "nothing") {
-      std::ofstream(document, std::ios::binary) << seen;
-      report(7, 0);
-      produced = utf16(document);
-      report(4, reinterpret_cast<intptr_t>(produced.c_str()));
-    }
-    report(5, 0);
-  });
-  return 1;
+extern "C" QM_EXPORT engines::OfficeLibrary* quillmarkOfficeLibrary(int interfaceVersion) {
+  static FakeOffice library;
+  return interfaceVersion == QUILLMARK_INTERFACE_VERSION ? &library : nullptr;
 }
-
-QM_EXPORT void officeFinish(void) {
-  if (worker.thread.joinable()) worker.thread.join();
-}
-
-}  // extern "C"

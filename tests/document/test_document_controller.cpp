@@ -1,5 +1,5 @@
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "shell/HeadlessDriver.h"
 #include "tests/support/LongPaths.h"
 
@@ -81,13 +81,13 @@ class DocumentControllerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(appData.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    engines::EntryTable::instance().unloadAll();
-    engines::EntryTable::instance().setReporter([this](const QString& m) { reports << m; });
-    engines::EntryTable::instance().loadStartupLibraries(FAKE_ENGINE_DIR);
+    engines::LibraryLoader::instance().unloadAll();
+    engines::LibraryLoader::instance().setReporter([this](const QString& m) { reports << m; });
+    engines::LibraryLoader::instance().loadStartupLibraries(FAKE_ENGINE_DIR);
   }
   void TearDown() override {
-    engines::EntryTable::instance().unloadAll();
-    engines::EntryTable::instance().setReporter({});
+    engines::LibraryLoader::instance().unloadAll();
+    engines::LibraryLoader::instance().setReporter({});
   }
 
   // Writes a script for the fake engine as a document named `name`.
@@ -189,7 +189,6 @@ TEST_F(DocumentControllerTest, StatusCodesKeepTheirValues) {
   EXPECT_EQ(OS_PAGE, 200);
   EXPECT_EQ(OS_TEXT_LINK, 201);
   EXPECT_EQ(OS_PAGE_DONE, 202);
-  EXPECT_EQ(QM_ENGINE_EVENT, 1124u);
 }
 
 TEST(EscapeText, EscapesEachSpecialCharacterOnce) {
@@ -209,7 +208,7 @@ TEST(EscapeText, EscapesEachSpecialCharacterOnce) {
       {"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC \xF0\x9F\x98\x80 & co",
        "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC \xF0\x9F\x98\x80 &amp; co"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(DocumentController::escapeText(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(DocumentController::escapeText(c.in), QByteArray(c.out)) << c.in;
 }
 
 TEST_F(DocumentControllerTest, EngineEscapesThroughTheRequest) {
@@ -296,9 +295,9 @@ TEST_F(DocumentControllerTest, LongPathsReachTheEngineWhole) {
 }
 
 TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages) {
-  engines::EntryTable::instance().unloadAll();
+  engines::LibraryLoader::instance().unloadAll();
   QTemporaryDir empty;
-  const QStringList missing = engines::EntryTable::instance().loadStartupLibraries(empty.path());
+  const QStringList missing = engines::LibraryLoader::instance().loadStartupLibraries(empty.path());
   EXPECT_TRUE(missing.contains("libkestrel.so"));
 
   shell::HeadlessDriver driver;
@@ -309,7 +308,8 @@ TEST_F(DocumentControllerTest, MissingEngineIsReportedAndTheOpenEndsWithoutPages
   EXPECT_TRUE(outcome.text().contains("libkestrel.so")) << outcome.text().toStdString();
   EXPECT_TRUE(started.isEmpty());
   ASSERT_FALSE(reports.isEmpty());
-  EXPECT_TRUE(reports.first().contains("engineStart"));
+  EXPECT_TRUE(reports.first().contains("libkestrel.so") && reports.first().contains("skipped"))
+      << reports.first().toStdString();
 }
 
 TEST_F(DocumentControllerTest, HeadlessDriverWaitsForTheEndOfAnOpen) {

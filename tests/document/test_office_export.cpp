@@ -5,9 +5,9 @@
 // command-line step and closing while an export runs.
 #include "tests/support/OutsideLibraries.h"
 #include "document/OfficeExport.h"
-#include "document/OfficeRequestRecord.h"
+#include "engines/OfficeLibrary.h"
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/ScreenDpi.h"
 #include "shell/ConvertCommand.h"
 #include "shell/HeadlessDriver.h"
@@ -28,6 +28,9 @@
 #include <vector>
 
 namespace {
+
+using Kind = engines::OfficeKind;
+using Report = engines::OfficeReport::Kind;
 
 QByteArray readAll(const QString& path) {
   QFile file(path);
@@ -60,20 +63,20 @@ class OfficeExportTest : public ::testing::Test {
     QObject::connect(c, &DocumentController::exportStarted, c, [this] { statuses.push_back("begin"); });
     QObject::connect(c, &DocumentController::exportProgress, c, [this] { statuses.push_back("page"); });
     QObject::connect(c, &DocumentController::conversionStep, c, [this](OfficeStep step) {
-      const int codes[] = {QM_OFFICE_STARTED, QM_OFFICE_PRODUCED, QM_OFFICE_SOURCE_READ, QM_OFFICE_WRITTEN};
-      reports.push_back(codes[static_cast<int>(step)]);
+      const Report kinds[] = {Report::Started, Report::Produced, Report::SourceRead, Report::Written};
+      reports.push_back(kinds[static_cast<int>(step)]);
     });
-    QObject::connect(c, &DocumentController::conversionProgress, c, [this] { reports.push_back(QM_OFFICE_PAGE); });
+    QObject::connect(c, &DocumentController::conversionProgress, c, [this] { reports.push_back(Report::Page); });
     // The end, once the library has reported anything (its last report).
     QObject::connect(&conversion().office(), &document::OfficeExport::finished, c, [this] {
-      if (!reports.empty()) reports.push_back(QM_OFFICE_COMPLETED);
+      if (!reports.empty()) reports.push_back(Report::Completed);
     });
     addPage("First page words");
   }
   void TearDown() override {
     driver.waitForExport();
     pages().removeAllPages();
-    engines::EntryTable::instance().unloadAll();
+    engines::LibraryLoader::instance().unloadAll();
     unsetenv("FAKE_HERON_MODE");
   }
 
@@ -90,7 +93,7 @@ class OfficeExportTest : public ::testing::Test {
   }
 
   // Runs an export of `kind` to `target` to its end.
-  bool run(const QString& target, int kind) {
+  bool run(const QString& target, Kind kind) {
     statuses.clear();
     reports.clear();
     if (!driver.controller().exportOffice(target, kind)) return false;
@@ -103,19 +106,18 @@ class OfficeExportTest : public ::testing::Test {
   QString work;
   shell::HeadlessDriver driver;
   std::vector<std::string> statuses;
-  std::vector<int> reports;
+  std::vector<Report> reports;
 };
 
 const std::vector<std::string> kOnePage = {"begin", "page"};
 
 TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
-  std::vector<const OfficeRequest*> requests;
   struct Case {
-    int kind;
+    Kind kind;
     const char* target;
     const char* folder;
   };
-  const Case cases[] = {{0, "report.v2.docx", "docx/"}, {1, "slides.pptx", "pptx/"}};
+  const Case cases[] = {{Kind::Word, "report.v2.docx", "docx/"}, {Kind::PowerPoint, "slides.pptx", "pptx/"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     const QString target = path(c.target);
@@ -127,20 +129,13 @@ TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
     const QString folder = work + c.folder;
     const QString pdf = folder + QFileInfo(target).completeBaseName() + ".pdf";
     const QString seen = QString::fromUtf8(readAll(target));
-    const QStringList expected = {"version=1", "message=2024", "count=1",
-                                  QString("kind=%1").arg(c.kind), "option=0", "name=",
-                                  "source=" + pdf, "output=" + folder, "temp=" + work + "Temp/",
-                                  "pdf=exists", "window=set"};
+    const QStringList expected = {"count=1", QString("kind=%1").arg(static_cast<int>(c.kind)),
+                                  "source=" + pdf, "output=" + folder, "temp=" + work + "Temp/", "pdf=exists"};
     EXPECT_EQ(seen.split('\n', Qt::SkipEmptyParts), expected);
 
-    // The library reports to the export, not to any window.
-    const OfficeRequest* request = pages().officeRequest().record();
-    EXPECT_EQ(request->window, static_cast<void*>(&conversion().office()));
-    EXPECT_NE(request->notifyWindow, nullptr);
-    requests.push_back(request);
-
     EXPECT_EQ(statuses, kOnePage);
-    EXPECT_EQ(reports, (std::vector<int>{2, 6, 3, 7, 4, 5}));
+    EXPECT_EQ(reports, (std::vector<Report>{Report::Started, Report::SourceRead, Report::Page, Report::Written,
+                                            Report::Produced, Report::Completed}));
 
     // Clean-up: the produced document moved, the PDF and the folders gone.
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -148,14 +143,11 @@ TEST_F(OfficeExportTest, ReplacesTheTargetWithTheProducedDocumentAndCleansUp) {
     EXPECT_FALSE(QFileInfo::exists(work + "Temp"));
     EXPECT_FALSE(QFileInfo::exists(conversion().office().producedPath()));
   }
-  // One request, reused by every export.
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0], requests[1]);
 }
 
 TEST_F(OfficeExportTest, ATemporaryFolderTheLibraryLeftFilesInIsKept) {
   setenv("FAKE_HERON_MODE", "temp", 1);
-  ASSERT_TRUE(run(path("kept.docx"), 0));
+  ASSERT_TRUE(run(path("kept.docx"), Kind::Word));
   EXPECT_TRUE(QFileInfo::exists(work + "Temp/left.tmp"));
   EXPECT_FALSE(QFileInfo::exists(work + "docx"));
 }
@@ -165,10 +157,11 @@ TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
     const char* mode;      // FAKE_HERON_MODE
     bool libraryPresent;
     const char* reason;    // part of the error
-    std::vector<int> reports;
+    std::vector<Report> reports;
   };
   const Case cases[] = {
-      {"nothing", true, "did not produce a Word document", {2, 6, 3, 5}},
+      {"nothing", true, "did not produce a Word document",
+       {Report::Started, Report::SourceRead, Report::Page, Report::Completed}},
       {"refuse", true, "refused", {}},
       {"", false, "libheron.so could not be loaded", {}},
   };
@@ -181,7 +174,7 @@ TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
     const QString target = path("kept.docx");
     writeAll(target, "the user's document");
 
-    EXPECT_FALSE(run(target, 0));  // returns: no export waits for a report that never comes
+    EXPECT_FALSE(run(target, Kind::Word));  // returns: no export waits for a report that never comes
     EXPECT_EQ(conversion().office().stage(), document::OfficeExport::Stage::Finished);
     EXPECT_TRUE(conversion().office().error().contains(c.reason))
         << conversion().office().error().toStdString();
@@ -195,7 +188,7 @@ TEST_F(OfficeExportTest, FailuresLeaveTheTargetAsItWasAndAreReported) {
 TEST_F(OfficeExportTest, ATargetThatCannotBeReplacedIsReported) {
   const QString target = path("folder.docx");
   ASSERT_TRUE(QDir().mkpath(target));
-  EXPECT_FALSE(run(target, 0));
+  EXPECT_FALSE(run(target, Kind::Word));
   EXPECT_TRUE(conversion().office().error().contains("a folder is in the way"))
       << conversion().office().error().toStdString();
   EXPECT_TRUE(QFileInfo(target).isDir());
@@ -214,7 +207,7 @@ TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     const QString target = path(QString(c.nameLength, 'n') + ".docx");
-    EXPECT_FALSE(run(target, 0));
+    EXPECT_FALSE(run(target, Kind::Word));
     EXPECT_EQ(conversion().office().producedPath(), QString());
     EXPECT_TRUE(reports.empty());  // the library never ran
     EXPECT_TRUE(conversion().office().error().contains(c.reason))
@@ -222,15 +215,14 @@ TEST_F(OfficeExportTest, AFailedPdfStageEndsTheExportWithoutARequest) {
   }
 }
 
-TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyTheTwoKindsInsideAWorkFolder) {
+TEST_F(OfficeExportTest, OneExportAtATimeAndOnlyInsideAWorkFolder) {
   document::DocumentController& controller = driver.controller();
-  EXPECT_FALSE(controller.exportOffice(path("x.docx"), 2));
   pages().setWorkFolder(QString());
-  EXPECT_FALSE(controller.exportOffice(path("x.docx"), 0));
+  EXPECT_FALSE(controller.exportOffice(path("x.docx"), Kind::Word));
   EXPECT_FALSE(controller.exporting());
   pages().setWorkFolder(work);
-  ASSERT_TRUE(controller.exportOffice(path("a.docx"), 0));
-  EXPECT_FALSE(controller.exportOffice(path("b.pptx"), 1));
+  ASSERT_TRUE(controller.exportOffice(path("a.docx"), Kind::Word));
+  EXPECT_FALSE(controller.exportOffice(path("b.pptx"), Kind::PowerPoint));
   EXPECT_FALSE(controller.exportPdf(path("c.pdf")));
   EXPECT_FALSE(controller.exportPageImages(path("d.png"), 0, 1, document::PageImageMode::Images));
   EXPECT_TRUE(driver.waitForExport().ok());
@@ -250,7 +242,7 @@ TEST_F(OfficeExportTest, ClosingTheDocumentEndsARunningExportAndLeavesTheTargetA
     const QString target = path("closing.pptx");
     writeAll(target, "the user's slides");
     QSignalSpy finished(&driver.controller(), &document::DocumentController::exportFinished);
-    ASSERT_TRUE(driver.controller().exportOffice(target, 1));
+    ASSERT_TRUE(driver.controller().exportOffice(target, Kind::PowerPoint));
     if (libraryRunning) {
       setenv("FAKE_HERON_MODE", "slow", 1);
       QSignalSpy page(&driver.controller(), &document::DocumentController::conversionProgress);

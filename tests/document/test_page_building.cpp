@@ -58,13 +58,13 @@ class PageBuilding : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(appData.isValid());
     qputenv("APPDATA", appData.path().toUtf8());
-    auto& table = engines::EntryTable::instance();
+    auto& table = engines::LibraryLoader::instance();
     table.unloadAll();
     const platform::Result loaded = table.load(engines::Library::Kestrel, FAKE_ENGINE_DIR);
     ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     ASSERT_TRUE(document_test::loadPictureLibraries());
   }
-  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  void TearDown() override { engines::LibraryLoader::instance().unloadAll(); }
 
   // A script for the engine: begin, the given pages of `count`, done.
   QString script(const QString& name, int count, std::initializer_list<int> pages) {
@@ -233,11 +233,11 @@ TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
 
 TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
-  engines::EntryTable::instance().setReporter([](const QString&) {});
+  engines::LibraryLoader::instance().setReporter([](const QString&) {});
   // Without the SVG library nothing can be rendered; the page is built all
   // the same (its pictures are only made when asked for).
-  engines::EntryTable::instance().unloadAll();
-  ASSERT_TRUE(engines::EntryTable::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR).ok());
+  engines::LibraryLoader::instance().unloadAll();
+  ASSERT_TRUE(engines::LibraryLoader::instance().load(engines::Library::Kestrel, FAKE_ENGINE_DIR).ok());
   writePagesOnPagesDone(driver, 1);
   driver.openAndWait(script("Bare.pub", 1, {1}));
   ASSERT_EQ(driver.controller().pageList().count(), 1);
@@ -250,7 +250,7 @@ TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   EXPECT_FALSE(QFileInfo::exists(record->pageImageFile()));
   // The list shows an empty thumbnail in its place.
   EXPECT_EQ(driver.controller().pageList().thumbnails().image(0).size(), QSize(72, 96));
-  engines::EntryTable::instance().setReporter({});
+  engines::LibraryLoader::instance().setReporter({});
   driver.controller().closeDocument();
 }
 

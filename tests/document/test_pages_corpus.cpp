@@ -7,7 +7,7 @@
 #include "../kestrel/ReferenceText.h"
 
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "shell/HeadlessDriver.h"
 #include "views/TextBlockView.h"
 
@@ -75,7 +75,7 @@ class PagesCorpus : public ::testing::Test {
     ASSERT_TRUE(testsupport::reloadOutsideLibraries(
         {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch}));
   }
-  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  void TearDown() override { engines::LibraryLoader::instance().unloadAll(); }
   QTemporaryDir appData;
 };
 

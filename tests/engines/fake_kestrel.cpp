@@ -2,51 +2,52 @@
 // one per line: "code value1 value2". For every OS_PAGE event it writes the
 // two page documents of that page. The line "escape TEXT" calls escapeText
 // and writes the answer to outputBase + ".escaped".
-#include "engines/records.h"
-#include "tests/support/Utf8Path.h"
+#include "engines/DocumentEngine.h"
 
-#include <cstdio>
-#include <fstream>
+#include <QFile>
+
 #include <sstream>
 #include <string>
 
 namespace {
 
-using testsupport::utf8;
-
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
+void writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(content);
 }
+
+class FakeEngine final : public engines::DocumentEngine {
+ public:
+  bool isReady() const override { return true; }
+  void setResolution(int, int) override {}
+
+  platform::Result convert(const engines::EngineRequest& request) override {
+    QFile script(request.sourcePath);
+    if (!script.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : script.readAll().split('\n')) {
+      if (line.startsWith("escape ")) {
+        writeFile(request.outputBase + QStringLiteral(".escaped"), request.escapeText(line.mid(7)));
+        continue;
+      }
+      std::istringstream fields(line.toStdString());
+      engines::EngineEvent event{0, 0, 0};
+      if (!(fields >> event.code)) continue;
+      fields >> event.value1 >> event.value2;
+      if (event.code == OS_PAGE) {
+        const QString n = QString::number(static_cast<uint32_t>(event.value1) >> 16);
+        writeFile(request.outputBase + QLatin1Char('_') + n + QStringLiteral(".svg"), "<svg/>");
+        writeFile(request.outputBase + QLatin1Char('_') + n + QStringLiteral("_4pdf.svg"), "<svg/>");
+      }
+      request.report(event);
+    }
+    return {};
+  }
+};
 
 }  // namespace
 
-extern "C" {
-
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION; }
-
-QM_EXPORT int32_t engineStart(void) { return 1; }
-
-QM_EXPORT int32_t engineConvert(EngineRequest* request) {
-  const std::string base = utf8(request->outputBase);
-  std::ifstream script(utf8(request->sourcePath));
-  std::string line;
-  while (std::getline(script, line)) {
-    if (line.rfind("escape ", 0) == 0) {
-      writeFile(base + ".escaped", request->escapeText(line.c_str() + 7));
-      continue;
-    }
-    std::istringstream fields(line);
-    EngineEvent event{0, 0, 0};
-    if (!(fields >> event.code)) continue;
-    fields >> event.value1 >> event.value2;
-    if (event.code == OS_PAGE) {
-      const std::string n = std::to_string(static_cast<uint32_t>(event.value1) >> 16);
-      writeFile(base + "_" + n + ".svg", "<svg/>");
-      writeFile(base + "_" + n + "_4pdf.svg", "<svg/>");
-    }
-    request->notifyWindow(request->owner, QM_ENGINE_EVENT, reinterpret_cast<uintptr_t>(&event), 0);
-  }
-  return 1;
+extern "C" QM_EXPORT engines::DocumentEngine* quillmarkDocumentEngine(int interfaceVersion) {
+  if (interfaceVersion != QUILLMARK_INTERFACE_VERSION) return nullptr;
+  static FakeEngine engine;
+  return &engine;
 }
-
-}  // extern "C"

@@ -1,7 +1,8 @@
-// A library that answers another interface version: the loader must refuse it.
-#include "engines/records.h"
+// A page renderer built for another interface version: its factory answers
+// null to this one, and the loader must refuse it.
+#include "engines/PageRenderer.h"
 
-extern "C" {
-QM_EXPORT int32_t quillmarkInterfaceVersion(void) { return QUILLMARK_INTERFACE_VERSION + 1; }
-QM_EXPORT void thumbStartup(void) {}
+extern "C" QM_EXPORT engines::PageRenderer* quillmarkPageRenderer(int interfaceVersion) {
+  (void)interfaceVersion;
+  return nullptr;
 }

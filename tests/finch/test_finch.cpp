@@ -1,4 +1,4 @@
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,17 +11,29 @@
 
 namespace {
 
-using engines::EntryTable;
 using engines::Library;
+using engines::LibraryLoader;
+
+// A result as an assertion that shows the library's reason when it failed.
+::testing::AssertionResult succeeded(const platform::Result& result) {
+  if (result) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "failed: " << result.text().toStdString();
+}
+
+// The part of `image` from (x, y), width x height, as an image sharing its pixels.
+QImage viewOf(QImage& image, int x, int y, int width, int height) {
+  return QImage(image.scanLine(y) + x * 4, width, height, image.bytesPerLine(), image.format());
+}
 
 class FinchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EntryTable::instance().unloadAll();
-    const platform::Result loaded = EntryTable::instance().load(Library::Finch, QUILLMARK_BIN_DIR);
-    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
+    LibraryLoader::instance().unloadAll();
+    ASSERT_TRUE(succeeded(LibraryLoader::instance().load(Library::Finch, QUILLMARK_BIN_DIR)));
+    finch = engines::pageRenderer();
+    ASSERT_NE(finch, nullptr);
   }
-  void TearDown() override { EntryTable::instance().unloadAll(); }
+  void TearDown() override { LibraryLoader::instance().unloadAll(); }
 
   QString write(const QString& name, const QByteArray& svg) {
     const QString path = dir.filePath(name);
@@ -31,23 +43,7 @@ class FinchTest : public ::testing::Test {
     return path;
   }
 
-  static int32_t toPng(const QString& svg, const QString& png) {
-    return engines::call(engines::finch::svgToPng, svg.toUtf8().constData(),
-                         png.toUtf8().constData())
-        .value_or(-1);
-  }
-  static int32_t toPixels(const QString& svg, const QmPixelTarget* target) {
-    return engines::call(engines::finch::svgToPixels, svg.toUtf8().constData(), target).value_or(-1);
-  }
-  static int32_t pdfToPixels(const QString& pdf, const QmPixelTarget* target) {
-    return engines::call(engines::finch::pdfPageToPixels, pdf.toUtf8().constData(), target).value_or(-1);
-  }
-  static int32_t toPdf(const QString& svg, const QString& pdf) {
-    return engines::call(engines::finch::svgToPdf, svg.toUtf8().constData(),
-                         pdf.toUtf8().constData())
-        .value_or(-1);
-  }
-
+  engines::PageRenderer* finch = nullptr;
   QTemporaryDir dir;
 };
 
@@ -60,7 +56,7 @@ const QByteArray kPage =
 TEST_F(FinchTest, PngHasOnePixelPerUnitOnWhite) {
   // A name that is not ASCII arrives under exactly that name.
   const QString png = dir.filePath(QString::fromUtf8("Caf\xC3\xA9_1.svg.page.png"));
-  ASSERT_EQ(toPng(write("page.svg", kPage), png), 1);
+  ASSERT_TRUE(succeeded(finch->svgToPng(write("page.svg", kPage), png)));
   QImage image(png);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(200, 100));
@@ -72,8 +68,8 @@ TEST_F(FinchTest, PngHasOnePixelPerUnitOnWhite) {
   // page, the border untouched.
   QImage framed(204, 104, QImage::Format_RGB32);
   framed.fill(Qt::gray);
-  const QmPixelTarget inner{200, 100, int32_t(framed.bytesPerLine()), framed.scanLine(2) + 2 * 4};
-  ASSERT_EQ(toPixels(dir.filePath("page.svg"), &inner), 1);
+  QImage inner = viewOf(framed, 2, 2, 200, 100);
+  ASSERT_TRUE(succeeded(finch->drawSvg(dir.filePath("page.svg"), inner)));
   EXPECT_EQ(framed.copy(2, 2, 200, 100), image.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(framed.pixelColor(1, 1), QColor(Qt::gray));
   EXPECT_EQ(framed.pixelColor(203, 103), QColor(Qt::gray));
@@ -90,7 +86,7 @@ TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
       "<svg:text x=\"100\" y=\"200\" font-family=\"Liberation Sans\" font-size=\"24\">Quillmark "
       "background</svg:text></svg:svg>";
   const QString pdf = dir.filePath("page.pdf");
-  ASSERT_EQ(toPdf(write("letter.svg", svg), pdf), 1);
+  ASSERT_TRUE(succeeded(finch->svgToPdf(write("letter.svg", svg), pdf)));
 
   QProcess info;
   info.start(pdfinfo, {pdf});
@@ -109,11 +105,11 @@ TEST_F(FinchTest, PdfIsPageSizedVectorsWithText) {
 // inside a border it leaves alone: the page's own picture, scaled.
 TEST_F(FinchTest, PdfPageIsDrawnStretchedIntoTheTarget) {
   const QString pdf = dir.filePath(QString::fromUtf8("Caf\xC3\xA9.pdf"));
-  ASSERT_EQ(toPdf(write("page.svg", kPage), pdf), 1);
+  ASSERT_TRUE(succeeded(finch->svgToPdf(write("page.svg", kPage), pdf)));
   QImage framed(404, 204, QImage::Format_RGB32);
   framed.fill(Qt::gray);
-  const QmPixelTarget inner{400, 200, int32_t(framed.bytesPerLine()), framed.scanLine(2) + 2 * 4};
-  ASSERT_EQ(pdfToPixels(pdf, &inner), 1);
+  QImage inner = viewOf(framed, 2, 2, 400, 200);
+  ASSERT_TRUE(succeeded(finch->drawPdfPage(pdf, inner)));
   EXPECT_EQ(framed.pixelColor(2 + 40, 2 + 40), QColor(255, 0, 0));     // the rectangle, (10, 10) to (60, 40)
   EXPECT_EQ(framed.pixelColor(2 + 118, 2 + 78), QColor(255, 0, 0));
   EXPECT_EQ(framed.pixelColor(2 + 124, 2 + 84), QColor(255, 255, 255));  // past its corner
@@ -124,18 +120,17 @@ TEST_F(FinchTest, PdfPageIsDrawnStretchedIntoTheTarget) {
   // Not a PDF, no file, no target: nothing drawn.
   QImage untouched(8, 8, QImage::Format_RGB32);
   untouched.fill(Qt::gray);
-  const QmPixelTarget target{8, 8, int32_t(untouched.bytesPerLine()), untouched.bits()};
-  EXPECT_EQ(pdfToPixels(write("fake.pdf", "%PDF-1.4 this is not one"), &target), 0);
-  EXPECT_EQ(pdfToPixels(dir.filePath("missing.pdf"), &target), 0);
-  EXPECT_EQ(pdfToPixels(pdf, nullptr), 0);
+  EXPECT_FALSE(finch->drawPdfPage(write("fake.pdf", "%PDF-1.4 this is not one"), untouched).ok());
+  EXPECT_FALSE(finch->drawPdfPage(dir.filePath("missing.pdf"), untouched).ok());
+  QImage none;
+  EXPECT_FALSE(finch->drawPdfPage(pdf, none).ok());
   EXPECT_EQ(untouched.pixelColor(4, 4), QColor(Qt::gray));
 }
 
 TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
-  const QString out = dir.filePath("out.png");
+  const QString out = dir.filePath("out.png"), pdf = dir.filePath("out.pdf");
   QImage untouched(8, 8, QImage::Format_RGB32);
   untouched.fill(Qt::gray);
-  const QmPixelTarget target{8, 8, int32_t(untouched.bytesPerLine()), untouched.bits()};
   struct Case {
     const char* name;
     QByteArray svg;
@@ -149,13 +144,16 @@ TEST_F(FinchTest, UnreadableOrAbsurdPagesFailWithoutOutput) {
   };
   for (const Case& c : cases) {
     QFile::remove(out);
-    EXPECT_EQ(toPng(write("bad.svg", c.svg), out), 0) << c.name;
-    EXPECT_EQ(toPdf(write("bad.svg", c.svg), dir.filePath("out.pdf")), 0) << c.name;
-    EXPECT_EQ(toPixels(write("bad.svg", c.svg), &target), 0) << c.name;
+    const QString svg = write("bad.svg", c.svg);
+    EXPECT_FALSE(finch->svgToPng(svg, out).ok()) << c.name;
+    EXPECT_FALSE(finch->svgToPdf(svg, pdf).ok()) << c.name;
+    EXPECT_FALSE(finch->drawSvg(svg, untouched).ok()) << c.name;
     EXPECT_FALSE(QFile::exists(out)) << c.name;
+    EXPECT_FALSE(QFile::exists(pdf)) << c.name;
   }
-  EXPECT_EQ(toPng(dir.filePath("missing.svg"), out), 0);
-  EXPECT_EQ(toPixels(write("page.svg", kPage), nullptr), 0);
+  EXPECT_FALSE(finch->svgToPng(dir.filePath("missing.svg"), out).ok());
+  QImage none;
+  EXPECT_FALSE(finch->drawSvg(write("page.svg", kPage), none).ok());
   EXPECT_EQ(untouched.pixelColor(4, 4), QColor(Qt::gray));  // a page that fails draws nothing
 }
 

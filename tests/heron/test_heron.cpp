@@ -1,7 +1,8 @@
-// libheron through the operation table: PDFs made here are converted to
-// Word and PowerPoint on the library's worker; the reports are recorded as
-// the application receives them and the packages are read back part by part.
-#include "engines/EntryTable.h"
+// libheron through its interface: PDFs made here are converted to Word and
+// PowerPoint on the library's worker; the reports are recorded as the
+// application receives them and the packages are read back part by part.
+#include "engines/LibraryLoader.h"
+#include "engines/records.h"
 #include "package/ZipArchive.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <atomic>
@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <tuple>
 #include <vector>
 
@@ -43,43 +44,49 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-using engines::EntryTable;
 using engines::Library;
+using engines::OfficeReport;
 
-constexpr uint32_t kProgressMessage = 2024;
 constexpr double kEmuPerPoint = 12700;
 
 // ---- the application's side of the exchange --------------------------------
 
+// A report as recorded: its kind and, for Page, the page and page count (the
+// produced document's path is kept apart).
 struct Report {
-  uintptr_t code;
-  intptr_t lParam;
+  OfficeReport::Kind kind;
+  int page = 0, pages = 0;
   bool operator==(const Report&) const = default;
+  friend void PrintTo(const Report& r, std::ostream* os) {
+    static const char* const kNames[] = {"Started", "SourceRead", "Page", "Written", "Produced", "Completed"};
+    *os << kNames[r.kind];
+    if (r.kind == OfficeReport::Page) *os << ' ' << r.page << '/' << r.pages;
+  }
 };
+const Report kStarted{OfficeReport::Started}, kSourceRead{OfficeReport::SourceRead},
+    kWritten{OfficeReport::Written}, kProduced{OfficeReport::Produced}, kCompleted{OfficeReport::Completed};
+Report pageOf(int page, int pages) { return {OfficeReport::Page, page, pages}; }
 
 // Receives the reports on the library's worker, as the main window would:
-// keeps the produced path on 4, calls officeFinish on 5.
+// keeps the produced path, calls finish() on Completed.
 struct Window {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<Report> reports;
   std::vector<QString> produced;
   bool completed = false;
-  std::function<void(uintptr_t code)> onReport;  // runs before recording, outside the lock
+  std::function<void(OfficeReport::Kind)> onReport;  // runs before recording, outside the lock
 
-  static intptr_t notify(void* owner, uint32_t message, uintptr_t code, intptr_t lParam) {
-    auto* window = static_cast<Window*>(owner);
-    if (window->onReport) window->onReport(code);
-    std::lock_guard lock(window->mutex);
-    EXPECT_EQ(message, kProgressMessage);
-    window->reports.push_back({code, code == 4 ? 0 : lParam});
-    if (code == 4) window->produced.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
-    if (code == 5) {
-      engines::call(engines::heron::officeFinish);
-      window->completed = true;
-      window->changed.notify_all();
+  void receive(const OfficeReport& report) {
+    if (onReport) onReport(report.kind);
+    std::lock_guard lock(mutex);
+    reports.push_back({report.kind, report.page, report.pages});
+    if (report.kind == OfficeReport::Produced) produced.push_back(report.produced);
+    if (report.kind == OfficeReport::Completed) {
+      engines::officeLibrary()->finish();
+      completed = true;
+      changed.notify_all();
     }
-    return 0;
   }
 
   bool waitForCompletion() {
@@ -88,39 +95,29 @@ struct Window {
   }
 };
 
-// An OfficeRequest with its buffers, as the page list fills it.
-struct Request {
-  Request(const QString& source, const QString& outputFolder, const QString& tempFolder, int kind,
-          Window* window) {
-    sourceBuffer = source.toStdU16String();
-    outputBuffer = outputFolder.toStdU16String();
-    tempBuffer = tempFolder.toStdU16String();
-    sources[0] = sourceBuffer.data();
-    outputs[0] = outputBuffer.data();
-    record.version = 1;
-    record.window = window;
-    record.message = kProgressMessage;
-    record.sourcePdfs = sources.data();
-    record.names = names.data();
-    record.outputFolders = outputs.data();
-    record.tempFolder = tempBuffer.data();
-    record.count = 1;
-    record.kinds = &kindValue;
-    record.options = &option;
-    record.notifyWindow = &Window::notify;
-    kindValue = kind;
-  }
-  std::u16string sourceBuffer, outputBuffer, tempBuffer, nameBuffer{u'\0'};
-  std::array<char16_t*, 1> sources{};
-  std::array<char16_t*, 1> outputs{};
-  std::array<char16_t*, 1> names{nameBuffer.data()};
-  int32_t kindValue = 0;
-  int32_t option = 0;
-  OfficeRequest record{};
-};
+// A request of one source, as the page list fills it; `kind` 0 is Word, 1
+// PowerPoint.
+engines::OfficeRequest request(const QString& source, const QString& outputFolder, const QString& tempFolder,
+                               int kind, Window& window) {
+  engines::OfficeRequest request;
+  request.sources.push_back({source, outputFolder, static_cast<engines::OfficeKind>(kind)});
+  request.tempFolder = tempFolder;
+  request.report = [&window](const OfficeReport& report) { window.receive(report); };
+  return request;
+}
 
-intptr_t officeConvert(OfficeRequest* request) {
-  return engines::call(engines::heron::officeConvert, request).value_or(-1);
+// Whether the export started; why not, when it did not.
+::testing::AssertionResult start(const engines::OfficeRequest& request) {
+  const platform::Result started = engines::officeLibrary()->start(request);
+  if (started.ok()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not started: " << started.text().toStdString();
+}
+
+// The PDF library, loaded from the build.
+engines::PdfLibrary* pdfLibrary() {
+  const platform::Result loaded = engines::LibraryLoader::instance().load(Library::Osprey, QUILLMARK_BIN_DIR);
+  EXPECT_TRUE(loaded.ok()) << loaded.text().toStdString();
+  return engines::pdfLibrary();
 }
 
 // ---- the test PDF ------------------------------------------------------------
@@ -391,10 +388,9 @@ class Heron : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    if (!EntryTable::instance().isLoaded(Library::Heron)) {
-      const platform::Result loaded = EntryTable::instance().load(Library::Heron, QUILLMARK_BIN_DIR);
-      ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
-    }
+    const platform::Result loaded = engines::LibraryLoader::instance().load(Library::Heron, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
+    ASSERT_NE(engines::officeLibrary(), nullptr);
     source = dir.filePath("Flyer.pdf");
     output = dir.filePath("docx");
     temp = dir.filePath("Temp");
@@ -402,8 +398,9 @@ class Heron : public ::testing::Test {
 
   // Runs one conversion to completion; the reports it sent.
   std::vector<Report> convert(const QString& pdf, int kind) {
-    Request request(pdf, output, temp, kind, &window);
-    EXPECT_EQ(officeConvert(&request.record), 1);
+    const ::testing::AssertionResult started = start(request(pdf, output, temp, kind, window));
+    EXPECT_TRUE(started);
+    if (!started) return {};  // no report will come
     EXPECT_TRUE(window.waitForCompletion());
     std::lock_guard lock(window.mutex);
     return window.reports;
@@ -426,8 +423,9 @@ class Heron : public ::testing::Test {
   Window window;
 };
 
-const std::vector<Report> kSuccessReports = {
-    {2, 0}, {6, 0}, {3, (1 << 16) | 2}, {3, (2 << 16) | 2}, {7, 0}, {4, 0}, {5, 0}};
+const std::vector<Report> kSuccessReports = {kStarted,  kSourceRead, pageOf(1, 2), pageOf(2, 2),
+                                            kWritten, kProduced,   kCompleted};
+const std::vector<Report> kOnePageReports = {kStarted, kSourceRead, pageOf(1, 1), kWritten, kProduced, kCompleted};
 
 TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   writeTestPdf(source);
@@ -482,7 +480,9 @@ TEST_F(Heron, WordDocumentHasEveryLineWithItsFormatPageSizesAndThePicture) {
   EXPECT_FALSE(underlinedLine[2].properties.count("w:u"));
   for (const auto& runs : paras)  // nothing else is underlined
     for (const TextRun& run : runs)
-      if (&runs != &underlinedLine) EXPECT_FALSE(run.properties.count("w:u")) << run.text.toStdString();
+      if (&runs != &underlinedLine) {
+        EXPECT_FALSE(run.properties.count("w:u")) << run.text.toStdString();
+      }
   const TextRun* big = runWith(paras, "BIG");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->properties.at("w:sz").at("w:val"), "56");
@@ -774,23 +774,18 @@ std::unique_ptr<QTextDocument> blockDocument(const DrawnBlock& block) {
 
 // The blocks drawn by the PDF library, as the PDF export draws them.
 void writeBlocksThroughPdfLibrary(const QString& path, const std::vector<DrawnBlock>& blocks) {
-  auto& table = EntryTable::instance();
-  if (!table.isLoaded(Library::Osprey)) ASSERT_TRUE(table.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
-  const std::u16string target = path.toStdU16String();
-  const QmSize size{612, 792};
-  QmPdfOutput* const pdf = engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(nullptr);
+  engines::PdfLibrary* const library = pdfLibrary();
+  ASSERT_NE(library, nullptr);
+  const std::unique_ptr<engines::PdfOutput> pdf = library->begin(path);
   ASSERT_NE(pdf, nullptr);
-  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, pdf, nullptr, &size).value_or(0), 1);
-  const std::u16string family = u"Arial";
-  const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
+  ASSERT_TRUE(pdf->addPage({}, {612, 792}).ok());
+  const QStringList fallback(5, QStringLiteral("Arial"));
   for (const DrawnBlock& block : blocks) {
     const auto document = blockDocument(block);
-    const QmRect rect{block.rect.left(), block.rect.top(), block.rect.right() + 1, block.rect.bottom() + 1};
-    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, pdf, document.get(), &rect, block.degrees, fallback, 5)
-                  .value_or(0), 1);
+    ASSERT_TRUE(pdf->drawText(*document, block.rect, block.degrees, fallback).ok());
   }
-  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage, pdf).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfEnd, pdf).value_or(0), 1);
+  ASSERT_TRUE(pdf->endPage().ok());
+  ASSERT_TRUE(pdf->end().ok());
 }
 
 // The same blocks drawn by QPdfWriter alone: text without notes of its blocks.
@@ -822,7 +817,7 @@ TEST_P(HeronBlocks, BlocksBecomeTextBoxesWithTheirParagraphs) {
   SCOPED_TRACE(c.name);
   if (marked) writeBlocksThroughPdfLibrary(source, c.blocks);
   else writeBlocksPlainly(source, c.blocks);
-  ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
+  ASSERT_EQ(convert(source, kind), kOnePageReports);
   const QString folder = extractProduced(kind == 0 ? "docx" : "pptx");
   const QByteArray xml = readAll(folder + (kind == 0 ? "/word/document.xml" : "/ppt/slides/slide1.xml"));
   const std::vector<Drawing> boxes = only(drawingsOf(xml, kind == 0), true);
@@ -898,15 +893,12 @@ TEST_P(HeronTables, CellsOfATableBecomeATable) {
       {1, 0, 0, 2, 2, "Left", at(72, 400, 0, 0)},
       {1, 1, 1, 2, 2, "Moved", at(72, 400, 1, 1).translated(60, 90)},
   };
-  auto& entries = EntryTable::instance();
-  if (!entries.isLoaded(Library::Osprey)) ASSERT_TRUE(entries.load(Library::Osprey, QUILLMARK_BIN_DIR).ok());
-  const std::u16string target = source.toStdU16String();
-  const QmSize size{612, 792};
-  QmPdfOutput* const pdf = engines::call(engines::osprey::pdfBegin, target.c_str()).value_or(nullptr);
+  engines::PdfLibrary* const library = pdfLibrary();
+  ASSERT_NE(library, nullptr);
+  const std::unique_ptr<engines::PdfOutput> pdf = library->begin(source);
   ASSERT_NE(pdf, nullptr);
-  ASSERT_EQ(engines::call(engines::osprey::pdfAddPage, pdf, nullptr, &size).value_or(0), 1);
-  const std::u16string family = u"Arial";
-  const char16_t* fallback[] = {family.c_str(), family.c_str(), family.c_str(), family.c_str(), family.c_str()};
+  ASSERT_TRUE(pdf->addPage({}, {612, 792}).ok());
+  const QStringList fallback(5, QStringLiteral("Arial"));
   std::vector<std::pair<QString, QRect>> drawn;
   for (const Cell& c : cells) drawn.emplace_back(c.text, c.rect);
   drawn.emplace_back("Outside any table", QRect(300, 600, 200, 40));
@@ -916,14 +908,12 @@ TEST_P(HeronTables, CellsOfATableBecomeATable) {
       const Cell& c = cells[i];
       document->setProperty(QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{c.table, c.row, c.column, c.rows, c.columns}));
     }
-    const QRect& r = drawn[i].second;
-    const QmRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    ASSERT_EQ(engines::call(engines::osprey::pdfDrawText, pdf, document.get(), &rect, 0, fallback, 5).value_or(0), 1);
+    ASSERT_TRUE(pdf->drawText(*document, drawn[i].second, 0, fallback).ok());
   }
-  ASSERT_EQ(engines::call(engines::osprey::pdfEndPage, pdf).value_or(0), 1);
-  ASSERT_EQ(engines::call(engines::osprey::pdfEnd, pdf).value_or(0), 1);
+  ASSERT_TRUE(pdf->endPage().ok());
+  ASSERT_TRUE(pdf->end().ok());
 
-  ASSERT_EQ(convert(source, kind), (std::vector<Report>{{2, 0}, {6, 0}, {3, (1 << 16) | 1}, {7, 0}, {4, 0}, {5, 0}}));
+  ASSERT_EQ(convert(source, kind), kOnePageReports);
   const QString folder = extractProduced(word ? "docx" : "pptx");
   const QByteArray xml = readAll(folder + (word ? "/word/document.xml" : "/ppt/slides/slide1.xml"));
   const CellTexts tables = tablesOf(xml, word);
@@ -962,21 +952,21 @@ class HeronFailure : public Heron, public ::testing::WithParamInterface<int> {};
 
 const std::vector<FailureCase>& failureCases() {
   static const std::vector<FailureCase> cases = {
-      {"missing source", [](Heron&) {}, {{2, 0}, {5, 0}}},
+      {"missing source", [](Heron&) {}, {kStarted, kCompleted}},
       {"source not a PDF",
        [](Heron& t) {
          QFile file(t.sourcePath());
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          file.write("%PDF-1.4 but nothing after it\n");
        },
-       {{2, 0}, {5, 0}}},
+       {kStarted, kCompleted}},
       {"output folder cannot be made",
        [](Heron& t) {
          writeTestPdf(t.sourcePath());
          QFile blocker(t.outputPath());  // a file where the folder should be
          ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
        },
-       {{2, 0}, {6, 0}, {3, (1 << 16) | 2}, {3, (2 << 16) | 2}, {5, 0}}},
+       {kStarted, kSourceRead, pageOf(1, 2), pageOf(2, 2), kCompleted}},
   };
   return cases;
 }
@@ -987,7 +977,9 @@ TEST_P(HeronFailure, ReportsNoDocumentAndLeavesNoFile) {
   c.prepare(*this);
   EXPECT_EQ(convert(source, 0), c.reports);
   EXPECT_TRUE(window.produced.empty());
-  if (QFileInfo(output).isDir()) EXPECT_TRUE(filesBelow(output).isEmpty());
+  if (QFileInfo(output).isDir()) {
+    EXPECT_TRUE(filesBelow(output).isEmpty());
+  }
   EXPECT_TRUE(filesBelow(temp).isEmpty()) << filesBelow(temp).join(' ').toStdString();
 }
 
@@ -995,23 +987,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeronFailure, ::testing::Range(0, 3));
 
 TEST_F(Heron, BadRequestsAreRefusedWithoutReports) {
   writeTestPdf(source);
-  const std::vector<std::pair<const char*, std::function<void(Request&)>>> cases = {
-      {"version 2", [](Request& r) { r.record.version = 2; }},
-      {"count 0", [](Request& r) { r.record.count = 0; }},
-      {"no sources", [](Request& r) { r.record.sourcePdfs = nullptr; }},
-      {"no source buffer", [](Request& r) { r.sources[0] = nullptr; }},
-      {"no output folders", [](Request& r) { r.record.outputFolders = nullptr; }},
-      {"no output buffer", [](Request& r) { r.outputs[0] = nullptr; }},
-      {"no temporary folder", [](Request& r) { r.record.tempFolder = nullptr; }},
-      {"no kinds", [](Request& r) { r.record.kinds = nullptr; }},
-      {"kind 2", [](Request& r) { r.kindValue = 2; }},
-      {"no notify function", [](Request& r) { r.record.notifyWindow = nullptr; }},
+  const std::vector<std::pair<const char*, std::function<void(engines::OfficeRequest&)>>> cases = {
+      {"no sources", [](engines::OfficeRequest& r) { r.sources.clear(); }},
+      {"no source path", [](engines::OfficeRequest& r) { r.sources[0].sourcePdf.clear(); }},
+      {"no output folder", [](engines::OfficeRequest& r) { r.sources[0].outputFolder.clear(); }},
+      {"no temporary folder", [](engines::OfficeRequest& r) { r.tempFolder.clear(); }},
+      {"kind 2", [](engines::OfficeRequest& r) { r.sources[0].kind = static_cast<engines::OfficeKind>(2); }},
+      {"no report function", [](engines::OfficeRequest& r) { r.report = nullptr; }},
   };
-  EXPECT_EQ(officeConvert(nullptr), 0);
   for (const auto& [name, spoil] : cases) {
-    Request request(source, output, temp, 0, &window);
-    spoil(request);
-    EXPECT_EQ(officeConvert(&request.record), 0) << name;
+    engines::OfficeRequest spoilt = request(source, output, temp, 0, window);
+    spoil(spoilt);
+    EXPECT_FALSE(start(spoilt)) << name;
   }
   std::lock_guard lock(window.mutex);
   EXPECT_TRUE(window.reports.empty());
@@ -1020,23 +1007,22 @@ TEST_F(Heron, BadRequestsAreRefusedWithoutReports) {
 
 TEST_F(Heron, ASecondExportIsRefusedWhileOneRuns) {
   writeTestPdf(source);
-  Request first(source, output, temp, 0, &window);
   std::mutex gate;
   std::unique_lock hold(gate);  // the worker waits in its first report
-  window.onReport = [&gate](uintptr_t code) {
-    if (code == 2) std::lock_guard pass(gate);
+  window.onReport = [&gate](OfficeReport::Kind kind) {
+    if (kind == OfficeReport::Started) std::lock_guard pass(gate);
   };
-  ASSERT_EQ(officeConvert(&first.record), 1);
+  ASSERT_TRUE(start(request(source, output, temp, 0, window)));
   Window other;
-  Request second(source, dir.filePath("pptx"), temp, 1, &other);
-  EXPECT_EQ(officeConvert(&second.record), 0);
+  const engines::OfficeRequest second = request(source, dir.filePath("pptx"), temp, 1, other);
+  EXPECT_FALSE(start(second));
   hold.unlock();
   ASSERT_TRUE(window.waitForCompletion());
   EXPECT_EQ(window.produced.size(), 1u);
   EXPECT_TRUE(other.reports.empty());
 
   // Once it completed, the next export runs.
-  EXPECT_EQ(officeConvert(&second.record), 1);
+  EXPECT_TRUE(start(second));
   ASSERT_TRUE(other.waitForCompletion());
   EXPECT_EQ(other.produced, std::vector<QString>{dir.filePath("pptx/Flyer.pptx")});
 }
@@ -1047,13 +1033,12 @@ TEST_F(Heron, TheNextExportMayStartFromInsideTheCompletionReport) {
   // nor wait for the worker that is sending it.
   writeTestPdf(source);
   Window other;
-  Request second(source, dir.filePath("pptx"), temp, 1, &other);
-  std::atomic<intptr_t> started{-1};
-  window.onReport = [&](uintptr_t code) {
-    if (code == 5) started = officeConvert(&second.record);
+  const engines::OfficeRequest second = request(source, dir.filePath("pptx"), temp, 1, other);
+  std::atomic<int> started{-1};
+  window.onReport = [&](OfficeReport::Kind kind) {
+    if (kind == OfficeReport::Completed) started = start(second) ? 1 : 0;
   };
-  Request first(source, output, temp, 0, &window);
-  ASSERT_EQ(officeConvert(&first.record), 1);
+  ASSERT_TRUE(start(request(source, output, temp, 0, window)));
   ASSERT_TRUE(window.waitForCompletion());
   EXPECT_EQ(started.load(), 1);
   ASSERT_TRUE(other.waitForCompletion());

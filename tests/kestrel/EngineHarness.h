@@ -1,33 +1,46 @@
-// Loads the built libkestrel.so and runs conversions through its C interface,
-// collecting the events it reports.
+// Loads the built libkestrel.so, takes its interface object from its factory
+// and runs conversions through it, collecting the events it reports.
 #pragma once
 
-#include "engines/records.h"
+#include "engines/DocumentEngine.h"
+
+#include <QFile>
 
 #include <dlfcn.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+// The engine's events, by the name the tests give them.
+using engines::EngineEvent;
 
 namespace kestrel_test {
 
 struct Harness {
   void* handle = nullptr;
-  EngineStartFn start = nullptr;
-  EngineConvertFn convert = nullptr;
-  EngineSetResolutionFn setResolution = nullptr;
+  engines::DocumentEngine* engine = nullptr;
+  // The engine's convert; empty when libkestrel.so did not load or does not
+  // answer the interface version.
+  std::function<platform::Result(const engines::EngineRequest&)> convert;
 
   Harness() {
     handle = dlopen(QUILLMARK_BIN_DIR "/libkestrel.so", RTLD_NOW | RTLD_LOCAL);
     if (!handle) return;
-    start = reinterpret_cast<EngineStartFn>(dlsym(handle, "engineStart"));
-    convert = reinterpret_cast<EngineConvertFn>(dlsym(handle, "engineConvert"));
-    setResolution = reinterpret_cast<EngineSetResolutionFn>(dlsym(handle, "engineSetResolution"));
+    const auto factory =
+        reinterpret_cast<decltype(&quillmarkDocumentEngine)>(dlsym(handle, "quillmarkDocumentEngine"));
+    engine = factory ? factory(QUILLMARK_INTERFACE_VERSION) : nullptr;
+    if (engine) convert = [e = engine](const engines::EngineRequest& request) { return e->convert(request); };
   }
   ~Harness() {
     if (handle) dlclose(handle);
   }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  // Whether the converter program is in place.
+  bool start() const { return engine && engine->isReady(); }
+  void setResolution(int dpiX, int dpiY) const { engine->setResolution(dpiX, dpiY); }
 
   struct Run {
     std::vector<EngineEvent> events;
@@ -49,23 +62,13 @@ struct Harness {
     }
   };
 
-  static intptr_t notify(void* owner, uint32_t message, uintptr_t wParam, intptr_t) {
-    if (message == QM_ENGINE_EVENT) static_cast<Run*>(owner)->events.push_back(*reinterpret_cast<EngineEvent*>(wParam));
-    return 0;
-  }
-
-  // Test paths are ASCII.
-  static std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
   Run run(const std::string& source, const std::string& outputBase) const {
     Run result;
-    const std::u16string source16 = utf16(source), outputBase16 = utf16(outputBase);
-    EngineRequest request{};
-    request.notifyWindow = &Harness::notify;
-    request.owner = &result;
-    request.sourcePath = source16.c_str();
-    request.outputBase = outputBase16.c_str();
-    convert(&request);
+    engines::EngineRequest request;
+    request.sourcePath = QFile::decodeName(source.c_str());
+    request.outputBase = QFile::decodeName(outputBase.c_str());
+    request.report = [&result](const EngineEvent& e) { result.events.push_back(e); };
+    if (convert) (void)convert(request);  // a request that cannot be served reports nothing
     return result;
   }
 };

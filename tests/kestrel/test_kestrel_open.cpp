@@ -1,7 +1,7 @@
 // An open through the application's controller with the real engine.
 #include "tests/support/OutsideLibraries.h"
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "shell/HeadlessDriver.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/richtext/RichEditItem.h"
 
 #include <QDir>
@@ -20,6 +20,7 @@
 
 #include <utility>
 
+#include <climits>
 #include <cmath>
 
 #include <functional>
@@ -31,23 +32,11 @@
 
 namespace {
 
-using engines::EntryTable;
 using engines::Library;
-namespace osprey = engines::osprey;
-
-const char16_t* u16(const QString& text) {
-  return text.isNull() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
-}
 
 // The fallback table the export hands over.
-const QString kFallbackNames[] = {"Times New Roman", "Arial", "Meiryo UI", "Arial Unicode MS",
-                                  "Lucida Sans Unicode"};
-struct FallbackTable {
-  FallbackTable() {
-    for (const QString& name : kFallbackNames) pointers.push_back(u16(name));
-  }
-  std::vector<const char16_t*> pointers;
-};
+const QStringList kFallbackNames = {"Times New Roman", "Arial", "Meiryo UI", "Arial Unicode MS",
+                                    "Lucida Sans Unicode"};
 
 // A text block's rich text, formatted as the views format it.
 struct TextBlock {
@@ -57,30 +46,34 @@ struct TextBlock {
     item.setCharFormat(richtext::fontFormat(face, points), false);
     if (color.isValid()) item.setTextColor(color, false);
   }
-  QmEditWindow window() { return item.document(); }
+  const QTextDocument& document() const { return *item.document(); }
   richtext::RichEditItem item;
 };
 
-// The output the helpers below work on: the one the last begin() made.
-QmPdfOutput* current = nullptr;
+// The output the helpers below work on: the one the last begin() made. The
+// helpers answer whether the call succeeded.
+std::unique_ptr<engines::PdfOutput> current;
 
-int32_t begin(const QString& path) {
-  current = engines::call(osprey::pdfBegin, u16(path)).value_or(nullptr);
-  return current ? 1 : 0;
+bool begin(const QString& path) {
+  current = engines::pdfLibrary()->begin(path);
+  return current != nullptr;
 }
-int32_t addPage(const QString& background, QmSize size) {
-  return engines::call(osprey::pdfAddPage, current, u16(background), &size).value_or(-1);
+bool addPage(const QString& background, QSize size) {
+  return current && current->addPage(background, size).ok();
 }
-int32_t drawText(QmEditWindow edit, QmRect rect, int degrees = 0) {
-  static const FallbackTable table;
-  return engines::call(osprey::pdfDrawText, current, edit, &rect, degrees, table.pointers.data(), 5)
-      .value_or(-1);
+bool drawText(const QTextDocument& text, const QRect& box, int degrees = 0,
+              const QStringList& fallbackFamilies = kFallbackNames) {
+  return current && current->drawText(text, box, degrees, fallbackFamilies).ok();
 }
-int32_t drawImage(const QString& jpeg, const QString& mask, QmRect rect) {
-  return engines::call(osprey::pdfDrawImage, current, u16(jpeg), u16(mask), &rect).value_or(-1);
+bool drawImage(const QString& jpeg, const QString& mask, const QRect& box) {
+  return current && current->drawImage(jpeg, mask, box).ok();
 }
-int32_t endPage() { return engines::call(osprey::pdfEndPage, current).value_or(-1); }
-int32_t end() { return engines::call(osprey::pdfEnd, std::exchange(current, nullptr)).value_or(-1); }
+bool endPage() { return current && current->endPage().ok(); }
+// Ends the output and lets it go.
+bool end() {
+  const std::unique_ptr<engines::PdfOutput> output = std::move(current);
+  return output && output->end().ok();
+}
 
 // ---- reading the output back with poppler-utils -------------------------
 
@@ -181,8 +174,6 @@ Ink inkOf(const QImage& image, const QRect& inside) {
   return ink;
 }
 
-QRect toQRect(const QmRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 class OspreyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -195,14 +186,12 @@ class OspreyTest : public ::testing::Test {
     oldTmp_ = qgetenv("TMPDIR");
     ASSERT_TRUE(QDir().mkpath(tmp()));
     qputenv("TMPDIR", QFile::encodeName(tmp()));
-    if (!EntryTable::instance().isLoaded(Library::Osprey)) {
-      const platform::Result loaded = EntryTable::instance().load(Library::Osprey, QUILLMARK_BIN_DIR);
-      ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
-    }
-    end();  // whatever an earlier failed test left open
+    const platform::Result loaded = engines::LibraryLoader::instance().load(Library::Osprey, QUILLMARK_BIN_DIR);
+    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
+    ASSERT_NE(engines::pdfLibrary(), nullptr);
   }
   void TearDown() override {
-    end();
+    current.reset();  // whatever a failed test left open
     if (oldTmp_.isNull()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", oldTmp_);
   }
@@ -258,19 +247,19 @@ TEST_F(OspreyTest, PagesHaveTheirSizesBlankOrOverTheirBackgroundKeptAsVectors) {
   const QString out = path("pages.pdf");
   struct Case {
     QString background;
-    QmSize size;
+    QSize size;
   };
   const Case cases[] = {{{}, {612, 792}}, {bg, {612, 792}}, {{}, {792, 612}}, {{}, {100, 50}}};
-  ASSERT_EQ(begin(out), 1);
+  ASSERT_TRUE(begin(out));
   for (const Case& c : cases) {
-    ASSERT_EQ(addPage(c.background, c.size), 1);
-    ASSERT_EQ(endPage(), 1);
+    ASSERT_TRUE(addPage(c.background, c.size));
+    ASSERT_TRUE(endPage());
   }
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(end());
 
   ASSERT_EQ(pageCount(out), 4);
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(pageSize(out, i + 1), QSizeF(cases[i].size.width, cases[i].size.height))
+    EXPECT_EQ(pageSize(out, i + 1), QSizeF(cases[i].size))
         << "page " << i + 1;
 
   EXPECT_TRUE(pageText(out, 1).trimmed().isEmpty());
@@ -299,14 +288,14 @@ TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize)
   TextBlock words(QStringLiteral("Quillmark writes real text\nSecond paragraph follows"),
                   "Liberation Serif", 14, QColor(255, 0, 0));
   TextBlock capital(QStringLiteral("H"), "Liberation Serif", 36);
-  const QmRect wordsBox{72, 72, 372, 172}, capitalBox{72, 300, 172, 400};
+  const QRect wordsBox(72, 72, 300, 100), capitalBox(72, 300, 100, 100);
   const QString out = path("text.pdf");
-  ASSERT_EQ(begin(out), 1);
-  ASSERT_EQ(addPage({}, {612, 792}), 1);
-  ASSERT_EQ(drawText(words.window(), wordsBox), 1);
-  ASSERT_EQ(drawText(capital.window(), capitalBox), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {612, 792}));
+  ASSERT_TRUE(drawText(words.document(), wordsBox));
+  ASSERT_TRUE(drawText(capital.document(), capitalBox));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
 
   const QString text = pageText(out, 1);
   const qsizetype first = text.indexOf("Quillmark writes real text");
@@ -321,7 +310,7 @@ TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize)
   EXPECT_TRUE(imageKinds(out, 1).isEmpty()) << "text was drawn as a picture";
 
   const QImage page = render(out, 1, path("text"));
-  const Ink ink = inkOf(page.copy(0, 0, 612, 250), toQRect(wordsBox));
+  const Ink ink = inkOf(page.copy(0, 0, 612, 250), wordsBox);
   EXPECT_EQ(ink.outside, 0);
   EXPECT_GT(ink.red, 50) << "the text's own colour is lost";
   // Two lines of 14-point text from the top of the box.
@@ -329,7 +318,7 @@ TEST_F(OspreyTest, TextIsSearchableInReadingOrderWithEmbeddedFontsColourAndSize)
 
   // A 36-point capital H of Liberation Serif is 0.66 em high: 24 points.
   QImage lower = page.copy(0, 250, 612, 542);
-  const Ink h = inkOf(lower, toQRect(capitalBox).translated(0, -250));
+  const Ink h = inkOf(lower, capitalBox.translated(0, -250));
   EXPECT_EQ(h.outside, 0);
   EXPECT_NEAR(h.extent.height(), 24, 2) << "the font size is not in points";
 }
@@ -355,15 +344,15 @@ TEST_F(OspreyTest, TextReadsBackWordForWordWithLigaturesAndSingleLetters) {
   cases.push_back({"DejaVu Sans", 6, "a b " + words, 270});
 
   const QString out = path("words.pdf");
-  ASSERT_EQ(begin(out), 1);
+  ASSERT_TRUE(begin(out));
   std::vector<std::unique_ptr<TextBlock>> blocks;
   for (const Case& c : cases) {
     blocks.push_back(std::make_unique<TextBlock>(c.text, c.face, c.points));
-    ASSERT_EQ(addPage({}, {300, 300}), 1);
-    ASSERT_EQ(drawText(blocks.back()->window(), {10, 10, 290, 290}, c.degrees), 1);
-    ASSERT_EQ(endPage(), 1);
+    ASSERT_TRUE(addPage({}, {300, 300}));
+    ASSERT_TRUE(drawText(blocks.back()->document(), {10, 10, 280, 280}, c.degrees));
+    ASSERT_TRUE(endPage());
   }
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(end());
 
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -392,13 +381,13 @@ TEST_F(OspreyTest, LinesBreakWhereTheViewBreaksThem) {
         block.item.text().mid(block.item.lineStart(i), block.item.lineLength(i)).trimmed());
 
   const double dpi = 96;  // the offscreen platform's
-  const QmRect rect{36, 36, 36 + int(box.width() * 72 / dpi), 36 + int(box.height() * 72 / dpi)};
+  const QRect rect(36, 36, int(box.width() * 72 / dpi), int(box.height() * 72 / dpi));
   const QString out = path("lines.pdf");
-  ASSERT_EQ(begin(out), 1);
-  ASSERT_EQ(addPage({}, {400, 400}), 1);
-  ASSERT_EQ(drawText(block.window(), rect), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {400, 400}));
+  ASSERT_TRUE(drawText(block.document(), rect));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
 
   QStringList pdfLines = pageText(out, 1).split('\n', Qt::SkipEmptyParts);
   for (QString& line : pdfLines) line = line.trimmed();
@@ -419,11 +408,11 @@ TEST_F(OspreyTest, ABoxRoundedToPointsKeepsTheViewsLineBreaks) {
 
   const int width = int(natural * 72 / 96.0) - 1;  // narrower than the line
   const QString out = path("rounded.pdf");
-  ASSERT_EQ(begin(out), 1);
-  ASSERT_EQ(addPage({}, {400, 400}), 1);
-  ASSERT_EQ(drawText(block.window(), {36, 36, 36 + width, 36 + 75}), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {400, 400}));
+  ASSERT_TRUE(drawText(block.document(), {36, 36, width, 75}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
   QStringList lines = pageText(out, 1).split('\n', Qt::SkipEmptyParts);
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
@@ -438,23 +427,23 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
   TextBlock block(QStringLiteral("Quillmark text"), "DejaVu Sans", 12);
   struct Case {
     int degrees;  // handed to the library
-    QmRect rect;
+    QRect rect;
     bool wide;  // the ink is wider than high
   };
   const Case cases[] = {
-      {0, {20, 30, 180, 70}, true},   {90, {80, 20, 120, 180}, false},
-      {180, {20, 30, 180, 70}, true}, {270, {80, 20, 120, 180}, false},
+      {0, {20, 30, 160, 40}, true},   {90, {80, 20, 40, 160}, false},
+      {180, {20, 30, 160, 40}, true}, {270, {80, 20, 40, 160}, false},
       // A block turned by 90 on the screen, exported as 270 into its swapped box.
-      {270, {175, 26, 225, 224}, false},
+      {270, {175, 26, 50, 198}, false},
   };
   const QString out = path("turned.pdf");
   std::vector<QImage> screens;
-  ASSERT_EQ(begin(out), 1);
+  ASSERT_TRUE(begin(out));
   for (const Case& c : cases) {
-    ASSERT_EQ(addPage({}, {250, 250}), 1);
+    ASSERT_TRUE(addPage({}, {250, 250}));
     // The view, turned as the library is asked to turn it, on a screen of
     // the page's size.
-    const QRect rect = toQRect(c.rect);
+    const QRect& rect = c.rect;
     block.item.setBox(rect);
     block.item.setRotationDegrees((360 - c.degrees) % 360);
     QGraphicsScene scene(0, 0, 250, 250);
@@ -467,17 +456,17 @@ TEST_F(OspreyTest, TurnedTextLandsInsideTheRectangleAsTheScreenShowsIt) {
     }
     scene.removeItem(&block.item);
     screens.push_back(screen);
-    ASSERT_EQ(drawText(block.window(), c.rect, c.degrees), 1);
-    ASSERT_EQ(endPage(), 1);
+    ASSERT_TRUE(drawText(block.document(), c.rect, c.degrees));
+    ASSERT_TRUE(endPage());
   }
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(end());
 
   int page = 0;
   for (const Case& c : cases) {
     ++page;
     SCOPED_TRACE(testing::Message() << "page " << page << ", " << c.degrees << " degrees");
     EXPECT_TRUE(pageText(out, page).contains("Quillmark")) << pageText(out, page).toStdString();
-    const QRect rect = toQRect(c.rect);
+    const QRect& rect = c.rect;
     const Ink ink = inkOf(render(out, page, path(QString("turned%1").arg(page))), rect);
     ASSERT_FALSE(ink.extent.isEmpty()) << "no text drawn";
     EXPECT_EQ(ink.outside, 0);
@@ -539,11 +528,11 @@ TEST_F(OspreyTest, CharactersTheFontLacksAreDrawnWithTheFirstTableFamilyThatHasT
     }
     TextBlock block(c.text, "Liberation Serif", 16);
     const QString out = path(QString("fallback-%1.pdf").arg(c.what));
-    ASSERT_EQ(begin(out), 1);
-    ASSERT_EQ(addPage({}, {300, 100}), 1);
-    ASSERT_EQ(drawText(block.window(), {10, 10, 290, 90}), 1);
-    ASSERT_EQ(endPage(), 1);
-    ASSERT_EQ(end(), 1);
+    ASSERT_TRUE(begin(out));
+    ASSERT_TRUE(addPage({}, {300, 100}));
+    ASSERT_TRUE(drawText(block.document(), {10, 10, 280, 80}));
+    ASSERT_TRUE(endPage());
+    ASSERT_TRUE(end());
 
     EXPECT_EQ(pageText(out, 1).trimmed(), c.text);
     const std::vector<Font> used = fonts(out);
@@ -580,16 +569,16 @@ TEST_F(OspreyTest, PicturesKeepTheirColoursAndTheMaskShowsTheBackgroundThrough) 
   const QString png = writeImage("mask.png", mask, "PNG");
   const QString green = background("green.pdf", {200, 200}, {}, nullptr, {}, 0, Qt::green);
 
-  const QmRect box{20, 40, 180, 120};  // 4 points per picture pixel
+  const QRect box(20, 40, 160, 80);  // 4 points per picture pixel
   const QString out = path("pictures.pdf");
-  ASSERT_EQ(begin(out), 1);
-  ASSERT_EQ(addPage({}, {200, 200}), 1);
-  ASSERT_EQ(drawImage(jpeg, {}, box), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(addPage(green, {200, 200}), 1);
-  ASSERT_EQ(drawImage(jpeg, png, box), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, {}, box));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(addPage(green, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, png, box));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
 
   EXPECT_EQ(imageKinds(out, 1), QStringList{"image"});
   EXPECT_TRUE(imageKinds(out, 2).contains("smask")) << imageKinds(out, 2).join(' ').toStdString();
@@ -620,24 +609,24 @@ TEST_F(OspreyTest, PicturesKeepTheirColoursAndTheMaskShowsTheBackgroundThrough) 
 TEST_F(OspreyTest, PagesFromAWorkerAndDrawingFromTheMainThread) {
   TextBlock block(QStringLiteral("Drawn on the main thread"), "Liberation Sans", 12);
   const QString out = path("threads.pdf");
-  std::promise<int32_t> pageAdded;
+  std::promise<bool> pageAdded;
   std::promise<void> drawn;
   std::future<void> drawnFuture = drawn.get_future();
-  int32_t endPageResult = -1, endResult = -1;
+  bool pageEnded = false, ended = false;
   std::thread worker([&] {
-    pageAdded.set_value(begin(out) == 1 ? addPage({}, {612, 792}) : 0);
+    pageAdded.set_value(begin(out) && addPage({}, {612, 792}));
     drawnFuture.wait();
-    endPageResult = endPage();
-    endResult = end();
+    pageEnded = endPage();
+    ended = end();
   });
-  const int32_t added = pageAdded.get_future().get();
-  const int32_t text = added == 1 ? drawText(block.window(), {72, 72, 400, 120}) : 0;
+  const bool added = pageAdded.get_future().get();
+  const bool text = added && drawText(block.document(), {72, 72, 328, 48});
   drawn.set_value();
   worker.join();
-  ASSERT_EQ(added, 1);
-  EXPECT_EQ(text, 1);
-  EXPECT_EQ(endPageResult, 1);
-  ASSERT_EQ(endResult, 1);
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(pageEnded);
+  ASSERT_TRUE(ended);
   EXPECT_TRUE(pageText(out, 1).contains("Drawn on the main thread"));
   EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
 }
@@ -660,7 +649,7 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
   const QString brokenMask = writeFile("mask.png", "\x89PNG\r\n\x1a\n broken");
   TextBlock block(QStringLiteral("words"), "Liberation Serif", 12);
   const QString out = path("out.pdf");
-  const QmSize letter{612, 792};
+  const QSize letter(612, 792);
 
   struct Case {
     const char* what;
@@ -668,88 +657,92 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
     int pages;  // of the output; 0: there is none
   };
   const Case cases[] = {
-      {"no pdfBegin",
+      {"nothing before the first page",
        [&] {
-         EXPECT_EQ(addPage({}, letter), 0);
-         EXPECT_EQ(drawText(block.window(), {0, 0, 10, 10}), 0);
-         EXPECT_EQ(drawImage(jpeg, {}, {0, 0, 10, 10}), 0);
-         EXPECT_EQ(endPage(), 0);
-         EXPECT_EQ(end(), 0);
+         EXPECT_TRUE(begin(out));
+         EXPECT_FALSE(drawText(block.document(), {0, 0, 10, 10}));
+         EXPECT_FALSE(drawImage(jpeg, {}, {0, 0, 10, 10}));
+         EXPECT_FALSE(endPage());
+         EXPECT_FALSE(end());
        },
        0},
       {"unusable output paths",
        [&] {
-         EXPECT_EQ(engines::call(osprey::pdfBegin, nullptr).value_or(nullptr), nullptr);
-         EXPECT_EQ(begin(QString("")), 0);
-         EXPECT_EQ(begin(path("missing/out.pdf")), 0);
-         EXPECT_EQ(begin(dir.path()), 0);
-         EXPECT_EQ(addPage({}, letter), 0);
-         EXPECT_EQ(end(), 0);
+         for (const QString& target : {QString(), QString(""), path("missing/out.pdf"), dir.path()})
+           EXPECT_FALSE(begin(target)) << target.toStdString();
        },
        0},
-      {"no page added", [&] { EXPECT_EQ(begin(out), 1); EXPECT_EQ(end(), 0); }, 0},
+      {"no page added", [&] { EXPECT_TRUE(begin(out)); EXPECT_FALSE(end()); }, 0},
       {"missing and broken backgrounds, then a blank page",
        [&] {
-         EXPECT_EQ(begin(out), 1);
+         EXPECT_TRUE(begin(out));
          for (const QString& bg : {path("missing.pdf"), notPdf, emptyFile, truncated, dir.path()})
-           EXPECT_EQ(addPage(bg, letter), 0) << bg.toStdString();
-         EXPECT_EQ(drawImage(jpeg, {}, {0, 0, 10, 10}), 0);  // no current page
-         EXPECT_EQ(endPage(), 0);
-         EXPECT_EQ(addPage({}, letter), 1);
-         EXPECT_EQ(endPage(), 1);
-         EXPECT_EQ(end(), 1);
+           EXPECT_FALSE(addPage(bg, letter)) << bg.toStdString();
+         EXPECT_FALSE(drawImage(jpeg, {}, {0, 0, 10, 10}));  // no current page
+         EXPECT_FALSE(endPage());
+         EXPECT_TRUE(addPage({}, letter));
+         EXPECT_TRUE(endPage());
+         EXPECT_TRUE(end());
        },
        1},
       {"sizes that are no sizes",
        [&] {
-         EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(engines::call(osprey::pdfAddPage, current, nullptr, nullptr).value_or(-1), 0);
-         EXPECT_EQ(addPage({}, {0, 792}), 0);
-         EXPECT_EQ(addPage({}, {612, -1}), 0);
-         EXPECT_EQ(end(), 0);
+         EXPECT_TRUE(begin(out));
+         for (const QSize size : {QSize(), QSize(0, 792), QSize(612, -1)})
+           EXPECT_FALSE(addPage({}, size)) << size.width() << " x " << size.height();
+         EXPECT_FALSE(end());
        },
        0},
-      {"a page added twice, drawing after its end",
+      {"a page added twice, drawing after its end, calls after the end",
        [&] {
-         EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(addPage(good, letter), 1);
-         EXPECT_EQ(addPage({}, letter), 0);
-         EXPECT_EQ(endPage(), 1);
-         EXPECT_EQ(endPage(), 0);
-         EXPECT_EQ(drawText(block.window(), {0, 0, 100, 100}), 0);
-         EXPECT_EQ(end(), 1);
+         ASSERT_TRUE(begin(out));
+         EXPECT_TRUE(addPage(good, letter));
+         EXPECT_FALSE(addPage({}, letter));
+         EXPECT_TRUE(endPage());
+         EXPECT_FALSE(endPage());
+         EXPECT_FALSE(drawText(block.document(), {0, 0, 100, 100}));
+         EXPECT_TRUE(current->end().ok());
+         EXPECT_FALSE(current->addPage({}, letter).ok());
+         EXPECT_FALSE(current->end().ok());
+         current.reset();
        },
        1},
       {"a second output while one is open: each is its own",
        [&] {
-         EXPECT_EQ(begin(path("second.pdf")), 1);
-         QmPdfOutput* const second = std::exchange(current, nullptr);
-         EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(addPage({}, letter), 1);
-         EXPECT_EQ(end(), 1);  // ends the open page too
+         EXPECT_TRUE(begin(path("second.pdf")));
+         const std::unique_ptr<engines::PdfOutput> second = std::move(current);
+         EXPECT_TRUE(begin(out));
+         EXPECT_TRUE(addPage({}, letter));
+         EXPECT_TRUE(end());  // ends the open page too
          EXPECT_FALSE(QFile::exists(path("second.pdf")));
-         EXPECT_EQ(engines::call(osprey::pdfEnd, second).value_or(-1), 0);  // no page
+         ASSERT_TRUE(second);
+         EXPECT_FALSE(second->end().ok());  // no page
          EXPECT_FALSE(QFile::exists(path("second.pdf")));
        },
        1},
+      {"an output let go before its end",
+       [&] {
+         EXPECT_TRUE(begin(out));
+         EXPECT_TRUE(addPage(good, letter));
+         EXPECT_TRUE(drawText(block.document(), {0, 0, 100, 100}));
+         current.reset();
+       },
+       0},
       {"drawing what cannot be drawn",
        [&] {
-         EXPECT_EQ(begin(out), 1);
-         EXPECT_EQ(addPage({}, letter), 1);
-         EXPECT_EQ(drawImage(path("missing.jpg"), {}, {0, 0, 10, 10}), 0);
-         EXPECT_EQ(drawImage(jpeg, brokenMask, {0, 0, 10, 10}), 0);
-         EXPECT_EQ(drawImage(jpeg, {}, {10, 10, 0, 0}), 0);
-         EXPECT_EQ(drawImage(jpeg, {}, {INT32_MIN, 0, INT32_MAX, 10}), 0);
-         EXPECT_EQ(drawText(nullptr, {0, 0, 10, 10}), 0);
-         EXPECT_EQ(drawText(block.window(), {10, 10, 10, 50}), 0);
-         EXPECT_EQ(engines::call(osprey::pdfDrawText, current, block.window(), nullptr, 0, nullptr, 0)
-                       .value_or(-1), 0);
+         EXPECT_TRUE(begin(out));
+         EXPECT_TRUE(addPage({}, letter));
+         EXPECT_FALSE(drawImage(path("missing.jpg"), {}, {0, 0, 10, 10}));
+         EXPECT_FALSE(drawImage(jpeg, brokenMask, {0, 0, 10, 10}));
+         EXPECT_FALSE(drawImage(jpeg, {}, {10, 10, -10, -10}));
+         // From the least x to the greatest.
+         EXPECT_FALSE(drawImage(jpeg, {}, QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9))));
+         EXPECT_FALSE(drawText(block.document(), {10, 10, 0, 40}));
+         EXPECT_FALSE(drawText(block.document(), QRect()));
          // No table: the text is still drawn.
-         QmRect rect{0, 0, 100, 100};
-         EXPECT_EQ(engines::call(osprey::pdfDrawText, current, block.window(), &rect, 0, nullptr, 0)
-                       .value_or(-1), 1);
-         EXPECT_EQ(endPage(), 1);
-         EXPECT_EQ(end(), 1);
+         EXPECT_TRUE(drawText(block.document(), {0, 0, 100, 100}, 0, {}));
+         EXPECT_TRUE(endPage());
+         EXPECT_TRUE(end());
        },
        1},
   };
@@ -759,14 +752,16 @@ TEST_F(OspreyTest, CallsOutOfOrderAndBadInputFailWithoutPartialOutput) {
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     c.calls();
     EXPECT_EQ(QFile::exists(out), c.pages > 0);
-    if (c.pages > 0) EXPECT_EQ(pageCount(out), c.pages);
+    if (c.pages > 0) {
+      EXPECT_EQ(pageCount(out), c.pages);
+    }
     QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     after.removeAll("out.pdf");
     EXPECT_EQ(after, before) << "files left beside the output";
     EXPECT_TRUE(leftInTmp().isEmpty()) << leftInTmp().join(' ').toStdString();
     // The library is ready for the next output.
-    EXPECT_EQ(begin(path("next.pdf")), 1);
-    EXPECT_EQ(end(), 0);
+    EXPECT_TRUE(begin(path("next.pdf")));
+    EXPECT_FALSE(end());
   }
 }
 
@@ -784,18 +779,18 @@ TEST_F(OspreyTest, AnExistingTargetIsReplacedOnlyByACompleteOutput) {
     file.write("%PDF-1.4\nbroken");
   }
   // Failed: nothing written over the old file.
-  ASSERT_EQ(begin(out), 1);
-  EXPECT_EQ(addPage(broken, {612, 792}), 0);
-  EXPECT_EQ(end(), 0);
+  ASSERT_TRUE(begin(out));
+  EXPECT_FALSE(addPage(broken, {612, 792}));
+  EXPECT_FALSE(end());
   QFile old(out);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("old content"));
   old.close();
 
-  ASSERT_EQ(begin(out), 1);
-  ASSERT_EQ(addPage({}, {612, 792}), 1);
-  ASSERT_EQ(endPage(), 1);
-  ASSERT_EQ(end(), 1);
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {612, 792}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
   EXPECT_EQ(pageCount(out), 1);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{"broken.pdf", "existing.pdf"}));

@@ -10,7 +10,7 @@
 #include "package/ZipArchive.h"
 
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
@@ -150,11 +150,11 @@ class FolxOpenSave : public ::testing::Test {
     ASSERT_TRUE(testsupport::reloadOutsideLibraries(
         {engines::Library::Wren, engines::Library::Finch}));
   }
-  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  void TearDown() override { engines::LibraryLoader::instance().unloadAll(); }
 
   void requireCorpus() {
     if (!QFileInfo(kCorpus).isDir()) GTEST_SKIP() << "the Publisher corpus is not at " << kCorpus.toStdString();
-    ASSERT_TRUE(engines::EntryTable::instance().isLoaded(engines::Library::Kestrel));
+    ASSERT_TRUE(engines::LibraryLoader::instance().isLoaded(engines::Library::Kestrel));
   }
 
   QString out(const QString& name) const { return outDir.path() + QLatin1Char('/') + name; }

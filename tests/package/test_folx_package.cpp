@@ -4,7 +4,7 @@
 #include "PackageTestFiles.h"
 #include "ObjectsBytes.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
 #include "package/ObjectsFile.h"
 #include "package/ZipArchive.h"
@@ -61,7 +61,7 @@ class FolxPackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    const platform::Result loaded = engines::LibraryLoader::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
     ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     platform::setScreenDpi(96, 96);
     QDir().mkpath(work());

@@ -8,7 +8,7 @@
 #include "pagemodel/PageTree.h"
 #include "pagemodel/PageObject.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 
 #include <QBuffer>
@@ -259,7 +259,7 @@ TEST(PagePictures, StripDeletesAPatternPictureInAGroupOnce) {
 class BuildPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    const platform::Result loaded = engines::LibraryLoader::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
     ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
     ASSERT_TRUE(work_.isValid());
   }

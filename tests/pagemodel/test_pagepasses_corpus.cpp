@@ -6,7 +6,7 @@
 #include "tests/support/Corpus.h"
 #include "PassFixtures.h"
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "pagemodel/NumberRules.h"
 #include "pagemodel/PagePictures.h"
 #include "shell/HeadlessDriver.h"

@@ -11,7 +11,7 @@
 #include "document/ConversionPipeline.h"
 #include "document/PrintPipeline.h"
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
 #include "views/TextBlockView.h"
@@ -43,7 +43,7 @@ class PdfCorpus : public ::testing::Test {
         {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch,
          engines::Library::Osprey}));
   }
-  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  void TearDown() override { engines::LibraryLoader::instance().unloadAll(); }
   QTemporaryDir dir;
 };
 
@@ -111,8 +111,7 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE("page " + std::to_string(i + 1));
       const document::PageRecord& page = *controller.pageList().page(i);
-      const QmSize points = document::pageSizeInPoints(page.pageWidth, page.pageHeight, 96, 96);
-      EXPECT_EQ(sizes[size_t(i)], QSize(points.width, points.height));
+      EXPECT_EQ(sizes[size_t(i)], document::pageSizeInPoints(page.pageWidth, page.pageHeight, 96, 96));
 
       // The background's own text, then each block's text in list order as
       // one run: at least what the block shows, at most all of it; nothing

@@ -7,7 +7,7 @@
 
 #include "document/ConversionPipeline.h"
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
 #include "views/PictureView.h"
@@ -36,7 +36,7 @@ using views::Rect;
 TEST(PdfGeometry, PageSizesAreTruncatedPointsPerAxis) {
   struct Case {
     int width, height, dpiX, dpiY;
-    QmSize points;
+    QSize points;
   };
   const Case cases[] = {
       {816, 1056, 96, 96, {612, 792}},   // Letter at 96 dpi
@@ -47,9 +47,7 @@ TEST(PdfGeometry, PageSizesAreTruncatedPointsPerAxis) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.dpiX << "/" << c.dpiY);
-    const QmSize size = pageSizeInPoints(c.width, c.height, c.dpiX, c.dpiY);
-    EXPECT_EQ(size.width, c.points.width);
-    EXPECT_EQ(size.height, c.points.height);
+    EXPECT_EQ(pageSizeInPoints(c.width, c.height, c.dpiX, c.dpiY), c.points);
   }
 }
 
@@ -103,7 +101,7 @@ class PdfExport : public ::testing::Test {
   void TearDown() override {
     driver.waitForExport();
     pages().removeAllPages();
-    engines::EntryTable::instance().unloadAll();
+    engines::LibraryLoader::instance().unloadAll();
   }
 
   document::PageList& pages() { return driver.controller().pageList(); }

@@ -4,7 +4,7 @@
 #include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "shell/HeadlessDriver.h"
 #include "views/TextBlockView.h"
 
@@ -56,7 +56,7 @@ class ImageExportCorpus : public ::testing::Test {
     ASSERT_TRUE(testsupport::reloadOutsideLibraries(
         {engines::Library::Kestrel, engines::Library::Wren, engines::Library::Finch}));
   }
-  void TearDown() override { engines::EntryTable::instance().unloadAll(); }
+  void TearDown() override { engines::LibraryLoader::instance().unloadAll(); }
   QTemporaryDir appData;
   QTemporaryDir out;
 };

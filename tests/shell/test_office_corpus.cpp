@@ -7,7 +7,7 @@
 #include "tests/support/Corpus.h"
 
 #include "document/DocumentController.h"
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "engines/records.h"
 #include "package/ZipArchive.h"
 #include "platform/ScreenDpi.h"
@@ -284,7 +284,7 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
   ASSERT_TRUE(dir.isValid());
   qputenv("APPDATA", (dir.path() + "/appdata").toUtf8());
   platform::setScreenDpi(96, 96);
-  auto& table = engines::EntryTable::instance();
+  auto& table = engines::LibraryLoader::instance();
   table.unloadAll();
   table.loadStartupLibraries(kBin);
 

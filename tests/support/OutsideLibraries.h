@@ -2,7 +2,7 @@
 // start-up does, for tests that run the real pipelines.
 #pragma once
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace testsupport {
 // of them that did not load.
 inline ::testing::AssertionResult reloadOutsideLibraries(
     std::initializer_list<engines::Library> required = {}) {
-  auto& table = engines::EntryTable::instance();
+  auto& table = engines::LibraryLoader::instance();
   table.unloadAll();
   table.loadStartupLibraries(QStringLiteral(QUILLMARK_BIN_DIR));
   for (const engines::Library library : required)

@@ -1,9 +1,9 @@
 // Shared set-up of the view tests: a page scene, an observer that logs what
-// the views tell it, a work folder, libwren in the operation table,
+// the views tell it, a work folder, libwren loaded,
 // and small pictures written on the fly.
 #pragma once
 
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 #include "tests/views/ViewLog.h"
 #include "views/PageObjectView.h"
 
@@ -28,7 +28,7 @@ class ViewsFixture : public ::testing::Test {
   void SetUp() override {
     views::setViewObserver(&main_);
     ASSERT_TRUE(work_.isValid());
-    const platform::Result loaded = engines::EntryTable::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
+    const platform::Result loaded = engines::LibraryLoader::instance().load(engines::Library::Wren, QUILLMARK_BIN_DIR);
     ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
   }
   void TearDown() override { views::setViewObserver(nullptr); }

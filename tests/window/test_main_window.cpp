@@ -66,7 +66,7 @@ TEST_F(WindowTest, ALibraryThatDoesNotLoadIsNamedOnceAndTheWindowStillOpens) {
     if (name == QLatin1String("libkestrel.so")) continue;
     ASSERT_TRUE(QFile::link(bin.filePath(name), folder + QLatin1Char('/') + name));
   }
-  engines::EntryTable::instance().unloadAll();
+  engines::LibraryLoader::instance().unloadAll();
 
   MainWindow& w = makeWindow(options(folder));
   EXPECT_EQ(prompts_.warnings, QStringList{QStringLiteral("libkestrel.so")});

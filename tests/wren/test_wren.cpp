@@ -1,11 +1,14 @@
-#include "engines/EntryTable.h"
+#include "engines/LibraryLoader.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QImageWriter>
+#include <QLibrary>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QFontMetricsF>
 #include <QTextDocument>
@@ -17,21 +20,20 @@
 #include <zlib.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
 
-using engines::EntryTable;
 using engines::Library;
-namespace wren = engines::wren;
+using engines::LibraryLoader;
 
-const char16_t* u16(const QString& text) {
-  return text.isNull() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
+// A result as an assertion that shows the library's reason when it failed.
+::testing::AssertionResult succeeded(const platform::Result& result) {
+  if (result) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "failed: " << result.text().toStdString();
 }
-
-// A 0x00BBGGRR colour.
-constexpr uint32_t colorRef(int r, int g, int b) { return uint32_t(r | (g << 8) | (b << 16)); }
 
 bool near(QColor a, QColor b, int tolerance) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -45,14 +47,6 @@ std::string describe(QColor c) {
       .arg(c.blue())
       .arg(c.alpha())
       .toStdString();
-}
-
-// A pixel sink keeping a copy of what it receives in the QImage `context`.
-void keepPixels(void* context, const QmPixels* p) {
-  *static_cast<QImage*>(context) = QImage(p->bits, p->width, p->height, p->bytesPerLine,
-                                          p->hasAlpha ? QImage::Format_ARGB32_Premultiplied
-                                                      : QImage::Format_RGB32)
-                                       .copy();
 }
 
 // The same pixels, whatever the two formats.
@@ -155,15 +149,12 @@ QByteArray readFixture(const char* name) {
 class WrenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EntryTable::instance().unloadAll();
-    const platform::Result loaded = EntryTable::instance().load(Library::Wren, QUILLMARK_BIN_DIR);
-    ASSERT_TRUE(loaded.ok()) << loaded.text().toStdString();
-    ASSERT_TRUE(engines::call(wren::imgStartup));
+    LibraryLoader::instance().unloadAll();
+    ASSERT_TRUE(succeeded(LibraryLoader::instance().load(Library::Wren, QUILLMARK_BIN_DIR)));
+    wren = engines::pictureLibrary();
+    ASSERT_NE(wren, nullptr);
   }
-  void TearDown() override {
-    engines::call(wren::imgShutdown);
-    EntryTable::instance().unloadAll();
-  }
+  void TearDown() override { LibraryLoader::instance().unloadAll(); }
 
   QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -180,20 +171,7 @@ class WrenTest : public ::testing::Test {
     return in.open(QIODevice::ReadOnly) ? in.read(count) : QByteArray();
   }
 
-  static int32_t toPng(const QString& src, const QString& dst, int w = 0, int h = 0) {
-    return engines::call(wren::imgToPng, u16(src), u16(dst), w, h).value_or(-1);
-  }
-  // The size imgPictureSize gives, invalid when it fails.
-  static QSize pictureSize(const QString& file) {
-    int32_t width = -1, height = -1;
-    if (engines::call(wren::imgPictureSize, u16(file), &width, &height).value_or(-1) != 1) return {};
-    return QSize(width, height);
-  }
-  static QString formatExt(const QString& file) {
-    const char16_t* ext = engines::call(wren::imgFormatExt, u16(file)).value_or(nullptr);
-    return ext ? QString::fromUtf16(ext) : QString();
-  }
-
+  engines::PictureLibrary* wren = nullptr;
   QTemporaryDir dir;
 };
 
@@ -202,12 +180,17 @@ struct Probe {
   QColor colour;
 };
 
-TEST_F(WrenTest, ExportsEveryOperationOfItsTable) {
-  for (int ordinal = 1; ordinal <= engines::kMaxOrdinal; ++ordinal) {
-    if (!engines::operationName(Library::Wren, ordinal)) continue;
-    EXPECT_NE(EntryTable::instance().entry(Library::Wren, ordinal), nullptr)
-        << engines::operationName(Library::Wren, ordinal);
-  }
+// The library's factory hands back the interface the loader took, and
+// nothing when asked for another interface version.
+TEST_F(WrenTest, ExportsItsInterfaceForItsVersionOnly) {
+  QLibrary library(QDir(QStringLiteral(QUILLMARK_BIN_DIR)).filePath(engines::libraryFileName(Library::Wren)));
+  const auto unload = qScopeGuard([&] { library.unload(); });
+  const auto factory =
+      reinterpret_cast<engines::PictureLibrary* (*)(int)>(library.resolve("quillmarkPictureLibrary"));
+  ASSERT_NE(factory, nullptr) << library.errorString().toStdString();
+  EXPECT_EQ(factory(QUILLMARK_INTERFACE_VERSION), wren);
+  for (int other : {QUILLMARK_INTERFACE_VERSION - 1, QUILLMARK_INTERFACE_VERSION + 1})
+    EXPECT_EQ(factory(other), nullptr) << other;
 }
 
 // Every format read by its content (the fixtures are named ".pic", as pictures
@@ -250,16 +233,16 @@ TEST_F(WrenTest, ReadsEveryFormatByContent) {
     SCOPED_TRACE(c.name);
     const QString src = write(QStringLiteral("%1.pic").arg(c.name), c.bytes);
     const QString dst = path(QStringLiteral("%1.png").arg(c.name));
-    EXPECT_EQ(formatExt(src), c.ext);
-    ASSERT_EQ(toPng(src, dst), 1);
+    EXPECT_EQ(wren->formatExtension(src), c.ext);
+    ASSERT_TRUE(succeeded(wren->toPng(src, dst)));
     EXPECT_EQ(head(dst, 4), QByteArray("\x89PNG"));
     const QImage out(dst);
     ASSERT_FALSE(out.isNull());
     // Measured without drawing, to the pixel of what is drawn; handed over
     // in memory at its own size, the same picture.
-    EXPECT_EQ(pictureSize(src), out.size());
-    QImage handed;
-    ASSERT_EQ(engines::call(wren::imgScaleToPixels, u16(src), 0, 0, &keepPixels, &handed).value_or(-1), 1);
+    EXPECT_EQ(wren->size(src), out.size());
+    const QImage handed = wren->read(src);
+    ASSERT_FALSE(handed.isNull());
     EXPECT_TRUE(samePixels(handed, out));
     EXPECT_LE(std::abs(out.width() - c.size.width()), c.sizeTolerance) << out.width();
     EXPECT_LE(std::abs(out.height() - c.size.height()), c.sizeTolerance) << out.height();
@@ -272,13 +255,13 @@ TEST_F(WrenTest, ReadsEveryFormatByContent) {
 }
 
 TEST_F(WrenTest, FormatExtensionComesFromTheContentNotTheName) {
-  EXPECT_EQ(formatExt(write("photo.jpg", encoded(halves(), "png"))), ".png");
-  EXPECT_EQ(formatExt(write("picture.png", encoded(halves(), "jpeg"))), ".jpg");
-  EXPECT_EQ(formatExt(write("drawing.png", readFixture("rectangles.emf"))), ".emf");
-  EXPECT_EQ(formatExt(write("notes.png", "just some text, not a picture")), QString());
-  EXPECT_EQ(formatExt(write("empty.png", {})), QString());
-  EXPECT_EQ(formatExt(path("missing.png")), QString());
-  EXPECT_EQ(formatExt(QString()), QString());
+  EXPECT_EQ(wren->formatExtension(write("photo.jpg", encoded(halves(), "png"))), ".png");
+  EXPECT_EQ(wren->formatExtension(write("picture.png", encoded(halves(), "jpeg"))), ".jpg");
+  EXPECT_EQ(wren->formatExtension(write("drawing.png", readFixture("rectangles.emf"))), ".emf");
+  EXPECT_EQ(wren->formatExtension(write("notes.png", "just some text, not a picture")), QString());
+  EXPECT_EQ(wren->formatExtension(write("empty.png", {})), QString());
+  EXPECT_EQ(wren->formatExtension(path("missing.png")), QString());
+  EXPECT_EQ(wren->formatExtension(QString()), QString());
 }
 
 // Each written format read back: magic bytes, size and pixels. The canvas is
@@ -291,32 +274,29 @@ TEST_F(WrenTest, CanvasSavesEveryFormat) {
   }());
   struct Case {
     const char* target;
-    int pngFlag;
+    bool pngTarget;
     QByteArray magic;
     int tolerance;
   };
   const Case cases[] = {
-      {"page.png", 1, "\x89PNG", 0},
-      {"page.jpg", 0, "\xFF\xD8\xFF", 40},
-      {"page.JPEG", 0, "\xFF\xD8\xFF", 40},
-      {"page.gif", 0, "GIF8", 0},
-      {"page.tiff", 0, "II*", 0},
-      {"page.tif", 0, "II*", 0},
-      {"page.bmp", 0, "BM", 0},
-      // The PNG flag wins over the name.
-      {"flagged.jpg", 1, "\x89PNG", 0},
+      {"page.png", true, "\x89PNG", 0},
+      {"page.jpg", false, "\xFF\xD8\xFF", 40},
+      {"page.JPEG", false, "\xFF\xD8\xFF", 40},
+      {"page.gif", false, "GIF8", 0},
+      {"page.tiff", false, "II*", 0},
+      {"page.tif", false, "II*", 0},
+      {"page.bmp", false, "BM", 0},
+      // A PNG target wins over the name.
+      {"flagged.jpg", true, "\x89PNG", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    QmCanvas canvas =
-        engines::call(wren::canvasOpen, nullptr, c.pngFlag, 40, 20, colorRef(255, 0, 0))
-            .value_or(nullptr);
+    const std::unique_ptr<engines::Canvas> canvas =
+        wren->openCanvas(QString(), c.pngTarget, QSize(40, 20), QColor(255, 0, 0));
     ASSERT_NE(canvas, nullptr);
-    const QmRect right{20, 0, 40, 20};
-    EXPECT_EQ(engines::call(wren::canvasDrawImage, canvas, u16(bluePicture), &right).value_or(-1),
-              1);
+    EXPECT_TRUE(succeeded(canvas->drawPicture(bluePicture, QRect(20, 0, 20, 20))));
     const QString target = path(c.target);
-    ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
+    ASSERT_TRUE(succeeded(canvas->save(target)));
     EXPECT_TRUE(head(target).startsWith(c.magic)) << head(target).toHex().toStdString();
     QImage out;
     ASSERT_TRUE(out.loadFromData(head(target, 1 << 20)));
@@ -328,31 +308,34 @@ TEST_F(WrenTest, CanvasSavesEveryFormat) {
   }
 }
 
-TEST_F(WrenTest, CanvasStartsFromThePageImageAndIsReleasedBySave) {
+TEST_F(WrenTest, CanvasStartsFromThePageImageAndCanBeSavedAgain) {
   const QString page = write("page.pic", encoded(halves(), "png"));
   // The page image is stretched over the whole canvas.
-  QmCanvas canvas =
-      engines::call(wren::canvasOpen, u16(page), 1, 80, 40, colorRef(0, 255, 0)).value_or(nullptr);
+  std::unique_ptr<engines::Canvas> canvas = wren->openCanvas(page, true, QSize(80, 40), QColor(0, 255, 0));
   ASSERT_NE(canvas, nullptr);
   const QString target = path("composed.png");
-  ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(canvas->save(target)));
   const QImage out(target);
   EXPECT_EQ(out.size(), QSize(80, 40));
   EXPECT_EQ(out.pixelColor(10, 20), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(70, 20), QColor(Qt::blue));
+  // Saved again: the same picture.
+  const QString again = path("again.png");
+  ASSERT_TRUE(succeeded(canvas->save(again)));
+  EXPECT_EQ(QImage(again), out);
 
-  // Released: the same handle is refused from now on.
-  const QmRect box{0, 0, 10, 10};
-  EXPECT_EQ(engines::call(wren::canvasDrawImage, canvas, u16(page), &box).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 0);
-
-  // A name that says no format, without the PNG flag: nothing is written, and
-  // the canvas is released all the same.
-  canvas = engines::call(wren::canvasOpen, nullptr, 0, 10, 10, 0u).value_or(nullptr);
+  // A name that says no format, without a PNG target: nothing is written,
+  // and the canvas is still there to be saved under a name that does.
+  canvas = wren->openCanvas(QString(), false, QSize(10, 10), Qt::black);
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(engines::call(wren::canvasSave, canvas, u16(path("page.xyz"))).value_or(-1), 0);
+  EXPECT_FALSE(canvas->save(path("page.xyz")).ok());
   EXPECT_FALSE(QFile::exists(path("page.xyz")));
-  EXPECT_EQ(engines::call(wren::canvasSave, canvas, u16(path("page.png"))).value_or(-1), 0);
+  ASSERT_TRUE(succeeded(canvas->save(path("page.bmp"))));
+  EXPECT_EQ(QImage(path("page.bmp")).size(), QSize(10, 10));
+
+  // No canvas of no size.
+  for (const QSize size : {QSize(0, 10), QSize(10, 0), QSize(-1, -1)})
+    EXPECT_EQ(wren->openCanvas(QString(), true, size, Qt::black), nullptr) << size.width() << " x " << size.height();
 }
 
 TEST_F(WrenTest, GifOfManyColoursKeepsThemClose) {
@@ -361,10 +344,10 @@ TEST_F(WrenTest, GifOfManyColoursKeepsThemClose) {
   for (int x = 0; x < 300; ++x)
     for (int y = 0; y < 4; ++y) gradient.setPixelColor(x, y, QColor(x * 255 / 299, 128, 255 - x * 255 / 299));
   const QString src = write("gradient.png", encoded(gradient, "png"));
-  QmCanvas canvas = engines::call(wren::canvasOpen, u16(src), 0, 300, 4, 0u).value_or(nullptr);
+  const std::unique_ptr<engines::Canvas> canvas = wren->openCanvas(src, false, QSize(300, 4), Qt::black);
   ASSERT_NE(canvas, nullptr);
   const QString target = path("gradient.gif");
-  ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(canvas->save(target)));
   const QImage out(target);
   ASSERT_EQ(out.size(), QSize(300, 4));
   for (int x : {0, 77, 150, 222, 299}) {
@@ -391,7 +374,7 @@ TEST_F(WrenTest, RotatesByQuarterTurns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
     const QString dst = path(QStringLiteral("turned%1.png").arg(c.degrees));
-    ASSERT_EQ(engines::call(wren::imgRotateToPng, u16(src), u16(dst), c.degrees).value_or(-1), 1);
+    ASSERT_TRUE(succeeded(wren->rotateToPng(src, dst, c.degrees)));
     EXPECT_EQ(head(dst, 4), QByteArray("\x89PNG"));
     const QImage out(dst);
     ASSERT_EQ(out.size(), c.size);
@@ -406,29 +389,29 @@ TEST_F(WrenTest, RotatesByQuarterTurns) {
 TEST_F(WrenTest, ScalesToTheAskedSize) {
   const QString src = write("halves.pic", encoded(halves(), "png"));
   const QString scaled = path("scaled.png");
-  ASSERT_EQ(engines::call(wren::imgScaleToPng, u16(src), u16(scaled), 16, 6).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(wren->toPng(src, scaled, QSize(16, 6))));
   QImage out(scaled);
   EXPECT_EQ(out.size(), QSize(16, 6));
   EXPECT_EQ(out.pixelColor(1, 3), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(14, 3), QColor(Qt::blue));
   // Handed over in memory: the same picture, no file.
-  QImage handed;
-  ASSERT_EQ(engines::call(wren::imgScaleToPixels, u16(src), 16, 6, &keepPixels, &handed).value_or(-1), 1);
+  const QImage handed = wren->read(src, QSize(16, 6));
+  ASSERT_FALSE(handed.isNull());
   EXPECT_TRUE(samePixels(handed, out));
 
-  // imgToPng and imgToJpeg with a size; (0, 0) keeps the source's.
-  ASSERT_EQ(toPng(src, scaled, 4, 2), 1);
+  // toPng and toJpeg at another size; without one, at the source's.
+  ASSERT_TRUE(succeeded(wren->toPng(src, scaled, QSize(4, 2))));
   EXPECT_EQ(QImage(scaled).size(), QSize(4, 2));
   const QString jpeg = path("out.jpg");
-  ASSERT_EQ(engines::call(wren::imgToJpeg, u16(src), u16(jpeg), 0, 0).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(wren->toJpeg(src, jpeg)));
   EXPECT_TRUE(head(jpeg).startsWith("\xFF\xD8\xFF"));
   EXPECT_EQ(QImage(jpeg).size(), QSize(8, 4));
-  ASSERT_EQ(engines::call(wren::imgToJpeg, u16(src), u16(jpeg), 24, 12).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(wren->toJpeg(src, jpeg, QSize(24, 12))));
   EXPECT_EQ(QImage(jpeg).size(), QSize(24, 12));
 
   // A metafile is drawn straight at the asked size.
   const QString wmf = write("drawing.pic", readFixture("rectangles.wmf"));
-  ASSERT_EQ(toPng(wmf, scaled, 192, 96), 1);
+  ASSERT_TRUE(succeeded(wren->toPng(wmf, scaled, QSize(192, 96))));
   out = QImage(scaled);
   EXPECT_EQ(out.size(), QSize(192, 96));
   EXPECT_TRUE(near(out.pixelColor(48, 48), Qt::red, 8)) << describe(out.pixelColor(48, 48));
@@ -436,12 +419,12 @@ TEST_F(WrenTest, ScalesToTheAskedSize) {
 
 TEST_F(WrenTest, InPlaceScalingKeepsTheFileFormat) {
   const QString jpeg = write("background.jpg", encoded(halves(), "jpeg"));
-  engines::call(wren::imgScaleInPlace, u16(jpeg), 1.5, 2.0, 0);
+  ASSERT_TRUE(succeeded(wren->scaleInPlace(jpeg, 1.5, 2.0)));
   EXPECT_TRUE(head(jpeg).startsWith("\xFF\xD8\xFF"));
   EXPECT_EQ(QImage(jpeg).size(), QSize(12, 8));
 
   const QString png = write("picture_temp.png", encoded(halves(), "png"));
-  engines::call(wren::imgShrinkInPlace, u16(png), 4, 2);
+  ASSERT_TRUE(succeeded(wren->shrinkInPlace(png, QSize(4, 2))));
   EXPECT_EQ(head(png, 4), QByteArray("\x89PNG"));
   const QImage shrunk(png);
   EXPECT_EQ(shrunk.size(), QSize(4, 2));
@@ -450,18 +433,17 @@ TEST_F(WrenTest, InPlaceScalingKeepsTheFileFormat) {
 
   // Factors that make no picture leave the file alone.
   const QByteArray before = head(png, 1 << 20);
-  EXPECT_EQ(engines::call(wren::imgScaleInPlace, u16(png), 0.0, 1.0, 0).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::imgScaleInPlace, u16(png), std::nan(""), 1.0, 0).value_or(-1), 0);
+  EXPECT_FALSE(wren->scaleInPlace(png, 0.0, 1.0).ok());
+  EXPECT_FALSE(wren->scaleInPlace(png, std::nan(""), 1.0).ok());
   EXPECT_EQ(head(png, 1 << 20), before);
 }
 
-TEST_F(WrenTest, MarginAndBlankTakeWindowsColours) {
+// Three different channels: none may be swapped with another.
+TEST_F(WrenTest, MarginAndBlankTakeTheColourAsGiven) {
   const QString src = write("halves.pic", encoded(halves(), "png"));
   const QString framed = path("framed.png");
-  // 0x00BBGGRR: red 0x10, green 0x80, blue 0xF0.
-  const uint32_t colour = 0x00F08010;
-  ASSERT_EQ(
-      engines::call(wren::imgAddMargin, u16(src), u16(framed), colour, 1, 2, 3, 4).value_or(-1), 1);
+  const QColor colour(0x10, 0x80, 0xF0);
+  ASSERT_TRUE(succeeded(wren->addMargins(src, framed, colour, QMargins(1, 2, 3, 4))));
   const QImage out(framed);
   EXPECT_EQ(out.size(), QSize(8 + 1 + 3, 4 + 2 + 4));
   for (const QPoint p : {QPoint(0, 0), QPoint(11, 9), QPoint(10, 3), QPoint(5, 1)})
@@ -469,29 +451,24 @@ TEST_F(WrenTest, MarginAndBlankTakeWindowsColours) {
   EXPECT_EQ(out.pixelColor(1, 2), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(8, 5), QColor(Qt::blue));
   // Handed over in memory: the same picture; a translucent one keeps its alpha.
-  QImage handed;
-  ASSERT_EQ(engines::call(wren::imgAddMarginToPixels, u16(src), colour, 1, 2, 3, 4, &keepPixels, &handed)
-                .value_or(-1),
-            1);
+  QImage handed = wren->withMargins(src, colour, QMargins(1, 2, 3, 4));
+  ASSERT_FALSE(handed.isNull());
   EXPECT_TRUE(samePixels(handed, out));
   QImage translucent(2, 2, QImage::Format_ARGB32);
   translucent.fill(QColor(0, 255, 0, 128));
   const QString glass = write("glass.pic", encoded(translucent, "png"));
-  ASSERT_EQ(engines::call(wren::imgAddMarginToPixels, u16(glass), colour, 1, 1, 1, 1, &keepPixels, &handed)
-                .value_or(-1),
-            1);
+  handed = wren->withMargins(glass, colour, QMargins(1, 1, 1, 1));
+  ASSERT_FALSE(handed.isNull());
   EXPECT_TRUE(near(handed.pixelColor(1, 1), QColor(0, 255, 0, 128), 1)) << describe(handed.pixelColor(1, 1));
   EXPECT_EQ(handed.pixelColor(0, 0), QColor(0x10, 0x80, 0xF0));
 
   const QString blank = path("blank.png");
-  ASSERT_EQ(engines::call(wren::imgBlank, u16(blank), 5, 3, colour).value_or(-1), 1);
-  const QImage white(blank);
-  EXPECT_EQ(white.size(), QSize(5, 3));
-  EXPECT_EQ(white.pixelColor(4, 2), QColor(0x10, 0x80, 0xF0));
-  EXPECT_EQ(engines::call(wren::imgBlank, u16(blank), 0, 3, colour).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::imgAddMargin, u16(src), u16(framed), colour, -1, 0, 0, 0)
-                .value_or(-1),
-            0);
+  ASSERT_TRUE(succeeded(wren->blank(blank, QSize(5, 3), colour)));
+  const QImage filled(blank);
+  EXPECT_EQ(filled.size(), QSize(5, 3));
+  EXPECT_EQ(filled.pixelColor(4, 2), QColor(0x10, 0x80, 0xF0));
+  EXPECT_FALSE(wren->blank(blank, QSize(0, 3), colour).ok());
+  EXPECT_FALSE(wren->addMargins(src, framed, colour, QMargins(-1, 0, 0, 0)).ok());
 }
 
 TEST_F(WrenTest, AlphaIsFoundAndSplitIntoColoursAndMask) {
@@ -504,24 +481,23 @@ TEST_F(WrenTest, AlphaIsFoundAndSplitIntoColoursAndMask) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    int32_t hasAlpha;
+    bool transparent;
   };
   const Case cases[] = {
-      {"translucent png", encoded(translucent, "png"), 1},
-      {"opaque png with alpha channel", encoded(opaqueWithChannel, "png"), 0},
-      {"jpeg", encoded(halves(), "jpeg"), 0},
+      {"translucent png", encoded(translucent, "png"), true},
+      {"opaque png with alpha channel", encoded(opaqueWithChannel, "png"), false},
+      {"jpeg", encoded(halves(), "jpeg"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString file = write("alpha.pic", c.bytes);
-    int32_t flag = 0;
-    ASSERT_EQ(engines::call(wren::imgHasAlpha, u16(file), &flag).value_or(-1), 1);
-    EXPECT_EQ(flag != 0, c.hasAlpha != 0);
+    const std::optional<bool> transparent = wren->hasTransparency(write("alpha.pic", c.bytes));
+    ASSERT_TRUE(transparent.has_value());
+    EXPECT_EQ(*transparent, c.transparent);
   }
 
   const QString src = write("translucent.png", encoded(translucent, "png"));
   const QString jpeg = path("translucent.png.jpg"), mask = path("translucent.png.png");
-  ASSERT_EQ(engines::call(wren::imgSplitAlpha, u16(src), u16(jpeg), u16(mask)).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(wren->splitAlpha(src, jpeg, mask)));
   EXPECT_TRUE(head(jpeg).startsWith("\xFF\xD8\xFF"));
   const QImage colours(jpeg);
   ASSERT_EQ(colours.size(), QSize(4, 1));
@@ -562,22 +538,20 @@ TEST_F(WrenTest, DecompressionBombsAreRefused) {
     SCOPED_TRACE(c.name);
     const QString src = write("bomb.pic", c.bytes);
     const QString dst = path("bomb.png");
-    EXPECT_EQ(toPng(src, dst), 0);
+    const platform::Result converted = wren->toPng(src, dst);
+    EXPECT_FALSE(converted.ok());
+    EXPECT_FALSE(converted.text().isEmpty()) << "no reason given";
     EXPECT_FALSE(QFile::exists(dst));
-    EXPECT_FALSE(pictureSize(src).isValid());
-    int32_t flag = 0;
-    EXPECT_EQ(engines::call(wren::imgHasAlpha, u16(src), &flag).value_or(-1), 0);
+    EXPECT_FALSE(wren->size(src).isValid());
+    EXPECT_FALSE(wren->hasTransparency(src).has_value());
   }
 
   // Sizes asked for beyond the limits.
   const QString small = write("small.png", encoded(halves(), "png"));
-  EXPECT_EQ(engines::call(wren::imgScaleToPng, u16(small), u16(path("big.png")), 100000, 100000)
-                .value_or(-1),
-            0);
-  EXPECT_EQ(engines::call(wren::imgBlank, u16(path("big.png")), 100000, 100000, 0u).value_or(-1),
-            0);
-  EXPECT_EQ(engines::call(wren::canvasOpen, nullptr, 1, 100000, 100000, 0u).value_or(nullptr),
-            nullptr);
+  const QSize huge(100000, 100000);
+  EXPECT_FALSE(wren->toPng(small, path("big.png"), huge).ok());
+  EXPECT_FALSE(wren->blank(path("big.png"), huge, Qt::black).ok());
+  EXPECT_EQ(wren->openCanvas(QString(), true, huge, Qt::black), nullptr);
   EXPECT_FALSE(QFile::exists(path("big.png")));
 }
 
@@ -603,86 +577,48 @@ TEST_F(WrenTest, BrokenAndEmptyInputsFailCleanly) {
                                                      "00000000000000100010001102ff0c00")),
   };
   const QString out = path("out.png");
-  QImage handed;  // stays null: nothing is handed over
-  const QmRect box{0, 0, 10, 10};
+  const QRect box(0, 0, 10, 10);
+  const std::unique_ptr<engines::Canvas> canvas = wren->openCanvas(QString(), true, QSize(10, 10), Qt::black);
+  ASSERT_NE(canvas, nullptr);
+  const QMargins margins(1, 1, 1, 1);
   for (const QString& in : inputs) {
     SCOPED_TRACE(in.isNull() ? std::string("null") : in.toStdString());
-    std::vector<std::pair<const char*, std::function<int32_t()>>> calls = {
-        {"imgToPng", [&] { return toPng(in, out); }},
-        {"imgToJpeg", [&] { return *engines::call(wren::imgToJpeg, u16(in), u16(out), 0, 0); }},
-        {"imgRotateToPng",
-         [&] { return *engines::call(wren::imgRotateToPng, u16(in), u16(out), 90); }},
-        {"imgScaleToPng",
-         [&] { return *engines::call(wren::imgScaleToPng, u16(in), u16(out), 4, 4); }},
-        {"imgAddMargin",
-         [&] { return *engines::call(wren::imgAddMargin, u16(in), u16(out), 0u, 1, 1, 1, 1); }},
-        {"imgScaleToPixels",
-         [&] { return *engines::call(wren::imgScaleToPixels, u16(in), 4, 4, &keepPixels, &handed); }},
-        {"imgAddMarginToPixels",
-         [&] {
-           return *engines::call(wren::imgAddMarginToPixels, u16(in), 0u, 1, 1, 1, 1, &keepPixels, &handed);
-         }},
-        {"imgSplitAlpha",
-         [&] { return *engines::call(wren::imgSplitAlpha, u16(in), u16(out), u16(out)); }},
-        {"imgHasAlpha",
-         [&] {
-           int32_t flag = 0;
-           return *engines::call(wren::imgHasAlpha, u16(in), &flag);
-         }},
-        {"imgShrinkInPlace", [&] { return *engines::call(wren::imgShrinkInPlace, u16(in), 2, 2); }},
-        {"imgScaleInPlace",
-         [&] { return *engines::call(wren::imgScaleInPlace, u16(in), 2.0, 2.0, 0); }},
-        {"canvasDrawImage",
-         [&] {
-           QmCanvas c = *engines::call(wren::canvasOpen, nullptr, 1, 10, 10, 0u);
-           const int32_t drawn = *engines::call(wren::canvasDrawImage, c, u16(in), &box);
-           engines::call(wren::canvasSave, c, u16(path("released.png")));
-           return drawn;
-         }},
+    // Each operation, and whether it succeeded.
+    std::vector<std::pair<const char*, std::function<bool()>>> calls = {
+        {"toPng", [&] { return wren->toPng(in, out).ok(); }},
+        {"toPng at a size", [&] { return wren->toPng(in, out, QSize(4, 4)).ok(); }},
+        {"toJpeg", [&] { return wren->toJpeg(in, out).ok(); }},
+        {"rotateToPng", [&] { return wren->rotateToPng(in, out, 90).ok(); }},
+        {"addMargins", [&] { return wren->addMargins(in, out, Qt::black, margins).ok(); }},
+        {"read", [&] { return !wren->read(in, QSize(4, 4)).isNull(); }},
+        {"withMargins", [&] { return !wren->withMargins(in, Qt::black, margins).isNull(); }},
+        {"splitAlpha", [&] { return wren->splitAlpha(in, out, out).ok(); }},
+        {"hasTransparency", [&] { return wren->hasTransparency(in).has_value(); }},
+        {"shrinkInPlace", [&] { return wren->shrinkInPlace(in, QSize(2, 2)).ok(); }},
+        {"scaleInPlace", [&] { return wren->scaleInPlace(in, 2.0, 2.0).ok(); }},
+        {"drawPicture", [&] { return canvas->drawPicture(in, box).ok(); }},
     };
     // No page image means a blank canvas; a page image that cannot be read, none.
     if (!in.isEmpty()) {
-      calls.emplace_back("canvasOpen", [&] {
-        QmCanvas c = *engines::call(wren::canvasOpen, u16(in), 1, 10, 10, 0u);
-        if (c) engines::call(wren::canvasSave, c, u16(path("released.png")));
-        return int32_t(c != nullptr);
-      });
+      calls.emplace_back("openCanvas",
+                         [&] { return wren->openCanvas(in, true, QSize(10, 10), Qt::black) != nullptr; });
     }
     // A sound header is all the size asks for: data broken after it passes.
     const bool soundHeader = in.endsWith(QStringLiteral("truncated.pic")) || in.endsWith(QStringLiteral("header-only.pic"));
-    if (!soundHeader) {
-      calls.emplace_back("imgPictureSize", [&] {
-        int32_t width = 0, height = 0;
-        return *engines::call(wren::imgPictureSize, u16(in), &width, &height);
-      });
-    }
+    if (!soundHeader) calls.emplace_back("size", [&] { return wren->size(in).isValid(); });
     const QByteArray before = in.isEmpty() ? QByteArray() : head(in, 1 << 20);
     for (const auto& [name, run] : calls) {
       QFile::remove(out);
-      EXPECT_EQ(run(), 0) << name;
+      EXPECT_FALSE(run()) << name;
       EXPECT_FALSE(QFile::exists(out)) << name;
     }
-    EXPECT_TRUE(handed.isNull());
     if (!in.isEmpty() && QFile::exists(in)) {
       EXPECT_EQ(head(in, 1 << 20), before);
     }
   }
 
-  // Unknown handles and missing arguments.
-  int fake = 0;
-  EXPECT_EQ(engines::call(wren::canvasSave, nullptr, u16(out)).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasSave, &fake, u16(out)).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasDrawImage, &fake, u16(inputs[2]), &box).value_or(-1), 0);
-  QTextDocument document("text");
-  EXPECT_EQ(engines::call(wren::canvasDrawText, &fake, &document, &box, 0).value_or(-1), 0);
-  QmCanvas canvas = *engines::call(wren::canvasOpen, nullptr, 1, 10, 10, 0u);
-  EXPECT_EQ(engines::call(wren::canvasDrawText, canvas, nullptr, &box, 0).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasDrawText, canvas, &document, nullptr, 0).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasDrawImage, canvas, u16(inputs[2]), nullptr).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::canvasSave, canvas, nullptr).value_or(-1), 0);
-  EXPECT_EQ(engines::call(wren::imgHasAlpha, u16(write("ok.png", png)), nullptr).value_or(-1), 0);
-  int32_t width = 0;
-  EXPECT_EQ(engines::call(wren::imgPictureSize, u16(inputs[5]), &width, nullptr).value_or(-1), 0);
+  // A canvas is not saved without a name.
+  EXPECT_FALSE(canvas->save(QString()).ok());
 }
 
 // A JPEG whose orientation turns it a quarter is measured as it is read: turned.
@@ -695,9 +631,9 @@ TEST_F(WrenTest, PictureSizeFollowsTheJpegOrientation) {
   ASSERT_TRUE(writer.write(quarters()));
   const QString src = write("turned.pic", bytes);
   const QString dst = path("turned.png");
-  ASSERT_EQ(toPng(src, dst), 1);
+  ASSERT_TRUE(succeeded(wren->toPng(src, dst)));
   EXPECT_EQ(QImage(dst).size(), QSize(8, 16));
-  EXPECT_EQ(pictureSize(src), QSize(8, 16));
+  EXPECT_EQ(wren->size(src), QSize(8, 16));
 }
 
 // The dark pixels of a picture: their bounding box, and how many lie outside `inside`.
@@ -726,28 +662,24 @@ TEST_F(WrenTest, CanvasDrawsRichTextIntoTheRectangleTurnedByTheAngle) {
 
   struct Case {
     int degrees;
-    QmRect rect;
+    QRect rect;
     bool wide;  // the text's extent is wider than high
   };
   const Case cases[] = {
-      {0, {20, 30, 180, 70}, true},
-      {90, {80, 20, 120, 180}, false},
-      {270, {80, 20, 120, 180}, false},
-      {180, {20, 30, 180, 70}, true},
+      {0, {20, 30, 160, 40}, true},
+      {90, {80, 20, 40, 160}, false},
+      {270, {80, 20, 40, 160}, false},
+      {180, {20, 30, 160, 40}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
-    QmCanvas canvas =
-        engines::call(wren::canvasOpen, nullptr, 1, 200, 200, colorRef(255, 255, 255))
-            .value_or(nullptr);
+    const std::unique_ptr<engines::Canvas> canvas =
+        wren->openCanvas(QString(), true, QSize(200, 200), Qt::white);
     ASSERT_NE(canvas, nullptr);
-    ASSERT_EQ(engines::call(wren::canvasDrawText, canvas, &document, &c.rect, c.degrees)
-                  .value_or(-1),
-              1);
+    ASSERT_TRUE(succeeded(canvas->drawText(document, c.rect, c.degrees)));
     const QString target = path("text.png");
-    ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
-    const QRect rect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
-                     c.rect.bottom - c.rect.top);
+    ASSERT_TRUE(succeeded(canvas->save(target)));
+    const QRect& rect = c.rect;
     const Ink ink = inkOf(QImage(target), rect);
     ASSERT_FALSE(ink.extent.isEmpty()) << "no text drawn";
     EXPECT_EQ(ink.outside, 0);
@@ -787,12 +719,11 @@ TEST_F(WrenTest, CanvasTextBreaksWhereTheDocumentsOwnLayoutBreaks) {
   document.setTextWidth(natural);  // one line, as the view lays it out
   const int lineHeight = int(std::ceil(QFontMetricsF(font).height()));
 
-  QmCanvas canvas = engines::call(wren::canvasOpen, nullptr, 1, 300, 200, colorRef(255, 255, 255)).value_or(nullptr);
+  const std::unique_ptr<engines::Canvas> canvas = wren->openCanvas(QString(), true, QSize(300, 200), Qt::white);
   ASSERT_NE(canvas, nullptr);
-  const QmRect rect{20, 30, 20 + natural - 2, 30 + 4 * lineHeight};
-  ASSERT_EQ(engines::call(wren::canvasDrawText, canvas, &document, &rect, 0).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(canvas->drawText(document, QRect(20, 30, natural - 2, 4 * lineHeight), 0)));
   const QString target = path("line.png");
-  ASSERT_EQ(engines::call(wren::canvasSave, canvas, u16(target)).value_or(-1), 1);
+  ASSERT_TRUE(succeeded(canvas->save(target)));
   const Ink ink = inkOf(QImage(target), QRect(0, 0, 300, 200));
   ASSERT_FALSE(ink.extent.isEmpty()) << "no text drawn";
   EXPECT_LE(ink.extent.height(), lineHeight) << "the text wrapped onto a second line";
