@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTextDocument>
 #include <QThread>
 
@@ -27,18 +26,6 @@ const QStringList& pdfFallbackFamilies() {
                                     QStringLiteral("Meiryo UI"), QStringLiteral("Arial Unicode MS"),
                                     QStringLiteral("Lucida Sans Unicode")};
   return families;
-}
-
-// `source` when it is a PNG that goes into `box` without shrinking (at most
-// twice its size on one side), else empty.
-QString pngAsItStands(const QString& source, const views::Rect& box) {
-  if (source.isEmpty()) return {};
-  QImageReader reader(source);
-  reader.setDecideFormatFromContent(true);
-  if (reader.format() != "png") return {};
-  const QSize size = reader.size();
-  if (!size.isValid() || (size.width() > 2 * box.width() && size.height() > 2 * box.height())) return {};
-  return source;
 }
 
 // The view's box on the page: its content rectangle moved by its frame's
@@ -185,7 +172,6 @@ void ConversionPipeline::takePages(int first, int count) {
       if (view) takeItem(*view, job.items);
     jobs_.push_back(std::move(job));
   }
-  workFolder_ = pages_.workFolder();
   dpiX_ = platform::screenDpiX();
   dpiY_ = platform::screenDpiY();
 }
@@ -235,10 +221,9 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
     const QSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
     if (pdf->addPage(job.backgroundPdf, size)) {
       ++added;
-      for (size_t n = 0; n < job.items.size(); ++n) {
-        PageItem& item = job.items[n];
+      for (PageItem& item : job.items) {
         if (item.isPicture)
-          drawPicture(*pdf, item, QStringLiteral("%1_%2").arg(i).arg(n));
+          drawPicture(*pdf, item);
         else
           drawText(*pdf, item);
       }
@@ -252,67 +237,22 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, PageItem& item, const QString& name) {
+void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, PageItem& item) {
   const views::Rect& box = item.box;
-  const QString temporary = workFolder_ + QString::number(reinterpret_cast<quintptr>(this), 16) +
-                            QLatin1Char('_') + name + QStringLiteral("_temp.png");
-  QFile::remove(temporary);
-  // A PNG shown as its file goes to the imaging library as it is: decoding
-  // it and writing it out again gives the same pixels, and costs more than
-  // the rest of the picture's way into the PDF.
-  QString file = pngAsItStands(item.pictureFile, box);
-  bool hasAlphaChannel = false;
-  if (!file.isEmpty()) {
-    // Only a PNG whose header promises opaque pixels skips the alpha check.
-    switch (QImageReader(file).imageFormat()) {
-      case QImage::Format_RGB32:
-      case QImage::Format_RGB888:
-      case QImage::Format_RGBX64:
-      case QImage::Format_Grayscale8:
-      case QImage::Format_Grayscale16:
-        break;
-      default:
-        hasAlphaChannel = true;
-    }
-  } else {
-    QImage picture = item.pictureFile.isEmpty() ? item.picture : engines::readPictureFile(item.pictureFile);
-    if (picture.isNull()) return;
-    // A picture much larger than its place goes in at twice that size,
-    // scaled here as the imaging library scales a PNG it reads (colours not
-    // premultiplied), so that the file written is small and the pixels the same.
-    if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
-      if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
-      picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    // Read back at once by the imaging library: stored without compression,
-    // which only costs time here.
-    constexpr int kUncompressed = 100;
-    if (picture.isNull() || !picture.save(temporary, "PNG", kUncompressed) || !QFileInfo::exists(temporary))
-      return;
-    file = temporary;
-    hasAlphaChannel = picture.hasAlphaChannel();
+  QImage picture = item.pictureFile.isEmpty() ? item.picture : engines::readPictureFile(item.pictureFile);
+  if (picture.isNull()) return;
+  // A picture much larger than its place goes in at twice that size, scaled
+  // as the imaging library scales a picture it reads (colours not
+  // premultiplied), so that the PDF stays small and the pixels the same.
+  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
+    if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
+    picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-
-  const QRect points = rectToPoints(box, dpiX_, dpiY_).toQRect();
-  const QString jpeg = temporary + QStringLiteral(".jpg");
-  const QString mask = temporary + QStringLiteral(".png");
-
+  // Colours as JPEG, transparency as a grey mask, handed over in memory; a
+  // picture that cannot be split is left out.
   engines::PictureLibrary* pictures = engines::pictureLibrary();
-  if (!pictures) {
-    QFile::remove(temporary);
-    return;
-  }
-  // A picture that cannot be drawn is left out; the rest of the page stays.
-  if (hasAlphaChannel && pictures->hasTransparency(file).value_or(false)) {
-    // Colours as JPEG, transparency as a PNG mask.
-    if (pictures->splitAlpha(file, jpeg, mask)) (void)pdf.drawImage(jpeg, mask, points);
-    QFile::remove(jpeg);
-    QFile::remove(mask);
-  } else if (pictures->toJpeg(file, jpeg) && QFileInfo::exists(jpeg)) {
-    (void)pdf.drawImage(jpeg, QString(), points);
-    QFile::remove(jpeg);
-  }
-  QFile::remove(temporary);
+  const std::optional<engines::PdfPicture> split = pictures ? pictures->pdfPicture(picture) : std::nullopt;
+  if (split) (void)pdf.drawImage(split->jpeg, split->mask, rectToPoints(box, dpiX_, dpiY_).toQRect());
 }
 
 void ConversionPipeline::drawText(engines::PdfOutput& pdf, PageItem& item) {

@@ -138,13 +138,12 @@ class ConversionPipeline : public QObject {
   void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, engines::OfficeKind kind);
-  void drawPicture(engines::PdfOutput& pdf, PageItem& item, const QString& name);
+  void drawPicture(engines::PdfOutput& pdf, PageItem& item);
   void drawText(engines::PdfOutput& pdf, PageItem& item);
 
   PageList& pages_;
   QString target_;
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
-  QString workFolder_;         // the same
   int dpiX_ = 96;
   int dpiY_ = 96;
   bool reveal_ = false;

@@ -10,7 +10,7 @@
 #pragma once
 
 // Raised whenever an interface below changes.
-#define QUILLMARK_INTERFACE_VERSION 5
+#define QUILLMARK_INTERFACE_VERSION 6
 
 #if defined(__GNUC__)
 #define QM_EXPORT __attribute__((visibility("default")))

@@ -6,6 +6,8 @@
 #include "engines/LibraryInterface.h"
 #include "platform/Result.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -33,9 +35,10 @@ class PdfOutput {
   // `text` must not be used by another thread while it is drawn.
   virtual platform::Result drawText(const QTextDocument& text, const QRect& box, int degrees,
                                     const QStringList& fallbackFamilies) = 0;
-  // A JPEG stretched to `box`, with a grey PNG as its alpha when `maskPath`
-  // is not empty.
-  virtual platform::Result drawImage(const QString& jpegPath, const QString& maskPath, const QRect& box) = 0;
+  // A JPEG (its bytes) stretched to `box`, with the grey values of `mask`
+  // as its opacity when it is not null (white opaque; stretched to the
+  // JPEG's size).
+  virtual platform::Result drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& box) = 0;
   virtual platform::Result endPage() = 0;
   // Writes the target; every call after it fails.
   virtual platform::Result end() = 0;

@@ -35,6 +35,13 @@ class Canvas {
   virtual platform::Result save(const QString& path) = 0;
 };
 
+// A picture as a PDF takes it: its colours as a JPEG and, when it has a pixel
+// that is not opaque, its opacity as a grey mask (white opaque).
+struct PdfPicture {
+  QByteArray jpeg;
+  QImage mask;  // null for an opaque picture
+};
+
 class PictureLibrary {
  public:
   virtual ~PictureLibrary() = default;
@@ -68,6 +75,8 @@ class PictureLibrary {
   virtual platform::Result scaleInPlace(const QString& path, double fx, double fy) = 0;
   // The colours of `src` as a JPEG and its alpha as a grey PNG mask.
   virtual platform::Result splitAlpha(const QString& src, const QString& jpegDst, const QString& maskDst) = 0;
+  // The picture split for a PDF, in memory; nothing when it cannot be encoded.
+  virtual std::optional<PdfPicture> pdfPicture(const QImage& picture) = 0;
   // A picture of one colour, written in the kind `path` names (else PNG).
   virtual platform::Result blank(const QString& path, QSize size, const QColor& colour) = 0;
 

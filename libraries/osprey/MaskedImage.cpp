@@ -1,26 +1,17 @@
 #include "libraries/osprey/MaskedImage.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace osprey {
 
-namespace {
-
-QImage readPicture(const QString& path) {
-  if (path.isEmpty()) return {};
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+QImage MaskedImage::make(const QByteArray& jpeg, QImage mask) {
+  QBuffer buffer;
+  buffer.setData(jpeg);
+  QImageReader reader(&buffer, "jpeg");
   reader.setAutoTransform(true);
-  return reader.read();
-}
-
-}  // namespace
-
-QImage MaskedImage::load(const QString& colourPath, const QString& maskPath) {
-  const QImage colours = readPicture(colourPath);
-  if (colours.isNull() || maskPath.isEmpty()) return colours;
-  QImage mask = readPicture(maskPath);
-  if (mask.isNull()) return {};
+  const QImage colours = reader.read();
+  if (colours.isNull() || mask.isNull()) return colours;
   if (mask.size() != colours.size())
     mask = mask.scaled(colours.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   mask = mask.convertToFormat(QImage::Format_ARGB32);

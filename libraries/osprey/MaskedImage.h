@@ -4,15 +4,15 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <QByteArray>
 
 namespace osprey {
 
 class MaskedImage {
  public:
-  // A null image when a picture cannot be read. Pictures are read by their
-  // content; a mask of another size is stretched to the colours' size.
-  static QImage load(const QString& colourPath, const QString& maskPath);
+  // A null image when the JPEG cannot be read; a null mask leaves the
+  // colours opaque, a mask of another size is stretched to their size.
+  static QImage make(const QByteArray& jpeg, QImage mask);
 };
 
 }  // namespace osprey

@@ -42,10 +42,10 @@ bool PdfSession::drawText(const QTextDocument& document, const QRect& rect, int 
       .draw(*painter, document, QRectF(rect), degrees, fallback, textOfPage_.back());
 }
 
-bool PdfSession::drawImage(const QString& jpegPath, const QString& maskPath, const QRect& rect) {
+bool PdfSession::drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect) {
   QPainter* painter = foreground_.painter();
   if (!pageOpen_ || !painter || rect.width() <= 0 || rect.height() <= 0) return false;
-  const QImage image = MaskedImage::load(jpegPath, maskPath);
+  const QImage image = MaskedImage::make(jpeg, mask);
   if (image.isNull()) return false;
   painter->save();
   painter->setRenderHint(QPainter::SmoothPixmapTransform);

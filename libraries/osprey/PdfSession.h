@@ -11,6 +11,8 @@
 #include "libraries/osprey/ForegroundWriter.h"
 #include "libraries/osprey/RichTextPainter.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -38,7 +40,7 @@ class PdfSession {
   // Drawing on the current page. See RichTextPainter and MaskedImage.
   bool drawText(const QTextDocument& document, const QRect& rect, int degrees,
                 FallbackFonts& fallback);
-  bool drawImage(const QString& jpegPath, const QString& maskPath, const QRect& rect);
+  bool drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect);
 
   bool endPage();
 

@@ -46,9 +46,9 @@ class Output final : public engines::PdfOutput {
     });
   }
 
-  Result drawImage(const QString& jpegPath, const QString& maskPath, const QRect& box) override {
+  Result drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& box) override {
     return guarded(QStringLiteral("a picture could not be drawn into %1"),
-                   [&](osprey::PdfSession& s) { return validBox(box) && s.drawImage(jpegPath, maskPath, box); });
+                   [&](osprey::PdfSession& s) { return validBox(box) && s.drawImage(jpeg, mask, box); });
   }
 
   Result endPage() override {

@@ -4,6 +4,7 @@
 #include "libraries/wren/GifEncoder.h"
 #include "libraries/wren/ImageOps.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -75,6 +76,14 @@ bool PictureWriter::write(const QImage& image, const QString& path, FileKind kin
     return false;
   }
   return file.commit();
+}
+
+QByteArray PictureWriter::bytes(const QImage& image, FileKind kind) {
+  QByteArray out;
+  if (image.isNull()) return out;
+  QBuffer buffer(&out);
+  if (!buffer.open(QIODevice::WriteOnly) || !encode(image, buffer, kind, PngCompression::Fast)) return {};
+  return out;
 }
 
 }  // namespace wren

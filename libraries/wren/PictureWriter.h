@@ -25,6 +25,8 @@ class PictureWriter {
   // come out white.
   static bool write(const QImage& image, const QString& path, FileKind kind,
                     PngCompression png = PngCompression::Fast);
+  // The file's bytes, in memory; empty when the picture cannot be encoded.
+  static QByteArray bytes(const QImage& image, FileKind kind);
 };
 
 }  // namespace wren

@@ -230,6 +230,19 @@ class Wren final : public engines::PictureLibrary {
     });
   }
 
+  std::optional<engines::PdfPicture> pdfPicture(const QImage& picture) override {
+    return guarded([&]() -> std::optional<engines::PdfPicture> {
+      if (picture.isNull()) return std::nullopt;
+      // As splitAlpha and toJpeg write them, without the files.
+      const bool transparent = ImageOps::hasTransparency(picture);
+      engines::PdfPicture split;
+      split.jpeg = PictureWriter::bytes(transparent ? ImageOps::colours(picture) : picture, FileKind::Jpeg);
+      if (split.jpeg.isEmpty()) return std::nullopt;
+      if (transparent) split.mask = ImageOps::alphaMask(picture);
+      return split;
+    });
+  }
+
   Result blank(const QString& path, QSize size, const QColor& colour) override {
     return guarded([&] {
       return written(ImageOps::filled(size, colour), path, kindOrPng(path),

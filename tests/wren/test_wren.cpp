@@ -170,6 +170,10 @@ class WrenTest : public ::testing::Test {
     QFile in(file);
     return in.open(QIODevice::ReadOnly) ? in.read(count) : QByteArray();
   }
+  QByteArray readAll(const QString& file) const {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }
 
   engines::PictureLibrary* wren = nullptr;
   QTemporaryDir dir;
@@ -508,6 +512,21 @@ TEST_F(WrenTest, AlphaIsFoundAndSplitIntoColoursAndMask) {
   const QImage maskImage(mask);
   ASSERT_EQ(maskImage.size(), QSize(4, 1));
   for (int x = 0; x < 4; ++x) EXPECT_EQ(qGray(maskImage.pixel(x, 0)), alphas[x]) << x;
+
+  // The split in memory is the split written to files, byte for byte; an
+  // opaque picture has no mask, and its JPEG is the one toJpeg writes.
+  const std::optional<engines::PdfPicture> split = wren->pdfPicture(QImage(src));
+  ASSERT_TRUE(split.has_value());
+  EXPECT_EQ(split->jpeg, readAll(jpeg));
+  ASSERT_EQ(split->mask.size(), QSize(4, 1));
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(qGray(split->mask.pixel(x, 0)), alphas[x]) << x;
+  const QString opaque = write("opaque.png", encoded(opaqueWithChannel, "png"));
+  const std::optional<engines::PdfPicture> whole = wren->pdfPicture(QImage(opaque));
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_TRUE(whole->mask.isNull());
+  ASSERT_TRUE(succeeded(wren->toJpeg(opaque, path("opaque.jpg"))));
+  EXPECT_EQ(whole->jpeg, readAll(path("opaque.jpg")));
+  EXPECT_FALSE(wren->pdfPicture(QImage()).has_value());
 }
 
 TEST_F(WrenTest, DecompressionBombsAreRefused) {
