@@ -35,7 +35,7 @@ int textLength(const views::TextBlockView& block) { return block.edit ? block.ed
 void DocumentController::buildPages(int firstPages) {
   // Made here, on the main thread, since it creates and deletes items of the
   // page panel.
-  pageDocument_ = std::make_unique<pagemodel::PageDocument>(pagePanel_);
+  pageDocument_ = std::make_unique<pagemodel::PageDocument>();
 
   const int engineCount = pageCount_;
   QStringList paths;
@@ -56,7 +56,7 @@ void DocumentController::buildPages(int firstPages) {
     pagemodel::PageObjects objects;
     pagemodel::ChainList chains;
     pageSizes_[static_cast<size_t>(i)] =
-        pageDocument_->buildPage(page, workFolder_, i + 1, objects, chains, pagePanel_);
+        pageDocument_->buildPage(page, workFolder_, i + 1, objects, chains);
     renderedSizes_[static_cast<size_t>(i)] = pageDocument_->renderedPageSize();
     pageViews_.push_back(makeViews(std::move(objects), pagePanel_));
     pageChains_.push_back(std::move(chains));

@@ -14,8 +14,8 @@ namespace {
 std::unique_ptr<views::PageObjectView> makeView(pagemodel::PageObject&& object, QGraphicsScene* panel) {
   std::unique_ptr<views::PageObjectView> view;
   if (object.kind == pagemodel::PageObject::Kind::TextBlock) {
-    if (!object.edit) return nullptr;
-    view = std::make_unique<views::TextBlockView>(panel, std::move(object.edit));
+    if (!object.text) return nullptr;
+    view = std::make_unique<views::TextBlockView>(panel, std::move(object.text));
   } else {
     auto picture = std::make_unique<views::PictureView>(panel, object.frame, object.visible);
     picture->loadPicture(object.picturePath);
@@ -80,7 +80,7 @@ std::unique_ptr<views::PageObjectView> viewFromCopy(const ObjectCopy& copy, cons
   pagemodel::PageObjects objects;
   if (copy.kind == ObjectCopy::Kind::TextBlock) {
     pagemodel::PageObject block = pagemodel::newTextBlock(frame);
-    if (!copy.rtf.isEmpty()) block.edit->loadRtf(copy.rtf);
+    if (!copy.rtf.isEmpty()) block.text->loadRtf(copy.rtf);
     objects.push_back(std::move(block));
   } else {
     const QString path = workFolder + pagemodel::newObjectFileToken() + copy.pictureSuffix;

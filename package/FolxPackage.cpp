@@ -159,10 +159,10 @@ bool loadPicture(const ObjectRecord& record, const QString& packageFolder, const
   return true;
 }
 
-// A hidden text block at `rect` holding the RTF text `rtf` (none when empty).
+// A text block at `rect` holding the RTF text `rtf` (none when empty).
 pagemodel::PageObject textBlock(const platform::Rect& rect, const QByteArray& rtf) {
   pagemodel::PageObject block = pagemodel::newTextBlock(rect);
-  if (!rtf.isEmpty()) block.edit->loadRtf(rtf);
+  if (!rtf.isEmpty()) block.text->loadRtf(rtf);
   return block;
 }
 

@@ -91,8 +91,8 @@ bool PageDocument::collectAndFlow(Node* tree, const QString& filter, int* consum
 void PageDocument::flowChain(ConnectedTextObject& chain, int* consumed) { flowChainFrames(chain, consumed); }
 
 int PageDocument::fittingCharacters() const {
-  if (!view_) return 0;
-  const Box box = view_->box();
+  if (!measuring_) return 0;
+  const Box box = measuring_->box();
   const int height = box.bottom - box.top;
   int top = 0;
   int k = 0;
@@ -124,11 +124,11 @@ bool PageDocument::flowChainFrames(ConnectedTextObject& chain, int* consumed) {
     }
     const QString full = readTextObject(frame.textElement);
     const int fullLength = static_cast<int>(full.size());
-    openMeasuringView(frame.box, full);
-    applyFormats(view_->edit(), false, -1);
-    if (used > 0) view_->removeLeading(used);
+    openMeasuringText(frame.box, full);
+    applyFormats(measuring_->text(), false, -1);
+    if (used > 0) measuring_->removeLeading(used);
     measureLines();
-    const int rest = view_->edit().textLength();
+    const int rest = measuring_->text().textLength();
 
     if (!consumed && i + 1 == frames.size()) {
       trimToRange(fullLength - rest, rest, full);
@@ -260,8 +260,8 @@ int PageDocument::measureFrameFit(const QString& pagePath, int id, bool& ended) 
   Node* textElement = parentOf(textObject);
   const QString text = readTextObject(textElement);
   const Box box = readBox(textObject);
-  openMeasuringView(box, text);
-  applyFormats(view_->edit(), false, -1);
+  openMeasuringText(box, text);
+  applyFormats(measuring_->text(), false, -1);
   measureLines();
   const int k = fittingCharacters();
   if (k == static_cast<int>(text.size())) {

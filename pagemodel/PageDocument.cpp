@@ -74,7 +74,7 @@ QColor readColour(const char* fill) {
 
 }  // namespace
 
-PageDocument::PageDocument(QGraphicsScene* parentWindow) : parentWindow_(parentWindow) {}
+PageDocument::PageDocument() = default;
 
 PageDocument::~PageDocument() {
   releasePage();

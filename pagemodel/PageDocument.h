@@ -16,7 +16,7 @@
 #include "pagemodel/ConnectedTextObject.h"
 #include "pagemodel/LineRange.h"
 #include "pagemodel/TextParagraph.h"
-#include "pagemodel/MeasuringView.h"
+#include "pagemodel/MeasuringText.h"
 #include "pagemodel/PageObject.h"
 
 #include <QString>
@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-class QGraphicsScene;
 
 namespace pagemodel {
 
@@ -40,8 +39,7 @@ bool holdsOnlyBreaks(const QString& text);
 
 class PageDocument : public ModelRecord {
  public:
-  // `parentWindow`: where measuring views are created (may be null).
-  explicit PageDocument(QGraphicsScene* parentWindow = nullptr);
+  PageDocument();
   ~PageDocument();
   PageDocument(const PageDocument&) = delete;
   PageDocument& operator=(const PageDocument&) = delete;
@@ -120,7 +118,7 @@ class PageDocument : public ModelRecord {
   // document cannot be loaded (nothing is created then). The tree stays
   // loaded until releasePage.
   PageSize buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
-                     PageObjects& objects, ChainList& chains, QGraphicsScene* parentWindow);
+                     PageObjects& objects, ChainList& chains);
 
   // Removes from the page document at `pagePath` what became editable: the
   // program's own lines (pub-owner exactly "vorlune"), every text object and
@@ -139,23 +137,23 @@ class PageDocument : public ModelRecord {
   // --- Layout written back ---------------------------------------------
 
   // Replaces the measuring view by a new hidden one at `box` holding `text`.
-  void openMeasuringView(const Box& box, const QString& text);
+  void openMeasuringText(const Box& box, const QString& text);
 
   // Applies the paragraph alignments and span fonts of paragraph
   // `paragraph` (-1: all) to `target`, range by range; on a text block
   // (`textBlock`) also span colours and underlines.
-  void applyFormats(richtext::RichTextEdit& target, bool textBlock, int paragraph);
+  void applyFormats(richtext::TextBox& target, bool textBlock, int paragraph);
 
   // Whether the text of `target` fits the height of `box`: the position
   // where a break appended to the text would start is at most the height.
-  static bool textFits(const richtext::RichTextEdit& target, const Box& box);
+  static bool textFits(const richtext::TextBox& target, const Box& box);
 
   // Lowers every span of `paragraph` (-1: all) by one point, writes the new
   // size into the span element and re-applies the formats, until the text
   // fits `box` or `allowance` reductions were made. Answers the reductions
   // made. The text block and the measuring view of one object share the 12
   // reductions: the second starts from the sizes the first left.
-  int shrinkToFit(richtext::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
+  int shrinkToFit(richtext::TextBox& target, bool textBlock, int paragraph, const Box& box,
                   int allowance = kMaxReductions);
   static constexpr int kMaxReductions = 12;
 
@@ -193,11 +191,10 @@ class PageDocument : public ModelRecord {
   // 359, turned to the nearest quarter (see the source); 0 without one.
   static int readRotation(const char* transform);
 
-  // A hidden, disabled text block at `box`, its edit made without a scene.
+  // A text block at `box`, holding no text yet.
   static PageObject newTextBlock(const Box& box, int pageNumber, const char* atIndex);
   // Lays out one ordinary text object, creating its text block.
-  void layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects,
-                        QGraphicsScene* parentWindow);
+  void layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects);
 
   // --- Tables ----------------------------------------------------------
 
@@ -210,8 +207,7 @@ class PageDocument : public ModelRecord {
   // text, and flattens it (paragraphs beyond the last cell are dropped). Each
   // block's text document notes its cell (QM_TABLE_CELL_PROPERTY), the table
   // being the page's `tableIndex`th.
-  void layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects,
-                   QGraphicsScene* parentWindow);
+  void layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects);
 
   // --- Connected text --------------------------------------------------
 
@@ -253,8 +249,7 @@ class PageDocument : public ModelRecord {
   TextParagraph* paragraphOf(const TextSpan& span);
 
   Node* tree_ = nullptr;
-  std::unique_ptr<MeasuringView> view_;
-  QGraphicsScene* parentWindow_ = nullptr;
+  std::unique_ptr<MeasuringText> measuring_;
   std::vector<std::unique_ptr<TextParagraph>> paragraphs_;
   std::vector<LineRange> lineRanges_;
   int tableRows_ = 0;

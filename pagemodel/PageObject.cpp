@@ -8,9 +8,7 @@ PageObject newTextBlock(const platform::Rect& frame) {
   PageObject block;
   block.kind = PageObject::Kind::TextBlock;
   block.frame = frame;
-  block.edit = std::make_unique<richtext::RichTextEdit>(nullptr);
-  block.edit->create(frame, /*visible=*/false, /*focus=*/false);
-  block.edit->setEditable(false);
+  block.text = std::make_unique<richtext::TextBox>(frame);
   return block;
 }
 

@@ -1,11 +1,11 @@
 // An editable object of a page as the page model and the package hand it
 // over: a text block with its formatted, laid-out text, or a picture file.
-// Plain data: the document controller turns these records into the views of
-// the page. Main thread only (a text block's edit is a rich-edit item).
+// Plain data without widgets: the document controller turns these records
+// into the views of the page. One thread at a time.
 #pragma once
 
 #include "platform/Rect.h"
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtext/TextBox.h"
 
 #include <QString>
 
@@ -25,16 +25,15 @@ struct PageObject {
   int64_t objectIndex = 0;   // stacking index on the page
   int64_t textId = 0;        // the page model's text object, 0 when none
   bool visible = false;      // shown as soon as it is made
-  // A text block's text, in an edit made without a scene at `frame`.
-  std::unique_ptr<richtext::RichTextEdit> edit;
+  // A text block's text, laid out in a box at `frame`.
+  std::unique_ptr<richtext::TextBox> text;
   // A picture's file in the work folder; the picture's view owns it.
   QString picturePath;
 };
 
 using PageObjects = std::vector<PageObject>;
 
-// A hidden text block at `frame`, its edit made without a scene and
-// disabled, holding no text yet.
+// A text block at `frame` holding no text yet.
 PageObject newTextBlock(const platform::Rect& frame);
 
 // A file name stem no other page object file of this run has.

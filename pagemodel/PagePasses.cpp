@@ -11,7 +11,7 @@
 namespace pagemodel {
 
 PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFolder, int pageNumber,
-                              PageObjects& objects, ChainList& chains, QGraphicsScene* parentWindow) {
+                              PageObjects& objects, ChainList& chains) {
   if (!loadPage(pagePath)) return {};
   const PageSize size = pageSize();
   unescapeSpanTexts();
@@ -21,9 +21,9 @@ PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFol
   int tables = 0;
   for (Node* text = firstElement(tree_, svg::kText); text;) {
     if (readTableSize(firstElement(text, svg::kTextObject)))
-      layoutTable(text, pageNumber, tables++, objects, parentWindow);
+      layoutTable(text, pageNumber, tables++, objects);
     else
-      layoutTextObject(text, pageNumber, size.width, objects, parentWindow);
+      layoutTextObject(text, pageNumber, size.width, objects);
     text = findElementAfter(text, tree_, svg::kText);
   }
   buildPagePictures(tree_, workFolder, pageNumber, objects);

@@ -6,7 +6,6 @@
 #include "pagemodel/PageDocument.h"
 #include "pagemodel/Vocabulary.h"
 #include "engines/records.h"
-#include "platform/richtext/RichEditItem.h"
 
 #include <QTextDocument>
 #include <QVariant>
@@ -30,8 +29,7 @@ Box PageDocument::cellBox(const Box& table, int rows, int columns, int row, int 
   return {x, y, x + w, y + h};
 }
 
-void PageDocument::layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects,
-                               QGraphicsScene* parentWindow) {
+void PageDocument::layoutTable(Node* textElement, int pageNumber, int tableIndex, PageObjects& objects) {
   Node* textObject = firstElement(textElement, svg::kTextObject);
   const Box box = readBox(textObject);
   const QString plain = readTextObject(textElement);
@@ -47,12 +45,12 @@ void PageDocument::layoutTable(Node* textElement, int pageNumber, int tableIndex
       if (holdsOnlyBreaks(text)) continue;
 
       const Box cellArea = cellBox(box, tableRows_, tableColumns_, r, c);
-      openMeasuringView(cellArea, text);
+      openMeasuringText(cellArea, text);
       for (TextSpan& span : cell.spans) span.start -= cell.start;
       cell.start = 0;
 
-      applyFormats(view_->edit(), false, index);
-      const int reductions = shrinkToFit(view_->edit(), false, index, cellArea);
+      applyFormats(measuring_->text(), false, index);
+      const int reductions = shrinkToFit(measuring_->text(), false, index, cellArea);
       measureLines();
       buildLineRanges();
       splitSpansAtLines(cell);
@@ -60,12 +58,11 @@ void PageDocument::layoutTable(Node* textElement, int pageNumber, int tableIndex
       writeSpanPositions(cell, false, 0, pageNumber);
 
       PageObject block = newTextBlock(cellArea, pageNumber, atIndex);
-      block.edit->setText(text);
-      applyFormats(*block.edit, true, index);
-      shrinkToFit(*block.edit, true, index, cellArea, kMaxReductions - reductions);
-      if (block.edit->window)
-        block.edit->window->document()->setProperty(
-            QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{tableIndex, r, c, tableRows_, tableColumns_}));
+      block.text->setText(text);
+      applyFormats(*block.text, true, index);
+      shrinkToFit(*block.text, true, index, cellArea, kMaxReductions - reductions);
+      block.text->document()->setProperty(
+          QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{tableIndex, r, c, tableRows_, tableColumns_}));
       objects.push_back(std::move(block));
     }
   }

@@ -5,7 +5,7 @@
 #include "pagemodel/Vocabulary.h"
 #include "platform/Text.h"
 #include "platform/richtext/TextFormat.h"
-#include "platform/richtext/RichTextEdit.h"
+#include "platform/richtext/TextBox.h"
 
 #include <QChar>
 #include <QRegularExpression>
@@ -42,12 +42,12 @@ bool holdsOnlyBreaks(const QString& text) {
   return std::all_of(text.begin(), text.end(), isBreak);
 }
 
-void PageDocument::openMeasuringView(const Box& box, const QString& text) {
-  view_.reset();
-  view_ = std::make_unique<MeasuringView>(parentWindow_, box, text);
+void PageDocument::openMeasuringText(const Box& box, const QString& text) {
+  measuring_.reset();
+  measuring_ = std::make_unique<MeasuringText>(box, text);
 }
 
-void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, int paragraph) {
+void PageDocument::applyFormats(richtext::TextBox& target, bool textBlock, int paragraph) {
   const int first = paragraph < 0 ? 0 : paragraph;
   const int last = paragraph < 0 ? static_cast<int>(paragraphs_.size()) - 1 : paragraph;
   for (int p = first; p <= last && p < static_cast<int>(paragraphs_.size()); ++p) {
@@ -81,7 +81,7 @@ void PageDocument::applyFormats(richtext::RichTextEdit& target, bool textBlock, 
   }
 }
 
-bool PageDocument::textFits(const richtext::RichTextEdit& target, const Box& box) {
+bool PageDocument::textFits(const richtext::TextBox& target, const Box& box) {
   // A break appended to the text would start where the caret after the last
   // character stands: on the line after a closing paragraph break, else on
   // the last line. Reading that position leaves the text untouched.
@@ -89,7 +89,7 @@ bool PageDocument::textFits(const richtext::RichTextEdit& target, const Box& box
   return y <= box.bottom - box.top;
 }
 
-int PageDocument::shrinkToFit(richtext::RichTextEdit& target, bool textBlock, int paragraph, const Box& box,
+int PageDocument::shrinkToFit(richtext::TextBox& target, bool textBlock, int paragraph, const Box& box,
                            int allowance) {
   int reductions = 0;
   while (!textFits(target, box)) {
@@ -111,8 +111,8 @@ int PageDocument::measureLines() {
   lineMetrics_.clear();
   lineCount_ = 0;
   lineGap_ = 0;
-  if (!view_) return 0;
-  richtext::RichTextEdit& edit = view_->edit();
+  if (!measuring_) return 0;
+  richtext::TextBox& edit = measuring_->text();
   if (edit.textLength() == 0) return 0;
 
   // A break appended at the end gives the line after the text, whose top is
@@ -152,7 +152,7 @@ int PageDocument::measureLines() {
 
 void PageDocument::buildLineRanges() {
   lineRanges_.clear();
-  const int width = view_ ? view_->edit().textAreaWidth() : 0;
+  const int width = measuring_ ? measuring_->text().textAreaWidth() : 0;
   int top = 0;
   for (int i = 0; i < lineCount_ && i < static_cast<int>(lineMetrics_.size()); ++i) {
     const LineMetrics& line = lineMetrics_[static_cast<size_t>(i)];
@@ -202,11 +202,11 @@ void PageDocument::splitSpansAtLines(TextParagraph& paragraph) {
 }
 
 void PageDocument::writeSpanTexts(const TextParagraph& paragraph) {
-  if (!view_) return;
+  if (!measuring_) return;
   for (const TextSpan& span : paragraph.spans) {
     Node* text = firstTextChild(span.element);
     if (!text) continue;
-    setText(text, platform::toUtf8(view_->textRange(span.start, span.length)));
+    setText(text, platform::toUtf8(measuring_->textRange(span.start, span.length)));
   }
 }
 
@@ -214,7 +214,7 @@ Box PageDocument::spanBox(int start, int length) const {
   for (size_t i = 0; i < lineRanges_.size(); ++i) {
     const LineRange& line = lineRanges_[i];
     if (line.start <= start && line.end() >= start + length) {
-      const richtext::RichTextEdit& edit = view_->edit();
+      const richtext::TextBox& edit = measuring_->text();
       const QPoint first = edit.positionOfChar(start);
       const QPoint last = edit.positionOfChar(start + length - 1);
       return {first.x(), first.y(), last.x(), first.y() + lineMetrics_[i].height};
@@ -225,8 +225,8 @@ Box PageDocument::spanBox(int start, int length) const {
 
 void PageDocument::writeSpanPositions(const TextParagraph& paragraph, bool pageNumberMode, int pageWidth,
                                    int pageNumber) {
-  if (!view_) return;
-  const Box view = view_->box();
+  if (!measuring_) return;
+  const Box view = measuring_->box();
   for (const TextSpan& span : paragraph.spans) {
     const Box b = spanBox(span.start, span.length);
     const int x = view.left + b.left;
@@ -247,7 +247,7 @@ void PageDocument::writeSpanPositions(const TextParagraph& paragraph, bool pageN
 void PageDocument::writeRendererHints(const TextSpan& span, int y) {
   // y is the middle of the span's line; a plain SVG renderer puts text on
   // its baseline at y + dy.
-  const double baseline = view_->box().top + view_->baselineOf(span.start);
+  const double baseline = measuring_->box().top + measuring_->baselineOf(span.start);
   setAttribute(span.element, svg::kDy, formatPosition(baseline - y));
   // font-size holds points, which SVG reads as user units (pixels): the
   // style gives renderers the size the views show (no font below 1 point).
@@ -260,8 +260,8 @@ void PageDocument::alignVertically(Node* textObject, PageObject* block) {
   const bool middle = mode && std::strcmp(mode, svg::kMiddle) == 0;
   const bool bottom = mode && std::strcmp(mode, svg::kBottom) == 0;
   if (!middle && !bottom) return;
-  if (lineRanges_.empty() || !view_) return;
-  const Box view = view_->box();
+  if (lineRanges_.empty() || !measuring_) return;
+  const Box view = measuring_->box();
   const int H = view.bottom - view.top;
   const int T = lineRanges_.back().box.bottom;
   const double offset = middle ? H / 2 - (T - lineRanges_.front().box.top) * 0.5 : double(H - T);
@@ -270,7 +270,7 @@ void PageDocument::alignVertically(Node* textObject, PageObject* block) {
   if (block) {
     const platform::Rect f = block->frame;
     block->frame = {f.left, f.top, f.right, f.top + static_cast<int>((f.bottom - f.top) - offset)};
-    if (block->edit) block->edit->setBox(block->frame);
+    if (block->text) block->text->setBox(block->frame);
   }
   for (const auto& paragraph : paragraphs_)
     for (const TextSpan& span : paragraph->spans)
@@ -308,8 +308,7 @@ int PageDocument::readRotation(const char* transform) {
   return r;
 }
 
-void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects,
-                                 QGraphicsScene* parentWindow) {
+void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageWidth, PageObjects& objects) {
   const QString plain = readTextObject(textElement);
   Node* textObject = firstElement(textElement, svg::kTextObject);
   if (holdsOnlyBreaks(plain)) {
@@ -321,17 +320,17 @@ void PageDocument::layoutTextObject(Node* textElement, int pageNumber, int pageW
   PageObject block = newTextBlock(box, pageNumber, attribute(textElement, svg::kAtIndex));
   block.rotation = readRotation(attribute(textElement, svg::kTransform));
   if (const char* id = attribute(textObject, svg::kTextId)) block.textId = readInteger(id);
-  block.edit->setText(plain);
-  applyFormats(*block.edit, true, -1);
-  const int reductions = shrinkToFit(*block.edit, true, -1, box);
+  block.text->setText(plain);
+  applyFormats(*block.text, true, -1);
+  const int reductions = shrinkToFit(*block.text, true, -1, box);
   objects.push_back(std::move(block));
   PageObject* shown = &objects.back();  // nothing else is added before it is aligned
 
-  openMeasuringView(box, plain);
-  applyFormats(view_->edit(), false, -1);
+  openMeasuringText(box, plain);
+  applyFormats(measuring_->text(), false, -1);
   // The sizes are already those of the text block: the measuring view only
   // shrinks further within what is left of the 12 reductions.
-  shrinkToFit(view_->edit(), false, -1, box, kMaxReductions - reductions);
+  shrinkToFit(measuring_->text(), false, -1, box, kMaxReductions - reductions);
   measureLines();
   buildLineRanges();
   for (auto& paragraph : paragraphs_) splitSpansAtLines(*paragraph);

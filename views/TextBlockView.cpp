@@ -16,10 +16,11 @@ TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visi
   edit->setEditable(false);
 }
 
-TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::RichTextEdit> filled)
-    : PageObjectView(ViewKind::TextBlock), edit(std::move(filled)) {
+TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::TextBox> text)
+    : PageObjectView(ViewKind::TextBlock) {
   parentControl = parent;
-  edit->attachToScene(parent);
+  edit = std::make_unique<richtext::RichTextEdit>(parent);
+  edit->create(std::move(text));
   reportEditEvents();
   edit->setEditable(false);
 }

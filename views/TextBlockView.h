@@ -19,9 +19,9 @@ class TextBlockView : public PageObjectView {
   // The create operation: the edit window at the rectangle under `parent`
   // (may be null), shown with `visible`, focused with `focus`, disabled.
   TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus);
-  // A block over an edit made and filled elsewhere (its window made without a
-  // scene): the window joins `parent`, disabled.
-  TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::RichTextEdit> filled);
+  // A hidden block showing `text`, filled elsewhere (the page model's or a
+  // package's), under `parent`, disabled.
+  TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::TextBox> text);
   ~TextBlockView() override;
 
   // Deselection collapses the text selection and asks to hide the more-text

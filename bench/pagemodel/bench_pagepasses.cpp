@@ -16,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsScene>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -66,7 +65,6 @@ void CorpusPagePasses(benchmark::State& state) {
   }
   QTemporaryDir work;
   const QString workFolder = work.path() + "/";
-  QGraphicsScene scene;
   for (auto _ : state) {
     state.PauseTiming();
     QStringList paths;
@@ -77,11 +75,11 @@ void CorpusPagePasses(benchmark::State& state) {
       paths << path;
     }
     state.ResumeTiming();
-    pagemodel::PageDocument helper(&scene);
+    pagemodel::PageDocument helper;
     for (int i = 0; i < paths.size(); ++i) {
       pagemodel::PageObjects views;
       pagemodel::ChainList chains;
-      helper.buildPage(paths[i], workFolder, i + 1, views, chains, &scene);
+      helper.buildPage(paths[i], workFolder, i + 1, views, chains);
       helper.releasePage();
       helper.stripPage(paths[i]);
     }
@@ -115,7 +113,6 @@ void TextObjects(benchmark::State& state) {
   QTemporaryDir work;
   const QString path = work.filePath(QStringLiteral("Page_1.svg"));
   const QByteArray document = QByteArray::fromStdString(pageOfTextObjects(objects));
-  QGraphicsScene scene;
   for (auto _ : state) {
     state.PauseTiming();
     QFile file(path);
@@ -125,10 +122,10 @@ void TextObjects(benchmark::State& state) {
     }
     file.close();
     state.ResumeTiming();
-    pagemodel::PageDocument helper(&scene);
+    pagemodel::PageDocument helper;
     pagemodel::PageObjects views;
     pagemodel::ChainList chains;
-    helper.buildPage(path, work.path() + "/", 1, views, chains, &scene);
+    helper.buildPage(path, work.path() + "/", 1, views, chains);
     helper.releasePage();
     state.PauseTiming();
     views.clear();

@@ -1,12 +1,12 @@
 // libFuzzer target: any bytes as a .folx package, opened as the document
 // controller opens one: the ZIP layer extracts it into a work folder (entry
 // names, sizes, CRCs), the package checks its pages, and every page's
-// objects.dat becomes views: text blocks read their RTF, pictures go through
+// objects.dat becomes page objects: text blocks read their RTF, pictures go through
 // libwren's content sniffing and are decoded.
 #include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -43,7 +43,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(*argc, *argv);
+  static QGuiApplication app(*argc, *argv);
   const platform::Result loaded =
       engines::LibraryLoader::instance().load(engines::Library::Wren, QCoreApplication::applicationDirPath());
   if (!loaded) {

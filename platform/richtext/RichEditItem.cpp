@@ -1,16 +1,10 @@
 #include "platform/richtext/RichEditItem.h"
 
-#include "platform/richtext/CodePages.h"
-#include "platform/richtext/RtfReader.h"
-#include "platform/richtext/RtfWriter.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
@@ -19,25 +13,23 @@ namespace richtext {
 
 namespace {
 
-// Breaks as the document holds them.
-QString toDocumentText(const QString& text) {
-  QString result = text;
-  for (QChar& ch : result) {
-    const char16_t u = ch.unicode();
-    if (u == u'\n' || u == u'\r' || u == 0x2029) ch = QChar::ParagraphSeparator;
-    else if (u == u'\v') ch = QChar::LineSeparator;
-  }
-  return result;
-}
+Rect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 }  // namespace
 
-RichEditItem::RichEditItem(const QRect& box, QGraphicsItem* parent) : QGraphicsTextItem(parent) {
-  QTextDocument* doc = document();
-  doc->setDocumentMargin(0);
-  doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+RichEditItem::RichEditItem(const QRect& box, QGraphicsItem* parent)
+    : RichEditItem(std::make_unique<TextBox>(rectOf(box)), parent) {}
+
+RichEditItem::RichEditItem(std::unique_ptr<TextBox> text, QGraphicsItem* parent)
+    : QGraphicsTextItem(parent), text_(std::move(text)) {
+  attachText();
+}
+
+void RichEditItem::attachText() {
+  setDocument(text_->document());
   setTextInteractionFlags(Qt::NoTextInteraction);
-  setBox(box);
+  setTextCursor(text_->cursor());
+  relayout();
   // The text control (made with the document above) asks the item to show
   // its caret after every cursor change, which scrolls the views. Only
   // typing may do that.
@@ -52,47 +44,53 @@ void RichEditItem::followCaret(QRectF rect) {
   if (keyInput_ && hasFocus()) ensureVisible(rect, 0, 0);
 }
 
-RichEditItem::~RichEditItem() = default;
+RichEditItem::~RichEditItem() {
+  // The text control outlives this body: it must not be left on the
+  // TextBox's document, which goes first.
+  setDocument(new QTextDocument(this));
+}
+
+TextBox& RichEditItem::textAtCaret() const {
+  text_->setCursor(textCursor());
+  return *text_;
+}
+
+void RichEditItem::takeCaretFromText() { setTextCursor(text_->cursor()); }
 
 // --- geometry -------------------------------------------------------------
 
 void RichEditItem::setBox(const QRect& box) {
   prepareGeometryChange();
-  box_ = box;
+  text_->setBox(rectOf(box));
   relayout();
 }
 
-int RichEditItem::textAreaWidth() const {
-  return (rotation_ == 90 || rotation_ == 270) ? box_.height() : box_.width();
-}
+int RichEditItem::textAreaWidth() const { return text_->textAreaWidth(); }
 
 bool RichEditItem::setRotationDegrees(int degrees) {
-  if (degrees == 360) degrees = 0;
-  if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return false;
   prepareGeometryChange();
-  rotation_ = degrees;
+  if (!text_->setRotation(degrees)) return false;
   relayout();
   return true;
 }
 
 void RichEditItem::relayout() {
-  const bool turned = rotation_ == 90 || rotation_ == 270;
-  const qreal w = turned ? box_.height() : box_.width();
-  const qreal h = turned ? box_.width() : box_.height();
+  const QRect box = text_->box().toQRect();
+  const qreal w = text_->textAreaWidth();
+  const qreal h = text_->textAreaHeight();
   setTextWidth(std::max<qreal>(w, 0));
   // The upright text area is turned about its centre, which sits on the box centre.
   setTransformOriginPoint(w / 2, h / 2);
   // The edit's angle turns the text counterclockwise. A box the page document
   // turns clockwise by r is given the angle 360 - r when it is placed, so its
   // text lines up with the frame the page background draws around it.
-  QGraphicsItem::setRotation(-rotation_);
-  setPos(box_.left() + box_.width() / 2.0 - w / 2, box_.top() + box_.height() / 2.0 - h / 2);
+  QGraphicsItem::setRotation(-text_->rotation());
+  setPos(box.left() + box.width() / 2.0 - w / 2, box.top() + box.height() / 2.0 - h / 2);
   update();
 }
 
 QRectF RichEditItem::boundingRect() const {
-  const bool turned = rotation_ == 90 || rotation_ == 270;
-  return QRectF(0, 0, turned ? box_.height() : box_.width(), turned ? box_.width() : box_.height());
+  return QRectF(0, 0, text_->textAreaWidth(), text_->textAreaHeight());
 }
 
 QPainterPath RichEditItem::shape() const {
@@ -181,42 +179,25 @@ void RichEditItem::reportSelection() {
 
 // --- text -----------------------------------------------------------------
 
-int RichEditItem::textLength() const { return document()->characterCount() - 1; }
+int RichEditItem::textLength() const { return text_->textLength(); }
 
-QString RichEditItem::text() const {
-  QString raw = document()->toRawText();
-  raw.replace(QChar::ParagraphSeparator, QChar(kParagraphBreak));
-  return raw;
-}
+QString RichEditItem::text() const { return text_->text(); }
 
 void RichEditItem::setText(const QString& text) {
-  QTextCursor c(document());
-  c.select(QTextCursor::Document);
-  c.removeSelectedText();
-  const QTextCharFormat format = defaultCharFormat();
-  c.setBlockCharFormat(format);
-  c.insertText(toDocumentText(text), format);
-  document()->clearUndoRedoStacks();  // nothing before a replaced text can be undone
-  c.setPosition(0);
-  setTextCursor(c);
+  text_->setText(text);
+  takeCaretFromText();
   reportSelection();
 }
 
 void RichEditItem::replaceSelection(const QString& text) {
-  QTextCursor c = textCursor();
-  c.insertText(toDocumentText(text));
-  setTextCursor(c);
+  textAtCaret().replaceSelection(text);
+  takeCaretFromText();
   reportSelection();
 }
 
 void RichEditItem::selectRange(int start, int length) {
-  const int n = textLength();
-  const int first = std::clamp(start, 0, n);
-  const int last = std::clamp(length < 0 ? n : start + length, first, n);
-  QTextCursor c(document());
-  c.setPosition(first);
-  c.setPosition(last, QTextCursor::KeepAnchor);
-  setTextCursor(c);
+  text_->selectRange(start, length);
+  takeCaretFromText();
   reportSelection();
 }
 
@@ -225,200 +206,45 @@ int RichEditItem::selectionEnd() const { return textCursor().selectionEnd(); }
 
 // --- formats --------------------------------------------------------------
 
-QTextCharFormat RichEditItem::defaultCharFormat() const {
-  QTextCharFormat format;
-  const QFont f = document()->defaultFont();
-  format.setFontFamilies(QStringList{f.family()});
-  format.setFontPointSize(f.pointSizeF());
-  format.setProperty(kCharsetProperty, documentCharset(*document()));
-  const QVariant color = document()->property(kDocumentColor);
-  if (color.isValid()) format.setForeground(color.value<QColor>());
-  format.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(f.italic());
-  format.setFontUnderline(f.underline());
-  format.setFontStrikeOut(f.strikeOut());
-  return format;
-}
-
 void RichEditItem::setCharFormat(const QTextCharFormat& format, bool selection) {
-  if (selection) {
-    QTextCursor c = textCursor();
-    c.mergeCharFormat(format);
-    setTextCursor(c);
-    return;
-  }
-  QFont f(faceOf(format));
-  f.setPointSizeF(format.fontPointSize() > 0 ? format.fontPointSize() : 1);
-  f.setBold(isBold(format));
-  f.setItalic(format.fontItalic());
-  f.setUnderline(format.fontUnderline());
-  f.setStrikeOut(format.fontStrikeOut());
-  document()->setDefaultFont(f);
-  document()->setProperty(kDocumentCharset, charsetOf(format));
-  QTextCursor c(document());
-  c.select(QTextCursor::Document);
-  c.mergeCharFormat(format);
-  c.mergeBlockCharFormat(format);
+  textAtCaret().setCharFormat(format, selection);
+  if (selection) takeCaretFromText();
 }
 
 void RichEditItem::setFaceSizeCharset(const QString& face, int points, int charset) {
-  QFont f = document()->defaultFont();
-  f.setFamilies(QStringList{face});
-  f.setPointSizeF(points > 0 ? points : 1);
-  document()->setDefaultFont(f);
-  document()->setProperty(kDocumentCharset, charset);
-  QTextCharFormat format;
-  format.setFontFamilies(QStringList{face});
-  format.setFontPointSize(f.pointSizeF());
-  format.setProperty(kCharsetProperty, charset);
-  QTextCursor c(document());
-  c.select(QTextCursor::Document);
-  c.mergeCharFormat(format);
-  c.mergeBlockCharFormat(format);
+  text_->setFaceSizeCharset(face, points, charset);
 }
 
-QTextCharFormat RichEditItem::formatOf(bool selection) const {
-  QTextCharFormat format = defaultCharFormat();
-  if (!selection) return format;
-  const QTextCursor c = textCursor();
-  if (c.hasSelection()) {
-    // The first selected character (a cursor's format is the one before it).
-    QTextCursor probe(document());
-    probe.setPosition(c.selectionStart() + 1);
-    format.merge(probe.charFormat());
-  } else {
-    format.merge(c.charFormat());
-  }
-  return format;
-}
+QTextCharFormat RichEditItem::charFormat(bool selection) const { return textAtCaret().charFormat(selection); }
 
-QTextCharFormat RichEditItem::charFormat(bool selection) const {
-  // The font alone: what is merged back from it must not carry the colour
-  // or anything else of the first character to the rest.
-  const QTextCharFormat f = formatOf(selection);
-  const qreal points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : f.font().pointSizeF();
-  return fontFormat(faceOf(f), points,
-                    {isBold(f), f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()}, charsetOf(f));
-}
-
-int RichEditItem::charHeightTwips(bool selection) const {
-  return int(formatOf(selection).fontPointSize() * kTwipsPerPoint + 0.5);
-}
+int RichEditItem::charHeightTwips(bool selection) const { return textAtCaret().charHeightTwips(selection); }
 
 void RichEditItem::setTextColor(const QColor& color, bool selection) {
-  QTextCharFormat format;
-  format.setForeground(color);
-  if (selection) {
-    QTextCursor c = textCursor();
-    c.mergeCharFormat(format);
-    setTextCursor(c);
-    return;
-  }
-  document()->setProperty(kDocumentColor, color);
-  QTextCursor c(document());
-  c.select(QTextCursor::Document);
-  c.mergeCharFormat(format);
-  c.mergeBlockCharFormat(format);
+  textAtCaret().setTextColor(color, selection);
+  if (selection) takeCaretFromText();
 }
 
-QColor RichEditItem::textColor(bool selection) const {
-  const QTextCharFormat format = formatOf(selection);
-  return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
-}
+QColor RichEditItem::textColor(bool selection) const { return textAtCaret().textColor(selection); }
 
-void RichEditItem::setAlignment(Qt::Alignment alignment) {
-  QTextBlockFormat format;
-  format.setAlignment(paragraphAlignment(alignment));
-  QTextCursor c = textCursor();
-  c.mergeBlockFormat(format);
-}
+void RichEditItem::setAlignment(Qt::Alignment alignment) { textAtCaret().setAlignment(alignment); }
 
-Qt::Alignment RichEditItem::alignment() const {
-  return horizontalAlignment(document()->findBlock(textCursor().selectionStart()).blockFormat().alignment());
-}
+Qt::Alignment RichEditItem::alignment() const { return textAtCaret().alignment(); }
 
 // --- layout ---------------------------------------------------------------
 
-namespace {
-
-struct LineRef {
-  QTextBlock block;
-  int indexInBlock;
-};
-
-// Walks the laid-out lines in order; stops when `visit` returns true.
-template <typename Visit>
-void forEachLine(QTextDocument* doc, Visit visit) {
-  (void)doc->size();  // finishes the layout
-  int index = 0;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    const QTextLayout* layout = b.layout();
-    const int lines = layout ? layout->lineCount() : 0;
-    for (int i = 0; i < lines; ++i)
-      if (visit(index++, b, layout->lineAt(i), i == lines - 1)) return;
-  }
-}
-
-}  // namespace
-
-int RichEditItem::lineCount() const {
-  int count = 0;
-  forEachLine(document(), [&](int, const QTextBlock&, const QTextLine&, bool) {
-    ++count;
-    return false;
-  });
-  return count;
-}
-
-int RichEditItem::lineStart(int line) const {
-  int start = -1;
-  forEachLine(document(), [&](int index, const QTextBlock& b, const QTextLine& l, bool) {
-    if (index != line) return false;
-    start = b.position() + l.textStart();
-    return true;
-  });
-  return start;
-}
-
-int RichEditItem::lineLength(int line) const {
-  int length = 0;
-  forEachLine(document(), [&](int index, const QTextBlock& b, const QTextLine& l, bool last) {
-    if (index != line) return false;
-    // The last line of a paragraph carries its paragraph break (none after the last paragraph).
-    length = l.textLength() + (last && b.next().isValid() ? 1 : 0);
-    return true;
-  });
-  return length;
-}
-
-QPoint RichEditItem::positionOfChar(int position) const {
-  QTextDocument* doc = document();
-  if (position < 0 || position > textLength()) return {};
-  (void)doc->size();
-  const QTextBlock block = doc->findBlock(position);
-  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-  if (!layout) return {};
-  const int inBlock = position - block.position();
-  const QTextLine line = layout->lineForTextPosition(inBlock);
-  if (!line.isValid()) return {};
-  const QPointF origin = layout->position();
-  return QPoint(int(origin.x() + line.cursorToX(inBlock)), int(origin.y() + line.y()));
-}
-
-int RichEditItem::lineGap() const {
-  const QTextBlockFormat format = document()->findBlock(textCursor().selectionStart()).blockFormat();
-  if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight) return int(format.lineHeight());
-  return 0;
-}
+int RichEditItem::lineCount() const { return text_->lineCount(); }
+int RichEditItem::lineStart(int line) const { return text_->lineStart(line); }
+int RichEditItem::lineLength(int line) const { return text_->lineLength(line); }
+QPoint RichEditItem::positionOfChar(int position) const { return text_->positionOfChar(position); }
+int RichEditItem::lineGap() const { return textAtCaret().lineGap(); }
 
 // --- persistent form ------------------------------------------------------
 
-QByteArray RichEditItem::saveRtf() const { return writeRtf(*document()); }
+QByteArray RichEditItem::saveRtf() const { return text_->saveRtf(); }
 
 RtfStatus RichEditItem::loadRtf(const QByteArray& rtf) {
-  const RtfStatus status = readRtf(rtf, document());
-  if (status != RtfStatus::NotRtf) document()->clearUndoRedoStacks();
-  setTextCursor(QTextCursor(document()));
+  const RtfStatus status = text_->loadRtf(rtf);
+  takeCaretFromText();
   reportSelection();
   return status;
 }

@@ -1,19 +1,16 @@
-// The rich-edit "window" of a text block or of the page model's measuring
-// view: a QGraphicsTextItem over a QTextDocument.
+// The rich-edit "window" of a text block: a QGraphicsTextItem showing a
+// TextBox (the widget-free text, its box and turn) and taking the user's
+// input into it.
 //
-// Geometry is a box in the parent's coordinates (page-panel pixels). The text
-// wraps at the width of the text area, is clipped to the box, and can be
-// turned by 0, 90, 180 or 270 degrees; turned by 90 or 270 the text area is
+// Geometry is the box in the parent's coordinates (page-panel pixels). The
+// text is clipped to the box; turned by 90 or 270 degrees the text area is
 // the box with width and height swapped, turned about the box centre. The
-// document margin is 0, so a character's position is relative to the box.
-//
-// All offsets count UTF-16 units of `text()`: a paragraph break and a line
-// break are one unit each (see TextFormat.h). Character positions and line
-// geometry are whole pixels (truncated). Sizes read as twips are points x 20.
-// Main thread only.
+// text, format and layout operations are the TextBox's, acting on the item's
+// own caret and selection (see TextBox.h for their units). Main thread only.
 #pragma once
 
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/TextBox.h"
 #include "platform/richtext/TextFormat.h"
 
 #include <QGraphicsTextItem>
@@ -21,23 +18,30 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 
 namespace richtext {
 
 class RichEditItem : public QGraphicsTextItem {
   Q_OBJECT
  public:
+  // Over a new, empty TextBox at `box`.
   explicit RichEditItem(const QRect& box, QGraphicsItem* parent = nullptr);
+  // Over `text`, filled elsewhere (the page model's, or a package's).
+  explicit RichEditItem(std::unique_ptr<TextBox> text, QGraphicsItem* parent = nullptr);
   ~RichEditItem() override;
+
+  TextBox& textBox() { return *text_; }
+  const TextBox& textBox() const { return *text_; }
 
   // --- geometry
   void setBox(const QRect& box);  // moves and resizes (the window rectangle)
-  QRect box() const { return box_; }
-  QRect clientRect() const { return QRect(0, 0, box_.width(), box_.height()); }
+  QRect box() const { return text_->box().toQRect(); }
+  QRect clientRect() const { return text_->clientRect().toQRect(); }
   int textAreaWidth() const;  // the wrapping width: the box turned back upright
   // 0, 90, 180, 270 (360 = 0). Any other angle changes nothing and returns false.
   bool setRotationDegrees(int degrees);
-  int rotationDegrees() const { return rotation_; }
+  int rotationDegrees() const { return text_->rotation(); }
 
   // --- input
   // A disabled edit ignores keyboard and mouse input but keeps its look.
@@ -122,13 +126,14 @@ class RichEditItem : public QGraphicsTextItem {
   void followCaret(QRectF rect);
 
  private:
+  void attachText();
   void relayout();
   void reportSelection();
-  QTextCharFormat defaultCharFormat() const;
-  QTextCharFormat formatOf(bool selection) const;
+  // The TextBox's selection from the item's caret, and back after a change.
+  TextBox& textAtCaret() const;
+  void takeCaretFromText();
 
-  QRect box_;
-  int rotation_ = 0;
+  std::unique_ptr<TextBox> text_;
   bool editable_ = false;
   bool selectionEvents_ = false;
   bool keyInput_ = false;  // a key or input-method event is being handled

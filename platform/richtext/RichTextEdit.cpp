@@ -9,12 +9,6 @@
 
 namespace richtext {
 
-namespace {
-
-constexpr int kBottomReserve = 4;  // pixels kept free under the last fitting line
-
-}  // namespace
-
 RichTextEdit::RichTextEdit(QGraphicsScene* parent) : parentControl(parent) {}
 
 RichTextEdit::~RichTextEdit() { destroy(); }
@@ -25,6 +19,13 @@ void RichTextEdit::create(const Rect& box, bool visible, bool focus) {
   window->setVisible(visible);
   if (parentControl) parentControl->addItem(window);
   if (focus) setFocus();
+}
+
+void RichTextEdit::create(std::unique_ptr<TextBox> text) {
+  destroy();
+  window = new RichEditItem(std::move(text));
+  window->setVisible(false);
+  if (parentControl) parentControl->addItem(window);
 }
 
 void RichTextEdit::attachToScene(QGraphicsScene* scene) {
@@ -132,45 +133,14 @@ Rect RichTextEdit::windowRect() const {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-bool RichTextEdit::textFits() const {
-  if (!window) return true;
-  const int n = textLength();
-  // An empty text has no character to place: it always fits.
-  if (n == 0) return true;
-  const int y = window->positionOfChar(n - 1).y();
-  const int h = window->charHeightTwips(false);
-  return h / kTwipsPerPoint + y <= windowRect().height();
-}
+bool RichTextEdit::textFits() const { return !window || window->textBox().textFits(); }
 
 int RichTextEdit::fittingLength(const Rect& box) {
   if (!window) return 0;
-  const bool whole = box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0;
-  const int H = whole ? clientRect().height() : box.height();
-  const int lines = window->lineCount();
-  const int length0 = window->lineLength(0);
-  int start = length0;
-  int used = 0;
-
-  selectRange(0, length0);
-  const int h0 = window->charHeightTwips(true);
-  collapseSelection();
-  if (lines == 1 && h0 / kTwipsPerPoint >= H - kBottomReserve) return 0;
-  used += h0 / kTwipsPerPoint;
-  int previousLength = length0;
-
-  for (int i = 1; i < lines; ++i) {
-    const int length = window->lineLength(i);
-    const int y = window->positionOfChar(start).y();
-    if (H < y) return H - kBottomReserve < used ? start - previousLength : start;
-    selectRange(start, length);
-    const int hi = window->charHeightTwips(true);
-    collapseSelection();
-    if (hi / kTwipsPerPoint + y >= H - kBottomReserve) return start;
-    used += hi / kTwipsPerPoint;
-    previousLength = length;
-    start += length;
-  }
-  return textLength();
+  // Measuring moves the selection: the caret ends at the start.
+  const int length = window->textBox().fittingLength(box);
+  window->selectRange(0, 0);
+  return length;
 }
 
 int RichTextEdit::lineCount() const { return window ? window->lineCount() : 0; }

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QGraphicsScene;
 
 namespace richtext {
@@ -39,6 +41,9 @@ class RichTextEdit {
   // Makes the item over `box`, in the parent scene (or without one when the
   // parent is null); nothing when it exists.
   void create(const Rect& box, bool visible, bool focus);
+  // Makes the item over `text` (hidden, not editable), filled elsewhere;
+  // an existing item is replaced.
+  void create(std::unique_ptr<TextBox> text);
   void destroy();
   // Puts the item of an edit made without a scene into `scene`.
   void attachToScene(QGraphicsScene* scene);

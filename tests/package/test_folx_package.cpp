@@ -262,10 +262,9 @@ class FolxObjects : public FolxPackageTest {
     block.rect = rect;
     block.rotation = rotation;
     if (!text.isEmpty()) {
-      richtext::RichTextEdit edit(nullptr);
-      edit.create(rect, false, false);
+      richtext::TextBox edit(rect);
       edit.setText(text);
-      edit.saveRtf(&block.rtf);
+      block.rtf = edit.saveRtf();
     }
     list.push_back(block);
     return list.back();
@@ -322,13 +321,12 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndTheirExactFrames) {
     SCOPED_TRACE(expected[i].text);
     const pagemodel::PageObject& block = read[i];
     ASSERT_EQ(block.kind, pagemodel::PageObject::Kind::TextBlock);
-    EXPECT_EQ(block.edit->text(), QString::fromUtf8(expected[i].text));
+    EXPECT_EQ(block.text->text(), QString::fromUtf8(expected[i].text));
     EXPECT_EQ(block.frame, expected[i].frame);
-    EXPECT_EQ(block.edit->windowRect(), expected[i].frame);
+    EXPECT_EQ(block.text->box(), expected[i].frame);
     EXPECT_EQ(block.rotation, expected[i].rotation);
     EXPECT_EQ(block.pageNumber, 1);
     EXPECT_EQ(block.objectIndex, expected[i].objectIndex);
-    EXPECT_FALSE(block.edit->isVisible());
   }
 }
 
@@ -448,7 +446,7 @@ TEST_F(FolxObjects, TablesBecomeOneTextBlockPerCellEmptyCellsIncluded) {
     SCOPED_TRACE(i);
     const pagemodel::PageObject& cell = read[static_cast<size_t>(i + 1)];
     EXPECT_EQ(cell.frame, cells[i]);
-    EXPECT_EQ(cell.edit->text(), QString::fromUtf8(texts[i]));
+    EXPECT_EQ(cell.text->text(), QString::fromUtf8(texts[i]));
     EXPECT_EQ(cell.objectIndex, 1);
   }
 }

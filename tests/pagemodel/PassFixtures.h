@@ -6,7 +6,7 @@
 #include "PageFixtures.h"
 
 #include "pagemodel/PageDocument.h"
-#include "pagemodel/MeasuringView.h"
+#include "pagemodel/MeasuringText.h"
 #include "pagemodel/Vocabulary.h"
 #include "pagemodel/PageObject.h"
 
@@ -72,7 +72,7 @@ inline std::vector<std::vector<SavedSpan>> spansPerText(Node* tree) {
 
 // The text of a text block's edit with its breaks as page documents hold them.
 inline std::string blockText(const PageObject& block) {
-  QString text = block.edit->text();
+  QString text = block.text->text();
   text.replace(QChar(u'\n'), QChar(QChar::ParagraphSeparator));
   return text.toStdString();
 }
@@ -83,10 +83,10 @@ inline std::string blockText(const PageObject& block) {
 inline int heightToFit(int lines, int points) {
   QString text;
   for (int i = 0; i < lines; ++i) text += (i ? QString(QChar(0x2028)) : QString()) + QStringLiteral("A");
-  MeasuringView view(nullptr, Box{0, 0, 400, 2000}, text);
-  view.edit().selectRange(0, static_cast<int>(text.size()));
-  view.edit().setCharFormat(richtext::fontFormat(QStringLiteral("Liberation Sans"), points), true);
-  return view.edit().positionOfChar(view.edit().textLength()).y();
+  MeasuringText view(Box{0, 0, 400, 2000}, text);
+  view.text().selectRange(0, static_cast<int>(text.size()));
+  view.text().setCharFormat(richtext::fontFormat(QStringLiteral("Liberation Sans"), points), true);
+  return view.text().positionOfChar(view.text().textLength()).y();
 }
 
 }  // namespace pagemodel::testing

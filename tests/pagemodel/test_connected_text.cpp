@@ -34,7 +34,7 @@ std::string frame(int id, int left, int top, double lines, const std::string& st
 
 struct BuiltPage {
   explicit BuiltPage(const std::string& inner) : file(pageWith(inner)) {
-    helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr);
+    helper.buildPage(file.path(), file.folder() + "/", 1, views, chains);
   }
   FontAnswers fonts;
   PageFile file;
@@ -200,7 +200,7 @@ TEST(ConnectedText, TwoFramesOfAStoryOnOnePageShareItsPartAcrossPages) {
   PageDocument pass;
   PageObjects views;
   ChainList chains;
-  pass.buildPage(pages.paths[0], pages.dir.path() + "/", 1, views, chains, nullptr);
+  pass.buildPage(pages.paths[0], pages.dir.path() + "/", 1, views, chains);
   ASSERT_EQ(views.size(), 2u);
   EXPECT_EQ(blockText(views[0]), expectedLines(0, 2));
   EXPECT_EQ(blockText(views[1]), expectedLines(2, 2));

@@ -14,7 +14,7 @@ namespace {
 // buildPage on a page document holding `inner`, keeping what it made.
 struct BuiltPage {
   explicit BuiltPage(const std::string& inner, int pageNumber = 1) : file(pageWith(inner)) {
-    size = helper.buildPage(file.path(), file.folder() + "/", pageNumber, views, chains, nullptr);
+    size = helper.buildPage(file.path(), file.folder() + "/", pageNumber, views, chains);
     spans = spansPerText(helper.tree());
   }
   FontAnswers fonts;
@@ -102,8 +102,8 @@ TEST(Layout, TextIsShrunkPointByPointUntilItFits) {
   for (const SavedSpan& s : page.spans[0]) EXPECT_EQ(s.fontSize, "9.0000");
   ASSERT_EQ(page.views.size(), 1u);
   const auto& block = page.views[0];
-  block.edit->selectRange(0, 1);
-  EXPECT_EQ(richtext::pointsOf(block.edit->charFormat(true)), 9);
+  block.text->selectRange(0, 1);
+  EXPECT_EQ(richtext::pointsOf(block.text->charFormat(true)), 9);
 }
 
 // The text block and the measuring view share the twelve reductions: a
@@ -119,8 +119,8 @@ TEST(Layout, ShrinkingStopsAfterTwelveReductions) {
   EXPECT_EQ(page.spans[0][1].text + page.spans[0][2].text, "BC");
   EXPECT_GT(page.spans[0][1].y, 1);
   const auto& block = page.views.at(0);
-  block.edit->selectRange(3, 1);  // "C"
-  EXPECT_EQ(richtext::pointsOf(block.edit->charFormat(true)), 8);
+  block.text->selectRange(3, 1);  // "C"
+  EXPECT_EQ(richtext::pointsOf(block.text->charFormat(true)), 8);
 }
 
 TEST(Layout, HashFieldsBecomeThePageNumber) {

@@ -5,6 +5,7 @@
 #include "PassFixtures.h"
 
 #include "libraries/common/SvgDocument.h"
+#include "platform/richtext/RichEditItem.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -119,14 +120,15 @@ TEST(LayoutRendering, ThePageDocumentShowsTheTextWhereTheTextBlocksShowIt) {
     FontAnswers fonts;
     PageFile file(page(c.inner));
     QGraphicsScene scene;
-    PageDocument helper(&scene);
+    PageDocument helper;
     PageObjects views;
     ChainList chains;
-    helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, &scene);
+    helper.buildPage(file.path(), file.folder() + "/", 1, views, chains);
     ASSERT_FALSE(views.empty());
-    for (const PageObject& view : views) {
-      view.edit->attachToScene(&scene);
-      view.edit->setVisible(true);
+    // Each block's text shown as the window shows it: a rich-edit item over its text box.
+    for (PageObject& view : views) {
+      auto* item = new richtext::RichEditItem(std::move(view.text));
+      scene.addItem(item);
     }
 
     QImage shown(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

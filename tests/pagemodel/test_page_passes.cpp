@@ -52,7 +52,7 @@ TEST(PagePasses, BuildPageRewritesAPageWithoutText) {
   PageDocument helper;
   PageObjects views;
   ChainList chains;
-  EXPECT_EQ(helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr),
+  EXPECT_EQ(helper.buildPage(file.path(), file.folder() + "/", 1, views, chains),
             (PageSize{816, 1056}));
   EXPECT_NE(QFileInfo(file.path()).lastModified().toSecsSinceEpoch(), 1000000);
   EXPECT_NE(helper.tree(), nullptr) << "the tree stays loaded until releasePage";
@@ -71,7 +71,7 @@ TEST(PagePasses, APageThatDoesNotLoadIsLeftAlone) {
     PageDocument helper;
     PageObjects views;
     ChainList chains;
-    EXPECT_EQ(helper.buildPage(path, file.folder() + "/", 1, views, chains, nullptr), (PageSize{0, 0}));
+    EXPECT_EQ(helper.buildPage(path, file.folder() + "/", 1, views, chains), (PageSize{0, 0}));
     EXPECT_TRUE(views.empty());
     EXPECT_TRUE(chains.empty());
     helper.stripPage(path);
@@ -86,7 +86,7 @@ TEST(PagePasses, BuildPageUnescapesSpanTextsBeforeLayingThemOut) {
   PageDocument helper;
   PageObjects views;
   ChainList chains;
-  helper.buildPage(file.path(), file.folder() + "/", 1, views, chains, nullptr);
+  helper.buildPage(file.path(), file.folder() + "/", 1, views, chains);
   ASSERT_EQ(views.size(), 1u);
   EXPECT_EQ(blockText(views[0]), "a < b");
   EXPECT_TRUE(file.contents().contains(">a &lt; b</svg:tspan>"));

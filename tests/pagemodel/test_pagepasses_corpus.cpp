@@ -70,11 +70,11 @@ Before readBefore(const QStringList& pages) {
 
 int largestSize(const PageObject& block) {
   int largest = 0;
-  for (int i = 0; i < block.edit->textLength(); ++i) {
-    block.edit->selectRange(i, 1);
-    largest = std::max(largest, richtext::pointsOf(block.edit->charFormat(true)));
+  for (int i = 0; i < block.text->textLength(); ++i) {
+    block.text->selectRange(i, 1);
+    largest = std::max(largest, richtext::pointsOf(block.text->charFormat(true)));
   }
-  block.edit->collapseSelection();
+  block.text->collapseSelection();
   return largest;
 }
 
@@ -101,7 +101,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
   ASSERT_FALSE(pages.isEmpty());
   const Before before = readBefore(pages);
 
-  PageDocument helper(nullptr);
+  PageDocument helper;
   helper.linkPagesText(controller.linkTextIds(), controller.linkFlags(), controller.linkPageNumbers(), pages);
 
   std::map<int, std::vector<std::string>> shown;  // text id -> texts of its blocks
@@ -109,7 +109,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
     SCOPED_TRACE(::testing::Message() << "page " << p);
     PageObjects views;
     ChainList chains;
-    const PageSize size = helper.buildPage(pages[p - 1], controller.workFolder(), p, views, chains, nullptr);
+    const PageSize size = helper.buildPage(pages[p - 1], controller.workFolder(), p, views, chains);
     EXPECT_GT(size.width, 0);
     EXPECT_GT(size.height, 0);
     helper.releasePage();
@@ -124,7 +124,7 @@ TEST_P(PagePassesCorpus, PassesShowEachStoryOnceAndStripWhatBecameEditable) {
       const Box box = original->second.table
                           ? Box{block.frame.left, block.frame.top, block.frame.right, block.frame.bottom}
                           : original->second.box;
-      if (!PageDocument::textFits(*block.edit, box))
+      if (!PageDocument::textFits(*block.text, box))
         EXPECT_LE(largestSize(block), original->second.largestSize - PageDocument::kMaxReductions)
             << "lines below the box although fewer than 12 reductions were made: " << blockText(block);
     }

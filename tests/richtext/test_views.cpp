@@ -284,11 +284,10 @@ TEST_F(Views, CaretAndSelectionReportsWhenSelectionEventsAreOn) {
   EXPECT_TRUE(main_.log.empty());
 }
 
-// The page model fills edits without a scene; the block made over one puts
-// it on the panel and reports its caret and focus as its own.
-TEST_F(Views, ABlockOverAFilledEditJoinsTheSceneAndReportsAsItsOwn) {
-  auto filled = std::make_unique<richtext::RichTextEdit>(nullptr);
-  filled->create({10, 20, 170, 84}, false, false);
+// The page model fills text boxes without widgets; the block made over one
+// puts it on the panel and reports its caret and focus as its own.
+TEST_F(Views, ABlockOverAFilledTextBoxJoinsTheSceneAndReportsAsItsOwn) {
+  auto filled = std::make_unique<richtext::TextBox>(Rect{10, 20, 170, 84});
   filled->setText("filled");
   ASSERT_TRUE(scene_.items().isEmpty());
 
