@@ -1,15 +1,29 @@
 #include "document/PageObjectViews.h"
 
 #include "engines/PictureFiles.h"
+#include "engines/records.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <limits>
 
 namespace document {
 
 namespace {
+
+// The table cell a text block's text notes (QM_TABLE_CELL_PROPERTY), if any.
+std::optional<package::CellNote> cellNote(const views::TextBlockView& block) {
+  if (!block.edit || !block.edit->window) return std::nullopt;
+  const QList<int> cell = block.edit->window->document()->property(QM_TABLE_CELL_PROPERTY).value<QList<int>>();
+  if (cell.size() != 5) return std::nullopt;
+  const auto narrow = [](int v) { return static_cast<int16_t>(std::clamp(v, -1, 32767)); };
+  return package::CellNote{narrow(cell[0]), narrow(cell[1]), narrow(cell[2]), narrow(cell[3]), narrow(cell[4])};
+}
 
 std::unique_ptr<views::PageObjectView> makeView(pagemodel::PageObject&& object, QGraphicsScene* panel) {
   std::unique_ptr<views::PageObjectView> view;
@@ -49,6 +63,8 @@ std::optional<package::SavedObject> savedObject(const views::PageObjectView& vie
   } else if (const views::TextBlockView* block = view.asTextBlock()) {
     saved.kind = package::SavedObject::Kind::TextBlock;
     if (block->edit && block->edit->textLength() > 0) block->edit->saveRtf(&saved.rtf);
+    saved.storyId = static_cast<int32_t>(std::clamp<int64_t>(block->textId, 0, std::numeric_limits<int32_t>::max()));
+    saved.cell = cellNote(*block);
   } else {
     return std::nullopt;
   }

@@ -14,10 +14,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QTextDocument>
+#include <QVariant>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace package {
 
@@ -257,6 +260,11 @@ void FolxPackage::loadPageObjects(int pageIndex, pagemodel::PageObjects& objects
   if (!file.open(QIODevice::ReadOnly)) return;
   const DecodedObjects decoded = decodeObjects(file.readAll(), objectLimits());
 
+  // Stories with more than one frame here: their empty frames are kept.
+  std::map<int32_t, int> frames;
+  for (const ObjectRecord& record : decoded.records)
+    if (record.kind == ObjectRecord::Kind::TextBlock && record.storyId != 0) ++frames[record.storyId];
+
   for (size_t r = 0; r < decoded.records.size(); ++r) {
     const ObjectRecord& record = decoded.records[r];
     const auto stamped = [&](pagemodel::PageObject object) {
@@ -272,9 +280,14 @@ void FolxPackage::loadPageObjects(int pageIndex, pagemodel::PageObjects& objects
         break;
       }
       case ObjectRecord::Kind::TextBlock: {
-        if (record.content.isEmpty()) continue;  // an empty block is not kept
+        const bool storyFrame = record.storyId != 0 && frames[record.storyId] > 1;
+        if (record.content.isEmpty() && !storyFrame) continue;  // an empty block alone is not kept
         pagemodel::PageObject block = textBlock(readRect(record), record.content);
         block.rotation = record.rotation;
+        block.textId = record.storyId;
+        if (const std::optional<CellNote>& c = record.cell)
+          block.text->document()->setProperty(
+              QM_TABLE_CELL_PROPERTY, QVariant::fromValue(QList<int>{c->table, c->row, c->column, c->rows, c->columns}));
         stamped(std::move(block));
         break;
       }
@@ -358,6 +371,8 @@ bool FolxPackage::writePageObjects(int pageIndex, const std::vector<SavedObject>
     } else {
       record.kind = ObjectRecord::Kind::TextBlock;
       record.content = object.rtf;
+      record.storyId = object.storyId;
+      record.cell = object.cell;
     }
     records.push_back(std::move(record));
   }

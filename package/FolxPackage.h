@@ -15,6 +15,7 @@
 // open worker, or the main thread for loadPageObjects and the save).
 #pragma once
 
+#include "package/ObjectsFile.h"
 #include "pagemodel/PageObject.h"
 #include "platform/Rect.h"
 
@@ -24,11 +25,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace package {
 
-// What a save stores of one page object, taken from its view.
+// What a save stores of one page object.
 struct SavedObject {
   enum class Kind { TextBlock, Picture };
   Kind kind = Kind::TextBlock;
@@ -36,6 +38,8 @@ struct SavedObject {
   int rotation = 0;
   QByteArray rtf;       // a text block's text; empty when it has none
   QString picturePath;  // a picture's file
+  int32_t storyId = 0;  // a text block's connected story, 0 for none
+  std::optional<CellNote> cell;  // the table cell a text block is
 };
 
 // Empties a folder by deleting it and creating it again, each with at most
@@ -60,7 +64,10 @@ class FolxPackage {
 
   // Main thread. Appends the objects of page `pageIndex`'s objects.dat to
   // `objects`, hidden, rectangles in page pixels at the screen resolution,
-  // rotation only as a number, page number and object index set. A page
+  // rotation only as a number, page number and object index set, a text
+  // block's story as its text id and its table cell noted on its text
+  // (QM_TABLE_CELL_PROPERTY). An empty text block is left out unless
+  // another frame of its story is on the page. A page
   // without the file gets none; a damaged file gives the objects of the
   // records before the damage. Pictures go to the work folder, one file per
   // object; a picture that Qt cannot show is left out.

@@ -15,6 +15,8 @@ constexpr int kMaxKindLength = 31;
 constexpr char kExtensionMagic[] = "qmext1";
 constexpr int kExtensionMagicLength = 6;
 constexpr char kFramesTag[] = "FRMS";
+constexpr char kStoriesTag[] = "STRY";
+constexpr char kCellsTag[] = "CELL";
 constexpr int kTagLength = 4;
 constexpr int kFrameBytes = 4 * 4 + 2 * 2;  // read into a zero-filled 32-byte buffer
 // A table length beyond this is not a length a page can have.
@@ -113,7 +115,13 @@ bool readTable(Cursor& in, ObjectRecord* record, const ObjectLimits& limits, QSt
   return true;
 }
 
-void appendFrames(QByteArray& out, const std::vector<const ObjectRecord*>& written) {
+void appendChunk(QByteArray& out, const char* tag, const QByteArray& chunk) {
+  out.append(tag, kTagLength);
+  append<uint32_t>(out, static_cast<uint32_t>(chunk.size()));
+  out.append(chunk);
+}
+
+QByteArray framesChunk(const std::vector<const ObjectRecord*>& written) {
   QByteArray frames;
   for (const ObjectRecord* record : written) {
     const PixelFrame f = record->pixels.value_or(PixelFrame{});
@@ -124,9 +132,43 @@ void appendFrames(QByteArray& out, const std::vector<const ObjectRecord*>& writt
     append<int16_t>(frames, f.dpiX);
     append<int16_t>(frames, f.dpiY);
   }
-  out.append(kFramesTag, kTagLength);
-  append<uint32_t>(out, static_cast<uint32_t>(frames.size()));
-  out.append(frames);
+  return frames;
+}
+
+QByteArray storiesChunk(const std::vector<const ObjectRecord*>& written) {
+  QByteArray chunk;
+  for (const ObjectRecord* record : written) append<int32_t>(chunk, record->storyId);
+  return chunk;
+}
+
+QByteArray cellsChunk(const std::vector<const ObjectRecord*>& written) {
+  QByteArray chunk;
+  for (const ObjectRecord* record : written) {
+    const CellNote c = record->cell.value_or(CellNote{-1, 0, 0, 0, 0});
+    for (int16_t v : {c.table, c.row, c.column, c.rows, c.columns}) append<int16_t>(chunk, v);
+  }
+  return chunk;
+}
+
+void readStories(const QByteArray& chunk, std::vector<ObjectRecord>& records) {
+  Cursor in(chunk);
+  for (ObjectRecord& record : records)
+    if (!in.read(&record.storyId)) return;
+}
+
+// A cell that does not lie in its table, or a table over the cell bound,
+// is no cell.
+void readCells(const QByteArray& chunk, std::vector<ObjectRecord>& records, const ObjectLimits& limits) {
+  Cursor in(chunk);
+  for (ObjectRecord& record : records) {
+    CellNote c;
+    if (!in.read(&c.table) || !in.read(&c.row) || !in.read(&c.column) || !in.read(&c.rows) || !in.read(&c.columns))
+      return;
+    const bool inTable = c.table >= 0 && c.rows > 0 && c.columns > 0 && c.row >= 0 && c.row < c.rows &&
+                         c.column >= 0 && c.column < c.columns;
+    const bool bounded = limits.tableCells <= 0 || qint64(c.rows) * c.columns <= limits.tableCells;
+    if (inTable && bounded) record.cell = c;
+  }
 }
 
 // The frames chunk into the records it describes; an entry without a
@@ -142,7 +184,7 @@ void readFrames(const QByteArray& chunk, std::vector<ObjectRecord>& records) {
   }
 }
 
-void readExtension(Cursor& in, std::vector<ObjectRecord>& records) {
+void readExtension(Cursor& in, std::vector<ObjectRecord>& records, const ObjectLimits& limits) {
   QByteArray magic;
   if (!in.readBytes(kExtensionMagicLength, &magic) || magic != QByteArray(kExtensionMagic)) return;
   for (;;) {
@@ -151,6 +193,8 @@ void readExtension(Cursor& in, std::vector<ObjectRecord>& records) {
     if (!in.readBytes(kTagLength, &tag) || tag == QByteArray(kObjectsMagic).left(kTagLength)) return;
     if (!readCounted32(in, &chunk)) return;
     if (tag == kFramesTag) readFrames(chunk, records);
+    else if (tag == kStoriesTag) readStories(chunk, records);
+    else if (tag == kCellsTag) readCells(chunk, records, limits);
   }
 }
 
@@ -183,10 +227,15 @@ QByteArray encodeObjects(const std::vector<ObjectRecord>& records) {
     ++count;
   }
   qToLittleEndian(count, out.data() + countAt);
-  const bool anyFrame = std::any_of(written.begin(), written.end(), [](const ObjectRecord* r) { return r->pixels.has_value(); });
-  if (anyFrame) {
+  const auto any = [&](auto has) { return std::any_of(written.begin(), written.end(), has); };
+  const bool anyFrame = any([](const ObjectRecord* r) { return r->pixels.has_value(); });
+  const bool anyStory = any([](const ObjectRecord* r) { return r->storyId != 0; });
+  const bool anyCell = any([](const ObjectRecord* r) { return r->cell.has_value(); });
+  if (anyFrame || anyStory || anyCell) {
     out.append(kExtensionMagic, kExtensionMagicLength);
-    appendFrames(out, written);
+    if (anyFrame) appendChunk(out, kFramesTag, framesChunk(written));
+    if (anyStory) appendChunk(out, kStoriesTag, storiesChunk(written));
+    if (anyCell) appendChunk(out, kCellsTag, cellsChunk(written));
   }
   out.append(kObjectsMagic, kObjectsMagicLength);
   return out;
@@ -242,7 +291,7 @@ DecodedObjects decodeObjects(const QByteArray& bytes, const ObjectLimits& limits
     }
     decoded.records.push_back(std::move(record));
   }
-  if (!decoded.damaged) readExtension(in, decoded.records);
+  if (!decoded.damaged) readExtension(in, decoded.records, limits);
   return decoded;
 }
 

@@ -14,7 +14,12 @@
 // Chunk "FRMS": per record, in record order, its rectangle in page pixels
 // (left, top, right, bottom, 32-bit) and the resolution they were written
 // at (x and y dots per inch, 16-bit), so that frames survive a save exactly
-// where points would round them.
+// where points would round them. Chunk "STRY": per record, the connected
+// story its text belongs to (32-bit, 0 for none), so that text typed into a
+// story still flows through its frames after a reopen. Chunk "CELL": per
+// record, the table cell it is (the page's table index, row, column, rows
+// and columns, 16-bit; a table index of -1 for none), so that a table stays
+// a table. Each chunk is written only when some record has what it holds.
 //
 // Encoding and decoding only: no views, no files. Any thread.
 #pragma once
@@ -53,6 +58,17 @@ struct PixelFrame {
   friend bool operator==(const PixelFrame&, const PixelFrame&) = default;
 };
 
+// The table cell a text block is: the page's `table`th table, with `rows`
+// x `columns` cells.
+struct CellNote {
+  int16_t table = 0;
+  int16_t row = 0;
+  int16_t column = 0;
+  int16_t rows = 0;
+  int16_t columns = 0;
+  friend bool operator==(const CellNote&, const CellNote&) = default;
+};
+
 struct ObjectRecord {
   enum class Kind { Image, TextBlock, Table };
   Kind kind = Kind::TextBlock;
@@ -65,6 +81,9 @@ struct ObjectRecord {
   std::vector<QByteArray> cells;
   // The exact rectangle, when the writer gave it (images and text blocks).
   std::optional<PixelFrame> pixels;
+  // Text blocks: the connected story (0 for none) and the table cell.
+  int32_t storyId = 0;
+  std::optional<CellNote> cell;
 };
 
 // The whole file for `records` (images and text blocks; tables are never

@@ -5,6 +5,7 @@
 #include "ObjectsBytes.h"
 
 #include "engines/LibraryLoader.h"
+#include "engines/records.h"
 #include "package/FolxPackage.h"
 #include "package/ObjectsFile.h"
 #include "package/ZipArchive.h"
@@ -22,6 +23,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +331,28 @@ TEST_F(FolxObjects, TextBlocksComeBackWithTextRotationAndTheirExactFrames) {
     EXPECT_EQ(block.pageNumber, 1);
     EXPECT_EQ(block.objectIndex, expected[i].objectIndex);
   }
+}
+
+// A reopened package keeps each block's story, the empty frames a story
+// still has on the page, and the table cell a block is.
+TEST_F(FolxObjects, StoriesAndTableCellsComeBack) {
+  std::vector<SavedObject> list;
+  addText(list, {0, 0, 100, 50}, QStringLiteral("Story start")).storyId = 12;
+  addText(list, {200, 0, 300, 50}, QString()).storyId = 12;  // the story's empty next frame
+  addText(list, {0, 100, 100, 150}, QString()).storyId = 30;  // empty, alone in its story
+  SavedObject& cell = addText(list, {0, 200, 50, 230}, QStringLiteral("Cell"));
+  cell.cell = package::CellNote{0, 1, 2, 2, 3};
+  const pagemodel::PageObjects read = roundTrip(list);
+
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].textId, 12);
+  EXPECT_EQ(read[1].textId, 12);
+  EXPECT_EQ(read[1].frame, (platform::Rect{200, 0, 300, 50}));
+  EXPECT_EQ(read[1].text->textLength(), 0);
+  EXPECT_EQ(read[2].text->text(), QStringLiteral("Cell"));
+  EXPECT_EQ(read[2].text->document()->property(QM_TABLE_CELL_PROPERTY).value<QList<int>>(),
+            (QList<int>{0, 1, 2, 2, 3}));
+  EXPECT_FALSE(read[0].text->document()->property(QM_TABLE_CELL_PROPERTY).isValid());
 }
 
 TEST_F(FolxObjects, FramesWithoutPixelsOrFromAnotherResolutionComeFromTheirNumbers) {

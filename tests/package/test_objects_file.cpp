@@ -63,6 +63,53 @@ TEST(ObjectsFile, RecordsComeBackAsWrittenWithTheirLayout) {
   }
 }
 
+// Stories and table cells ride after the records, where readers of older
+// packages never look: the records themselves are the same bytes.
+TEST(ObjectsFile, StoriesAndCellsComeBackAfterTheRecordsThatOlderReadersRead) {
+  std::vector<ObjectRecord> written = {
+      record(ObjectRecord::Kind::TextBlock, {0, 0, 10, 10}, 0, "{\\rtf1 a}"),
+      record(ObjectRecord::Kind::Image, {0, 0, 10, 10}, 0, QByteArray("png", 3)),
+      record(ObjectRecord::Kind::TextBlock, {0, 0, 10, 10}, 0, "{\\rtf1 b}"),
+      record(ObjectRecord::Kind::TextBlock, {0, 0, 10, 10}, 0, QByteArray()),
+  };
+  const QByteArray plain = encodeObjects(written);
+  written[0].storyId = 7;
+  written[3].storyId = 7;
+  written[2].cell = package::CellNote{1, 2, 0, 3, 2};
+  const QByteArray noted = encodeObjects(written);
+  const qsizetype records = plain.size() - package::kObjectsMagicLength;
+  EXPECT_EQ(noted.left(records), plain.left(records));
+
+  const auto decoded = decodeObjects(noted);
+  ASSERT_EQ(decoded.records.size(), 4u);
+  const int32_t stories[] = {7, 0, 0, 7};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(decoded.records[i].storyId, stories[i]) << i;
+  EXPECT_FALSE(decoded.records[0].cell.has_value());
+  ASSERT_TRUE(decoded.records[2].cell.has_value());
+  EXPECT_EQ(*decoded.records[2].cell, (package::CellNote{1, 2, 0, 3, 2}));
+  EXPECT_EQ(decoded.records[2].content, written[2].content);
+  EXPECT_FALSE(decoded.records[2].pixels.has_value());
+
+  // A file without them gives none.
+  for (const ObjectRecord& r : decodeObjects(plain).records) {
+    EXPECT_EQ(r.storyId, 0);
+    EXPECT_FALSE(r.cell.has_value());
+  }
+}
+
+// A cell outside its table, or of a table over the bound, is no cell.
+TEST(ObjectsFile, CellsThatDoNotLieInTheirTableAreDropped) {
+  const package::CellNote cases[] = {{0, 3, 0, 3, 2}, {0, 0, 2, 3, 2}, {-1, 0, 0, 3, 2},
+                                     {0, 0, 0, 0, 2}, {0, -1, 0, 3, 2}, {0, 0, 0, 200, 200}};
+  for (const package::CellNote& cell : cases) {
+    std::vector<ObjectRecord> written = {record(ObjectRecord::Kind::TextBlock, {0, 0, 1, 1}, 0, "x")};
+    written[0].cell = cell;
+    const auto decoded = decodeObjects(encodeObjects(written), {0, 10000});
+    ASSERT_EQ(decoded.records.size(), 1u);
+    EXPECT_FALSE(decoded.records[0].cell.has_value()) << cell.row << "," << cell.column << " of " << cell.rows;
+  }
+}
+
 TEST(ObjectsFile, TablesGivenToTheWriterAreLeftOutAndNotCounted) {
   ObjectRecord table = record(ObjectRecord::Kind::Table, {0, 0, 10, 10}, 0, QByteArray());
   table.rowHeights = {5};

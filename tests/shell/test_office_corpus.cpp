@@ -367,4 +367,44 @@ TEST(OfficeCorpus, EveryReadableFileBecomesAWordDocumentAndAPresentation) {
   EXPECT_GT(converted, 0);
 }
 
+// A table saved to a package and reopened is still a table: exported to
+// Word, its cells become a Word table's cells, not loose text boxes.
+TEST(OfficeCorpus, ATableKeepsItsCellsThroughAPackage) {
+  const QString file = kCorpus + "/14.0/REG-TST2-pub2010.pub";
+  if (!QFileInfo::exists(file)) GTEST_SKIP() << "no " << file.toStdString();
+  if (!QFileInfo::exists(kBin + "/libheron.so")) GTEST_SKIP() << "libheron.so is not built in " << kBin.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto run = [&](const QString& from, const QString& to) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("APPDATA", dir.path() + "/appdata");
+    process.setProcessEnvironment(env);
+    process.start(kBin + "/quillmark", {"--convert", from, "--to", to});
+    EXPECT_TRUE(process.waitForFinished(300000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  };
+  const QString package = dir.path() + "/doc.folx";
+  run(file, package);
+  const QString direct = dir.path() + "/direct.docx";
+  const QString reopened = dir.path() + "/reopened.docx";
+  run(file, direct);
+  run(package, reopened);
+
+  std::vector<std::vector<PageBoxes>> exports;
+  for (const QString& docx : {direct, reopened}) {
+    const package::ExtractResult zip = package::extractArchive(docx, docx + ".unpacked");
+    ASSERT_TRUE(zip.opened && zip.complete) << docx.toStdString();
+    exports.push_back(wordBoxes(docx + ".unpacked"));
+  }
+  ASSERT_FALSE(exports[0].empty());
+  ASSERT_EQ(exports[1].size(), exports[0].size());
+  EXPECT_TRUE(exports[0][0].cells.contains(QStringLiteral("ListwithTitle1style")));
+  for (size_t page = 0; page < exports[0].size(); ++page) {
+    EXPECT_EQ(exports[1][page].cells, exports[0][page].cells) << "page " << page + 1;
+    EXPECT_EQ(exports[1][page].boxes.size(), exports[0][page].boxes.size()) << "page " << page + 1;
+  }
+}
+
 }  // namespace
