@@ -36,7 +36,6 @@
 #include <thread>
 #include <vector>
 
-class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QPrinter;
 
@@ -146,18 +145,9 @@ class DocumentController : public QObject {
   // (its views still hidden until it is shown). Returns its index.
   int putPage(int index, std::unique_ptr<PageRecord> page);
 
-  // Showing page `index`: the framed page picture at (0, 0) of the page
-  // panel, then its views (the previous page's are hidden).
-  void showPagePicture(int index);
+  // Showing page `index`: its views (the previous page's are hidden). The
+  // window shows the page's picture beneath them.
   void showPageObjects(int index);
-  // The picture shown by showPagePicture (null before).
-  QImage shownPagePicture() const;
-  // Where the page picture lies on the page panel (empty before any).
-  QRectF shownPageRect() const;
-  // The scale the page panel is shown at: the page picture is rendered for
-  // it (sharp, not stretched) and placed at its unscaled size. 1 at first.
-  void setPageScale(double scale) { pageScale_ = scale; }
-  double pageScale() const { return pageScale_; }
 
   // The view the user works on (the main window's current view). Cleared
   // when it is destroyed with its page.
@@ -185,6 +175,8 @@ class DocumentController : public QObject {
     size_t position = 0;
   };
   ViewPlace placeOf(const views::PageObjectView* view) const;
+  // The view with `id` on any page (null when no page holds it).
+  views::PageObjectView* viewById(views::ObjectId id) const;
   // Takes `view` out of its page, hidden and deselected; the current view
   // and the selection frame forget it. The caller owns it (null when no
   // page holds it).
@@ -294,6 +286,8 @@ class DocumentController : public QObject {
 
   // hasUnsavedChanges() has turned.
   void modifiedChanged(bool modified);
+  // The document has been closed: no page is left.
+  void closed();
 
  private:
   void runOpen();
@@ -353,8 +347,6 @@ class DocumentController : public QObject {
   std::vector<int> builtPageNumbers_;               // page number of each view list
   views::PageObjectView* currentView_ = nullptr;
   views::SelectionFrame* selectionFrame_ = nullptr;
-  QGraphicsPixmapItem* pagePicture_ = nullptr;      // owned by the page panel
-  double pageScale_ = 1.0;
   double stackTop_ = 0;                              // z of the view raised last
   // Puts the view's item above every view raised before it.
   void raiseOnPanel(views::PageObjectView* view);

@@ -3,16 +3,12 @@
 #include "document/DocumentController.h"
 
 #include "document/PagePlacement.h"
-#include "document/PageRendering.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
-#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
-#include <QPixmap>
 
 #include <algorithm>
-#include <limits>
 
 namespace document {
 
@@ -115,30 +111,6 @@ void DocumentController::forgetCurrentViewIn(const PageRecord* page) {
     if (view.get() == currentView_) currentView_ = nullptr;
 }
 
-void DocumentController::showPagePicture(int index) {
-  const PageRecord* page = pages_.page(index);
-  if (!page || !pagePanel_) return;
-  const QPixmap picture = QPixmap::fromImage(pageScale_ == 1.0 ? page->pagePicture()
-                                                                : renderPagePicture(*page, pageScale_));
-  if (!pagePicture_) {
-    pagePicture_ = pagePanel_->addPixmap(picture);
-    // Below every view, whatever their stacking values.
-    pagePicture_->setZValue(std::numeric_limits<double>::lowest());
-  } else {
-    pagePicture_->setPixmap(picture);
-  }
-  pagePicture_->setPos(0, 0);
-  pagePicture_->setTransform(QTransform::fromScale(1 / pageScale_, 1 / pageScale_));
-}
-
-QRectF DocumentController::shownPageRect() const {
-  return pagePicture_ && !pagePicture_->pixmap().isNull() ? pagePicture_->sceneBoundingRect() : QRectF();
-}
-
-QImage DocumentController::shownPagePicture() const {
-  return pagePicture_ ? pagePicture_->pixmap().toImage() : QImage();
-}
-
 void DocumentController::showPageObjects(int index) {
   PageRecord* page = pages_.page(index);
   if (!page) return;
@@ -203,6 +175,14 @@ DocumentController::ViewPlace DocumentController::placeOf(const views::PageObjec
       if (list[k].get() == view) return {p, k};
   }
   return {};
+}
+
+views::PageObjectView* DocumentController::viewById(views::ObjectId id) const {
+  if (id == 0) return nullptr;
+  for (int p = 0; p < pages_.count(); ++p)
+    for (const auto& view : pages_.page(p)->views)
+      if (view->id() == id) return view.get();
+  return nullptr;
 }
 
 std::unique_ptr<views::PageObjectView> DocumentController::takeView(views::PageObjectView* view) {

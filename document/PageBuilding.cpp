@@ -182,7 +182,6 @@ void DocumentController::closeDocument() {
   pages_.removeAllPages();
   pages_.thumbnails().clearItems();
   pages_.thumbnails().clearImages();
-  if (pagePicture_) pagePicture_->setPixmap(QPixmap());
   if (folx_) folx_->removePackageFolder();
 
   pageCount_ = 0;
@@ -191,6 +190,7 @@ void DocumentController::closeDocument() {
 
   if (!workFolder_.isEmpty()) platform::removeFolder(workFolder_);
   workFolder_.clear();
+  emit closed();
 }
 
 }  // namespace document

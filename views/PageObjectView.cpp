@@ -4,11 +4,20 @@
 #include "views/TextBlockView.h"
 #include "views/ViewObserver.h"
 
+#include <atomic>
+
 namespace views {
 
 namespace {
 ViewObserver* observer = nullptr;  // told what the views do; null: nobody
 }  // namespace
+
+namespace {
+std::atomic<ObjectId> nextId{1};
+}  // namespace
+
+PageObjectView::PageObjectView(ViewKind kind)
+    : kind_(kind), id_(nextId.fetch_add(1, std::memory_order_relaxed)) {}
 
 PageObjectView::~PageObjectView() = default;
 

@@ -26,13 +26,17 @@ class PictureControl;  // a picture control or a handle of the selection frame
 class TextBlockView;
 class PictureView;
 
+// A view's stable id: unique in the run, never reused, kept while the view
+// is off its page (held by an undo step). 0 names no view.
+using ObjectId = uint64_t;
+
 // What a view is. Each kind but Generic is one class, reached through the
 // checked casts of PageObjectView.
 enum class ViewKind { Generic, TextBlock, Picture };
 
 class PageObjectView {
  public:
-  explicit PageObjectView(ViewKind kind = ViewKind::Generic) : kind_(kind) {}
+  explicit PageObjectView(ViewKind kind = ViewKind::Generic);
   PageObjectView(const PageObjectView&) = delete;
   PageObjectView& operator=(const PageObjectView&) = delete;
 
@@ -54,6 +58,7 @@ class PageObjectView {
   virtual void moveTo(const Rect& /*frame*/) {}
 
   ViewKind kind() const { return kind_; }
+  ObjectId id() const { return id_; }
   bool isTextBlock() const { return kind_ == ViewKind::TextBlock; }
   bool isPicture() const { return kind_ == ViewKind::Picture; }
   // The view as its own class, or null when it is of another kind.
@@ -76,6 +81,7 @@ class PageObjectView {
 
  private:
   const ViewKind kind_;
+  const ObjectId id_;
 };
 
 // `frame` turned by a quarter about its centre: width and height swap.

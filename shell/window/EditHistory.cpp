@@ -17,10 +17,9 @@ EditHistory::EditHistory(document::DocumentController& controller, Ribbon& ribbo
                          QObject* parent)
     : QObject(parent), controller_(controller), ribbon_(ribbon) {
   QUndoStack& history = controller_.history();
-  ribbon_.undoButton->setEnabled(history.canUndo());
-  ribbon_.redoButton->setEnabled(history.canRedo());
-  connect(&history, &QUndoStack::canUndoChanged, ribbon_.undoButton, &QWidget::setEnabled);
-  connect(&history, &QUndoStack::canRedoChanged, ribbon_.redoButton, &QWidget::setEnabled);
+  refreshButtons();
+  connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshButtons);
+  connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshButtons);
   connect(ribbon_.undoButton, &QToolButton::clicked, this, &EditHistory::undo);
   connect(ribbon_.redoButton, &QToolButton::clicked, this, &EditHistory::redo);
 
@@ -78,30 +77,50 @@ void EditHistory::recordTextStep(views::TextBlockView& block, const QString& tex
 }
 
 void EditHistory::typingStarts(views::TextBlockView& block) {
-  if (typing_.block == &block && typing_.editor) return;
+  if (typing_.block == block.id() && typingBlock()) return;
   endTyping();
-  typing_ = {&block, block.edit ? block.edit->window.data() : nullptr, undo::textContent(block)};
+  typing_ = {block.id(), undo::textContent(block)};
+}
+
+void EditHistory::typingEdited(views::TextBlockView& block) {
+  if (typing_.block != block.id() || typing_.edited) return;
+  typing_.edited = true;
+  refreshButtons();
+}
+
+views::TextBlockView* EditHistory::typingBlock() const {
+  views::PageObjectView* view = controller_.viewById(typing_.block);
+  return view ? view->asTextBlock() : nullptr;
 }
 
 void EditHistory::endTyping() {
+  views::TextBlockView* block = typingBlock();
   Typing session = std::exchange(typing_, {});
-  if (session.block && session.editor)
-    recordTextStep(*session.block, QStringLiteral("Typing"), std::move(session.before));
+  if (block) recordTextStep(*block, QStringLiteral("Typing"), std::move(session.before));
   controller_.editRecorded();
+  if (session.edited) refreshButtons();
+}
+
+void EditHistory::refreshButtons() {
+  const QUndoStack& history = controller_.history();
+  const bool typed = typing_.edited && typingBlock();
+  ribbon_.undoButton->setEnabled(history.canUndo() || typed);
+  ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
 }
 
 void EditHistory::gestureStarts() {
   gesture_.clear();
   if (const document::PageRecord* page = controller_.pageList().current())
-    for (const auto& view : page->views) gesture_.emplace_back(view.get(), undo::placementOf(*view));
+    for (const auto& view : page->views) gesture_.emplace_back(view->id(), undo::placementOf(*view));
 }
 
 void EditHistory::gestureEnds() {
-  std::vector<std::pair<views::PageObjectView*, undo::Placement>> started = std::move(gesture_);
+  std::vector<std::pair<views::ObjectId, undo::Placement>> started = std::move(gesture_);
   gesture_.clear();
   std::vector<undo::EditStep*> steps;
-  for (const auto& [view, before] : started) {
-    if (controller_.placeOf(view).page < 0) continue;
+  for (const auto& [id, before] : started) {
+    views::PageObjectView* view = controller_.viewById(id);
+    if (!view) continue;
     const undo::Placement after = undo::placementOf(*view);
     if (after == before) continue;
     const bool sized = after.frame.width() != before.frame.width() || after.frame.height() != before.frame.height();
@@ -134,14 +153,16 @@ void EditHistory::travel(bool back) {
 void EditHistory::reset() {
   typing_ = {};
   gesture_.clear();
+  refreshButtons();
 }
 
 void EditHistory::showPage(int index) {
   if (pages_) pages_->showChangedPages(index);
 }
 
-void EditHistory::showObject(int page, views::PageObjectView* view) {
+void EditHistory::showObject(int page, views::ObjectId id) {
   if (!pages_ || !objects_ || page < 0) return;
+  views::PageObjectView* view = controller_.viewById(id);
   if (pages_->selectedPage() != page) pages_->selectPage(page);
   if (view && objects_->editMode()) objects_->showChanged(view);
   else objects_->clearSelection();

@@ -6,8 +6,9 @@
 // after it. Typing in a text block is one step per session: the session
 // starts when input first reaches the block's editor and becomes a step
 // when anything else is recorded, undone or redone, when the document is
-// saved, or when another block is typed in. Inside an editor Ctrl+Z and
-// the other editing keys are the editor's own. A drag of a view, a handle
+// saved, or when another block is typed in. Once the session has changed
+// the text, the Undo button undoes it (Redo waits until it is a step).
+// Inside an editor Ctrl+Z and the other editing keys are the editor's own. A drag of a view, a handle
 // or a picture, from press to release, is one step.
 //
 // After a step is undone or redone, the page it changed is shown with the
@@ -19,7 +20,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -57,6 +57,8 @@ class EditHistory : public QObject, public undo::StepTarget {
   // Input is about to reach `block`'s editor: a typing session starts
   // there unless one runs for it.
   void typingStarts(views::TextBlockView& block);
+  // Input changed `block`'s text (typing, pasting, dropping).
+  void typingEdited(views::TextBlockView& block);
   // A press of the left button on the page area, and its release: what the
   // gesture moved or resized on the shown page becomes one step.
   void gestureStarts();
@@ -70,11 +72,13 @@ class EditHistory : public QObject, public undo::StepTarget {
   // undo::StepTarget
   document::DocumentController& controller() override { return controller_; }
   void showPage(int index) override;
-  void showObject(int page, views::PageObjectView* view) override;
+  void showObject(int page, views::ObjectId id) override;
 
  private:
   // One step back (undo) or forward (redo), a typing session ended first.
   void travel(bool back);
+  // Undo and Redo enabled as the history and the typing session allow.
+  void refreshButtons();
   // The typing session's step, when its block's content changed; the
   // session ends either way.
   void endTyping();
@@ -89,11 +93,13 @@ class EditHistory : public QObject, public undo::StepTarget {
   ObjectEditing* objects_ = nullptr;
 
   struct Typing {
-    views::TextBlockView* block = nullptr;
-    QPointer<QObject> editor;  // the block's editor item: gone means the block is
+    views::ObjectId block = 0;
     QByteArray before;
+    bool edited = false;  // input has changed the text since the session started
   } typing_;
-  std::vector<std::pair<views::PageObjectView*, undo::Placement>> gesture_;
+  // The block typed in, when it is still on a page.
+  views::TextBlockView* typingBlock() const;
+  std::vector<std::pair<views::ObjectId, undo::Placement>> gesture_;
 };
 
 }  // namespace window

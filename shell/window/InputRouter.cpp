@@ -4,6 +4,7 @@
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/PageZoom.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
@@ -63,7 +64,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
 
 bool InputRouter::pagePoint(const QPointF& position, QPoint* point) const {
   const QPointF scene = parts_.pageView.mapToScene(position.toPoint());
-  if (!parts_.controller.shownPageRect().contains(scene)) return false;
+  if (!parts_.picture.rect().contains(scene)) return false;
   *point = QPoint(static_cast<int>(std::floor(scene.x())), static_cast<int>(std::floor(scene.y())));
   return true;
 }

@@ -43,6 +43,7 @@ class SelectionFrame;
 namespace window {
 
 class EditHistory;
+class PagePicture;
 class ObjectEditing;
 class PageCommands;
 class PageZoom;
@@ -61,6 +62,7 @@ class InputRouter : public QObject {
     PageCommands& pages;
     PageZoom& zoom;
     EditHistory& history;
+    PagePicture& picture;
   };
   // Installs itself on the application; removed when destroyed.
   InputRouter(const Parts& parts, QObject* parent);

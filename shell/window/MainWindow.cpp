@@ -13,6 +13,7 @@
 #include "shell/window/ObjectClipboard.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/ProgressReport.h"
@@ -111,6 +112,8 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   controller_->setPrinter(printer_.get());
   selectionFrame_ = std::make_unique<views::SelectionFrame>(pagePanel_);
   controller_->setSelectionFrame(selectionFrame_.get());
+  pagePicture_ = std::make_unique<PagePicture>(*pagePanel_);
+  connect(controller_.get(), &document::DocumentController::closed, this, [this] { pagePicture_->clear(); });
   connect(controller_.get(), &document::DocumentController::modifiedChanged, this, [this] { updateTitle(); });
   controller_->pageImageRun().setRevealResult(false);
   controller_->conversion().setRevealResult(false);
@@ -137,7 +140,8 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  views::setViewObserver(nullptr);
+  // Another window may observe the views by now.
+  if (views::viewObserver() == objects_) views::setViewObserver(nullptr);
   delete input_;
   input_ = nullptr;
   history_->reset();
@@ -159,15 +163,17 @@ void MainWindow::runStartup(const WindowOptions& options) {
 void MainWindow::makePageParts() {
   history_ = new EditHistory(*controller_, *ribbon_, *this, this);
   pages_ = new PageCommands(
-      {*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *prompts_, *this, *history_}, this);
+      {*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *pagePicture_, *prompts_, *this, *history_},
+      this);
   formatting_ = new TextFormatting(*controller_, *ribbon_, *prompts_, *history_, *this, this);
   objects_ = new ObjectEditing(
       {*controller_, *ribbon_, *selectionFrame_, *pageView_, *prompts_, *formatting_, *this, *history_}, this);
   history_->setShowingParts(*pages_, *objects_);
   clipboard_ = new ObjectClipboard({*controller_, *history_, *objects_, *this}, this);
-  zoom_ = new PageZoom(*controller_, *pageView_, *pages_, this);
+  zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
   input_ = new InputRouter(
-      {*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_, *history_}, this);
+      {*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_, *history_, *pagePicture_},
+      this);
   views::setViewObserver(objects_);
   connect(objects_, &ObjectEditing::pageToShow, pages_, &PageCommands::selectPage);
   connect(ribbon_->tabBar(), &QTabBar::currentChanged, objects_, &ObjectEditing::tabChanged);

@@ -41,6 +41,7 @@ class ObjectClipboard;
 class ObjectEditing;
 class PageCommands;
 class PageZoom;
+class PagePicture;
 class TextFormatting;
 class ProgressReport;
 class Ribbon;
@@ -99,6 +100,8 @@ class MainWindow : public QMainWindow {
   ProgressReport& progress() { return *progress_; }
   QPrinter& printer() { return *printer_; }
   views::SelectionFrame& selectionFrame() { return *selectionFrame_; }
+  // The picture of the page shown.
+  PagePicture& pagePicture() { return *pagePicture_; }
 
   // The parts that work on the shown page.
   PageCommands& pages() { return *pages_; }
@@ -164,6 +167,7 @@ class MainWindow : public QMainWindow {
 
   QGraphicsScene* pagePanel_ = nullptr;  // child of the window; outlives the controller
   std::unique_ptr<views::SelectionFrame> selectionFrame_;
+  std::unique_ptr<PagePicture> pagePicture_;
   std::unique_ptr<document::DocumentController> controller_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ProgressReport> progress_;

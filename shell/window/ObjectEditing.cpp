@@ -324,6 +324,7 @@ void ObjectEditing::textInputArriving(views::TextBlockView& block) { parts_.hist
 
 void ObjectEditing::textEdited(views::TextBlockView& block) {
   parts_.controller.markChanged();
+  parts_.history.typingEdited(block);
   showFit(block);
 }
 

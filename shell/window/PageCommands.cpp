@@ -3,6 +3,7 @@
 #include "document/DocumentController.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
 #include "shell/window/WindowPrompts.h"
@@ -66,7 +67,7 @@ void PageCommands::thumbnailSelected(int index) {
   if (index < 0 || index >= controller.pageList().count()) return;
   parts_.history.prepare();  // typing on the page left is a step
   QGraphicsView& view = parts_.pageView;
-  controller.showPagePicture(index);
+  parts_.picture.show(*controller.pageList().page(index));
   view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
   controller.showPageObjects(index);
@@ -178,7 +179,7 @@ void PageCommands::showChangedPages(int index) {
 void PageCommands::centrePage() {
   if (selectedPage() < 0) return;
   QGraphicsView& view = parts_.pageView;
-  const QSize picture = parts_.controller.shownPageRect().size().toSize();
+  const QSize picture = parts_.picture.rect().size().toSize();
   if (picture.isEmpty()) return;
   const double scale = view.transform().m11();
   // First the picture alone, so that the scroll bars it needs are settled;

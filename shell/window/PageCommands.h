@@ -20,6 +20,7 @@ class DocumentController;
 namespace window {
 
 class EditHistory;
+class PagePicture;
 class Ribbon;
 class StatusNavigation;
 class WindowPrompts;
@@ -33,6 +34,7 @@ class PageCommands : public QObject {
     StatusNavigation& navigation;
     QListView& thumbnails;
     QGraphicsView& pageView;
+    PagePicture& picture;
     WindowPrompts& prompts;
     QWidget& window;  // parent of the delete-page prompt
     EditHistory& history;

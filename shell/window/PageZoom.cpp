@@ -2,6 +2,7 @@
 
 #include "document/DocumentController.h"
 #include "shell/window/PageCommands.h"
+#include "shell/window/PagePicture.h"
 
 #include <QGraphicsView>
 #include <QScrollBar>
@@ -10,9 +11,9 @@
 
 namespace window {
 
-PageZoom::PageZoom(document::DocumentController& controller, QGraphicsView& pageView, PageCommands& pages,
-                   QObject* parent)
-    : QObject(parent), controller_(controller), pageView_(pageView), pages_(pages) {}
+PageZoom::PageZoom(document::DocumentController& controller, QGraphicsView& pageView, PagePicture& picture,
+                   PageCommands& pages, QObject* parent)
+    : QObject(parent), controller_(controller), pageView_(pageView), picture_(picture), pages_(pages) {}
 
 void PageZoom::setScale(double scale) {
   scale = std::clamp(scale, kSmallest, kLargest);
@@ -20,17 +21,16 @@ void PageZoom::setScale(double scale) {
   // The point at the centre of the view stays there.
   const QPointF centre = pageView_.mapToScene(pageView_.viewport()->rect().center());
   scale_ = scale;
-  controller_.setPageScale(scale_);
+  picture_.setScale(scale_);
   pageView_.setTransform(QTransform::fromScale(scale_, scale_));
-  const int page = controller_.pageList().currentPage();
-  if (page >= 0) controller_.showPagePicture(page);
+  if (const document::PageRecord* page = controller_.pageList().current()) picture_.show(*page);
   pages_.centrePage();
   pageView_.centerOn(centre);
   emit scaleChanged(scale_);
 }
 
 void PageZoom::fitWidth() {
-  const QRectF page = controller_.shownPageRect();
+  const QRectF page = picture_.rect();
   if (page.isEmpty()) return;
   // The vertical scroll bar takes its width whenever the page is taller
   // than the area at that scale.

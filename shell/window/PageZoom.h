@@ -15,6 +15,7 @@ class DocumentController;
 namespace window {
 
 class PageCommands;
+class PagePicture;
 
 class PageZoom : public QObject {
   Q_OBJECT
@@ -23,8 +24,8 @@ class PageZoom : public QObject {
   static constexpr double kLargest = 4.0;
   static constexpr double kStep = 1.25;
 
-  PageZoom(document::DocumentController& controller, QGraphicsView& pageView, PageCommands& pages,
-           QObject* parent);
+  PageZoom(document::DocumentController& controller, QGraphicsView& pageView, PagePicture& picture,
+           PageCommands& pages, QObject* parent);
 
   double scale() const { return scale_; }
   // The scale, kept within kSmallest..kLargest; the shown page is rendered
@@ -42,6 +43,7 @@ class PageZoom : public QObject {
  private:
   document::DocumentController& controller_;
   QGraphicsView& pageView_;
+  PagePicture& picture_;
   PageCommands& pages_;
   double scale_ = 1.0;
 };

@@ -80,6 +80,28 @@ TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
   EXPECT_EQ(controller.removeView(a), nullptr);  // not in the list any more
 }
 
+// Objects are found by their stable id on any page; an object taken off is
+// not found, and keeps its id when it is put back, elsewhere too.
+TEST_F(CurrentPage, ObjectsAreFoundByTheirStableIdWhileOnAPage) {
+  addPage();
+  addPage();
+  ProbeView* a = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
+  ProbeView* b = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
+  EXPECT_NE(a->id(), 0u);
+  EXPECT_NE(a->id(), b->id());
+  EXPECT_EQ(controller.viewById(a->id()), a);
+  EXPECT_EQ(controller.viewById(b->id()), b);
+  EXPECT_EQ(controller.viewById(0), nullptr);
+
+  const views::ObjectId id = a->id();
+  std::unique_ptr<views::PageObjectView> taken = controller.takeView(a);
+  ASSERT_EQ(taken.get(), a);
+  EXPECT_EQ(controller.viewById(id), nullptr);
+  controller.putView(1, 0, std::move(taken));
+  EXPECT_EQ(controller.viewById(id), a);
+  EXPECT_EQ(controller.placeOf(a).page, 1);
+}
+
 TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
   addPage();
   ProbeView* centre = addView(0, views::ViewKind::TextBlock, {100, 100, 200, 200});
@@ -106,23 +128,19 @@ TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
   EXPECT_EQ(picture->refreshes, 0);
 }
 
-TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViewsAndThePicture) {
+TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViews) {
   addPage(300, 200);
   addPage(120, 80);
   ProbeView* first = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
   ProbeView* second = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
 
-  controller.showPagePicture(0);
   controller.showPageObjects(0);
-  EXPECT_EQ(controller.shownPagePicture().size(), QSize(320, 220));
   EXPECT_EQ(controller.pageList().currentPage(), 0);
   EXPECT_EQ(controller.cursor(), 0);
   EXPECT_TRUE(first->visible);
   EXPECT_FALSE(second->visible);
 
-  controller.showPagePicture(1);
   controller.showPageObjects(1);
-  EXPECT_EQ(controller.shownPagePicture().size(), QSize(140, 100));
   EXPECT_EQ(controller.cursor(), 1);
   EXPECT_FALSE(first->visible);
   EXPECT_TRUE(second->visible);

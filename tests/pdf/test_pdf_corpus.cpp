@@ -74,12 +74,13 @@ QImage screen(shell::HeadlessDriver& driver, int index) {
   for (int j = 0; j < controller.pageList().count(); ++j)
     if (j != index)
       for (const auto& view : controller.pageList().page(j)->views) view->setVisible(false);
-  controller.showPagePicture(index);
   controller.showPageObjects(index);
   const document::PageRecord* page = controller.pageList().page(index);
   QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
+  // The page's picture beneath its views, as the window shows it.
+  painter.drawImage(QPoint(0, 0), page->pagePicture(), QRect(10, 10, page->pageWidth, page->pageHeight));
   driver.pagePanel().render(&painter, QRectF(image.rect()),
                             QRectF(10, 10, page->pageWidth, page->pageHeight));
   return image;

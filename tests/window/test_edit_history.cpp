@@ -59,6 +59,9 @@ void PrintTo(const DocumentState& state, std::ostream* out) {
 
 class EditHistoryTest : public WindowTest {
  protected:
+  // Types at the end of the first column of a two-column story on page 2,
+  // then undoes and redoes it with Ctrl+Z and Ctrl+Y, or the ribbon's buttons.
+  void typeIntoAStory(bool keys);
   document::DocumentController& controller() { return window_->controller(); }
   QUndoStack& stack() { return controller().history(); }
   views::PageObjectView* current() { return controller().currentView(); }
@@ -419,10 +422,24 @@ TEST_F(EditHistoryTest, TheChangedStateFollowsTheHistoryAroundASave) {
 }
 
 // Typing at the end of a story's first column: the words flow on into the
-// next column when the typing ends, and one undo takes back both columns.
+// next column when the typing ends, and one undo takes back both columns;
+// the same in the document saved as a package and reopened.
 TEST_F(EditHistoryTest, TypingInAStoryFlowsOnIntoItsNextFrameAsOneStep) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument("8.5/pub98.t2.pub"));
+  const QString package = tempFile(QStringLiteral("story.folx"));
+  ASSERT_TRUE(saveAs(package));
+  {
+    SCOPED_TRACE("the Publisher file");
+    typeIntoAStory(true);
+  }
+  prompts_.closeAnswers = {window::CloseSaveAnswer::DontSave};
+  ASSERT_TRUE(open(package));
+  SCOPED_TRACE("reopened from a package");
+  typeIntoAStory(false);
+}
+
+void EditHistoryTest::typeIntoAStory(bool keys) {
   window_->pages().selectPage(1);
   std::vector<views::TextBlockView*> story;
   for (const auto& view : controller().pageList().page(1)->views)
@@ -453,11 +470,46 @@ TEST_F(EditHistoryTest, TypingInAStoryFlowsOnIntoItsNextFrameAsOneStep) {
   EXPECT_TRUE(left.edit->textFits());
   EXPECT_NE(right.edit->text(), rightBefore);
   EXPECT_EQ(left.edit->text() + right.edit->text(), before.left(end) + typed + before.mid(end));
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  if (keys) shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  else ribbon().undoButton->click();
   EXPECT_EQ(left.edit->text() + right.edit->text(), before);
   EXPECT_EQ(right.edit->text(), rightBefore);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  if (keys) shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  else ribbon().redoButton->click();
   EXPECT_EQ(left.edit->text() + right.edit->text(), before.left(end) + typed + before.mid(end));
+}
+
+// The Undo button takes typing back while it goes on: the session becomes
+// a step and is undone at once; Redo brings it back.
+TEST_F(EditHistoryTest, TheUndoButtonUndoesTypingWhileItGoesOn) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::Ribbon& r = ribbon();
+  views::TextBlockView* block = nullptr;
+  for (const auto& view : controller().pageList().current()->views)
+    if (views::TextBlockView* b = view->asTextBlock(); b && b->edit->textLength() > 0) block = b;
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(stack().count(), 0);
+  EXPECT_FALSE(r.undoButton->isEnabled());
+
+  window_->objects().makeCurrent(block);
+  block->beginEditing();
+  block->edit->caretToEnd();
+  const QString before = block->edit->text();
+  EXPECT_FALSE(r.undoButton->isEnabled());  // nothing typed yet
+  QTest::keyClicks(window_->pageView(), QStringLiteral("xyz"));
+  ASSERT_EQ(block->edit->text(), before + "xyz");
+  EXPECT_TRUE(r.undoButton->isEnabled());
+  EXPECT_FALSE(r.redoButton->isEnabled());
+  EXPECT_EQ(stack().count(), 0);
+
+  r.undoButton->click();
+  EXPECT_EQ(block->edit->text(), before);
+  EXPECT_EQ(stack().count(), 1);
+  EXPECT_FALSE(r.undoButton->isEnabled());
+  EXPECT_TRUE(r.redoButton->isEnabled());
+  r.redoButton->click();
+  EXPECT_EQ(block->edit->text(), before + "xyz");
 }
 
 TEST_F(EditHistoryTest, InsideTheEditorItsOwnUndoWorks) {

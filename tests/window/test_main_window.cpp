@@ -11,6 +11,7 @@
 #include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/ProgressReport.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
@@ -190,7 +191,7 @@ TEST_F(WindowTest, OpenShowsTheDocumentAndCloseResetsTheWindow) {
   EXPECT_FALSE(w.welcomePicture()->isVisible());
   EXPECT_EQ(w.thumbnailList()->model()->rowCount(), 3);
   EXPECT_EQ(w.thumbnailList()->currentIndex().row(), 0);
-  EXPECT_FALSE(w.controller().shownPagePicture().isNull());
+  EXPECT_FALSE(w.pagePicture().picture().isNull());
   EXPECT_FALSE(w.progress().visible());
   EXPECT_FALSE(ribbon().editButton->isEnabled());  // edit mode
   EXPECT_TRUE(ribbon().viewButton->isEnabled());

@@ -9,6 +9,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageLayout.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
 #include "views/PictureView.h"
@@ -112,7 +113,7 @@ TEST_F(PageObjectsTest, ThePageIsCentredAndTheNavigationRowCentredInTheStatusBar
     SCOPED_TRACE(size.width());
     window_->resize(size);
     QCoreApplication::processEvents();
-    const QRectF page = controller().shownPageRect();
+    const QRectF page = window_->pagePicture().rect();
     const QRect shown = view().mapFromScene(page).boundingRect();
     const QRect expected = window::centredPanel(view().viewport()->size(), page.size().toSize());
     EXPECT_EQ(shown.topLeft(), expected.topLeft());
@@ -688,14 +689,14 @@ TEST_F(PageObjectsTest, TheMoreTextTipSitsUnderABlockWhoseTextDoesNotFit) {
 TEST_F(PageObjectsTest, ZoomRendersThePageForTheScaleAndKeepsObjectsEditable) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const QRectF page = controller().shownPageRect();
+  const QRectF page = window_->pagePicture().rect();
   window::PageZoom& zoom = window_->zoom();
   for (double scale : {2.0, 0.5}) {
     SCOPED_TRACE(scale);
     zoom.setScale(scale);
     // Rendered for the scale, shown at the page's own size on the panel.
-    EXPECT_NEAR(controller().shownPagePicture().width(), page.width() * scale, 1);
-    EXPECT_EQ(controller().shownPageRect().size().toSize(), page.size().toSize());
+    EXPECT_NEAR(window_->pagePicture().picture().width(), page.width() * scale, 1);
+    EXPECT_EQ(window_->pagePicture().rect().size().toSize(), page.size().toSize());
     views::TextBlockView* block = addText(QPoint(scale > 1 ? 100 : 400, 600));
     ASSERT_NE(block, nullptr);
     click(QPoint(15, 15));
@@ -707,8 +708,8 @@ TEST_F(PageObjectsTest, ZoomRendersThePageForTheScaleAndKeepsObjectsEditable) {
   QTest::keySequence(window_.get(), QKeySequence(Qt::CTRL | Qt::Key_0));
   EXPECT_DOUBLE_EQ(zoom.scale(), 1.0);
   zoom.fitWidth();
-  EXPECT_LE(controller().shownPageRect().width() * zoom.scale(), view().viewport()->width() + 1);
-  EXPECT_GE(controller().shownPageRect().width() * zoom.scale(), view().viewport()->width() - 2);
+  EXPECT_LE(window_->pagePicture().rect().width() * zoom.scale(), view().viewport()->width() + 1);
+  EXPECT_GE(window_->pagePicture().rect().width() * zoom.scale(), view().viewport()->width() - 2);
 }
 
 }  // namespace

@@ -2,20 +2,19 @@
 // done or undone (StepTarget), and the step that was already done when it
 // joined the history (EditStep: its first redo does nothing).
 //
-// Steps hold views and pages by pointer: the history is linear, so a view
-// or page a step names is always in the document when that step runs, or
-// held by the later step that took it out. Main thread only.
+// Steps name objects by their stable id and pages by index, and keep no
+// view pointer: the history is linear, so an object or page a step names is
+// in the document when that step runs, or held by the later step that took
+// it out. Main thread only.
 #pragma once
+
+#include "views/PageObjectView.h"
 
 #include <QString>
 #include <QUndoCommand>
 
 namespace document {
 class DocumentController;
-}
-
-namespace views {
-class PageObjectView;
 }
 
 namespace window::undo {
@@ -28,8 +27,8 @@ class StepTarget {
   // selected, the page buttons as the pages now are.
   virtual void showPage(int index) = 0;
   // After an object step: page `page` shown (when another page is), and
-  // `view` on it selected, or nothing selected for null.
-  virtual void showObject(int page, views::PageObjectView* view) = 0;
+  // the object `id` on it selected, or nothing selected for 0.
+  virtual void showObject(int page, views::ObjectId id) = 0;
 };
 
 class EditStep : public QUndoCommand {

@@ -5,7 +5,7 @@ namespace window::undo {
 ObjectStep::ObjectStep(StepTarget& target, const QString& text, Change change, views::PageObjectView* view)
     : EditStep(target, text, /*alreadyDone=*/change == Change::Add),
       change_(change),
-      view_(view),
+      id_(view->id()),
       place_(target.controller().placeOf(view)) {}
 
 void ObjectStep::apply() {
@@ -19,15 +19,17 @@ void ObjectStep::revert() {
 }
 
 void ObjectStep::takeOff() {
-  place_ = target_.controller().placeOf(view_);
-  held_ = target_.controller().takeView(view_);
-  if (held_) target_.showObject(place_.page, nullptr);
+  document::DocumentController& controller = target_.controller();
+  views::PageObjectView* view = controller.viewById(id_);
+  place_ = controller.placeOf(view);
+  held_ = controller.takeView(view);
+  if (held_) target_.showObject(place_.page, 0);
 }
 
 void ObjectStep::putBack() {
   if (!held_) return;
   target_.controller().putView(place_.page, place_.position, std::move(held_));
-  target_.showObject(place_.page, view_);
+  target_.showObject(place_.page, id_);
 }
 
 }  // namespace window::undo

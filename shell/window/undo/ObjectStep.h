@@ -24,7 +24,7 @@ class ObjectStep : public EditStep {
   void putBack();
 
   Change change_;
-  views::PageObjectView* view_;
+  views::ObjectId id_;
   document::DocumentController::ViewPlace place_;
   std::unique_ptr<views::PageObjectView> held_;  // while off its page
 };

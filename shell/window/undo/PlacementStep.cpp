@@ -13,7 +13,7 @@ Placement placementOf(const views::PageObjectView& view) { return {view.frame(),
 PlacementStep::PlacementStep(StepTarget& target, const QString& text, views::PageObjectView* view,
                              const Placement& before, const Placement& after, bool continues)
     : EditStep(target, text, /*alreadyDone=*/true),
-      view_(view),
+      id_(view->id()),
       before_(before),
       after_(after),
       continues_(continues) {}
@@ -22,17 +22,19 @@ int PlacementStep::id() const { return kPlacementStepId; }
 
 bool PlacementStep::mergeWith(const QUndoCommand* other) {
   const auto* next = static_cast<const PlacementStep*>(other);  // same id: same class
-  if (!next->continues_ || next->view_ != view_) return false;
+  if (!next->continues_ || next->id_ != id_) return false;
   after_ = next->after_;
   return true;
 }
 
 void PlacementStep::place(const Placement& placement) {
+  views::PageObjectView* view = target_.controller().viewById(id_);
+  if (!view) return;
   // Turning also turns the frame: the frame is set afterwards, exactly.
-  if (view_->rotation != placement.rotation) view_->rotate(placement.rotation);
-  view_->moveTo(placement.frame);
-  view_->refresh();
-  target_.showObject(target_.controller().placeOf(view_).page, view_);
+  if (view->rotation != placement.rotation) view->rotate(placement.rotation);
+  view->moveTo(placement.frame);
+  view->refresh();
+  target_.showObject(target_.controller().placeOf(view).page, id_);
 }
 
 }  // namespace window::undo

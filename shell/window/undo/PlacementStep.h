@@ -31,7 +31,7 @@ class PlacementStep : public EditStep {
   void revert() override { place(before_); }
   void place(const Placement& placement);
 
-  views::PageObjectView* view_;
+  views::ObjectId id_;
   Placement before_;
   Placement after_;
   bool continues_;

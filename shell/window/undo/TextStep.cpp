@@ -14,14 +14,17 @@ QByteArray textContent(const views::TextBlockView& block) {
 TextStep::TextStep(StepTarget& target, const QString& text, views::TextBlockView* block, QByteArray before,
                    QByteArray after)
     : EditStep(target, text, /*alreadyDone=*/true),
-      block_(block),
+      id_(block->id()),
       before_(std::move(before)),
       after_(std::move(after)) {}
 
 void TextStep::load(const QByteArray& content) {
-  block_->edit->loadRtf(content);
-  block_->refresh();
-  target_.showObject(target_.controller().placeOf(block_).page, block_);
+  views::PageObjectView* view = target_.controller().viewById(id_);
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+  if (!block || !block->edit) return;
+  block->edit->loadRtf(content);
+  block->refresh();
+  target_.showObject(target_.controller().placeOf(block).page, id_);
 }
 
 }  // namespace window::undo

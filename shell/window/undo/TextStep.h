@@ -23,7 +23,7 @@ class TextStep : public EditStep {
   void revert() override { load(before_); }
   void load(const QByteArray& content);
 
-  views::TextBlockView* block_;
+  views::ObjectId id_;
   QByteArray before_;
   QByteArray after_;
 };
