@@ -149,14 +149,6 @@ class DocumentController : public QObject {
   // window shows the page's picture beneath them.
   void showPageObjects(int index);
 
-  // The view the user works on (the main window's current view). Cleared
-  // when it is destroyed with its page.
-  views::PageObjectView* currentView() const { return currentView_; }
-  void setCurrentView(views::PageObjectView* view) { currentView_ = view; }
-  // The main window's selection frame, hidden when a page is shown (may
-  // stay null).
-  void setSelectionFrame(views::SelectionFrame* frame) { selectionFrame_ = frame; }
-
   // --- The current page's views (nothing without a current page) -----
 
   // The topmost view whose frame holds (x, y), edges included: the last
@@ -177,9 +169,8 @@ class DocumentController : public QObject {
   ViewPlace placeOf(const views::PageObjectView* view) const;
   // The view with `id` on any page (null when no page holds it).
   views::PageObjectView* viewById(views::ObjectId id) const;
-  // Takes `view` out of its page, hidden and deselected; the current view
-  // and the selection frame forget it. The caller owns it (null when no
-  // page holds it).
+  // Takes `view` out of its page, hidden and deselected, after
+  // viewLeaving(view). The caller owns it (null when no page holds it).
   std::unique_ptr<views::PageObjectView> takeView(views::PageObjectView* view);
   // Puts `view` on page `page` at `position` of its stacking order
   // (clamped), shown when that page is the current one. Returns the view
@@ -253,8 +244,7 @@ class DocumentController : public QObject {
 
   // --- Added objects (the current page; null without one) -------------
 
-  // A 160 x 64 text block centred on (x, y) of the page panel, selected,
-  // with the selection frame on it.
+  // A 160 x 64 text block centred on (x, y) of the page panel, selected.
   views::TextBlockView* addTextBlock(int x, int y);
   // The picture in `path` centred on (x, y) (see views::newPictureView);
   // null when it cannot be read.
@@ -286,6 +276,13 @@ class DocumentController : public QObject {
 
   // hasUnsavedChanges() has turned.
   void modifiedChanged(bool modified);
+  // `view` is about to leave its page (taken off, or gone with its page).
+  void viewLeaving(views::PageObjectView* view);
+  // Page `index` is about to be shown in place of the page shown.
+  void pageShowing(int index);
+  // Every view of the document is about to be replaced (pages built) or to
+  // go (the document closes).
+  void viewsDropping();
   // The document has been closed: no page is left.
   void closed();
 
@@ -313,7 +310,8 @@ class DocumentController : public QObject {
   // The record of Publisher page `pageNumber` at `index`, when its three
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);
-  void forgetCurrentViewIn(const PageRecord* page);
+  // viewLeaving() for each view of `page`.
+  void viewsOfPageLeaving(const PageRecord* page);
   // A new document state: no history, nothing under way.
   void resetHistory();
   void setEditUnderWay(bool underWay);
@@ -345,8 +343,6 @@ class DocumentController : public QObject {
   std::vector<views::ViewList> pageViews_;          // during buildPages only
   std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
   std::vector<int> builtPageNumbers_;               // page number of each view list
-  views::PageObjectView* currentView_ = nullptr;
-  views::SelectionFrame* selectionFrame_ = nullptr;
   double stackTop_ = 0;                              // z of the view raised last
   // Puts the view's item above every view raised before it.
   void raiseOnPanel(views::PageObjectView* view);

@@ -4,7 +4,6 @@
 #include "document/DocumentController.h"
 
 #include "views/PictureView.h"
-#include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
 #include <QFile>
@@ -120,10 +119,6 @@ views::TextBlockView* DocumentController::addTextBlock(int x, int y) {
   added->edit->setDefaultFont();
   added->edit->caretToEnd();
   views::setSelectionEvents(added, true);
-  if (selectionFrame_) {
-    selectionFrame_->attach(added);
-    selectionFrame_->showHandles(true);
-  }
   repaintNeighbours(added);
   raiseOnPanel(added);
   page->views.push_back(std::move(block));
@@ -134,7 +129,7 @@ views::PictureView* DocumentController::addImage(const QString& path, int x, int
   PageRecord* page = pages_.current();
   if (!page) return nullptr;
   std::unique_ptr<views::PictureView> image =
-      views::newPictureView(pagePanel_, path, x, y, pages_.workFolder(), selectionFrame_);
+      views::newPictureView(pagePanel_, path, x, y, pages_.workFolder(), nullptr);
   if (!image) return nullptr;
   views::PictureView* added = image.get();
   raiseOnPanel(added);

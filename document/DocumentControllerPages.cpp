@@ -47,7 +47,7 @@ int DocumentController::insertPage() {
 
 int DocumentController::deletePage() {
   const int before = pages_.count();
-  forgetCurrentViewIn(pages_.current());
+  viewsOfPageLeaving(pages_.current());
   const int next = pages_.deletePage(-1);
   if (pages_.count() < before) --pageCount_;
   return next;
@@ -56,7 +56,7 @@ int DocumentController::deletePage() {
 std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
   PageRecord* page = pages_.page(index);
   if (!page || pages_.count() < 2) return nullptr;
-  forgetCurrentViewIn(page);
+  viewsOfPageLeaving(page);
   for (const auto& view : page->views) {
     if (view->selected) views::setSelected(view.get(), false);
     view->setVisible(false);
@@ -74,8 +74,7 @@ std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
 int DocumentController::putPage(int index, std::unique_ptr<PageRecord> page) {
   if (!page) return pages_.currentPage();
   if (PageRecord* shown = pages_.current()) {
-    if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
-    currentView_ = nullptr;
+    emit pageShowing(index);  // the page put back is shown next
     for (const auto& view : shown->views) view->setVisible(false);
   }
   ++pageCount_;
@@ -105,20 +104,16 @@ void DocumentController::reportChanges() {
   emit modifiedChanged(reportedChanges_);
 }
 
-void DocumentController::forgetCurrentViewIn(const PageRecord* page) {
-  if (!page || !currentView_) return;
-  for (const auto& view : page->views)
-    if (view.get() == currentView_) currentView_ = nullptr;
+void DocumentController::viewsOfPageLeaving(const PageRecord* page) {
+  if (!page) return;
+  for (const auto& view : page->views) emit viewLeaving(view.get());
 }
 
 void DocumentController::showPageObjects(int index) {
   PageRecord* page = pages_.page(index);
   if (!page) return;
   cursor_ = index;
-
-  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
-  currentView_ = nullptr;
-  if (selectionFrame_) selectionFrame_->showHandles(false);
+  emit pageShowing(index);
 
   if (pages_.currentPage() != index)
     if (PageRecord* previous = pages_.current())
@@ -192,11 +187,7 @@ std::unique_ptr<views::PageObjectView> DocumentController::takeView(views::PageO
   std::unique_ptr<views::PageObjectView> taken = std::move(list[place.position]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(place.position));
   if (view->selected) views::setSelected(view, false);
-  if (selectionFrame_ && selectionFrame_->target == view) {
-    selectionFrame_->showHandles(false);
-    selectionFrame_->attach(nullptr);
-  }
-  if (currentView_ == view) currentView_ = nullptr;
+  emit viewLeaving(view);
   view->setVisible(false);
   if (place.page == pages_.currentPage()) repaintNeighbours(view->frame());
   return taken;

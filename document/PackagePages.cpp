@@ -159,8 +159,7 @@ void DocumentController::loadPackagePage(int pageIndex) {
 }
 
 void DocumentController::finishPackagePages() {
-  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
-  currentView_ = nullptr;
+  emit viewsDropping();
 
   for (size_t k = 0; k < pageViews_.size(); ++k) {
     PageRecord* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;

@@ -133,8 +133,7 @@ void DocumentController::placePageObjects() {
   for (size_t i = 0; i < pageChains_.size() && i < pageViews_.size(); ++i)
     completeChainFrames(pageViews_[i], pageChains_[i], builtPageNumbers_[i], pagePanel_);
 
-  if (currentView_ && currentView_->selected) views::setSelected(currentView_, false);
-  currentView_ = nullptr;
+  emit viewsDropping();
 
   // Stacking: by stacking index, each view raised above all before it.
   for (views::ViewList& list : pageViews_) {
@@ -177,7 +176,7 @@ void DocumentController::closeDocument() {
   // The steps hold pages and views taken out of the document: they go
   // while the work folder and the page panel are still there.
   resetHistory();
-  currentView_ = nullptr;
+  emit viewsDropping();
   // All at once: the thumbnail list is reset once, not told of each page.
   pages_.removeAllPages();
   pages_.thumbnails().clearItems();

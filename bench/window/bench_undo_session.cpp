@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   // The steps, in turn, on the page of the moment; each kind is handed the
   // number of its own turn.
   const auto block = [&]() -> views::TextBlockView* {
-    views::PageObjectView* view = controller.currentView();
+    views::PageObjectView* view = objects.currentView();
     return view ? view->asTextBlock() : nullptr;
   };
   const std::vector<std::pair<const char*, std::function<void(int)>>> kinds = {

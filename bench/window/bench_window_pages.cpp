@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   // A drag across the page: press on a new block, 10-pixel moves, release.
   pages.selectPage(0);
   w.objects().addText();
-  views::PageObjectView* block = w.controller().currentView();
+  views::PageObjectView* block = w.objects().currentView();
   if (!block) return 1;
   w.objects().clearSelection();
   const views::Rect f = block->frame();

@@ -5,6 +5,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PagePicture.h"
+#include "shell/window/PageSelection.h"
 #include "shell/window/PageZoom.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
@@ -70,7 +71,7 @@ bool InputRouter::pagePoint(const QPointF& position, QPoint* point) const {
 }
 
 bool InputRouter::textBeingEdited() const {
-  const views::PageObjectView* current = parts_.controller.currentView();
+  const views::PageObjectView* current = parts_.selection.current();
   const views::TextBlockView* block = current ? current->asTextBlock() : nullptr;
   return block && block->editing;
 }
@@ -83,7 +84,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
   if (type == QEvent::MouseButtonPress) parts_.history.gestureStarts();
   // The release changes no frame: what the gesture changed is known now.
   if (type == QEvent::MouseButtonRelease) parts_.history.gestureEnds();
-  views::PageObjectView* current = parts_.controller.currentView();
+  views::PageObjectView* current = parts_.selection.current();
   views::SelectionFrame& frame = parts_.selectionFrame;
 
   QPoint point;
@@ -125,7 +126,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(current, false);
   }
-  parts_.controller.setCurrentView(block);
+  parts_.selection.setCurrent(block);
   const views::Rect f = block->frame();
   const QPoint p(point.x() - f.left, point.y() - f.top);
   const views::Rect content = block->contentRect();
@@ -184,7 +185,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
 bool InputRouter::startsTyping(const QKeyEvent* event) {
   const QString text = event->text();
   if (text.isEmpty() || !text.at(0).isPrint()) return false;
-  views::PageObjectView* current = parts_.controller.currentView();
+  views::PageObjectView* current = parts_.selection.current();
   views::TextBlockView* block = current ? current->asTextBlock() : nullptr;
   if (!block || !block->selected || block->editing) return false;
   block->beginEditing();
@@ -238,7 +239,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
   if (!objects.editMode()) return false;
   if (event->key() == Qt::Key_Escape) {
     if (objects.endTextEditing()) return true;
-    views::PageObjectView* current = parts_.controller.currentView();
+    views::PageObjectView* current = parts_.selection.current();
     if (!current || !current->selected) return false;
     objects.clearSelection();
     return true;
@@ -249,7 +250,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
     objects.selectNextObject();
     return true;
   }
-  views::PageObjectView* current = parts_.controller.currentView();
+  views::PageObjectView* current = parts_.selection.current();
   if (!current || !current->selected) return false;
   int dx = 0;
   int dy = 0;

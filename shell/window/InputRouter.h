@@ -44,6 +44,7 @@ namespace window {
 
 class EditHistory;
 class PagePicture;
+class PageSelection;
 class ObjectEditing;
 class PageCommands;
 class PageZoom;
@@ -58,6 +59,7 @@ class InputRouter : public QObject {
     QGraphicsView& pageView;
     document::DocumentController& controller;
     views::SelectionFrame& selectionFrame;
+    PageSelection& selection;
     ObjectEditing& editing;
     PageCommands& pages;
     PageZoom& zoom;

@@ -14,6 +14,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PagePicture.h"
+#include "shell/window/PageSelection.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/ProgressReport.h"
@@ -111,7 +112,7 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   controller_->setOpenStage(document::DocumentController::OpenStage::Pages);
   controller_->setPrinter(printer_.get());
   selectionFrame_ = std::make_unique<views::SelectionFrame>(pagePanel_);
-  controller_->setSelectionFrame(selectionFrame_.get());
+  selection_ = new PageSelection(*controller_, *selectionFrame_, this);
   pagePicture_ = std::make_unique<PagePicture>(*pagePanel_);
   connect(controller_.get(), &document::DocumentController::closed, this, [this] { pagePicture_->clear(); });
   connect(controller_.get(), &document::DocumentController::modifiedChanged, this, [this] { updateTitle(); });
@@ -165,14 +166,16 @@ void MainWindow::makePageParts() {
   pages_ = new PageCommands(
       {*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *pagePicture_, *prompts_, *this, *history_},
       this);
-  formatting_ = new TextFormatting(*controller_, *ribbon_, *prompts_, *history_, *this, this);
+  formatting_ = new TextFormatting(*controller_, *selection_, *ribbon_, *prompts_, *history_, *this, this);
   objects_ = new ObjectEditing(
-      {*controller_, *ribbon_, *selectionFrame_, *pageView_, *prompts_, *formatting_, *this, *history_}, this);
+      {*controller_, *ribbon_, *selectionFrame_, *selection_, *pageView_, *prompts_, *formatting_, *this, *history_},
+      this);
   history_->setShowingParts(*pages_, *objects_);
   clipboard_ = new ObjectClipboard({*controller_, *history_, *objects_, *this}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
   input_ = new InputRouter(
-      {*this, *pageView_, *controller_, *selectionFrame_, *objects_, *pages_, *zoom_, *history_, *pagePicture_},
+      {*this, *pageView_, *controller_, *selectionFrame_, *selection_, *objects_, *pages_, *zoom_, *history_,
+       *pagePicture_},
       this);
   views::setViewObserver(objects_);
   connect(objects_, &ObjectEditing::pageToShow, pages_, &PageCommands::selectPage);
@@ -354,7 +357,7 @@ void MainWindow::followController() {
 
 void MainWindow::resetToNoDocument() {
   thumbnails_->clearSelection();
-  controller_->setCurrentView(nullptr);
+  selection_->setCurrent(nullptr);
   objects_->reset();
   formatting_->disableAll();
   formatting_->setDocumentOpen(false);
@@ -491,7 +494,7 @@ void MainWindow::openFailed(const QString& failure) {
 bool MainWindow::editMode() const { return objects_->editMode(); }
 
 void MainWindow::closeDocument() {
-  if (views::PageObjectView* view = controller_->currentView(); view && view->selected)
+  if (views::PageObjectView* view = selection_->current(); view && view->selected)
     views::setSelected(view, false);
   if (selectionFrame_) selectionFrame_->showHandles(false);
   history_->reset();

@@ -42,6 +42,7 @@ class ObjectEditing;
 class PageCommands;
 class PageZoom;
 class PagePicture;
+class PageSelection;
 class TextFormatting;
 class ProgressReport;
 class Ribbon;
@@ -102,6 +103,8 @@ class MainWindow : public QMainWindow {
   views::SelectionFrame& selectionFrame() { return *selectionFrame_; }
   // The picture of the page shown.
   PagePicture& pagePicture() { return *pagePicture_; }
+  // The object the user works on, and the selection frame.
+  PageSelection& selection() { return *selection_; }
 
   // The parts that work on the shown page.
   PageCommands& pages() { return *pages_; }
@@ -168,6 +171,7 @@ class MainWindow : public QMainWindow {
   QGraphicsScene* pagePanel_ = nullptr;  // child of the window; outlives the controller
   std::unique_ptr<views::SelectionFrame> selectionFrame_;
   std::unique_ptr<PagePicture> pagePicture_;
+  PageSelection* selection_ = nullptr;  // the current view; a child of the window
   std::unique_ptr<document::DocumentController> controller_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ProgressReport> progress_;

@@ -33,7 +33,7 @@ ObjectClipboard::ObjectClipboard(const Parts& parts, QObject* parent) : QObject(
 
 views::PageObjectView* ObjectClipboard::selectedObject() const {
   if (!parts_.objects.editMode()) return nullptr;
-  views::PageObjectView* view = parts_.controller.currentView();
+  views::PageObjectView* view = parts_.objects.currentView();
   if (!view || !view->selected) return nullptr;
   if (const views::TextBlockView* block = view->asTextBlock(); block && block->editing) return nullptr;
   return view;
@@ -59,7 +59,7 @@ void ObjectClipboard::paste() {
   document::DocumentController& controller = parts_.controller;
   const document::PageRecord* page = controller.pageList().current();
   if (!copy_ || !page || !parts_.objects.editMode()) return;
-  if (views::PageObjectView* view = controller.currentView())
+  if (views::PageObjectView* view = parts_.objects.currentView())
     if (const views::TextBlockView* block = view->asTextBlock(); block && block->editing) return;
 
   const auto taken = [page](const views::Rect& frame) {

@@ -1,5 +1,7 @@
 #include "shell/window/ObjectEditing.h"
 
+#include "shell/window/PageSelection.h"
+
 #include "document/DocumentController.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
@@ -52,7 +54,7 @@ ObjectEditing::ObjectEditing(const Parts& parts, QObject* parent) : QObject(pare
   connect(ribbon.removeButton, &QToolButton::clicked, this, &ObjectEditing::remove);
 }
 
-views::PageObjectView* ObjectEditing::currentView() const { return parts_.controller.currentView(); }
+views::PageObjectView* ObjectEditing::currentView() const { return parts_.selection.current(); }
 
 void ObjectEditing::deselectCurrent() {
   if (views::PageObjectView* view = currentView(); view && view->selected) views::setSelected(view, false);
@@ -80,7 +82,7 @@ void ObjectEditing::viewMode() {
   if (views::PageObjectView* view = currentView(); view && view->selected) {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(view, false);
-    parts_.controller.setCurrentView(nullptr);
+    parts_.selection.setCurrent(nullptr);
   }
   editMode_ = false;
   ribbon.viewButton->setEnabled(false);
@@ -94,7 +96,7 @@ void ObjectEditing::editModeOn() {
   if (views::PageObjectView* view = currentView(); view && view->selected) {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(view, false);
-    parts_.controller.setCurrentView(nullptr);
+    parts_.selection.setCurrent(nullptr);
   }
   editMode_ = true;
   Ribbon& ribbon = parts_.ribbon;
@@ -123,7 +125,9 @@ void ObjectEditing::addText() {
   const QPoint centre = visibleCentre();
   views::TextBlockView* block = parts_.controller.addTextBlock(centre.x(), centre.y());
   if (!block) return;
-  parts_.controller.setCurrentView(block);
+  parts_.selectionFrame.attach(block);
+  parts_.selectionFrame.showHandles(true);
+  parts_.selection.setCurrent(block);
   setObjectCommandsEnabled(true);
   parts_.history.record(
       new undo::ObjectStep(parts_.history, QStringLiteral("Add Text"), undo::ObjectStep::Change::Add, block));
@@ -146,8 +150,10 @@ void ObjectEditing::addImage() {
                         QStringLiteral("Cannot read a picture from %1.").arg(path));
     return;
   }
+  parts_.selectionFrame.attach(picture);
+  parts_.selectionFrame.showHandles(true);
   parts_.controller.refreshTextBlocks();
-  parts_.controller.setCurrentView(picture);
+  parts_.selection.setCurrent(picture);
   setObjectCommandsEnabled(true);
   parts_.history.record(
       new undo::ObjectStep(parts_.history, QStringLiteral("Add Image"), undo::ObjectStep::Change::Add, picture));
@@ -184,7 +190,7 @@ void ObjectEditing::makeCurrent(views::PageObjectView* view) {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(current, false);
   }
-  parts_.controller.setCurrentView(view);
+  parts_.selection.setCurrent(view);
   if (!view->selected) views::setSelected(view, true);
 }
 
@@ -195,7 +201,7 @@ void ObjectEditing::clearSelection() {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(current, false);
     parts_.controller.repaintNeighbours(frame);
-    parts_.controller.setCurrentView(nullptr);
+    parts_.selection.setCurrent(nullptr);
   }
   parts_.formatting.disableAll();
   setObjectCommandsEnabled(false);
@@ -218,7 +224,7 @@ void ObjectEditing::pageClicked(QPoint point) {
     if (views::PageObjectView* object = parts_.controller.viewAt(point.x(), point.y())) {
       deselectCurrent();
       parts_.selectionFrame.attach(object);
-      parts_.controller.setCurrentView(object);
+      parts_.selection.setCurrent(object);
       views::setSelected(object, true);
     } else {
       clearSelection();
@@ -275,7 +281,7 @@ void ObjectEditing::viewSelected(views::PageObjectView& view) {
       parts_.selectionFrame.showHandles(false);
       views::setSelected(current, false);
     }
-    parts_.controller.setCurrentView(&view);
+    parts_.selection.setCurrent(&view);
   }
   if (views::TextBlockView* block = view.asTextBlock()) {
     block->refresh();
@@ -297,7 +303,7 @@ void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
   views::PageObjectView* current = currentView();
   if (current && current != &block) {
     views::setSelected(current, false);
-    parts_.controller.setCurrentView(&block);
+    parts_.selection.setCurrent(&block);
     current = &block;
   }
   if (current && parts_.selectionFrame.target != current) {

@@ -28,6 +28,7 @@ class SelectionFrame;
 namespace window {
 
 class EditHistory;
+class PageSelection;
 class Ribbon;
 class TextFormatting;
 class WindowPrompts;
@@ -39,6 +40,7 @@ class ObjectEditing : public QObject, public views::ViewObserver {
     document::DocumentController& controller;
     Ribbon& ribbon;
     views::SelectionFrame& selectionFrame;
+    PageSelection& selection;
     QGraphicsView& pageView;
     WindowPrompts& prompts;
     TextFormatting& formatting;

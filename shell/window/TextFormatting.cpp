@@ -2,6 +2,7 @@
 
 #include "document/DocumentController.h"
 #include "shell/window/EditHistory.h"
+#include "shell/window/PageSelection.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/WindowPrompts.h"
 #include "views/TextBlockView.h"
@@ -36,10 +37,11 @@ std::optional<int> sizeText(const QComboBox& box) {
 
 }  // namespace
 
-TextFormatting::TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
-                               EditHistory& history, QWidget& window, QObject* parent)
+TextFormatting::TextFormatting(document::DocumentController& controller, PageSelection& selection, Ribbon& ribbon,
+                               WindowPrompts& prompts, EditHistory& history, QWidget& window, QObject* parent)
     : QObject(parent),
       controller_(controller),
+      selection_(selection),
       ribbon_(ribbon),
       prompts_(prompts),
       history_(history),
@@ -69,14 +71,14 @@ TextFormatting::TextFormatting(document::DocumentController& controller, Ribbon&
 }
 
 richtext::RichTextEdit* TextFormatting::currentEdit() const {
-  views::PageObjectView* view = controller_.currentView();
+  views::PageObjectView* view = selection_.current();
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   return block && block->edit ? block->edit.get() : nullptr;
 }
 
 void TextFormatting::applyToSelection(const QString& text,
                                       const std::function<void(richtext::RichTextEdit&)>& change) {
-  views::PageObjectView* view = controller_.currentView();
+  views::PageObjectView* view = selection_.current();
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   if (!block || !block->edit) return;
   history_.recordTextChange(*block, text, [&] { change(*block->edit); });

@@ -28,14 +28,15 @@ namespace window {
 class EditHistory;
 class Ribbon;
 class WindowPrompts;
+class PageSelection;
 
 class TextFormatting : public QObject {
   Q_OBJECT
  public:
   enum Style { Bold = 1, Italic = 2, Underline = 4 };
 
-  TextFormatting(document::DocumentController& controller, Ribbon& ribbon, WindowPrompts& prompts,
-                 EditHistory& history, QWidget& window, QObject* parent);
+  TextFormatting(document::DocumentController& controller, PageSelection& selection, Ribbon& ribbon,
+                 WindowPrompts& prompts, EditHistory& history, QWidget& window, QObject* parent);
 
   // A range of `block`'s text is selected: every control on, showing the
   // selection's family and size. Ignored while a font is being applied.
@@ -75,6 +76,7 @@ class TextFormatting : public QObject {
   void showColor();
 
   document::DocumentController& controller_;
+  PageSelection& selection_;
   Ribbon& ribbon_;
   WindowPrompts& prompts_;
   EditHistory& history_;

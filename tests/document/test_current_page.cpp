@@ -6,6 +6,7 @@
 #include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,11 @@ TEST_F(CurrentPage, ObjectsAreFoundByTheirStableIdWhileOnAPage) {
   EXPECT_EQ(controller.viewById(0), nullptr);
 
   const views::ObjectId id = a->id();
+  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
   std::unique_ptr<views::PageObjectView> taken = controller.takeView(a);
   ASSERT_EQ(taken.get(), a);
+  ASSERT_EQ(leaving.size(), 1);
+  EXPECT_EQ(leaving[0][0].value<views::PageObjectView*>(), a);
   EXPECT_EQ(controller.viewById(id), nullptr);
   controller.putView(1, 0, std::move(taken));
   EXPECT_EQ(controller.viewById(id), a);
@@ -147,14 +151,19 @@ TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViews) {
   EXPECT_EQ(second->refreshes, 1);
 }
 
-TEST_F(CurrentPage, ShowingAPageDeselectsTheCurrentView) {
+// The window's selection hears of a page about to be shown before its
+// views show, and of every view that leaves with its page.
+TEST_F(CurrentPage, ShowingAPageAndLosingOneAreToldFirst) {
   addPage();
-  views::TextBlockView block(&panel, {10, 10, 100, 50}, true, false);
-  block.selected = 1;
-  controller.setCurrentView(&block);
+  ProbeView* view = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
+  bool shownWhenTold = true;
+  QObject::connect(&controller, &DocumentController::pageShowing, [&] { shownWhenTold = view->visible; });
+  QSignalSpy showing(&controller, &DocumentController::pageShowing);
   controller.showPageObjects(0);
-  EXPECT_EQ(block.selected, 0);
-  EXPECT_EQ(controller.currentView(), nullptr);
+  ASSERT_EQ(showing.size(), 1);
+  EXPECT_EQ(showing[0][0].toInt(), 0);
+  EXPECT_FALSE(shownWhenTold);
+  EXPECT_TRUE(view->visible);
 }
 
 TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
@@ -175,10 +184,11 @@ TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
   EXPECT_EQ(controller.movePageDown(), 2);
 
   ProbeView* doomed = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
-  controller.setCurrentView(doomed);
+  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
   EXPECT_EQ(controller.deletePage(), 1);
   EXPECT_EQ(controller.pageCount(), 1);
-  EXPECT_EQ(controller.currentView(), nullptr);  // it went with its page
+  ASSERT_EQ(leaving.size(), 1);  // it went with its page
+  EXPECT_EQ(leaving[0][0].value<views::PageObjectView*>(), doomed);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class EditHistoryTest : public WindowTest {
   void typeIntoAStory(bool keys);
   document::DocumentController& controller() { return window_->controller(); }
   QUndoStack& stack() { return controller().history(); }
-  views::PageObjectView* current() { return controller().currentView(); }
+  views::PageObjectView* current() { return window_->objects().currentView(); }
   views::TextBlockView* currentBlock() { return current() ? current()->asTextBlock() : nullptr; }
   int pageCount() { return controller().pageList().count(); }
 

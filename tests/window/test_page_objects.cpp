@@ -41,7 +41,7 @@ class PageObjectsTest : public WindowTest {
  protected:
   QGraphicsView& view() { return *window_->pageView(); }
   document::DocumentController& controller() { return window_->controller(); }
-  views::PageObjectView* current() { return controller().currentView(); }
+  views::PageObjectView* current() { return window_->objects().currentView(); }
 
   // A mouse event on the page area at page point `p`.
   void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton) {
