@@ -8,8 +8,9 @@
 // when anything else is recorded, undone or redone, when the document is
 // saved, or when another block is typed in. Once the session has changed
 // the text, the Undo button undoes it (Redo waits until it is a step).
-// Inside an editor Ctrl+Z and the other editing keys are the editor's own. A drag of a view, a handle
-// or a picture, from press to release, is one step.
+// Inside an editor Ctrl+Z and the other editing keys are the editor's own.
+// A drag of a view, a handle or a picture, from press to release, is one
+// step.
 //
 // After a step is undone or redone, the page it changed is shown with the
 // object it changed selected. Main thread only.
