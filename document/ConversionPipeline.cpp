@@ -6,9 +6,7 @@
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/ScreenDpi.h"
-#include "views/PictureControl.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
+#include "document/PageItems.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,28 +26,18 @@ const QStringList& pdfFallbackFamilies() {
   return families;
 }
 
-// The view's box on the page: its content rectangle moved by its frame's
-// top-left corner, then taken back from the framed page picture to page
-// pixels (all four edges less the margin).
-views::Rect pageBox(const views::PageObjectView& view) {
-  const views::Rect frame = view.frame();
-  const views::Rect content = view.contentRect();
-  return {frame.left + content.left - kPageMargin, frame.top + content.top - kPageMargin,
-          frame.left + content.right - kPageMargin, frame.top + content.bottom - kPageMargin};
-}
-
 }  // namespace
 
 QSize pageSizeInPoints(int width, int height, int dpiX, int dpiY) {
   return {pixelsToPoints(width, dpiX), pixelsToPoints(height, dpiY)};
 }
 
-PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY) {
+PdfTextPlacement pdfTextPlacement(const Rect& box, int rotation, int dpiX, int dpiY) {
   PdfTextPlacement placement;
   placement.textBox = rectToPoints(box, dpiX, dpiY);
   placement.upright = placement.textBox;
   if (rotation == 90 || rotation == 270) {
-    views::Rect& r = placement.upright;
+    Rect& r = placement.upright;
     const int width = r.width();
     const int height = r.height();
     const int d = (height - width) / 2;
@@ -160,7 +148,7 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, engines::Off
 void ConversionPipeline::takePages(int first, int count) {
   // What the worker reads of the page list is taken here, on the main
   // thread: the pages' backgrounds and sizes, and a copy of what each of
-  // their views draws, so that the worker never touches a view.
+  // their items draws, so that the worker never touches an item.
   jobs_.clear();
   const int total = pages_.count();
   const int from = std::max(first, 0);
@@ -168,44 +156,40 @@ void ConversionPipeline::takePages(int first, int count) {
   for (int i = from; i < to; ++i) {
     const PageRecord* record = pages_.page(i);
     PageJob job{record->blank ? QString() : record->pdfFile(), record->pageWidth, record->pageHeight, {}};
-    for (const auto& view : record->views)
-      if (view) takeItem(*view, job.items);
+    for (const auto& item : record->items) takeItem(*item, job.items);
     jobs_.push_back(std::move(job));
   }
   dpiX_ = platform::screenDpiX();
   dpiY_ = platform::screenDpiY();
 }
 
-void ConversionPipeline::takeItem(const views::PageObjectView& view, std::vector<PageItem>& items) {
-  PageItem item;
-  item.box = pageBox(view);
-  if (const views::PictureView* picture = view.asPicture()) {
-    if (!picture->imageControl) return;
-    item.isPicture = true;
-    // A picture shown as its file is read by the worker; an edited one is
-    // handed over as it is shown (pixels are shared, not copied).
-    item.pictureFile = picture->imageControl->pictureSourceFile();
-    if (item.pictureFile.isEmpty()) item.picture = picture->imageControl->picture();
-  } else if (const views::TextBlockView* block = view.asTextBlock()) {
-    if (!block->edit || !block->edit->window || block->edit->textLength() <= 0) return;
-    const QTextDocument* shown = block->edit->window->document();
+void ConversionPipeline::takeItem(const PageItem& item, std::vector<DrawnItem>& items) {
+  DrawnItem drawn;
+  drawn.box = item.frame();
+  if (item.isPicture()) {
+    drawn.isPicture = true;
+    // A picture shown as its file is read by the worker; a turned one is
+    // handed over as it is shown.
+    if (item.rotation == 0) drawn.pictureFile = item.picturePath();
+    else drawn.picture = item.shownPicture();
+  } else {
+    if (item.textLength() <= 0) return;
+    const QTextDocument* shown = item.text()->document();
     // A copy with what the PDF library reads of the document besides its
     // text: the width it is laid out at, its margin and its properties
     // (the table cell it lies in). It belongs to no thread until the worker
     // takes it.
-    item.text.reset(shown->clone());
-    item.text->setTextWidth(shown->textWidth());
-    item.text->setDocumentMargin(shown->documentMargin());
-    item.text->setDefaultTextOption(shown->defaultTextOption());
-    item.text->setUseDesignMetrics(shown->useDesignMetrics());
+    drawn.text.reset(shown->clone());
+    drawn.text->setTextWidth(shown->textWidth());
+    drawn.text->setDocumentMargin(shown->documentMargin());
+    drawn.text->setDefaultTextOption(shown->defaultTextOption());
+    drawn.text->setUseDesignMetrics(shown->useDesignMetrics());
     for (const QByteArray& name : shown->dynamicPropertyNames())
-      item.text->setProperty(name.constData(), shown->property(name.constData()));
-    item.text->moveToThread(nullptr);
-    item.rotation = block->rotation;
-  } else {
-    return;
+      drawn.text->setProperty(name.constData(), shown->property(name.constData()));
+    drawn.text->moveToThread(nullptr);
+    drawn.rotation = item.rotation;
   }
-  items.push_back(std::move(item));
+  items.push_back(std::move(drawn));
 }
 
 bool ConversionPipeline::buildPdf(const QString& pdfPath) {
@@ -221,7 +205,7 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
     const QSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
     if (pdf->addPage(job.backgroundPdf, size)) {
       ++added;
-      for (PageItem& item : job.items) {
+      for (DrawnItem& item : job.items) {
         if (item.isPicture)
           drawPicture(*pdf, item);
         else
@@ -237,8 +221,8 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, PageItem& item) {
-  const views::Rect& box = item.box;
+void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, DrawnItem& item) {
+  const Rect& box = item.box;
   QImage picture = item.pictureFile.isEmpty() ? item.picture : engines::readPictureFile(item.pictureFile);
   if (picture.isNull()) return;
   // A picture much larger than its place goes in at twice that size, scaled
@@ -255,7 +239,7 @@ void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, PageItem& item) {
   if (split) (void)pdf.drawImage(split->jpeg, split->mask, rectToPoints(box, dpiX_, dpiY_).toQRect());
 }
 
-void ConversionPipeline::drawText(engines::PdfOutput& pdf, PageItem& item) {
+void ConversionPipeline::drawText(engines::PdfOutput& pdf, DrawnItem& item) {
   item.text->moveToThread(QThread::currentThread());  // taken by this thread
   const PdfTextPlacement placement = pdfTextPlacement(item.box, item.rotation, dpiX_, dpiY_);
   // The PDF library lays turned text out across the rectangle it lands in

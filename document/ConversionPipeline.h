@@ -1,7 +1,7 @@
 // The PDF export: a worker writes the PDF page by page through the PDF
 // library (each page over its background PDF, or blank) and draws each
 // page's pictures and text blocks onto it, from copies taken on the main
-// thread when the export starts; the views are never touched by the worker,
+// thread when the export starts; the items are never touched by the worker,
 // and each export has an output of its own.
 //
 // The worker reports through queued calls to the pipeline, which emits
@@ -15,7 +15,6 @@
 #include "document/PageRecord.h"
 #include "document/OfficeExport.h"
 #include "engines/PdfLibrary.h"
-#include "views/PageObjectView.h"
 
 #include <QImage>
 #include <QObject>
@@ -37,19 +36,19 @@ class PageList;
 QSize pageSizeInPoints(int width, int height, int dpiX, int dpiY);
 
 // Where the PDF output's drawText puts a text block whose box (page pixels) is `box` and
-// whose view is turned by `rotation` degrees.
+// whose item is turned by `rotation` degrees.
 struct PdfTextPlacement {
   // The text box in points: the box the window shows the text in,
   // converted by left edge and width (top edge and height). The text is laid
   // out at the width the window lays it out at, whatever the rounding.
-  views::Rect textBox;
+  Rect textBox;
   // The upright box the text is laid out in before it is turned about its
   // centre: the text box with width and height exchanged about its centre
   // at 90 and 270 degrees, the text box itself otherwise.
-  views::Rect upright;
+  Rect upright;
   int degrees = 0;  // 0 unturned, else 360 - rotation (clockwise)
 };
-PdfTextPlacement pdfTextPlacement(const views::Rect& box, int rotation, int dpiX, int dpiY);
+PdfTextPlacement pdfTextPlacement(const Rect& box, int rotation, int dpiX, int dpiY);
 
 
 class ConversionPipeline : public QObject {
@@ -107,12 +106,11 @@ class ConversionPipeline : public QObject {
   void finished(bool written);
 
  private:
-  // What a view draws on its PDF page, in list order: a picture as JPEG
+  // What an item draws on its PDF page, in list order: a picture as JPEG
   // (with a PNG mask when it has transparency), a text block as real text.
-  // Views of other kinds, empty text blocks and pictures that cannot be
-  // read are left out.
-  struct PageItem {
-    views::Rect box;                     // page pixels
+  // Empty text blocks and pictures that cannot be read are left out.
+  struct DrawnItem {
+    Rect box;                            // page pixels
     bool isPicture = false;
     QString pictureFile;                 // the file a picture shows unchanged, or empty
     QImage picture;                      // else its pixels
@@ -123,12 +121,12 @@ class ConversionPipeline : public QObject {
     QString backgroundPdf;  // empty for a blank page
     int width;
     int height;
-    std::vector<PageItem> items;
+    std::vector<DrawnItem> items;
   };
 
   // Main thread: what the worker reads of the pages first to first + count - 1.
   void takePages(int first, int count);
-  static void takeItem(const views::PageObjectView& view, std::vector<PageItem>& items);
+  static void takeItem(const PageItem& item, std::vector<DrawnItem>& items);
   // On the worker: the whole PDF at `pdfPath`.
   bool buildPdf(const QString& pdfPath);
   // Any thread: `call` on the main thread, unless the export it belongs to
@@ -138,8 +136,8 @@ class ConversionPipeline : public QObject {
   void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, engines::OfficeKind kind);
-  void drawPicture(engines::PdfOutput& pdf, PageItem& item);
-  void drawText(engines::PdfOutput& pdf, PageItem& item);
+  void drawPicture(engines::PdfOutput& pdf, DrawnItem& item);
+  void drawText(engines::PdfOutput& pdf, DrawnItem& item);
 
   PageList& pages_;
   QString target_;

@@ -89,6 +89,8 @@ DocumentController::~DocumentController() {
   // What still runs ends without reporting.
   exportKind_.reset();
   stopWork();
+  // The views go before the items they show.
+  shownViews_.clear();
 }
 
 void DocumentController::onMainThread(std::function<void()> call) {
@@ -184,10 +186,10 @@ void DocumentController::openWorkerEnded() {
 
   const bool package = sourcePath().endsWith(QStringLiteral(".folx"), Qt::CaseInsensitive);
   if (package) {
-    // The package's pages and views are made here, on the main thread,
+    // The package's pages and items are made here, on the main thread,
     // from the files the worker unpacked.
     pageCount_ = packageCount_;
-    pageViews_.clear();
+    pageItems_.clear();
     builtPageNumbers_.clear();
     if (pageCount_ > 0) pageSizes_.assign(static_cast<size_t>(pageCount_), {});
     for (int i = 0; i < pageCount_; ++i) loadPackagePage(i);

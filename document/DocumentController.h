@@ -61,6 +61,10 @@ platform::Result engineOpenFailure(int failure);
 // ("Flyer.v2.pub" gives "Flyer.v2"; a name without a dot is used whole).
 QString documentBaseName(const QString& path);
 
+// Whether two frames meet (overlap or touch) once each is grown by the
+// selection frame's margin: a view next to a selected one is repainted.
+bool meetAroundSelection(const views::Rect& a, const views::Rect& b);
+
 // What an export makes.
 enum class ExportKind { Pdf, Office, Images, Print };
 
@@ -114,12 +118,12 @@ class DocumentController : public QObject {
 
   // At the end of an open, as far as its stage asks: runs the page passes
   // over the page documents, renders the thumbnails, page pictures and PDF
-  // backgrounds, and makes the page records with their views. Afterwards no page document is left in the
-  // work folder and pageCount() is the number of page documents found.
+  // backgrounds, and makes the page records with their items. Afterwards no
+  // page document is left in the work folder and pageCount() is the number of page documents found.
   // With `firstPages`, only that many pages are built (a preview needs the
   // first alone); the rest stay page documents until the document closes.
   void buildPages(int firstPages = std::numeric_limits<int>::max());
-  // Drops every page with its files and views and deletes the work folder.
+  // Drops every page with its files and items and deletes the work folder.
   // Does nothing when no document is open.
   void closeDocument();
 
@@ -137,48 +141,53 @@ class DocumentController : public QObject {
   int movePageDown();
   int movePageUp();
   // Page `index` out of the document with its files, picture, thumbnail and
-  // views, which stay alive for the caller (hidden); the page after it (or
+  // items, which stay alive for the caller (the page shown loses its views
+  // until the window shows a page again); the page after it (or
   // before it, for the last) becomes current. Null for an index out of
   // range, and for the only page: a document never loses its last page.
   std::unique_ptr<PageRecord> takePage(int index);
-  // A page taken out before back at `index`; it becomes the current page
-  // (its views still hidden until it is shown). Returns its index.
+  // A page taken out before back at `index`; it becomes the current page,
+  // without views until it is shown. Returns its index.
   int putPage(int index, std::unique_ptr<PageRecord> page);
 
-  // Showing page `index`: its views (the previous page's are hidden). The
-  // window shows the page's picture beneath them.
+  // Showing page `index`: views of its items are made (the previous page's
+  // go). The window shows the page's picture beneath them.
   void showPageObjects(int index);
 
-  // --- The current page's views (nothing without a current page) -----
+  // --- Items of any page ------------------------------------------------
 
-  // The topmost view whose frame holds (x, y), edges included: the last
-  // such view in the page's list, which is in stacking order.
-  views::PageObjectView* viewAt(int x, int y) const;
-  // Takes `view` out of the current page's list without destroying it;
-  // the caller owns it afterwards (null when it is not there).
-  std::unique_ptr<views::PageObjectView> removeView(views::PageObjectView* view);
-
-  // --- Any page's views -------------------------------------------------
-
-  // The page holding `view`, and where in its stacking order (-1 / null:
+  // The page holding the item `id`, and where in its stacking order (-1:
   // no page holds it).
-  struct ViewPlace {
+  struct ItemPlace {
     int page = -1;
     size_t position = 0;
   };
-  ViewPlace placeOf(const views::PageObjectView* view) const;
-  // The view with `id` on any page (null when no page holds it).
-  views::PageObjectView* viewById(views::ObjectId id) const;
-  // Takes `view` out of its page, hidden and deselected, after
-  // viewLeaving(view). The caller owns it (null when no page holds it).
-  std::unique_ptr<views::PageObjectView> takeView(views::PageObjectView* view);
-  // Puts `view` on page `page` at `position` of its stacking order
-  // (clamped), shown when that page is the current one. Returns the view
-  // (null, and the view destroyed, when there is no such page).
-  views::PageObjectView* putView(int page, size_t position, std::unique_ptr<views::PageObjectView> view);
-  // A view made outside the controller (a pasted copy) on top of the
-  // current page's others. Returns it (null without a current page).
-  views::PageObjectView* addView(std::unique_ptr<views::PageObjectView> view);
+  ItemPlace placeOf(ItemId id) const;
+  // The item `id` on any page (null when no page holds it).
+  PageItem* itemById(ItemId id) const;
+  // Takes the item `id` out of its page; its view, if it is shown, is
+  // deselected, announced with viewLeaving() and destroyed. The caller owns
+  // the item (null when no page holds it).
+  std::unique_ptr<PageItem> takeItem(ItemId id);
+  // Puts `item` on page `page` at `position` of its stacking order
+  // (clamped), with a view when that page is shown. Returns the view (null
+  // when the page is not shown; the item is destroyed when there is no such
+  // page).
+  views::PageObjectView* putItem(int page, size_t position, std::unique_ptr<PageItem> item);
+  // `item` on top of the current page's others, shown (the current page is
+  // shown first when it is not). Returns its view (null without a current
+  // page).
+  views::PageObjectView* addItem(std::unique_ptr<PageItem> item);
+
+  // --- The views of the page shown --------------------------------------
+
+  // In the shown page's stacking order; empty when no page is shown.
+  const views::ViewList& shownViews() const { return shownViews_; }
+  // The topmost view whose frame holds (x, y), edges included: the last
+  // such view in stacking order.
+  views::PageObjectView* viewAt(int x, int y) const;
+  // The view of the item `id` (null when it is not shown).
+  views::PageObjectView* viewById(ItemId id) const;
   // Refreshes every other text block whose frame, grown by the selection
   // frame's margin, meets `view`'s frame grown the same (touching counts).
   void repaintNeighbours(views::PageObjectView* view);
@@ -246,8 +255,8 @@ class DocumentController : public QObject {
 
   // A 160 x 64 text block centred on (x, y) of the page panel, selected.
   views::TextBlockView* addTextBlock(int x, int y);
-  // The picture in `path` centred on (x, y) (see views::newPictureView);
-  // null when it cannot be read.
+  // The picture in `path` centred on (x, y) of the page panel (see
+  // newPictureItem), shown; null when it cannot be read.
   views::PictureView* addImage(const QString& path, int x, int y);
 
   // XML-escapes a UTF-8 text for the engine's page documents.
@@ -276,7 +285,8 @@ class DocumentController : public QObject {
 
   // hasUnsavedChanges() has turned.
   void modifiedChanged(bool modified);
-  // `view` is about to leave its page (taken off, or gone with its page).
+  // `view` is about to go (its item taken off, its page no longer shown,
+  // or gone).
   void viewLeaving(views::PageObjectView* view);
   // Page `index` is about to be shown in place of the page shown.
   void pageShowing(int index);
@@ -310,8 +320,12 @@ class DocumentController : public QObject {
   // The record of Publisher page `pageNumber` at `index`, when its three
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);
-  // viewLeaving() for each view of `page`.
-  void viewsOfPageLeaving(const PageRecord* page);
+  // The shown page's views go, each after viewLeaving().
+  void dropShownViews();
+  // A view of `item` at `position` of the shown views, shown.
+  views::PageObjectView* makeShownView(PageItem& item, size_t position);
+  // Stacks the shown views' panel items in list order.
+  void restackShownViews();
   // A new document state: no history, nothing under way.
   void resetHistory();
   void setEditUnderWay(bool underWay);
@@ -340,12 +354,11 @@ class DocumentController : public QObject {
   PageList pages_;
   std::vector<pagemodel::PageSize> pageSizes_;
   std::vector<pagemodel::PageSize> renderedSizes_;  // the page pictures', during buildPages
-  std::vector<views::ViewList> pageViews_;          // during buildPages only
+  std::vector<ItemList> pageItems_;                 // during buildPages only
   std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
-  std::vector<int> builtPageNumbers_;               // page number of each view list
-  double stackTop_ = 0;                              // z of the view raised last
-  // Puts the view's item above every view raised before it.
-  void raiseOnPanel(views::PageObjectView* view);
+  std::vector<int> builtPageNumbers_;               // page number of each item list
+  views::ViewList shownViews_;
+  const PageRecord* shownPage_ = nullptr;  // whose items shownViews_ show
 
   PageImageRun pageImages_;
   QPrinter* printer_ = nullptr;

@@ -3,6 +3,7 @@
 // text blocks and pictures the user adds to the current page.
 #include "document/DocumentController.h"
 
+#include "document/PageItems.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
@@ -106,35 +107,29 @@ int DocumentController::refreshBlankThumbnails() {
 }
 
 views::TextBlockView* DocumentController::addTextBlock(int x, int y) {
-  PageRecord* page = pages_.current();
-  if (!page) return nullptr;
-  auto block = std::make_unique<views::TextBlockView>(
-      pagePanel_,
-      views::Rect{x - kNewTextHalfWidth, y - kNewTextHalfHeight, x + kNewTextHalfWidth, y + kNewTextHalfHeight},
-      /*visible=*/true, /*focus=*/true);
-  views::TextBlockView* added = block.get();
+  if (!pages_.current()) return nullptr;
+  const views::Rect frame{x - kNewTextHalfWidth, y - kNewTextHalfHeight, x + kNewTextHalfWidth,
+                          y + kNewTextHalfHeight};
+  std::unique_ptr<PageItem> item = newTextItem(views::offPanel(frame));
+  // The default font applies to the text still to be typed.
+  item->text()->setDefaultFont();
+  views::PageObjectView* view = addItem(std::move(item));
+  views::TextBlockView* added = view ? view->asTextBlock() : nullptr;
+  if (!added) return nullptr;
+  // The edit stays disabled until the user starts editing.
+  added->edit->setFocus();
   views::setSelected(added, true);
-  // The edit stays disabled until the user starts editing; the default
-  // font applies to the text still to be typed.
-  added->edit->setDefaultFont();
   added->edit->caretToEnd();
-  views::setSelectionEvents(added, true);
-  repaintNeighbours(added);
-  raiseOnPanel(added);
-  page->views.push_back(std::move(block));
   return added;
 }
 
 views::PictureView* DocumentController::addImage(const QString& path, int x, int y) {
-  PageRecord* page = pages_.current();
-  if (!page) return nullptr;
-  std::unique_ptr<views::PictureView> image =
-      views::newPictureView(pagePanel_, path, x, y, pages_.workFolder(), nullptr);
-  if (!image) return nullptr;
-  views::PictureView* added = image.get();
-  raiseOnPanel(added);
-  page->views.push_back(std::move(image));
-  return added;
+  if (!pages_.current()) return nullptr;
+  std::unique_ptr<PageItem> item =
+      newPictureItem(path, x - kPageMargin, y - kPageMargin, pages_.workFolder());
+  if (!item) return nullptr;
+  views::PageObjectView* view = addItem(std::move(item));
+  return view ? view->asPicture() : nullptr;
 }
 
 }  // namespace document

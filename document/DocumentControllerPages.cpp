@@ -4,6 +4,7 @@
 
 #include "document/PagePlacement.h"
 #include "views/SelectionFrame.h"
+#include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
@@ -30,7 +31,19 @@ bool meet(const views::Rect& a, const views::Rect& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// The item that carries a view on the page panel: the container of a
+// picture, the edit window of a text block.
+QGraphicsItem* panelItem(views::PageObjectView* view) {
+  if (views::TextBlockView* block = view->asTextBlock()) return block->edit ? block->edit->window.data() : nullptr;
+  if (views::PictureView* picture = view->asPicture()) return picture->container.data();
+  return nullptr;
+}
+
 }  // namespace
+
+bool meetAroundSelection(const views::Rect& a, const views::Rect& b) {
+  return meet(grown(a, kSelectionFrameMargin), grown(b, kSelectionFrameMargin));
+}
 
 int DocumentController::insertPage() {
   int width = kDefaultPageWidth;
@@ -41,13 +54,16 @@ int DocumentController::insertPage() {
   }
   const int before = pages_.count();
   const int index = pages_.insertBlankPage(-1, width, height);
-  if (pages_.count() > before) ++pageCount_;
+  if (pages_.count() > before) {
+    ++pageCount_;
+    dropShownViews();  // the new page is current; it makes its views when shown
+  }
   return index;
 }
 
 int DocumentController::deletePage() {
   const int before = pages_.count();
-  viewsOfPageLeaving(pages_.current());
+  dropShownViews();
   const int next = pages_.deletePage(-1);
   if (pages_.count() < before) --pageCount_;
   return next;
@@ -56,15 +72,8 @@ int DocumentController::deletePage() {
 std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
   PageRecord* page = pages_.page(index);
   if (!page || pages_.count() < 2) return nullptr;
-  viewsOfPageLeaving(page);
-  for (const auto& view : page->views) {
-    if (view->selected) views::setSelected(view.get(), false);
-    view->setVisible(false);
-  }
-  // The shown page's views are hidden: the page shown next shows its own.
-  if (index != pages_.currentPage())
-    if (PageRecord* shown = pages_.current())
-      for (const auto& view : shown->views) view->setVisible(false);
+  // The page shown next makes its own views.
+  dropShownViews();
   std::unique_ptr<PageRecord> taken = pages_.takePage(index);
   --pageCount_;
   taken->packPicture();
@@ -73,10 +82,8 @@ std::unique_ptr<PageRecord> DocumentController::takePage(int index) {
 
 int DocumentController::putPage(int index, std::unique_ptr<PageRecord> page) {
   if (!page) return pages_.currentPage();
-  if (PageRecord* shown = pages_.current()) {
-    emit pageShowing(index);  // the page put back is shown next
-    for (const auto& view : shown->views) view->setVisible(false);
-  }
+  if (pages_.current()) emit pageShowing(index);  // the page put back is shown next
+  dropShownViews();
   ++pageCount_;
   return pages_.putPage(index, std::move(page));
 }
@@ -104,9 +111,28 @@ void DocumentController::reportChanges() {
   emit modifiedChanged(reportedChanges_);
 }
 
-void DocumentController::viewsOfPageLeaving(const PageRecord* page) {
-  if (!page) return;
-  for (const auto& view : page->views) emit viewLeaving(view.get());
+void DocumentController::dropShownViews() {
+  for (const auto& view : shownViews_) emit viewLeaving(view.get());
+  shownViews_.clear();
+  shownPage_ = nullptr;
+}
+
+views::PageObjectView* DocumentController::makeShownView(PageItem& item, size_t position) {
+  std::unique_ptr<views::PageObjectView> view;
+  if (item.isTextBlock()) view = std::make_unique<views::TextBlockView>(pagePanel_, item);
+  else view = std::make_unique<views::PictureView>(pagePanel_, item);
+  views::PageObjectView* made = view.get();
+  shownViews_.insert(shownViews_.begin() + static_cast<std::ptrdiff_t>(std::min(position, shownViews_.size())),
+                     std::move(view));
+  made->setVisible(true);
+  if (views::TextBlockView* block = made->asTextBlock()) views::setSelectionEvents(block, true);
+  return made;
+}
+
+void DocumentController::restackShownViews() {
+  double z = 0;
+  for (const auto& view : shownViews_)
+    if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++z);
 }
 
 void DocumentController::showPageObjects(int index) {
@@ -114,21 +140,18 @@ void DocumentController::showPageObjects(int index) {
   if (!page) return;
   cursor_ = index;
   emit pageShowing(index);
-
-  if (pages_.currentPage() != index)
-    if (PageRecord* previous = pages_.current())
-      for (const auto& view : previous->views) view->setVisible(false);
+  dropShownViews();
 
   pages_.setCurrentPage(index);
-  for (const auto& view : page->views) {
-    view->setVisible(true);
-    if (views::TextBlockView* block = view->asTextBlock()) views::setSelectionEvents(block, true);
-  }
+  shownPage_ = page;
+  shownViews_.reserve(page->items.size());
+  for (const auto& item : page->items) makeShownView(*item, shownViews_.size());
+  restackShownViews();
 
   // On a copy: refreshing may not change the list, but nothing here relies
   // on that.
   std::vector<views::PageObjectView*> shown;
-  for (const auto& view : page->views) shown.push_back(view.get());
+  for (const auto& view : shownViews_) shown.push_back(view.get());
   for (views::PageObjectView* view : shown) {
     if (views::TextBlockView* block = view->asTextBlock(); block && block->edit) block->edit->collapseSelection();
     view->refresh();
@@ -137,108 +160,96 @@ void DocumentController::showPageObjects(int index) {
 }
 
 views::PageObjectView* DocumentController::viewAt(int x, int y) const {
-  const PageRecord* page = pages_.current();
-  if (!page) return nullptr;
   // The list is in stacking order: the last view that holds the point is
   // the one drawn on top of it.
-  for (auto it = page->views.rbegin(); it != page->views.rend(); ++it) {
+  for (auto it = shownViews_.rbegin(); it != shownViews_.rend(); ++it) {
     const views::Rect f = (*it)->frame();
     if (f.left <= x && x <= f.right && f.top <= y && y <= f.bottom) return it->get();
   }
   return nullptr;
 }
 
-void DocumentController::raiseOnPanel(views::PageObjectView* view) {
-  if (QGraphicsItem* item = panelItem(view)) item->setZValue(++stackTop_);
-}
-
-std::unique_ptr<views::PageObjectView> DocumentController::removeView(views::PageObjectView* view) {
-  PageRecord* page = pages_.current();
-  if (!page || !view) return nullptr;
-  auto found = std::find_if(page->views.begin(), page->views.end(),
-                            [view](const auto& owned) { return owned.get() == view; });
-  if (found == page->views.end()) return nullptr;
-  std::unique_ptr<views::PageObjectView> taken = std::move(*found);
-  page->views.erase(found);
-  return taken;
-}
-
-DocumentController::ViewPlace DocumentController::placeOf(const views::PageObjectView* view) const {
+DocumentController::ItemPlace DocumentController::placeOf(ItemId id) const {
+  if (id == 0) return {};
   for (int p = 0; p < pages_.count(); ++p) {
-    const auto& list = pages_.page(p)->views;
+    const ItemList& list = pages_.page(p)->items;
     for (size_t k = 0; k < list.size(); ++k)
-      if (list[k].get() == view) return {p, k};
+      if (list[k]->id() == id) return {p, k};
   }
   return {};
 }
 
-views::PageObjectView* DocumentController::viewById(views::ObjectId id) const {
+PageItem* DocumentController::itemById(ItemId id) const {
+  const ItemPlace place = placeOf(id);
+  return place.page < 0 ? nullptr : pages_.page(place.page)->items[place.position].get();
+}
+
+views::PageObjectView* DocumentController::viewById(ItemId id) const {
   if (id == 0) return nullptr;
-  for (int p = 0; p < pages_.count(); ++p)
-    for (const auto& view : pages_.page(p)->views)
-      if (view->id() == id) return view.get();
+  for (const auto& view : shownViews_)
+    if (view->id() == id) return view.get();
   return nullptr;
 }
 
-std::unique_ptr<views::PageObjectView> DocumentController::takeView(views::PageObjectView* view) {
-  const ViewPlace place = placeOf(view);
+std::unique_ptr<PageItem> DocumentController::takeItem(ItemId id) {
+  const ItemPlace place = placeOf(id);
   if (place.page < 0) return nullptr;
-  auto& list = pages_.page(place.page)->views;
-  std::unique_ptr<views::PageObjectView> taken = std::move(list[place.position]);
+  PageRecord* page = pages_.page(place.page);
+  if (page == shownPage_) {
+    auto found = std::find_if(shownViews_.begin(), shownViews_.end(),
+                              [id](const auto& view) { return view->id() == id; });
+    if (found != shownViews_.end()) {
+      std::unique_ptr<views::PageObjectView> view = std::move(*found);
+      shownViews_.erase(found);
+      if (view->selected) views::setSelected(view.get(), false);
+      emit viewLeaving(view.get());
+      const views::Rect frame = view->frame();
+      view.reset();
+      repaintNeighbours(frame);
+    }
+  }
+  ItemList& list = page->items;
+  std::unique_ptr<PageItem> taken = std::move(list[place.position]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(place.position));
-  if (view->selected) views::setSelected(view, false);
-  emit viewLeaving(view);
-  view->setVisible(false);
-  if (place.page == pages_.currentPage()) repaintNeighbours(view->frame());
   return taken;
 }
 
-views::PageObjectView* DocumentController::putView(int page, size_t position,
-                                                   std::unique_ptr<views::PageObjectView> view) {
+views::PageObjectView* DocumentController::putItem(int page, size_t position, std::unique_ptr<PageItem> item) {
   PageRecord* record = pages_.page(page);
-  if (!record || !view) return nullptr;
-  views::PageObjectView* put = view.get();
-  auto& list = record->views;
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(position, list.size())), std::move(view));
-  const bool shown = page == pages_.currentPage();
-  put->setVisible(shown);
-  if (views::TextBlockView* block = put->asTextBlock()) views::setSelectionEvents(block, shown);
-  if (shown) {
-    put->refresh();
-    repaintNeighbours(put);
-  }
-  return put;
+  if (!record || !item) return nullptr;
+  PageItem& put = *item;
+  ItemList& list = record->items;
+  position = std::min(position, list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
+  if (record != shownPage_) return nullptr;
+  views::PageObjectView* view = makeShownView(put, position);
+  restackShownViews();
+  view->refresh();
+  repaintNeighbours(view);
+  return view;
 }
 
-views::PageObjectView* DocumentController::addView(std::unique_ptr<views::PageObjectView> view) {
-  if (!view || !pages_.current()) return nullptr;
-  if (QGraphicsItem* item = panelItem(view.get())) item->setZValue(++stackTop_);
-  return putView(pages_.currentPage(), pages_.current()->views.size(), std::move(view));
+views::PageObjectView* DocumentController::addItem(std::unique_ptr<PageItem> item) {
+  if (!item || !pages_.current()) return nullptr;
+  if (pages_.current() != shownPage_) showPageObjects(pages_.currentPage());
+  return putItem(pages_.currentPage(), pages_.current()->items.size(), std::move(item));
 }
 
 void DocumentController::repaintNeighbours(views::PageObjectView* view) {
-  const PageRecord* page = pages_.current();
-  if (!page || !view) return;
-  const views::Rect around = grown(view->frame(), kSelectionFrameMargin);
-  for (const auto& other : page->views)
-    if (other.get() != view && other->isTextBlock() &&
-        meet(grown(other->frame(), kSelectionFrameMargin), around))
+  if (!view) return;
+  const views::Rect around = view->frame();
+  for (const auto& other : shownViews_)
+    if (other.get() != view && other->isTextBlock() && meetAroundSelection(other->frame(), around))
       other->refresh();
 }
 
 void DocumentController::repaintNeighbours(const views::Rect& rect) {
-  const PageRecord* page = pages_.current();
-  if (!page) return;
-  const views::Rect around = grown(rect, kSelectionFrameMargin);
-  for (const auto& other : page->views)
-    if (other->isTextBlock() && meet(grown(other->frame(), kSelectionFrameMargin), around))
-      other->refresh();
+  for (const auto& other : shownViews_)
+    if (other->isTextBlock() && meetAroundSelection(other->frame(), rect)) other->refresh();
 }
 
 void DocumentController::refreshTextBlocks() {
-  const PageRecord* page = pages_.current();
-  if (!page) return;
-  for (const auto& view : page->views)
+  for (const auto& view : shownViews_)
     if (view->isTextBlock()) view->refresh();
 }
 

@@ -1,8 +1,8 @@
 // The document controller's side of the FOLX package: the package open (its
-// files unpacked on the open worker, its pages and views made on the main
+// files unpacked on the open worker, its pages and items made on the main
 // thread once the worker has ended), and the save.
 #include "document/DocumentController.h"
-#include "document/PageObjectViews.h"
+#include "document/PageItems.h"
 
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
@@ -12,8 +12,8 @@
 #include "platform/Folders.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
+
+
 
 #include <QFile>
 #include <QImageReader>
@@ -58,18 +58,6 @@ bool writeBlankBackground(const PageRecord& page, const QString& base, const QSt
 void moveInto(const QString& from, const QString& to) {
   QFile::remove(to);
   if (!QFile::rename(from, to) && QFile::copy(from, to)) QFile::remove(from);
-}
-
-views::Rect shifted(const views::Rect& r, int by) {
-  return {r.left + by, r.top + by, r.right + by, r.bottom + by};
-}
-
-// The rectangle a view is saved with: its frame, unturned for a quarter
-// turn, less the frame around the page picture.
-views::Rect exportRectOf(const views::PageObjectView& view) {
-  views::Rect frame = view.frame();
-  if (view.rotation == 90 || view.rotation == 270) frame = views::turnedAboutCentre(frame);
-  return shifted(frame, -kPageMargin);
 }
 
 // The page picture as the package's JPEG background. A page picture that is
@@ -154,25 +142,23 @@ void DocumentController::loadPackagePage(int pageIndex) {
 
   pagemodel::PageObjects objects;
   if (folx_) folx_->loadPageObjects(pageIndex, objects);
-  pageViews_.push_back(makeViews(std::move(objects), pagePanel_));
+  pageItems_.push_back(itemsOf(std::move(objects)));
   builtPageNumbers_.push_back(recordIndex + 1);  // 0: no record for this page
 }
 
 void DocumentController::finishPackagePages() {
   emit viewsDropping();
+  dropShownViews();
 
-  for (size_t k = 0; k < pageViews_.size(); ++k) {
+  for (size_t k = 0; k < pageItems_.size(); ++k) {
     PageRecord* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;
-    for (auto& view : pageViews_[k]) {
+    for (auto& item : pageItems_[k]) {
       if (!record) break;  // the rest of the list goes with it
-      if (view->rotation != 0) view->rotate(view->rotation);  // as it was saved
-      if (k == 0) view->setVisible(true);
-      view->moveTo(shifted(view->frame(), kPageMargin));
-      raiseOnPanel(view.get());
-      record->views.push_back(std::move(view));
+      if (item->rotation != 0) item->turnTo(item->rotation);  // as it was saved
+      record->items.push_back(std::move(item));
     }
   }
-  pageViews_.clear();
+  pageItems_.clear();
   builtPageNumbers_.clear();
   resetHistory();
 }
@@ -216,10 +202,7 @@ platform::Result DocumentController::saveDocument(const QString& path) {
     if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
 
     std::vector<package::SavedObject> saved;
-    for (const auto& view : page->views) {
-      view->exportRect = exportRectOf(*view);
-      if (auto object = savedObject(*view)) saved.push_back(std::move(*object));
-    }
+    for (const auto& item : page->items) saved.push_back(savedObject(*item));
     if (!folx.writePageObjects(i, saved))
       return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
   }

@@ -1,20 +1,16 @@
 // The second half of a Publisher open (the page passes, the rendering of
 // thumbnails, page pictures and PDF backgrounds, the page records and their
-// views) and the closing of a document.
+// items) and the closing of a document.
 #include "document/PagePlacement.h"
 #include "document/PageRendering.h"
 #include "document/DocumentController.h"
-#include "document/PageObjectViews.h"
+#include "document/PageItem.h"
 
 #include "package/FolxPackage.h"
 #include "pagemodel/PageDocument.h"
 #include "platform/Folders.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
 
 #include <QFile>
-#include <QGraphicsPixmapItem>
-#include <QPixmap>
 #include <QStringList>
 
 #include <algorithm>
@@ -28,13 +24,9 @@ void removeIfExists(const QString& path) {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-int textLength(const views::TextBlockView& block) { return block.edit ? block.edit->textLength() : 0; }
-
 }  // namespace
 
 void DocumentController::buildPages(int firstPages) {
-  // Made here, on the main thread, since it creates and deletes items of the
-  // page panel.
   pageDocument_ = std::make_unique<pagemodel::PageDocument>();
 
   const int engineCount = pageCount_;
@@ -46,7 +38,7 @@ void DocumentController::buildPages(int firstPages) {
 
   pageSizes_.assign(static_cast<size_t>(std::max(engineCount, 0)), {});
   renderedSizes_.assign(pageSizes_.size(), {});
-  pageViews_.clear();
+  pageItems_.clear();
   pageChains_.clear();
   builtPageNumbers_.clear();
 
@@ -58,7 +50,7 @@ void DocumentController::buildPages(int firstPages) {
     pageSizes_[static_cast<size_t>(i)] =
         pageDocument_->buildPage(page, workFolder_, i + 1, objects, chains);
     renderedSizes_[static_cast<size_t>(i)] = pageDocument_->renderedPageSize();
-    pageViews_.push_back(makeViews(std::move(objects), pagePanel_));
+    pageItems_.push_back(itemsOf(std::move(objects)));
     pageChains_.push_back(std::move(chains));
     builtPageNumbers_.push_back(i + 1);
     pageDocument_->releasePage();
@@ -94,12 +86,8 @@ void DocumentController::buildPages(int firstPages) {
                        [](const auto& a, const auto& b) { return a->box.left < b->box.left; });
 
   placePageObjects();
-  // Pictures are made visible; every page's views wait hidden until their
-  // page is shown (showPageObjects), so that no page shows another's.
-  for (int i = 0; i < pages_.count(); ++i)
-    for (const auto& view : pages_.page(i)->views) view->setVisible(false);
 
-  pageViews_.clear();
+  pageItems_.clear();
   pageChains_.clear();
   // The size table follows the pages that were built.
   std::vector<pagemodel::PageSize> built;
@@ -130,39 +118,33 @@ PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {
 }
 
 void DocumentController::placePageObjects() {
-  for (size_t i = 0; i < pageChains_.size() && i < pageViews_.size(); ++i)
-    completeChainFrames(pageViews_[i], pageChains_[i], builtPageNumbers_[i], pagePanel_);
+  for (size_t i = 0; i < pageChains_.size() && i < pageItems_.size(); ++i)
+    completeChainFrames(pageItems_[i], pageChains_[i], builtPageNumbers_[i]);
 
   emit viewsDropping();
+  dropShownViews();
 
-  // Stacking: by stacking index, each view raised above all before it.
-  for (views::ViewList& list : pageViews_) {
+  for (ItemList& list : pageItems_) {
     sortByStacking(list);
-    for (const auto& view : list)
-      raiseOnPanel(view.get());
+    wrapPageObjects(list);
   }
 
-  for (views::ViewList& list : pageViews_) wrapPageObjects(list, pagePanel_);
-
-  // Page records in page order, each with its views moved onto the framed
-  // page picture. A page whose files are not all there gets no record and
-  // its views are destroyed.
-  for (size_t k = 0; k < pageViews_.size(); ++k) {
+  // Page records in page order, each with its items. A page whose files are
+  // not all there gets no record and its items are destroyed, as are empty
+  // text items.
+  for (size_t k = 0; k < pageItems_.size(); ++k) {
     const int pageNumber = builtPageNumbers_[k];
     const int pageHeight = pageSizes_[static_cast<size_t>(pageNumber - 1)].height;
     PageRecord* record = insertPublisherPage(pages_.count(), pageNumber);
-    views::ViewList& list = pageViews_[k];
-    for (auto& view : list) {
+    ItemList& list = pageItems_[k];
+    for (auto& item : list) {
       if (!record) break;
-      if (views::TextBlockView* block = view->asTextBlock()) {
-        if (textLength(*block) < 1) continue;
-        fillPageNumber(*block, pageNumber, pageHeight);
+      if (item->isTextBlock()) {
+        if (item->textLength() < 1) continue;
+        fillPageNumber(*item, pageNumber, pageHeight);
       }
-      if (view->rotation != 0) view->rotate(360 - view->rotation);
-      const views::Rect f = view->frame();
-      view->moveTo({f.left + kPageMargin, f.top + kPageMargin, f.right + kPageMargin,
-                    f.bottom + kPageMargin});
-      record->views.push_back(std::move(view));
+      if (item->rotation != 0) item->turnTo(360 - item->rotation);
+      record->items.push_back(std::move(item));
     }
     list.clear();  // destroys what was not attached
   }
@@ -173,10 +155,11 @@ void DocumentController::closeDocument() {
   // The engine must not be writing into the folder, nor an export reading
   // the pages: what runs ends first.
   stopWork();
-  // The steps hold pages and views taken out of the document: they go
+  // The steps hold pages and items taken out of the document: they go
   // while the work folder and the page panel are still there.
   resetHistory();
   emit viewsDropping();
+  dropShownViews();
   // All at once: the thumbnail list is reset once, not told of each page.
   pages_.removeAllPages();
   pages_.thumbnails().clearItems();

@@ -79,8 +79,6 @@ int PageList::insertBlankPage(int index, int width, int height) {
   engines::PictureLibrary* pictures = engines::pictureLibrary();
   if (!pictures || !pictures->blank(path, QSize(width, height), Qt::white)) return currentPage_;
 
-  if (PageRecord* shown = current())
-    for (const auto& view : shown->views) view->setVisible(false);
   return insertPageRecord(index, QString(), path, path, true);
 }
 

@@ -31,18 +31,18 @@ class PageList {
   int insertPageRecord(int index, const QString& pdfPath, const QString& pageImagePath,
                        const QString& thumbnailPath, bool blank, const PageSources* sources = nullptr);
 
-  // Writes a white width x height "blank.png" into the work folder, hides
-  // the current page's views and inserts a blank record from it. Returns
+  // Writes a white width x height "blank.png" into the work folder and
+  // inserts a blank record from it. Returns
   // its index, or the current page when the image could not be written.
   int insertBlankPage(int index, int width, int height);
 
   // Destroys the record at `index` (below 0: the current page) with its
-  // files and views. Returns the page to show next, -1 when none is left,
+  // files and items. Returns the page to show next, -1 when none is left,
   // and makes it the current page. An index out of range changes nothing.
   int deletePage(int index);
 
   // Takes the record at `index` out of the list with its thumbnail, as
-  // deletePage does, without destroying it: its files and views stay for
+  // deletePage does, without destroying it: its files and items stay for
   // the caller, who owns it (null for an index out of range). The page to
   // show next becomes the current page.
   std::unique_ptr<PageRecord> takePage(int index);

@@ -1,8 +1,5 @@
 #include "document/PagePlacement.h"
 
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
-
 #include <QByteArray>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,48 +18,46 @@ constexpr int kSmallestRegion = 10;    // regions this narrow or low take no tex
 constexpr int kFieldDistance = 60;     // page-number fields lie this near the top or bottom
 constexpr int kLongestField = 3;
 
-bool isTextBlock(const views::PageObjectView* view) { return view && view->isTextBlock(); }
+bool isTextBlock(const PageItem* item) { return item && item->isTextBlock(); }
 
-views::TextBlockView* asTextBlock(views::PageObjectView* view) { return view ? view->asTextBlock() : nullptr; }
+PageItem* asTextBlock(PageItem* item) { return isTextBlock(item) ? item : nullptr; }
 
-int textLengthOf(const views::TextBlockView& block) { return block.edit ? block.edit->textLength() : 0; }
-
-long indexOf(const views::ViewList& list, const views::PageObjectView* view) {
+long indexOf(const ItemList& list, const PageItem* item) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == view) return static_cast<long>(i);
+    if (list[i].get() == item) return static_cast<long>(i);
   return -1;
 }
 
-bool holds(const views::Rect& box, int x, int y) {
+bool holds(const Rect& box, int x, int y) {
   return box.left <= x && x <= box.right && box.top <= y && y <= box.bottom;
 }
 
 // Deletes the text from `start` to the end.
-void cutFrom(views::TextBlockView& block, int start) {
-  const int length = textLengthOf(block);
+void cutFrom(PageItem& block, int start) {
+  const int length = block.textLength();
   if (start >= length) return;
-  block.edit->selectRange(start, length - start);
-  block.edit->replaceSelection(QString());
-  block.edit->collapseSelection();
+  block.text()->selectRange(start, length - start);
+  block.text()->replaceSelection(QString());
+  block.text()->collapseSelection();
 }
 
 // Deletes the first `count` characters.
-void cutFront(views::TextBlockView& block, int count) {
+void cutFront(PageItem& block, int count) {
   if (count <= 0) return;
-  block.edit->selectRange(0, count);
-  block.edit->replaceSelection(QString());
-  block.edit->collapseSelection();
+  block.text()->selectRange(0, count);
+  block.text()->replaceSelection(QString());
+  block.text()->collapseSelection();
 }
 
 // Moves (copies, formats included) the text of `from` from `start` on to
 // the front of `to`.
-void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBlockView& to) {
-  if (!from.edit || !from.edit->window || !to.edit || !to.edit->window) return;
-  QTextCursor source(from.edit->window->document());
-  source.setPosition(std::clamp(start, 0, textLengthOf(from)));
+void copyRichTextTail(const PageItem& from, int start, PageItem& to) {
+  if (!from.text() || !to.text()) return;
+  QTextCursor source(from.text()->document());
+  source.setPosition(std::clamp(start, 0, from.textLength()));
   source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   if (!source.hasSelection()) return;
-  QTextCursor target(to.edit->window->document());
+  QTextCursor target(to.text()->document());
   target.movePosition(QTextCursor::Start);
   target.insertFragment(source.selection());
 }
@@ -70,27 +65,27 @@ void copyRichTextTail(const views::TextBlockView& from, int start, views::TextBl
 // A text block of at most 3 characters holding "#", whose frame ends at
 // most 60 pixels below the page top or lies at most 60 pixels above the
 // page bottom.
-bool isPageNumberField(const views::TextBlockView& block, int pageHeight) {
-  if (!block.edit) return false;
+bool isPageNumberField(const PageItem& block, int pageHeight) {
+  if (!block.text()) return false;
   const int bottom = block.frame().bottom;
   const bool nearEdge = bottom <= kFieldDistance || pageHeight - bottom <= kFieldDistance;
-  return nearEdge && textLengthOf(block) <= kLongestField && block.edit->text().contains(QLatin1Char('#'));
+  return nearEdge && block.textLength() <= kLongestField && block.text()->text().contains(QLatin1Char('#'));
 }
 
 // `excluded`: blocks that are not frames of the story's flow (the pieces of
 // a split block, which already hold the text in reading order).
-void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate,
-                  const std::vector<const views::PageObjectView*>& excluded) {
-  if (indexOf(list, source) < 0) return;
-  views::TextBlockView* from = source;
+void flowOverflow(ItemList& list, PageItem* source, int start, bool truncate,
+                  const std::vector<const PageItem*>& excluded) {
+  if (!isTextBlock(source) || indexOf(list, source) < 0) return;
+  PageItem* from = source;
   bool moved = false;
-  for (const auto& view : list) {
-    views::TextBlockView* next = asTextBlock(view.get());
+  for (const auto& item : list) {
+    PageItem* next = asTextBlock(item.get());
     if (!next || next == from || next->textId != from->textId) continue;
     if (next->frame().left <= from->frame().left) continue;
     if (std::find(excluded.begin(), excluded.end(), next) != excluded.end()) continue;
     copyRichTextTail(*from, start, *next);
-    const int kept = next->edit->fittingLength({});
+    const int kept = next->text()->fittingLength({});
     if (from != source || truncate) cutFrom(*from, start);
     from = next;
     start = kept;
@@ -105,38 +100,37 @@ void flowOverflow(views::ViewList& list, views::TextBlockView* source, int start
 // order, the last one the rest. The new blocks follow the split block, which
 // is then destroyed. Returns the number of blocks made; with none made, a
 // block of connected text hands its whole text on and disappears.
-int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r, QGraphicsScene* panel) {
-  views::TextBlockView* split = asTextBlock(list[position].get());
-  if (!split || !split->edit) return 0;
-  const views::Rect p = viewBox(*split);
+int splitTextBlock(ItemList& list, size_t position, const Rect& r) {
+  PageItem* split = asTextBlock(list[position].get());
+  if (!split) return 0;
+  const Rect p = split->frame();
   enum { kAbove, kRight, kLeft, kBelow };
-  const std::array<views::Rect, 4> regions{{
+  const std::array<Rect, 4> regions{{
       {p.left, p.top, p.right, r.top - 1},
       {r.right + 1, r.top, p.right + 1, r.bottom},
       {p.left, r.top, r.left - 1, r.bottom},
       {p.left, r.bottom + 1, p.right, p.bottom},
   }};
 
-  QByteArray content;
-  split->edit->saveRtf(&content);
-  const int total = textLengthOf(*split);
+  const QByteArray content = split->text()->saveRtf();
+  const int total = split->textLength();
   int consumed = 0;
   int made = 0;
-  std::vector<const views::PageObjectView*> pieces;
-  views::TextBlockView* last = nullptr;
+  std::vector<const PageItem*> pieces;
+  PageItem* last = nullptr;
   for (int k = kAbove; k <= kBelow && consumed < total; ++k) {
-    const views::Rect& region = regions[static_cast<size_t>(k)];
+    const Rect& region = regions[static_cast<size_t>(k)];
     if (region.width() <= kSmallestRegion || region.height() <= kSmallestRegion) continue;
-    auto piece = std::make_unique<views::TextBlockView>(panel, region, /*visible=*/false, /*focus=*/false);
+    std::unique_ptr<PageItem> piece = newTextItem(region);
     piece->pageNumber = split->pageNumber;
     piece->objectIndex = split->objectIndex;
     piece->textId = split->textId;
     piece->rotation = split->rotation;
     piece->placementValue = split->placementValue;
-    piece->edit->loadRtf(content);
+    piece->text()->loadRtf(content);
     cutFront(*piece, consumed);
     if (k != kBelow) {
-      const int fits = piece->edit->fittingLength(region);
+      const int fits = piece->text()->fittingLength(region);
       cutFrom(*piece, fits);
       consumed += fits;
     }
@@ -151,32 +145,32 @@ int splitTextBlock(views::ViewList& list, size_t position, const views::Rect& r,
     return 0;
   }
   if (last->textId != 0) {
-    const int fits = last->edit->fittingLength({});
-    if (fits < textLengthOf(*last)) flowOverflow(list, last, fits, true, pieces);
+    const int fits = last->text()->fittingLength({});
+    if (fits < last->textLength()) flowOverflow(list, last, fits, true, pieces);
   }
   list.erase(list.begin() + indexOf(list, split));
   return made;
 }
 
-// For each text block before the view at `position` whose box, widened by
-// 2 pixels left and right, holds that view's box (edges included), splits
+// For each text block before the item at `position` whose box, widened by
+// 2 pixels left and right, holds that item's frame (edges included), splits
 // the block around it. The blocks that replace a split block are not tested
 // again.
-void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* panel) {
+void wrapAroundObject(ItemList& list, size_t position) {
   if (position >= list.size()) return;
-  const views::PageObjectView* object = list[position].get();
-  const views::Rect r = viewBox(*object);
+  const PageItem* object = list[position].get();
+  const Rect r = object->frame();
   size_t i = 0;
   while (i < list.size() && list[i].get() != object) {
-    const views::PageObjectView* view = list[i].get();
-    if (isTextBlock(view)) {
-      views::Rect p = viewBox(*view);
+    const PageItem* item = list[i].get();
+    if (isTextBlock(item)) {
+      Rect p = item->frame();
       p.left -= kWrapSlack;
       p.right += kWrapSlack;
       if (holds(p, r.left, r.top) && holds(p, r.right, r.bottom)) {
         const size_t before = list.size();
-        const int made = splitTextBlock(list, i, r, panel);
-        // The pieces now stand where the block stood; the next view follows them.
+        const int made = splitTextBlock(list, i, r);
+        // The pieces now stand where the block stood; the next item follows them.
         const bool kept = made == 0 && list.size() == before;
         i += kept ? 1 : static_cast<size_t>(made);
         continue;
@@ -188,30 +182,16 @@ void wrapAroundObject(views::ViewList& list, size_t position, QGraphicsScene* pa
 
 }  // namespace
 
-QGraphicsItem* panelItem(views::PageObjectView* view) {
-  if (views::TextBlockView* block = view->asTextBlock()) return block->edit ? block->edit->window.data() : nullptr;
-  if (views::PictureView* picture = view->asPicture()) return picture->container.data();
-  return nullptr;
-}
-
-views::Rect viewBox(const views::PageObjectView& view) {
-  const views::Rect frame = view.frame();
-  const views::Rect content = view.contentRect();
-  return {frame.left + content.left, frame.top + content.top, frame.left + content.right,
-          frame.top + content.bottom};
-}
-
-void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chains, int pageNumber,
-                         QGraphicsScene* panel) {
+void completeChainFrames(ItemList& list, const pagemodel::ChainList& chains, int pageNumber) {
   for (const auto& chain : chains) {
     if (!chain || chain->frames.empty()) continue;
     const pagemodel::TextObject& last = *chain->frames.back();
-    const views::Rect box{last.box.left, last.box.top, last.box.right, last.box.bottom};
-    const bool present = std::any_of(list.begin(), list.end(), [&](const auto& view) {
-      return isTextBlock(view.get()) && view->textId == chain->textId && view->frame() == box;
+    const Rect box{last.box.left, last.box.top, last.box.right, last.box.bottom};
+    const bool present = std::any_of(list.begin(), list.end(), [&](const auto& item) {
+      return item->isTextBlock() && item->textId == chain->textId && item->frame() == box;
     });
     if (present) continue;
-    auto block = std::make_unique<views::TextBlockView>(panel, box, /*visible=*/false, /*focus=*/false);
+    std::unique_ptr<PageItem> block = newTextItem(box);
     block->pageNumber = pageNumber;
     block->objectIndex = last.objectIndex;
     block->textId = chain->textId;
@@ -219,54 +199,52 @@ void completeChainFrames(views::ViewList& list, const pagemodel::ChainList& chai
   }
 }
 
-void sortByStacking(views::ViewList& list) {
+void sortByStacking(ItemList& list) {
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a->objectIndex < b->objectIndex; });
 }
 
-void wrapPageObjects(views::ViewList& list, QGraphicsScene* panel) {
+void wrapPageObjects(ItemList& list) {
   // Splits only insert blocks before the object and remove the split block,
   // so each pass goes on after the object's new position.
-  for (const views::ViewKind kind : {views::ViewKind::Picture, views::ViewKind::TextBlock}) {
+  for (const PageItem::Kind kind : {PageItem::Kind::Picture, PageItem::Kind::TextBlock}) {
     for (size_t j = 1; j < list.size(); ++j) {
-      const views::PageObjectView* object = list[j].get();
+      const PageItem* object = list[j].get();
       if (object->kind() != kind) continue;
-      wrapAroundObject(list, j, panel);
+      wrapAroundObject(list, j);
       j = static_cast<size_t>(indexOf(list, object));
     }
   }
 }
 
-void flowChainOverflow(views::ViewList& list, views::TextBlockView* source, int start, bool truncate) {
+void flowChainOverflow(ItemList& list, PageItem* source, int start, bool truncate) {
   flowOverflow(list, source, start, truncate, {});
 }
 
-std::vector<views::TextBlockView*> storyFrom(const views::ViewList& list, views::TextBlockView& block) {
-  std::vector<views::TextBlockView*> frames{&block};
-  if (block.textId == 0) return frames;
-  const int left = block.frame().left;
-  for (const auto& view : list) {
-    views::TextBlockView* frame = asTextBlock(view.get());
-    if (frame && frame != &block && frame->edit && frame->textId == block.textId && frame->frame().left > left)
+std::vector<PageItem*> storyFrom(const ItemList& list, PageItem& text) {
+  std::vector<PageItem*> frames{&text};
+  if (text.textId == 0) return frames;
+  const int left = text.frame().left;
+  for (const auto& item : list) {
+    PageItem* frame = asTextBlock(item.get());
+    if (frame && frame != &text && frame->textId == text.textId && frame->frame().left > left)
       frames.push_back(frame);
   }
-  std::stable_sort(frames.begin() + 1, frames.end(), [](const views::TextBlockView* a, const views::TextBlockView* b) {
-    return a->frame().left < b->frame().left;
-  });
+  std::stable_sort(frames.begin() + 1, frames.end(),
+                   [](const PageItem* a, const PageItem* b) { return a->frame().left < b->frame().left; });
   return frames;
 }
 
-void reflowStory(const std::vector<views::TextBlockView*>& frames) {
-  if (frames.size() < 2) return;
-  for (const views::TextBlockView* frame : frames)
-    if (!frame->edit || !frame->edit->window) return;
-  const int caret = frames.front()->edit->window->selectionStart();
+int reflowStory(const std::vector<PageItem*>& frames, int caret) {
+  if (frames.size() < 2) return caret;
+  for (const PageItem* frame : frames)
+    if (!frame->text()) return caret;
   // The whole story into the first frame, each frame's text after the text
   // before it: a frame cut inside a paragraph continues it, one cut after a
   // paragraph break starts the next.
-  QTextDocument* story = frames.front()->edit->window->document();
+  QTextDocument* story = frames.front()->text()->document();
   for (size_t i = 1; i < frames.size(); ++i) {
-    QTextDocument* own = frames[i]->edit->window->document();
+    QTextDocument* own = frames[i]->text()->document();
     if (own->isEmpty()) continue;
     QTextCursor end(story);
     end.movePosition(QTextCursor::End);
@@ -277,38 +255,36 @@ void reflowStory(const std::vector<views::TextBlockView*>& frames) {
   }
   // Then each frame keeps what fits and hands the rest to the next.
   for (size_t i = 0; i + 1 < frames.size(); ++i) {
-    views::TextBlockView& from = *frames[i];
-    const int fits = from.edit->fittingLength({});
+    PageItem& from = *frames[i];
+    const int fits = from.text()->fittingLength({});
     copyRichTextTail(from, fits, *frames[i + 1]);
     cutFrom(from, fits);
   }
-  for (views::TextBlockView* frame : frames) {
-    frame->edit->collapseSelection();
+  for (PageItem* frame : frames) {
+    frame->text()->collapseSelection();
     // An editor's own undo must not reach back across text that moved
     // between frames; the edit history undoes the reflow as a whole.
-    frame->edit->window->document()->clearUndoRedoStacks();
-    frame->refresh();
+    frame->text()->document()->clearUndoRedoStacks();
   }
   // The first frame's caret stays where it was, or at its end when its
   // text moved on.
-  views::TextBlockView& first = *frames.front();
-  first.edit->selectRange(std::min(caret, first.edit->textLength()), 0);
+  return std::min(caret, frames.front()->textLength());
 }
 
-void fillPageNumber(views::TextBlockView& block, int pageNumber, int pageHeight) {
-  if (!block.edit) return;
+void fillPageNumber(PageItem& block, int pageNumber, int pageHeight) {
+  if (!block.text()) return;
   QString text;
   if (isPageNumberField(block, pageHeight)) {
     text = QString::number(pageNumber);
   } else {
-    const int length = textLengthOf(block);
-    if (length < 6 || length > 8 || !block.edit->text().startsWith(QStringLiteral("Page #"))) return;
+    const int length = block.textLength();
+    if (length < 6 || length > 8 || !block.text()->text().startsWith(QStringLiteral("Page #"))) return;
     text = QStringLiteral("Page ") + QString::number(pageNumber);
   }
   // Over the whole text, so that the field keeps the look of its first character.
-  block.edit->selectRange(0, textLengthOf(block));
-  block.edit->replaceSelection(text);
-  block.edit->collapseSelection();
+  block.text()->selectRange(0, block.textLength());
+  block.text()->replaceSelection(text);
+  block.text()->collapseSelection();
 }
 
 }  // namespace document

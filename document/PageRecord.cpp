@@ -63,7 +63,7 @@ PageRecord::~PageRecord() {
   removeIfExists(sources_.wholePageDocument);
   thumbnail_ = QImage();
   pagePicture_ = QImage();
-  views.clear();
+  items.clear();
 }
 
 const QString& PageRecord::pdfFile() const {
@@ -145,8 +145,8 @@ int pixelsToPoints(int pixels, int dpi) {
   return static_cast<int>(static_cast<long long>(pixels) * 72 / dpi);
 }
 
-views::Rect rectToPoints(const views::Rect& rect, int dpiX, int dpiY) {
-  views::Rect points;
+Rect rectToPoints(const Rect& rect, int dpiX, int dpiY) {
+  Rect points;
   points.left = pixelsToPoints(rect.left, dpiX);
   points.right = points.left + pixelsToPoints(rect.right - rect.left, dpiX);
   points.top = pixelsToPoints(rect.top, dpiY);

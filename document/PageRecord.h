@@ -1,14 +1,14 @@
 // A page record: what one page of the open document is made of once it is
 // built. Its background as a framed picture for the page panel and as files
-// for output, its thumbnail, its size in page pixels and the editable views
-// laid over it. Main thread only.
+// for output, its thumbnail, its size in page pixels and its items, the
+// editable objects laid over it. Main thread only.
 //
 // Page units are screen pixels. The page picture carries a grey frame of
 // kPageMargin pixels on every side, so a page point (x, y) is shown at
 // (x + 10, y + 10) on the page panel.
 #pragma once
 
-#include "views/PageObjectView.h"
+#include "document/PageItem.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -20,7 +20,6 @@
 
 namespace document {
 
-inline constexpr int kPageMargin = 10;
 inline QColor pageMarginColour() { return QColor(217, 217, 217); }
 
 // The page documents a record renders its files from when they are first
@@ -49,7 +48,7 @@ class PageRecord {
   PageRecord(const QString& pdfPath, const QString& pageImagePath, const QString& thumbnailPath,
               int thumbnailWidth, int thumbnailHeight, const PageSources& sources);
   // Deletes the PDF and page image files (when they exist), the sources not
-  // yet used, and destroys the views, which remove their own files and items.
+  // yet used, and destroys the items, which remove their own files.
   ~PageRecord();
   PageRecord(const PageRecord&) = delete;
   PageRecord& operator=(const PageRecord&) = delete;
@@ -75,7 +74,7 @@ class PageRecord {
   int32_t thumbnailHeight = 0;
   int32_t pageWidth = 0;  // page picture size less the margins
   int32_t pageHeight = 0;
-  views::ViewList views;  // in stacking order, the last on top
+  ItemList items;  // in stacking order, the last on top
 
  private:
   void makeThumbnail() const;
@@ -100,6 +99,6 @@ int pixelsToPoints(int pixels, int dpi);
 // A rectangle in points, converted by its left/top edge and its
 // width/height separately: left' = trunc(left * 72 / dpiX),
 // right' = left' + trunc((right - left) * 72 / dpiX), and so for y.
-views::Rect rectToPoints(const views::Rect& rect, int dpiX, int dpiY);
+Rect rectToPoints(const Rect& rect, int dpiX, int dpiY);
 
 }  // namespace document

@@ -1,19 +1,19 @@
 #include "document/PrintPipeline.h"
 
 #include "document/PageList.h"
-#include "document/PagePlacement.h"
+#include "document/PageItems.h"
 #include "libraries/common/TextPainting.h"
 #include "engines/LibraryLoader.h"
 #include "platform/FileManager.h"
 #include "platform/ScreenDpi.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
+#include "pagemodel/PageObject.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <string>
@@ -22,31 +22,26 @@ namespace document {
 
 namespace {
 
-views::Rect offPanel(const views::Rect& r) {
-  return {r.left - kPageMargin, r.top - kPageMargin, r.right - kPageMargin, r.bottom - kPageMargin};
-}
+// The angle the outputs turn a text by: clockwise, where the item keeps its
+// edit's (counterclockwise) angle.
+int clockwiseDegrees(const PageItem& item) { return item.rotation == 0 ? 0 : 360 - item.rotation; }
 
-// The angle the outputs turn a block's text by: clockwise, where the view
-// keeps its edit's (counterclockwise) angle.
-int clockwiseDegrees(const views::TextBlockView& block) { return block.rotation == 0 ? 0 : 360 - block.rotation; }
-
-void drawPicture(engines::Canvas& canvas, const views::PictureView& image, const views::Rect& box,
-                 const QString& workFolder) {
-  if (!image.imageControl) return;
-  const QString temporary =
-      workFolder + views::PictureView::uniqueToken(&image) + QStringLiteral("_temp.png");
+void drawPicture(engines::Canvas& canvas, const PageItem& item, const QString& workFolder) {
+  const QImage picture = item.shownPicture();
+  if (picture.isNull()) return;
+  const QString temporary = workFolder + pagemodel::newObjectFileToken() + QStringLiteral("_temp.png");
   QFile::remove(temporary);
-  image.imageControl->picture().save(temporary, "PNG");
+  picture.save(temporary, "PNG");
   if (!QFileInfo::exists(temporary)) return;
-  (void)canvas.drawPicture(temporary, box.toQRect());  // a picture that cannot be drawn is left out
+  (void)canvas.drawPicture(temporary, item.frame().toQRect());  // a picture that cannot be drawn is left out
   QFile::remove(temporary);
 }
 
-// A text block's own document holds its text laid out upright at the
-// window's width, whatever its turn: the canvas turns it by the angle.
-void drawText(engines::Canvas& canvas, const views::TextBlockView& block, const views::Rect& box) {
-  if (!block.edit || !block.edit->window || block.edit->textLength() <= 0) return;
-  (void)canvas.drawText(*block.edit->window->document(), box.toQRect(), clockwiseDegrees(block));
+// A text's own document holds it laid out upright at the box's width,
+// whatever its turn: the canvas turns it by the angle.
+void drawText(engines::Canvas& canvas, const PageItem& item) {
+  if (item.textLength() <= 0) return;
+  (void)canvas.drawText(*item.text()->document(), item.frame().toQRect(), clockwiseDegrees(item));
 }
 
 }  // namespace
@@ -76,12 +71,9 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
       page.blank ? QString() : page.pageImageFile(), png, QSize(page.pageWidth, page.pageHeight), Qt::white);
   if (!canvas) return false;
 
-  for (const auto& view : page.views) {
-    const views::Rect box = offPanel(viewBox(*view));
-    if (const views::PictureView* picture = view->asPicture())
-      drawPicture(*canvas, *picture, box, workFolder);
-    else if (const views::TextBlockView* block = view->asTextBlock(); block && withText)
-      drawText(*canvas, *block, box);
+  for (const auto& item : page.items) {
+    if (item->isPicture()) drawPicture(*canvas, *item, workFolder);
+    else if (withText) drawText(*canvas, *item);
   }
   return canvas->save(file).ok();
 }
@@ -117,13 +109,11 @@ int printPages(QPrinter& printer, const PageList& pages, int first, int end) {
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(scale, scale);  // page pixels from here on
-    for (const auto& view : page->views) {
-      const views::TextBlockView* block = view->asTextBlock();
-      if (!block || !block->edit || !block->edit->window || block->edit->textLength() <= 0) continue;
-      const views::Rect box = offPanel(viewBox(*view));
-      textpaint::paintText(painter, *block->edit->window->document(),
-                           QRectF(box.left, box.top, box.width(), box.height()),
-                           clockwiseDegrees(*block));
+    for (const auto& item : page->items) {
+      if (!item->isTextBlock() || item->textLength() <= 0) continue;
+      const Rect box = item->frame();
+      textpaint::paintText(painter, *item->text()->document(), QRectF(box.left, box.top, box.width(), box.height()),
+                           clockwiseDegrees(*item));
     }
     painter.restore();
     ++printed;

@@ -33,7 +33,7 @@ QString printPageFile(const QString& workFolder, int pageCount, int pageNumber);
 QString pageImageFile(const QString& output, int total, int pageNumber);
 
 // Composes `page` into `file`: its page image (white for a blank page), then
-// its views in stacking order, pictures and (with `withText`) text at their
+// its items in stacking order, pictures and (with `withText`) text at their
 // page positions, laid out as the window lays them out. PNG or, by
 // extension, JPEG, GIF, TIFF or BMP. `workFolder` takes the temporary
 // picture files. False when nothing was written.
@@ -50,7 +50,7 @@ bool composePage(const PageRecord& page, const QString& file, const QString& wor
 int printPages(QPrinter& printer, const PageList& pages, int first, int end);
 
 // Printing and the picture export, one page at a time on the main thread
-// (pages are composed from their views): each page is a turn of the event
+// (pages are composed from their items): each page is a turn of the event
 // loop of its own, so the window stays responsive and its progress shows.
 class PageImageRun : public QObject {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "engines/LibraryLoader.h"
 
+#include <QFile>
 #include <QImageReader>
 
 namespace engines {
@@ -24,6 +25,16 @@ QImage readPictureFile(const QString& path) {
 
 bool canReadPictureFile(const QString& path) {
   return isKeptPicture(path) ? pictureFileSize(path).isValid() : QImageReader(path).canRead();
+}
+
+QImage turnedPicture(const QString& path, int degrees) {
+  const QString turnedPath = path + QLatin1Char('_') + QString::number(degrees) + QStringLiteral(".png");
+  QFile::remove(turnedPath);
+  PictureLibrary* pictures = pictureLibrary();
+  QImage turned;
+  if (pictures && pictures->rotateToPng(path, turnedPath, degrees)) turned = QImage(turnedPath);
+  QFile::remove(turnedPath);  // also whatever a failing library left behind
+  return turned;
 }
 
 }  // namespace engines

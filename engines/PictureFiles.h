@@ -25,5 +25,9 @@ QImage readPictureFile(const QString& path);
 // Whether the file reads as a picture: its format is one Qt reads, or the
 // picture library measures it (a kept picture).
 bool canReadPictureFile(const QString& path);
+// The picture turned by `degrees` by the picture library (through a PNG
+// file beside it, path + "_<degrees>.png", deleted again); null when the
+// library cannot turn it.
+QImage turnedPicture(const QString& path, int degrees);
 
 }  // namespace engines

@@ -1,5 +1,6 @@
 #include "shell/HeadlessDriver.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTextStream>
 
@@ -7,8 +8,17 @@ namespace shell {
 
 using document::DocumentController;
 
+namespace {
+
+std::unique_ptr<QGraphicsScene> pagePanelIfWidgets() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  return std::make_unique<QGraphicsScene>();
+}
+
+}  // namespace
+
 HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
-    : controller_(&pagePanel_), progress_(progress) {
+    : pagePanel_(pagePanelIfWidgets()), controller_(pagePanel_.get()), progress_(progress) {
   controller_.setOpenStage(stage);
   // Building pages asks about fonts.
   if (stage != OpenStage::PageDocuments && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);

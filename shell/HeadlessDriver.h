@@ -1,5 +1,5 @@
 // What the command line and the tests run a document with, in place of the
-// main window: the document controller on a page panel of its own, whose
+// main window: the document controller, whose
 // opens and exports it waits for by running the event loop until the
 // controller's signal says they have ended; progress goes to standard error
 // when asked for. It also answers the page model's font question from the
@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace shell {
@@ -23,7 +24,8 @@ class HeadlessDriver : public pagemodel::FontQuestion {
  public:
   using OpenStage = document::DocumentController::OpenStage;
 
-  // Main thread, after the QApplication exists.
+  // Main thread, after the application object exists: a QGuiApplication is
+  // enough, since a headless run shows no page.
   explicit HeadlessDriver(bool progress = false, OpenStage stage = OpenStage::PageDocuments);
   ~HeadlessDriver() override;
   HeadlessDriver(const HeadlessDriver&) = delete;
@@ -41,7 +43,9 @@ class HeadlessDriver : public pagemodel::FontQuestion {
   int answer(const QString& family) const override;
 
   document::DocumentController& controller() { return controller_; }
-  QGraphicsScene& pagePanel() { return pagePanel_; }
+  // A page panel for the views of a page shown, made only under a
+  // QApplication (the tests that show pages); null otherwise.
+  QGraphicsScene* pagePanel() { return pagePanel_.get(); }
 
   // The printer a print job goes to (none: the print files are left).
   void setPrinter(QPrinter* printer) { controller_.setPrinter(printer); }
@@ -49,7 +53,7 @@ class HeadlessDriver : public pagemodel::FontQuestion {
  private:
   void reportProgress();
 
-  QGraphicsScene pagePanel_;  // outlives the controller and its views
+  std::unique_ptr<QGraphicsScene> pagePanel_;  // outlives the controller and its views
   document::DocumentController controller_;
   bool progress_;
   platform::Result exportResult_;

@@ -4,8 +4,6 @@
 #include "engines/PictureFiles.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,20 +13,17 @@ namespace shell {
 
 namespace {
 
-QJsonObject viewInfo(const views::PageObjectView& view) {
-  const views::Rect f = view.frame();
-  const int m = document::kPageMargin;
+QJsonObject itemInfo(const document::PageItem& item) {
+  const document::Rect f = item.frame();
   QJsonObject info{
-      {QStringLiteral("kind"), view.isTextBlock() ? QStringLiteral("text")
-                               : view.isPicture() ? QStringLiteral("picture")
-                                                  : QStringLiteral("other")},
-      {QStringLiteral("frame"), QJsonArray{f.left - m, f.top - m, f.right - m, f.bottom - m}},
-      {QStringLiteral("rotation"), view.rotation},
+      {QStringLiteral("kind"), item.isTextBlock() ? QStringLiteral("text") : QStringLiteral("picture")},
+      {QStringLiteral("frame"), QJsonArray{f.left, f.top, f.right, f.bottom}},
+      {QStringLiteral("rotation"), item.rotation},
   };
-  if (const views::TextBlockView* block = view.asTextBlock()) {
-    info.insert(QStringLiteral("text"), block->edit ? block->edit->text() : QString());
-  } else if (const views::PictureView* picture = view.asPicture()) {
-    const QSize size = engines::pictureFileSize(picture->imagePath);
+  if (item.isTextBlock()) {
+    info.insert(QStringLiteral("text"), item.text()->text());
+  } else {
+    const QSize size = engines::pictureFileSize(item.picturePath());
     info.insert(QStringLiteral("pictureWidth"), size.isValid() ? size.width() : 0);
     info.insert(QStringLiteral("pictureHeight"), size.isValid() ? size.height() : 0);
   }
@@ -43,7 +38,7 @@ QJsonObject documentInfo(const QString& file, const document::DocumentController
   for (int i = 0; i < list.count(); ++i) {
     const document::PageRecord* page = list.page(i);
     QJsonArray objects;
-    for (const auto& view : page->views) objects.append(viewInfo(*view));
+    for (const auto& item : page->items) objects.append(itemInfo(*item));
     pages.append(QJsonObject{{QStringLiteral("width"), page->pageWidth},
                              {QStringLiteral("height"), page->pageHeight},
                              {QStringLiteral("views"), objects}});

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QThreadPool>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -26,17 +29,21 @@ int main(int argc, char* argv[]) {
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
       qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Quillmark"));
-  QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+  // A headless run lays text out and draws pages without a widget: Qt GUI is
+  // enough, and starts faster than Qt Widgets.
+  const bool window = command.action == shell::CommandLine::Action::Window;
+  std::unique_ptr<QGuiApplication> app =
+      window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
   // The installed desktop entry: the desktop matches the window to it.
-  QApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
   // The font database is read (fontconfig's configuration and font lists)
   // on a second core while the document is opened and parsed, rather than
   // on the first text laid out afterwards; its functions are thread-safe.
   // The pool ends before the application, waiting for the reading to end.
   QThreadPool fontReading;
   fontReading.start([] { QFontDatabase::families(); });
-  if (command.action == shell::CommandLine::Action::Window) return window::runWindow(app, command.file);
+  if (window) return window::runWindow(static_cast<QApplication&>(*app), command.file);
   return shell::runCommandLine(command);
 }

@@ -4,7 +4,6 @@
 #include "views/TextBlockView.h"
 #include "views/ViewObserver.h"
 
-#include <atomic>
 
 namespace views {
 
@@ -12,12 +11,7 @@ namespace {
 ViewObserver* observer = nullptr;  // told what the views do; null: nobody
 }  // namespace
 
-namespace {
-std::atomic<ObjectId> nextId{1};
-}  // namespace
-
-PageObjectView::PageObjectView(ViewKind kind)
-    : kind_(kind), id_(nextId.fetch_add(1, std::memory_order_relaxed)) {}
+PageObjectView::PageObjectView(ViewKind kind, document::PageItem& item) : kind_(kind), item_(item) {}
 
 PageObjectView::~PageObjectView() = default;
 
@@ -35,11 +29,14 @@ const PictureView* PageObjectView::asPicture() const {
   return isPicture() ? static_cast<const PictureView*>(this) : nullptr;
 }
 
-Rect turnedAboutCentre(const Rect& f) {
-  const int shift = f.width() / 2 - f.height() / 2;
-  const int left = f.left + shift;
-  const int top = f.top - shift;
-  return Rect{left, top, left + f.height(), top + f.width()};
+Rect onPanel(const Rect& r) {
+  const int m = document::kPageMargin;
+  return {r.left + m, r.top + m, r.right + m, r.bottom + m};
+}
+
+Rect offPanel(const Rect& r) {
+  const int m = document::kPageMargin;
+  return {r.left - m, r.top - m, r.right - m, r.bottom - m};
 }
 
 void setSelected(PageObjectView* view, bool flag) {

@@ -2,12 +2,17 @@
 // virtual operations and `setSelected`. What views tell the window goes
 // through the ViewObserver.
 //
+// A view shows one item of the document (document::PageItem), which outlives
+// it, and writes the user's changes into it: the item holds the frame, the
+// turn, the text and the picture file; the view holds only what is shown.
 // Views are items of the page panel's QGraphicsScene; every rectangle is in
-// page-panel pixels (left, top, right, bottom; right and bottom exclusive).
+// page-panel pixels (left, top, right, bottom; right and bottom exclusive),
+// the item's page pixels moved by the page margin.
 // A view's kind is its ViewKind; asTextBlock() and asPicture() give the view
 // as its own class. Main thread only.
 #pragma once
 
+#include "document/PageItem.h"
 #include "platform/Rect.h"
 
 #include <cstdint>
@@ -26,9 +31,8 @@ class PictureControl;  // a picture control or a handle of the selection frame
 class TextBlockView;
 class PictureView;
 
-// A view's stable id: unique in the run, never reused, kept while the view
-// is off its page (held by an undo step). 0 names no view.
-using ObjectId = uint64_t;
+// A view's stable id: its item's.
+using ObjectId = document::ItemId;
 
 // What a view is. Each kind but Generic is one class, reached through the
 // checked casts of PageObjectView.
@@ -36,7 +40,7 @@ enum class ViewKind { Generic, TextBlock, Picture };
 
 class PageObjectView {
  public:
-  explicit PageObjectView(ViewKind kind = ViewKind::Generic);
+  PageObjectView(ViewKind kind, document::PageItem& item);
   PageObjectView(const PageObjectView&) = delete;
   PageObjectView& operator=(const PageObjectView&) = delete;
 
@@ -56,9 +60,16 @@ class PageObjectView {
   virtual void refresh() {}
   // Places the view without any notification.
   virtual void moveTo(const Rect& /*frame*/) {}
+  // The item was changed by the document, not through the view: its frame,
+  // turn, text or picture are shown again, without any notification.
+  virtual void showItem() {}
 
   ViewKind kind() const { return kind_; }
-  ObjectId id() const { return id_; }
+  ObjectId id() const { return item_.id(); }
+  document::PageItem& item() { return item_; }
+  const document::PageItem& item() const { return item_; }
+  int32_t rotation() const { return item_.rotation; }
+  int64_t textId() const { return item_.textId; }
   bool isTextBlock() const { return kind_ == ViewKind::TextBlock; }
   bool isPicture() const { return kind_ == ViewKind::Picture; }
   // The view as its own class, or null when it is of another kind.
@@ -70,25 +81,21 @@ class PageObjectView {
   // Fields, in order.
   bool selected = false;
   bool resizing = false;
-  int32_t placementValue = 0;  // owned by the page-objects placement
-  int64_t pageNumber = 0;      // from 1
-  int64_t objectIndex = 0;     // stacking index on the page
-  int64_t textId = 0;          // the page model's text object, 0 when none
-  int32_t rotation = 0;        // degrees, 0 to 359
   SelectionFrame* resizer = nullptr;
-  Rect exportRect;
   QGraphicsScene* parentControl = nullptr;  // the page panel
 
  private:
   const ViewKind kind_;
-  const ObjectId id_;
+  document::PageItem& item_;
 };
 
-// `frame` turned by a quarter about its centre: width and height swap.
-Rect turnedAboutCentre(const Rect& frame);
+using document::turnedAboutCentre;
 
-// A page's views in creation order; the list owns them until they are handed
-// to their page record.
+// Page pixels to page-panel pixels and back.
+Rect onPanel(const Rect& pageRect);
+Rect offPanel(const Rect& panelRect);
+
+// The views of the page shown, in its items' stacking order.
 using ViewList = std::vector<std::unique_ptr<PageObjectView>>;
 
 // The only way to change `selected` with notifications: the observer's

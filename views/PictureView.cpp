@@ -1,11 +1,7 @@
 #include "views/PictureView.h"
 
-#include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
-#include "views/SelectionFrame.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -27,17 +23,13 @@ void PictureContainer::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
   painter->fillRect(boundingRect(), Qt::white);
 }
 
-PictureView::~PictureView() {
-  if (!imagePath.isEmpty()) QFile::remove(imagePath);
-  delete imageControl.data();
-  delete container.data();  // leaves the scene on its own
-}
-
-void PictureView::create(QGraphicsScene* parent, const Rect& rect, bool visible) {
+PictureView::PictureView(QGraphicsScene* parent, document::PageItem& item)
+    : PageObjectView(ViewKind::Picture, item) {
   parentControl = parent;
+  const Rect rect = onPanel(item.frame());
   auto* box = new PictureContainer;
   box->setBounds(rect);
-  box->setVisible(visible);
+  box->setVisible(false);
   auto* picture = new PictureControl(PictureControl::kPictureTag, box);
   picture->setBounds(Rect{0, 0, rect.width(), rect.height()});
   picture->ownerView = this;
@@ -45,39 +37,34 @@ void PictureView::create(QGraphicsScene* parent, const Rect& rect, bool visible)
   container = box;
   imageControl = picture;
   selected = true;
+  showPicture();
 }
 
-bool PictureView::loadPicture(const QString& path) {
-  imagePath = path;
-  if (imageControl) imageControl->setPictureFile(path);
-  return engines::canReadPictureFile(path);
+void PictureView::showPicture() {
+  if (imageControl) imageControl->setPicture(item().shownPicture());
 }
 
-void PictureView::setPicture(const QString& path, const QImage& picture) {
-  imagePath = path;
-  if (imageControl) imageControl->setPicture(picture.copy());
+void PictureView::showItem() {
+  const Rect rect = onPanel(item().frame());
+  if (container) container->setBounds(rect);
+  if (imageControl) imageControl->setBounds(Rect{0, 0, rect.width(), rect.height()});
+  showPicture();
+  refresh();
 }
 
-QString PictureView::uniqueToken(const PageObjectView* view) {
-  return QString::number(reinterpret_cast<quintptr>(view), 16);
+PictureView::~PictureView() {
+  delete imageControl.data();
+  delete container.data();  // leaves the scene on its own
 }
 
 void PictureView::setFrame(const Rect& rect, PictureControl*) { moveTo(rect); }
 
 void PictureView::rotate(int degrees) {
-  rotation = degrees;
-  const QString rotatedPath = imagePath + QLatin1Char('_') + QString::number(degrees) + QStringLiteral(".png");
-  QFile::remove(rotatedPath);
-  engines::PictureLibrary* pictures = engines::pictureLibrary();
-  if (!pictures || !pictures->rotateToPng(imagePath, rotatedPath, degrees)) {
-    QFile::remove(rotatedPath);  // whatever a failing library left behind
-    return;
-  }
-
-  setFrame(turnedAboutCentre(frame()), nullptr);
-
-  if (imageControl) imageControl->setPicture(QImage(rotatedPath));
-  QFile::remove(rotatedPath);
+  item().rotation = degrees;
+  const QImage turned = engines::turnedPicture(imagePath(), degrees);
+  if (turned.isNull()) return;
+  moveTo(turnedAboutCentre(frame()));
+  if (imageControl) imageControl->setPicture(turned);
 }
 
 Rect PictureView::contentRect() const {
@@ -86,7 +73,7 @@ Rect PictureView::contentRect() const {
   return Rect{0, 0, b.width(), b.height()};
 }
 
-Rect PictureView::frame() const { return container ? container->bounds() : Rect{}; }
+Rect PictureView::frame() const { return onPanel(item().frame()); }
 
 void PictureView::setVisible(bool visible) {
   if (container) container->setVisible(visible);
@@ -97,56 +84,9 @@ void PictureView::refresh() {
 }
 
 void PictureView::moveTo(const Rect& rect) {
+  item().setFrame(offPanel(rect));
   if (container) container->setBounds(rect);
   if (imageControl) imageControl->setBounds(Rect{0, 0, rect.width(), rect.height()});
-}
-
-QSize newPictureSize(int width, int height) {
-  int w = 200;
-  int h = 150;
-  if (width < 200) w = width;
-  const float ratio = static_cast<float>(width) / static_cast<float>(height);
-  if (width > height)
-    h = static_cast<int>(static_cast<float>(w) / ratio);
-  else
-    w = static_cast<int>(150.0f * ratio);
-  return QSize(w, h);
-}
-
-std::unique_ptr<PictureView> newPictureView(QGraphicsScene* parent, const QString& file, int x, int y,
-                                         const QString& workFolder, SelectionFrame* resizer) {
-  QString used = file;
-  QString temporaryPng;
-  if (file.endsWith(QStringLiteral(".wmf")) || file.endsWith(QStringLiteral(".emf"))) {
-    const QString png = file + QStringLiteral(".png");
-    engines::PictureLibrary* pictures = engines::pictureLibrary();
-    if (pictures && pictures->toPng(file, png)) used = temporaryPng = png;
-  }
-
-  const QImage picture(used);
-  if (picture.isNull() || picture.height() == 0) {
-    if (!temporaryPng.isEmpty()) QFile::remove(temporaryPng);
-    return nullptr;
-  }
-  const QSize size = newPictureSize(picture.width(), picture.height());
-  const int left = x - size.width() / 2;
-  const int top = y - size.height() / 2;
-  auto view = std::make_unique<PictureView>(parent, Rect{left, top, left + size.width(), top + size.height()},
-                                         true);
-
-  const QString suffix = QFileInfo(used).suffix();
-  const QString own = workFolder + PictureView::uniqueToken(view.get()) +
-                      (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-  QFile::remove(own);
-  QFile::copy(used, own);
-  view->setPicture(own, picture);
-
-  if (resizer) {
-    resizer->attach(view.get());
-    resizer->showHandles(true);
-  }
-  if (!temporaryPng.isEmpty()) QFile::remove(temporaryPng);
-  return view;
 }
 
 }  // namespace views

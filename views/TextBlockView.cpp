@@ -5,22 +5,11 @@
 
 namespace views {
 
-TextBlockView::TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus)
-    : PageObjectView(ViewKind::TextBlock) {
-  editing = false;
+TextBlockView::TextBlockView(QGraphicsScene* parent, document::PageItem& item)
+    : PageObjectView(ViewKind::TextBlock, item) {
   parentControl = parent;
   edit = std::make_unique<richtext::RichTextEdit>(parent);
-  edit->create(rect, visible, focus);
-  reportEditEvents();
-  selected = false;
-  edit->setEditable(false);
-}
-
-TextBlockView::TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::TextBox> text)
-    : PageObjectView(ViewKind::TextBlock) {
-  parentControl = parent;
-  edit = std::make_unique<richtext::RichTextEdit>(parent);
-  edit->create(std::move(text));
+  edit->create(*item.text(), QPoint(document::kPageMargin, document::kPageMargin));
   reportEditEvents();
   edit->setEditable(false);
 }
@@ -61,7 +50,7 @@ void TextBlockView::selectionChanged(bool isSelected) {
 }
 
 void TextBlockView::setFrame(const Rect& rect, PictureControl*) {
-  edit->setBox(rect);
+  edit->setBox(offPanel(rect));
   refresh();
   if (ViewObserver* observer = viewObserver()) observer->positionChanging(*this);
   if (ViewObserver* observer = viewObserver()) observer->moreTextTipNeeded(*this, !edit->textFits());
@@ -83,13 +72,13 @@ void TextBlockView::mouseDownWhenSelected(int, int) {
 }
 
 void TextBlockView::rotate(int degrees) {
-  rotation = degrees;
+  item().rotation = degrees;
   setFrame(turnedAboutCentre(frame()), nullptr);
   edit->setRotation(degrees);
 }
 
-Rect TextBlockView::contentRect() const { return edit->clientRect(); }
-Rect TextBlockView::frame() const { return edit->windowRect(); }
+Rect TextBlockView::contentRect() const { return item().text()->clientRect(); }
+Rect TextBlockView::frame() const { return onPanel(item().frame()); }
 
 void TextBlockView::setVisible(bool visible) {
   if (visible != edit->isVisible()) edit->setVisible(visible);
@@ -97,7 +86,13 @@ void TextBlockView::setVisible(bool visible) {
 
 void TextBlockView::refresh() { edit->repaint(); }
 
-void TextBlockView::moveTo(const Rect& rect) { edit->setBox(rect); }
+void TextBlockView::moveTo(const Rect& rect) { edit->setBox(offPanel(rect)); }
+
+void TextBlockView::showItem() {
+  if (const richtext::TextBox* text = item().text()) edit->setRotation(text->rotation());
+  edit->setBox(edit->windowRect());  // lays the text out again where its box now is
+  refresh();
+}
 
 void setSelectionEvents(TextBlockView* block, bool on) {
   if (!block || !block->edit || !block->edit->window) return;

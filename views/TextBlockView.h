@@ -16,12 +16,9 @@ namespace views {
 
 class TextBlockView : public PageObjectView {
  public:
-  // The create operation: the edit window at the rectangle under `parent`
-  // (may be null), shown with `visible`, focused with `focus`, disabled.
-  TextBlockView(QGraphicsScene* parent, const Rect& rect, bool visible, bool focus);
-  // A hidden block showing `text`, filled elsewhere (the page model's or a
-  // package's), under `parent`, disabled.
-  TextBlockView(QGraphicsScene* parent, std::unique_ptr<richtext::TextBox> text);
+  // A hidden, disabled block showing the text item `item` under `parent`
+  // (may be null); the edit works on the item's text.
+  TextBlockView(QGraphicsScene* parent, document::PageItem& item);
   ~TextBlockView() override;
 
   // Deselection collapses the text selection and asks to hide the more-text
@@ -32,14 +29,15 @@ class TextBlockView : public PageObjectView {
   void setFrame(const Rect& frame, PictureControl* handle) override;
   void beginEditing() override;
   void mouseDownWhenSelected(int x, int y) override;
-  // Absolute angle 0, 90, 180 or 270: turns the frame about its centre
-  // (width and height swap) through setFrame, then turns the text.
+  // Absolute angle 0, 90, 180 or 270: the item turns (see PageItem::turnTo),
+  // then the observer hears of the new frame as from setFrame.
   void rotate(int degrees) override;
   Rect contentRect() const override;
   Rect frame() const override;
   void setVisible(bool visible) override;
   void refresh() override;
   void moveTo(const Rect& frame) override;
+  void showItem() override;
 
   bool editing = false;
   std::unique_ptr<richtext::RichTextEdit> edit;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Wall time and peak memory of `quillmark --info` (engine, page passes,
-# rendering, page records and their views, closing) on every corpus file,
+# rendering, page records and their items, closing) on every corpus file,
 # one /usr/bin/time -v run per file after one warm-up run.
 #
 #   bench/pages/bench-info.sh [BUILD_DIR] [CORPUS_DIR] [RUNS]

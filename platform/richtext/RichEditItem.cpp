@@ -21,7 +21,12 @@ RichEditItem::RichEditItem(const QRect& box, QGraphicsItem* parent)
     : RichEditItem(std::make_unique<TextBox>(rectOf(box)), parent) {}
 
 RichEditItem::RichEditItem(std::unique_ptr<TextBox> text, QGraphicsItem* parent)
-    : QGraphicsTextItem(parent), text_(std::move(text)) {
+    : QGraphicsTextItem(parent), ownText_(std::move(text)), text_(ownText_.get()) {
+  attachText();
+}
+
+RichEditItem::RichEditItem(TextBox& text, QPoint origin, QGraphicsItem* parent)
+    : QGraphicsTextItem(parent), text_(&text), origin_(origin) {
   attachText();
 }
 
@@ -46,7 +51,7 @@ void RichEditItem::followCaret(QRectF rect) {
 
 RichEditItem::~RichEditItem() {
   // The text control outlives this body: it must not be left on the
-  // TextBox's document, which goes first.
+  // TextBox's document, which goes first (or lives on with its owner).
   setDocument(new QTextDocument(this));
 }
 
@@ -78,14 +83,17 @@ void RichEditItem::relayout() {
   const QRect box = text_->box().toQRect();
   const qreal w = text_->textAreaWidth();
   const qreal h = text_->textAreaHeight();
-  setTextWidth(std::max<qreal>(w, 0));
+  // Setting the width lays the whole document out again, even at the same
+  // width: a box whose TextBox laid it out already keeps that layout.
+  if (textWidth() != std::max<qreal>(w, 0)) setTextWidth(std::max<qreal>(w, 0));
   // The upright text area is turned about its centre, which sits on the box centre.
   setTransformOriginPoint(w / 2, h / 2);
   // The edit's angle turns the text counterclockwise. A box the page document
   // turns clockwise by r is given the angle 360 - r when it is placed, so its
   // text lines up with the frame the page background draws around it.
   QGraphicsItem::setRotation(-text_->rotation());
-  setPos(box.left() + box.width() / 2.0 - w / 2, box.top() + box.height() / 2.0 - h / 2);
+  setPos(origin_.x() + box.left() + box.width() / 2.0 - w / 2,
+         origin_.y() + box.top() + box.height() / 2.0 - h / 2);
   update();
 }
 

@@ -2,7 +2,8 @@
 // TextBox (the widget-free text, its box and turn) and taking the user's
 // input into it.
 //
-// Geometry is the box in the parent's coordinates (page-panel pixels). The
+// Geometry is the box in the parent's coordinates (page-panel pixels),
+// moved by the item's origin. The
 // text is clipped to the box; turned by 90 or 270 degrees the text area is
 // the box with width and height swapped, turned about the box centre. The
 // text, format and layout operations are the TextBox's, acting on the item's
@@ -29,6 +30,9 @@ class RichEditItem : public QGraphicsTextItem {
   explicit RichEditItem(const QRect& box, QGraphicsItem* parent = nullptr);
   // Over `text`, filled elsewhere (the page model's, or a package's).
   explicit RichEditItem(std::unique_ptr<TextBox> text, QGraphicsItem* parent = nullptr);
+  // Over `text`, which another owner keeps alive longer than the item (a
+  // document item's text), shown with its box moved by `origin`.
+  RichEditItem(TextBox& text, QPoint origin, QGraphicsItem* parent = nullptr);
   ~RichEditItem() override;
 
   TextBox& textBox() { return *text_; }
@@ -133,7 +137,9 @@ class RichEditItem : public QGraphicsTextItem {
   TextBox& textAtCaret() const;
   void takeCaretFromText();
 
-  std::unique_ptr<TextBox> text_;
+  std::unique_ptr<TextBox> ownText_;  // null when the text is another's
+  TextBox* text_;
+  QPoint origin_;  // where the box's (0, 0) is shown
   bool editable_ = false;
   bool selectionEvents_ = false;
   bool keyInput_ = false;  // a key or input-method event is being handled

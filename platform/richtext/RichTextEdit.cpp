@@ -28,6 +28,13 @@ void RichTextEdit::create(std::unique_ptr<TextBox> text) {
   if (parentControl) parentControl->addItem(window);
 }
 
+void RichTextEdit::create(TextBox& text, QPoint origin) {
+  destroy();
+  window = new RichEditItem(text, origin);
+  window->setVisible(false);
+  if (parentControl) parentControl->addItem(window);
+}
+
 void RichTextEdit::attachToScene(QGraphicsScene* scene) {
   parentControl = scene;
   if (window && scene && window->scene() != scene) scene->addItem(window);

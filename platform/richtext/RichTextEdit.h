@@ -44,6 +44,8 @@ class RichTextEdit {
   // Makes the item over `text` (hidden, not editable), filled elsewhere;
   // an existing item is replaced.
   void create(std::unique_ptr<TextBox> text);
+  // The same over `text`, which outlives the item, shown moved by `origin`.
+  void create(TextBox& text, QPoint origin);
   void destroy();
   // Puts the item of an edit made without a scene into `scene`.
   void attachToScene(QGraphicsScene* scene);

@@ -48,27 +48,38 @@ void EditHistory::record(undo::EditStep* step) { controller_.history().push(step
 void EditHistory::recordTextChange(views::TextBlockView& block, const QString& text,
                                    const std::function<void()>& change) {
   prepare();
-  QByteArray before = undo::textContent(block);
+  QByteArray before = undo::textContent(block.item());
   change();
-  recordTextStep(block, text, std::move(before));
+  recordTextStep(block.item(), text, std::move(before));
 }
 
-void EditHistory::recordTextStep(views::TextBlockView& block, const QString& text, QByteArray before) {
-  if (undo::textContent(block) == before) return;
-  // The frames after `block` in its story take the text it can no longer
+void EditHistory::recordTextStep(document::PageItem& item, const QString& text, QByteArray before) {
+  if (undo::textContent(item) == before) return;
+  // The frames after `item` in its story take the text it can no longer
   // hold, or give back what it has room for.
-  std::vector<views::TextBlockView*> frames{&block};
-  if (const document::PageRecord* page = controller_.pageList().page(controller_.placeOf(&block).page))
-    frames = document::storyFrom(page->views, block);
+  std::vector<document::PageItem*> frames{&item};
+  if (const document::PageRecord* page = controller_.pageList().page(controller_.placeOf(item.id()).page))
+    frames = document::storyFrom(page->items, item);
   std::vector<QByteArray> befores{std::move(before)};
   for (size_t i = 1; i < frames.size(); ++i) befores.push_back(undo::textContent(*frames[i]));
-  document::reflowStory(frames);
+  if (frames.size() > 1) {
+    views::PageObjectView* view = controller_.viewById(item.id());
+    views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+    const int caret = block && block->edit->window ? block->edit->window->selectionStart() : 0;
+    const int after = document::reflowStory(frames, caret);
+    for (document::PageItem* frame : frames)
+      if (views::PageObjectView* shown = controller_.viewById(frame->id())) {
+        if (views::TextBlockView* other = shown->asTextBlock()) other->edit->collapseSelection();
+        shown->refresh();
+      }
+    if (block) block->edit->selectRange(after, 0);
+  }
 
   std::vector<undo::EditStep*> steps;
   for (size_t i = 0; i < frames.size(); ++i) {
     QByteArray after = undo::textContent(*frames[i]);
     if (after != befores[i])
-      steps.push_back(new undo::TextStep(*this, text, frames[i], std::move(befores[i]), std::move(after)));
+      steps.push_back(new undo::TextStep(*this, text, frames[i]->id(), std::move(befores[i]), std::move(after)));
   }
   QUndoStack& history = controller_.history();
   if (steps.size() > 1) history.beginMacro(text);
@@ -77,9 +88,9 @@ void EditHistory::recordTextStep(views::TextBlockView& block, const QString& tex
 }
 
 void EditHistory::typingStarts(views::TextBlockView& block) {
-  if (typing_.block == block.id() && typingBlock()) return;
+  if (typing_.block == block.id() && typingItem()) return;
   endTyping();
-  typing_ = {block.id(), undo::textContent(block)};
+  typing_ = {block.id(), undo::textContent(block.item())};
 }
 
 void EditHistory::typingEdited(views::TextBlockView& block) {
@@ -88,30 +99,29 @@ void EditHistory::typingEdited(views::TextBlockView& block) {
   refreshButtons();
 }
 
-views::TextBlockView* EditHistory::typingBlock() const {
-  views::PageObjectView* view = controller_.viewById(typing_.block);
-  return view ? view->asTextBlock() : nullptr;
+document::PageItem* EditHistory::typingItem() const {
+  if (typing_.block == 0) return nullptr;
+  return controller_.itemById(typing_.block);
 }
 
 void EditHistory::endTyping() {
-  views::TextBlockView* block = typingBlock();
+  document::PageItem* item = typingItem();
   Typing session = std::exchange(typing_, {});
-  if (block) recordTextStep(*block, QStringLiteral("Typing"), std::move(session.before));
+  if (item) recordTextStep(*item, QStringLiteral("Typing"), std::move(session.before));
   controller_.editRecorded();
   if (session.edited) refreshButtons();
 }
 
 void EditHistory::refreshButtons() {
   const QUndoStack& history = controller_.history();
-  const bool typed = typing_.edited && typingBlock();
+  const bool typed = typing_.edited && typingItem();
   ribbon_.undoButton->setEnabled(history.canUndo() || typed);
   ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
 }
 
 void EditHistory::gestureStarts() {
   gesture_.clear();
-  if (const document::PageRecord* page = controller_.pageList().current())
-    for (const auto& view : page->views) gesture_.emplace_back(view->id(), undo::placementOf(*view));
+  for (const auto& view : controller_.shownViews()) gesture_.emplace_back(view->id(), undo::placementOf(*view));
 }
 
 void EditHistory::gestureEnds() {
@@ -162,8 +172,9 @@ void EditHistory::showPage(int index) {
 
 void EditHistory::showObject(int page, views::ObjectId id) {
   if (!pages_ || !objects_ || page < 0) return;
-  views::PageObjectView* view = controller_.viewById(id);
+  // The page's views are made when it is shown: the object's is found after.
   if (pages_->selectedPage() != page) pages_->selectPage(page);
+  views::PageObjectView* view = controller_.viewById(id);
   if (view && objects_->editMode()) objects_->showChanged(view);
   else objects_->clearSelection();
 }

@@ -83,10 +83,10 @@ class EditHistory : public QObject, public undo::StepTarget {
   // The typing session's step, when its block's content changed; the
   // session ends either way.
   void endTyping();
-  // `block` held `before` and was changed by `text`: its story flows again
-  // from it, and the change with the text it moved between frames is one
-  // step (none when nothing changed).
-  void recordTextStep(views::TextBlockView& block, const QString& text, QByteArray before);
+  // The text item `text` held `before` and was changed by `name`: its story
+  // flows again from it, and the change with the text it moved between
+  // frames is one step (none when nothing changed).
+  void recordTextStep(document::PageItem& text, const QString& name, QByteArray before);
 
   document::DocumentController& controller_;
   Ribbon& ribbon_;
@@ -98,8 +98,8 @@ class EditHistory : public QObject, public undo::StepTarget {
     QByteArray before;
     bool edited = false;  // input has changed the text since the session started
   } typing_;
-  // The block typed in, when it is still on a page.
-  views::TextBlockView* typingBlock() const;
+  // The item typed in, when it is still on a page.
+  document::PageItem* typingItem() const;
   std::vector<std::pair<views::ObjectId, undo::Placement>> gesture_;
 };
 

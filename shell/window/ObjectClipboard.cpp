@@ -41,13 +41,13 @@ views::PageObjectView* ObjectClipboard::selectedObject() const {
 
 void ObjectClipboard::copy() {
   if (views::PageObjectView* view = selectedObject())
-    if (std::optional<document::ObjectCopy> made = document::copyOf(*view)) copy_ = std::move(made);
+    if (std::optional<document::ObjectCopy> made = document::copyOf(view->item())) copy_ = std::move(made);
 }
 
 void ObjectClipboard::cut() {
   views::PageObjectView* view = selectedObject();
   if (!view) return;
-  std::optional<document::ObjectCopy> made = document::copyOf(*view);
+  std::optional<document::ObjectCopy> made = document::copyOf(view->item());
   if (!made) return;
   copy_ = std::move(made);
   parts_.history.prepare();
@@ -62,20 +62,19 @@ void ObjectClipboard::paste() {
   if (views::PageObjectView* view = parts_.objects.currentView())
     if (const views::TextBlockView* block = view->asTextBlock(); block && block->editing) return;
 
-  const auto taken = [page](const views::Rect& frame) {
-    return std::any_of(page->views.begin(), page->views.end(),
-                       [&frame](const auto& view) { return view->frame() == frame; });
+  const auto taken = [page](const document::Rect& frame) {
+    return std::any_of(page->items.begin(), page->items.end(),
+                       [&frame](const auto& item) { return item->frame() == frame; });
   };
-  views::Rect frame = copy_->frame;
+  document::Rect frame = copy_->frame;
   for (int k = 0; k < kMostOffsets && taken(frame); ++k)
     frame = {frame.left + kPasteOffset, frame.top + kPasteOffset, frame.right + kPasteOffset,
              frame.bottom + kPasteOffset};
 
-  std::unique_ptr<views::PageObjectView> made =
-      document::viewFromCopy(*copy_, frame, controller.pagePanel(), controller.pageList().workFolder());
+  std::unique_ptr<document::PageItem> made = document::itemFromCopy(*copy_, frame, controller.pageList().workFolder());
   if (!made) return;
   parts_.history.prepare();
-  views::PageObjectView* pasted = controller.addView(std::move(made));
+  views::PageObjectView* pasted = controller.addItem(std::move(made));
   if (!pasted) return;
   parts_.history.record(
       new undo::ObjectStep(parts_.history, QStringLiteral("Paste"), undo::ObjectStep::Change::Add, pasted));

@@ -9,7 +9,8 @@
 // takes those keys first). Main thread only.
 #pragma once
 
-#include "document/PageObjectViews.h"
+#include "document/PageItems.h"
+#include "views/PageObjectView.h"
 
 #include <QObject>
 

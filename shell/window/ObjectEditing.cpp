@@ -234,9 +234,8 @@ void ObjectEditing::pageClicked(QPoint point) {
 }
 
 void ObjectEditing::selectNextObject() {
-  const document::PageRecord* page = parts_.controller.pageList().current();
-  if (!page || page->views.empty()) return;
-  const auto& list = page->views;
+  const views::ViewList& list = parts_.controller.shownViews();
+  if (list.empty()) return;
   auto at = std::find_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == currentView(); });
   const size_t next = at == list.end() ? 0 : (static_cast<size_t>(at - list.begin()) + 1) % list.size();
   makeCurrent(list[next].get());
@@ -363,7 +362,7 @@ void ObjectEditing::placeTip(views::PageObjectView& view, bool hideIfFits) {
                                                               double(bounds.height()) / picture.height()));
   const views::TextBlockView* block = view.asTextBlock();
   const bool fits = block && block->edit->textFits();
-  tip_->setVisible(!(view.rotation != 0 || (hideIfFits && fits)));
+  tip_->setVisible(!(view.rotation() != 0 || (hideIfFits && fits)));
 }
 
 void ObjectEditing::hideTip() {

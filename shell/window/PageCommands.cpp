@@ -31,7 +31,8 @@ PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent
   connect(nav.previousButton, &QToolButton::clicked, this, &PageCommands::previousPage);
   connect(nav.nextButton, &QToolButton::clicked, this, &PageCommands::nextPage);
   connect(nav.lastButton, &QToolButton::clicked, this, &PageCommands::lastPage);
-  nav.pageNumberField->installEventFilter(this);
+  pageField_ = nav.pageNumberField;
+  pageField_->installEventFilter(this);
 
   Ribbon& ribbon = parts_.ribbon;
   connect(ribbon.insertPageButton, &QToolButton::clicked, this, &PageCommands::insertPage);
@@ -39,7 +40,8 @@ PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent
   connect(ribbon.pageDownButton, &QToolButton::clicked, this, &PageCommands::movePageDown);
   connect(ribbon.pageUpButton, &QToolButton::clicked, this, &PageCommands::movePageUp);
 
-  parts_.thumbnails.viewport()->installEventFilter(this);
+  thumbnailViewport_ = parts_.thumbnails.viewport();
+  thumbnailViewport_->installEventFilter(this);
   connect(parts_.thumbnails.selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (!selecting_ && current.isValid()) thumbnailSelected(current.row());
@@ -204,7 +206,7 @@ void PageCommands::pageAreaResized() {
 }
 
 bool PageCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parts_.navigation.pageNumberField && event->type() == QEvent::KeyPress) {
+  if (watched == pageField_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       pageNumberEntered();
@@ -212,7 +214,7 @@ bool PageCommands::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // A press where the list has no item leaves the current page selected.
-  if (watched == parts_.thumbnails.viewport() &&
+  if (watched == thumbnailViewport_ &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (!parts_.thumbnails.indexAt(mouse->position().toPoint()).isValid()) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -84,6 +86,10 @@ class PageCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the filter watches, kept so that it never asks the window's parts,
+  // which go first when the window closes.
+  QPointer<QWidget> pageField_;
+  QPointer<QWidget> thumbnailViewport_;
   // The thumbnail list reports that `index` became selected.
   void thumbnailSelected(int index);
   void setPageField(int index);

@@ -1,8 +1,10 @@
-// The controller's page commands, the showing of a page, and the operations
-// on the current page's views: hit test, removal, neighbours, refresh.
+// The controller's page commands, the showing of a page with views of its
+// items, and the operations on items by id: hit test, taking and putting
+// back, neighbours.
 #include "PageFiles.h"
 
 #include "document/DocumentController.h"
+#include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
 #include <QGraphicsScene>
@@ -13,19 +15,8 @@
 namespace {
 
 using document::DocumentController;
-
-// A view of a given kind at a fixed frame that counts refreshes.
-struct ProbeView : views::PageObjectView {
-  // `kind` is only ever compared, never cast to: the probe claims a kind
-  // for the controller's kind-based choices.
-  ProbeView(views::ViewKind kind, const views::Rect& f) : views::PageObjectView(kind), box(f) {}
-  views::Rect frame() const override { return box; }
-  void refresh() override { ++refreshes; }
-  void setVisible(bool on) override { visible = on; }
-  views::Rect box;
-  int refreshes = 0;
-  bool visible = false;
-};
+using document::ItemId;
+using document::Rect;
 
 class CurrentPage : public ::testing::Test {
  protected:
@@ -42,128 +33,176 @@ class CurrentPage : public ::testing::Test {
         dir.picture(tag + ".page.png", width, height, Qt::white),
         dir.picture(tag + ".thumb.png", width, height, Qt::white), 0);
   }
-  ProbeView* addView(int page, views::ViewKind kind, const views::Rect& frame) {
-    auto* view = new ProbeView(kind, frame);
-    controller.pageList().page(page)->views.emplace_back(view);
-    return view;
+  // A text item or a picture item at `frame` (page pixels) on top of page
+  // `page`'s others; its id.
+  ItemId addText(int page, const Rect& frame, const QString& text = QStringLiteral("words")) {
+    std::unique_ptr<document::PageItem> item = document::newTextItem(frame);
+    item->text()->setText(text);
+    const ItemId id = item->id();
+    controller.pageList().page(page)->items.push_back(std::move(item));
+    return id;
+  }
+  ItemId addPicture(int page, const Rect& frame) {
+    const QString file = dir.picture(QStringLiteral("item%1.png").arg(++pictures), 16, 12, Qt::blue);
+    auto item = std::make_unique<document::PageItem>(file, frame);
+    const ItemId id = item->id();
+    controller.pageList().page(page)->items.push_back(std::move(item));
+    return id;
+  }
+  ItemId viewIdAt(int x, int y) const {
+    const views::PageObjectView* view = controller.viewAt(x, y);
+    return view ? view->id() : 0;
   }
 
   document_test::PageFolder dir;
   QGraphicsScene panel;
   DocumentController controller{&panel};
+  int pictures = 0;
 };
 
 TEST_F(CurrentPage, ViewAtFindsTheTopmostViewWithTheEdgesIncluded) {
-  EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no current page
+  EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no page shown
   addPage();
-  ProbeView* a = addView(0, views::ViewKind::Picture, {10, 10, 50, 40});
-  ProbeView* b = addView(0, views::ViewKind::TextBlock, {30, 20, 90, 60});
+  // Page pixels; the panel shows them 10 pixels further right and down.
+  const ItemId a = addPicture(0, {0, 0, 40, 30});
+  const ItemId b = addText(0, {20, 10, 80, 50});
+  controller.showPageObjects(0);
   struct Case {
     int x, y;
-    views::PageObjectView* found;
+    ItemId found;
   };
   const Case cases[] = {
       {50, 15, a},   {20, 40, a},  // the right and bottom edges belong to the view
-      {10, 10, a},   {51, 40, b}, {40, 30, b},  // overlap: the last in list order, drawn on top
-      {90, 60, b},   {91, 60, nullptr}, {9, 10, nullptr},
+      {10, 10, a},   {51, 40, b}, {40, 30, b},  // overlap: the last in stacking order, drawn on top
+      {90, 60, b},   {91, 60, 0}, {9, 10, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(controller.viewAt(c.x, c.y), c.found) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(viewIdAt(c.x, c.y), c.found) << c.x << "," << c.y;
 }
 
-TEST_F(CurrentPage, RemoveViewHandsTheViewBackWithoutDestroyingIt) {
-  addPage();
-  ProbeView* a = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
-  ProbeView* b = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
-  std::unique_ptr<views::PageObjectView> taken = controller.removeView(a);
-  EXPECT_EQ(taken.get(), a);
-  ASSERT_EQ(controller.pageList().page(0)->views.size(), 1u);
-  EXPECT_EQ(controller.pageList().page(0)->views[0].get(), b);
-  EXPECT_EQ(controller.removeView(a), nullptr);  // not in the list any more
-}
-
-// Objects are found by their stable id on any page; an object taken off is
-// not found, and keeps its id when it is put back, elsewhere too.
-TEST_F(CurrentPage, ObjectsAreFoundByTheirStableIdWhileOnAPage) {
-  addPage();
-  addPage();
-  ProbeView* a = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
-  ProbeView* b = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
-  EXPECT_NE(a->id(), 0u);
-  EXPECT_NE(a->id(), b->id());
-  EXPECT_EQ(controller.viewById(a->id()), a);
-  EXPECT_EQ(controller.viewById(b->id()), b);
-  EXPECT_EQ(controller.viewById(0), nullptr);
-
-  const views::ObjectId id = a->id();
-  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
-  std::unique_ptr<views::PageObjectView> taken = controller.takeView(a);
-  ASSERT_EQ(taken.get(), a);
-  ASSERT_EQ(leaving.size(), 1);
-  EXPECT_EQ(leaving[0][0].value<views::PageObjectView*>(), a);
-  EXPECT_EQ(controller.viewById(id), nullptr);
-  controller.putView(1, 0, std::move(taken));
-  EXPECT_EQ(controller.viewById(id), a);
-  EXPECT_EQ(controller.placeOf(a).page, 1);
-}
-
-TEST_F(CurrentPage, NeighboursWithinTheSelectionMarginAreRefreshed) {
-  addPage();
-  ProbeView* centre = addView(0, views::ViewKind::TextBlock, {100, 100, 200, 200});
-  // Both frames grow by 8: 200 + 8 meets 216 - 8.
-  ProbeView* touching = addView(0, views::ViewKind::TextBlock, {216, 100, 300, 200});
-  ProbeView* apart = addView(0, views::ViewKind::TextBlock, {217, 100, 300, 200});
-  ProbeView* above = addView(0, views::ViewKind::TextBlock, {150, 20, 180, 84});
-  ProbeView* picture = addView(0, views::ViewKind::Picture, {120, 120, 130, 130});
-
-  controller.repaintNeighbours(centre);
-  EXPECT_EQ(centre->refreshes, 0);
-  EXPECT_EQ(touching->refreshes, 1);
-  EXPECT_EQ(apart->refreshes, 0);
-  EXPECT_EQ(above->refreshes, 1);
-  EXPECT_EQ(picture->refreshes, 0);  // only text blocks
-
-  controller.repaintNeighbours(views::Rect{100, 100, 200, 200});
-  EXPECT_EQ(centre->refreshes, 1);  // a rectangle has no view to leave out
-  EXPECT_EQ(touching->refreshes, 2);
-  EXPECT_EQ(apart->refreshes, 0);
-
-  controller.refreshTextBlocks();
-  EXPECT_EQ(apart->refreshes, 1);
-  EXPECT_EQ(picture->refreshes, 0);
-}
-
-TEST_F(CurrentPage, ShowingAPageSwapsTheVisibleViews) {
+TEST_F(CurrentPage, ShowingAPageMakesViewsOfItsItemsAndDropsThePreviousOnes) {
   addPage(300, 200);
   addPage(120, 80);
-  ProbeView* first = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
-  ProbeView* second = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
+  const ItemId picture = addPicture(0, {5, 6, 45, 36});
+  const ItemId text = addText(1, {1, 2, 101, 42}, QStringLiteral("second page"));
 
+  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
   controller.showPageObjects(0);
   EXPECT_EQ(controller.pageList().currentPage(), 0);
   EXPECT_EQ(controller.cursor(), 0);
-  EXPECT_TRUE(first->visible);
-  EXPECT_FALSE(second->visible);
+  ASSERT_EQ(controller.shownViews().size(), 1u);
+  const views::PageObjectView* shown = controller.shownViews()[0].get();
+  EXPECT_EQ(shown->id(), picture);
+  ASSERT_TRUE(shown->isPicture());
+  EXPECT_EQ(shown->frame(), (Rect{15, 16, 55, 46}));
+  EXPECT_TRUE(shown->asPicture()->container->isVisible());
+  EXPECT_EQ(controller.viewById(text), nullptr);  // not on the page shown
+  EXPECT_TRUE(leaving.isEmpty());
 
   controller.showPageObjects(1);
   EXPECT_EQ(controller.cursor(), 1);
-  EXPECT_FALSE(first->visible);
-  EXPECT_TRUE(second->visible);
-  EXPECT_EQ(second->refreshes, 1);
+  ASSERT_EQ(leaving.size(), 1);  // the first page's view went
+  ASSERT_EQ(controller.shownViews().size(), 1u);
+  const views::TextBlockView* block = controller.shownViews()[0]->asTextBlock();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->id(), text);
+  EXPECT_EQ(block->edit->text(), QStringLiteral("second page"));
+  EXPECT_TRUE(block->edit->isVisible());
+  EXPECT_EQ(controller.viewById(picture), nullptr);
+  // The items stay on their pages.
+  EXPECT_EQ(controller.itemById(picture)->frame(), (Rect{5, 6, 45, 36}));
+}
+
+// A view writes what the user does to it into its item: moves, turns and
+// typing reach the document, which the pipelines read.
+TEST_F(CurrentPage, ViewsWriteTheirChangesIntoTheirItems) {
+  addPage();
+  const ItemId text = addText(0, {20, 20, 120, 60}, QString());
+  const ItemId picture = addPicture(0, {150, 20, 190, 50});
+  controller.showPageObjects(0);
+  views::PageObjectView* block = controller.viewById(text);
+  views::PageObjectView* image = controller.viewById(picture);
+  ASSERT_TRUE(block && image);
+
+  block->setFrame({40, 50, 140, 90}, nullptr);
+  EXPECT_EQ(controller.itemById(text)->frame(), (Rect{30, 40, 130, 80}));
+  block->rotate(90);
+  EXPECT_EQ(controller.itemById(text)->rotation, 90);
+  EXPECT_EQ(controller.itemById(text)->frame().width(), 40);
+  block->asTextBlock()->edit->setText(QStringLiteral("typed"));
+  EXPECT_EQ(controller.itemById(text)->text()->text(), QStringLiteral("typed"));
+
+  image->moveTo({110, 110, 150, 140});
+  EXPECT_EQ(controller.itemById(picture)->frame(), (Rect{100, 100, 140, 130}));
+
+  // A change made to an item by the document shows once the view is told.
+  controller.itemById(picture)->setFrame({0, 0, 40, 30});
+  image->showItem();
+  EXPECT_EQ(image->frame(), (Rect{10, 10, 50, 40}));
+}
+
+// Items are found by their stable id on any page; an item taken off is not
+// found, and keeps its id when it is put back, elsewhere too.
+TEST_F(CurrentPage, ItemsAreFoundByTheirStableIdWhileOnAPage) {
+  addPage();
+  addPage();
+  const ItemId a = addPicture(0, {0, 0, 5, 5});
+  const ItemId b = addPicture(1, {0, 0, 5, 5});
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(controller.itemById(b), controller.pageList().page(1)->items[0].get());
+  EXPECT_EQ(controller.itemById(0), nullptr);
+  controller.showPageObjects(0);
+  ASSERT_NE(controller.viewById(a), nullptr);
+
+  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
+  std::unique_ptr<document::PageItem> taken = controller.takeItem(a);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->id(), a);
+  ASSERT_EQ(leaving.size(), 1);  // its view went
+  EXPECT_TRUE(controller.shownViews().empty());
+  EXPECT_EQ(controller.itemById(a), nullptr);
+  EXPECT_EQ(controller.takeItem(a), nullptr);  // not on a page any more
+
+  // Put on a page not shown: no view, until that page is shown.
+  EXPECT_EQ(controller.putItem(1, 0, std::move(taken)), nullptr);
+  EXPECT_EQ(controller.placeOf(a).page, 1);
+  EXPECT_EQ(controller.placeOf(a).position, 0u);
+  controller.showPageObjects(1);
+  ASSERT_EQ(controller.shownViews().size(), 2u);
+  EXPECT_EQ(controller.shownViews()[0]->id(), a);
+  EXPECT_EQ(controller.shownViews()[1]->id(), b);
+}
+
+TEST(SelectionMargin, FramesMeetWhenTheirGrownFramesTouch) {
+  // Both frames grow by 8: 200 + 8 meets 216 - 8.
+  struct Case {
+    Rect other;
+    bool meets;
+  };
+  const Rect centre{100, 100, 200, 200};
+  const Case cases[] = {
+      {{216, 100, 300, 200}, true},  {{217, 100, 300, 200}, false},
+      {{150, 20, 180, 84}, true},    {{150, 20, 180, 83}, false},
+      {{120, 120, 130, 130}, true},  // inside
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(document::meetAroundSelection(centre, c.other), c.meets) << c.other.left << "," << c.other.bottom;
 }
 
 // The window's selection hears of a page about to be shown before its
-// views show, and of every view that leaves with its page.
+// views are made, and of every view that leaves with its page.
 TEST_F(CurrentPage, ShowingAPageAndLosingOneAreToldFirst) {
   addPage();
-  ProbeView* view = addView(0, views::ViewKind::Picture, {0, 0, 5, 5});
-  bool shownWhenTold = true;
-  QObject::connect(&controller, &DocumentController::pageShowing, [&] { shownWhenTold = view->visible; });
+  addPicture(0, {0, 0, 5, 5});
+  bool viewsWhenTold = true;
+  QObject::connect(&controller, &DocumentController::pageShowing,
+                   [&] { viewsWhenTold = !controller.shownViews().empty(); });
   QSignalSpy showing(&controller, &DocumentController::pageShowing);
   controller.showPageObjects(0);
   ASSERT_EQ(showing.size(), 1);
   EXPECT_EQ(showing[0][0].toInt(), 0);
-  EXPECT_FALSE(shownWhenTold);
-  EXPECT_TRUE(view->visible);
+  EXPECT_FALSE(viewsWhenTold);
+  EXPECT_EQ(controller.shownViews().size(), 1u);
 }
 
 TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
@@ -183,12 +222,16 @@ TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
   controller.pageList().setCurrentPage(1);
   EXPECT_EQ(controller.movePageDown(), 2);
 
-  ProbeView* doomed = addView(1, views::ViewKind::Picture, {0, 0, 5, 5});
+  const ItemId doomed = addPicture(1, {0, 0, 5, 5});
+  controller.showPageObjects(1);
+  const views::PageObjectView* view = controller.viewById(doomed);
+  ASSERT_NE(view, nullptr);
   QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
   EXPECT_EQ(controller.deletePage(), 1);
   EXPECT_EQ(controller.pageCount(), 1);
   ASSERT_EQ(leaving.size(), 1);  // it went with its page
-  EXPECT_EQ(leaving[0][0].value<views::PageObjectView*>(), doomed);
+  EXPECT_EQ(leaving[0][0].value<views::PageObjectView*>(), view);
+  EXPECT_EQ(controller.itemById(doomed), nullptr);
 }
 
 }  // namespace

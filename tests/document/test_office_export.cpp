@@ -86,10 +86,9 @@ class OfficeExportTest : public ::testing::Test {
 
   void addPage(const QString& text) {
     const int index = pages().insertBlankPage(pages().count(), 816, 1056);
-    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(),
-                                                       views::Rect{110, 110, 510, 170}, true, false);
-    block->edit->setText(text);
-    pages().page(index)->views.push_back(std::move(block));
+    std::unique_ptr<document::PageItem> item = document::newTextItem(document::Rect{100, 100, 500, 160});
+    item->text()->setText(text);
+    pages().page(index)->items.push_back(std::move(item));
   }
 
   // Runs an export of `kind` to `target` to its end.

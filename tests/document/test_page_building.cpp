@@ -94,11 +94,7 @@ class PageBuilding : public ::testing::Test {
   QTemporaryDir docs;
 };
 
-QString viewText(const views::PageObjectView& view) {
-  if (!view.isTextBlock()) return {};
-  const auto& block = static_cast<const views::TextBlockView&>(view);
-  return block.edit ? block.edit->text() : QString();
-}
+QString viewText(const document::PageItem& item) { return item.isTextBlock() ? item.text()->text() : QString(); }
 
 TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
@@ -139,19 +135,19 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
     const QImage file(record->pageImageFile());
     EXPECT_EQ(record->pagePicture().copy(10, 10, 401 + i, 300), file.convertToFormat(QImage::Format_RGB32));
 
-    // The background keeps the drawing but not the text, which is a view now,
-    // moved onto the framed picture.
+    // The background keeps the drawing but not the text, which is an item
+    // now, in page pixels.
     EXPECT_EQ(record->pagePicture().pixelColor(20, 20), QColor(255, 0, 0));
     bool textPixels = false;
     for (int y = 30; y < 90 && !textPixels; ++y)
       for (int x = 110; x < 310 && !textPixels; ++x)
         textPixels = record->pagePicture().pixelColor(x, y) != QColor(Qt::white);
     EXPECT_FALSE(textPixels) << "text left in the page background";
-    ASSERT_EQ(record->views.size(), 1u);
-    EXPECT_EQ(viewText(*record->views[0]), QStringLiteral("Page %1").arg(i + 1));
-    const views::Rect frame = record->views[0]->frame();
-    EXPECT_EQ(frame.left, 110);
-    EXPECT_EQ(frame.top, 30);
+    ASSERT_EQ(record->items.size(), 1u);
+    EXPECT_EQ(viewText(*record->items[0]), QStringLiteral("Page %1").arg(i + 1));
+    const document::Rect frame = record->items[0]->frame();
+    EXPECT_EQ(frame.left, 100);
+    EXPECT_EQ(frame.top, 20);
   }
   // Once made, no page document, no thumbnail file is left: only the
   // records' files.
@@ -180,8 +176,8 @@ TEST_F(PageBuilding, APreviewBuildsTheFirstPageAlone) {
   const document::PageRecord* record = controller.pageList().page(0);
   EXPECT_EQ(record->pageWidth, 401);
   EXPECT_EQ(record->pagePicture().pixelColor(20, 20), QColor(255, 0, 0));
-  ASSERT_EQ(record->views.size(), 1u);
-  EXPECT_EQ(viewText(*record->views[0]), QStringLiteral("Page 1"));
+  ASSERT_EQ(record->items.size(), 1u);
+  EXPECT_EQ(viewText(*record->items[0]), QStringLiteral("Page 1"));
   // The second page document is left as the engine wrote it, until the close.
   const QString folder = controller.workFolder();
   EXPECT_TRUE(QFileInfo::exists(controller.pageDocumentPath(2)));
@@ -199,13 +195,15 @@ TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
   const auto outcome = driver.openAndWait(script("Stack.pub", 1, {1}));
   ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
   const document::PageRecord* record = driver.controller().pageList().page(0);
-  ASSERT_EQ(record->views.size(), 3u);
+  ASSERT_EQ(record->items.size(), 3u);
   QStringList texts;
-  for (const auto& view : record->views) texts << viewText(*view);
+  for (const auto& item : record->items) texts << viewText(*item);
   EXPECT_EQ(texts, (QStringList{"Bottom", "Middle", "Top"}));
-  // Each view's item lies above the one before it on the page panel.
+  // Shown, each view lies above the one before it on the page panel.
+  driver.controller().showPageObjects(0);
+  ASSERT_EQ(driver.controller().shownViews().size(), 3u);
   double below = -1e300;
-  for (const auto& view : record->views) {
+  for (const auto& view : driver.controller().shownViews()) {
     const auto& block = static_cast<const views::TextBlockView&>(*view);
     ASSERT_TRUE(block.edit && block.edit->window);
     EXPECT_GT(block.edit->window->zValue(), below);
@@ -225,8 +223,8 @@ TEST_F(PageBuilding, AMissingPageDocumentCostsOnlyItsOwnPage) {
   ASSERT_EQ(controller.pageList().count(), 2);
   // Page 3 follows page 1, with its own size and text.
   EXPECT_EQ(controller.pageList().page(1)->pageWidth, 403);
-  ASSERT_EQ(controller.pageList().page(1)->views.size(), 1u);
-  EXPECT_EQ(viewText(*controller.pageList().page(1)->views[0]), "Page 3");
+  ASSERT_EQ(controller.pageList().page(1)->items.size(), 1u);
+  EXPECT_EQ(viewText(*controller.pageList().page(1)->items[0]), "Page 3");
   ASSERT_EQ(controller.pageSizes().size(), 2u);
   EXPECT_EQ(controller.pageSizes()[1].width, 403);
 }
@@ -243,7 +241,7 @@ TEST_F(PageBuilding, APageThatCannotBeRenderedShowsNothingAndHasNoBackground) {
   ASSERT_EQ(driver.controller().pageList().count(), 1);
   const document::PageRecord* record = driver.controller().pageList().page(0);
   EXPECT_EQ(record->pageWidth, 401);
-  EXPECT_EQ(record->views.size(), 1u);
+  EXPECT_EQ(record->items.size(), 1u);
   EXPECT_TRUE(record->pagePicture().isNull());
   EXPECT_TRUE(record->thumbnail().isNull());
   EXPECT_FALSE(QFileInfo::exists(record->pdfFile()));
@@ -264,7 +262,7 @@ TEST_F(PageBuilding, TheSameFileOpensTwiceInARow) {
     const auto outcome = driver.openAndWait(doc);
     ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
     ASSERT_EQ(driver.controller().pageList().count(), 2);
-    EXPECT_EQ(viewText(*driver.controller().pageList().page(1)->views.at(0)), "Page 2");
+    EXPECT_EQ(viewText(*driver.controller().pageList().page(1)->items.at(0)), "Page 2");
   }
   driver.controller().closeDocument();
 }

@@ -21,16 +21,10 @@ using document::PageList;
 using document::ThumbnailModel;
 using document_test::PageFolder;
 
-// A view that records what the page list does to it.
-struct ProbeView : views::PageObjectView {
-  explicit ProbeView(int* destroyed = nullptr) : destroyed(destroyed) {}
-  ~ProbeView() override {
-    if (destroyed) ++*destroyed;
-  }
-  void setVisible(bool on) override { visible = on; }
-  int* destroyed;
-  bool visible = true;
-};
+// A picture item over a file of its own in `dir`: the file goes with it.
+std::unique_ptr<document::PageItem> pictureItem(const PageFolder& dir, const QString& name) {
+  return std::make_unique<document::PageItem>(dir.picture(name, 8, 8, Qt::green), document::Rect{0, 0, 8, 8});
+}
 
 class PageRecords : public ::testing::Test {
  protected:
@@ -59,18 +53,17 @@ TEST_F(PageRecords, FramedPictureAndThumbnailFromTheFiles) {
   EXPECT_EQ(dir.files(), (QStringList{"p.page.png", "p.pdf", "p.thumb.png"}));
 }
 
-TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheViews) {
+TEST_F(PageRecords, DestroyingDeletesTheBackgroundFilesAndTheItems) {
   const QString image = dir.picture("p.page.png", 40, 30, Qt::white);
   const QString thumb = dir.picture("p.thumb.png", 40, 30, Qt::white);
   const QString pdf = dir.pdf("p.pdf");
-  int destroyed = 0;
   {
     PageRecord record(pdf, image, thumb, 72, 96, false);
-    record.views.push_back(std::make_unique<ProbeView>(&destroyed));
-    record.views.push_back(std::make_unique<ProbeView>(&destroyed));
+    record.items.push_back(pictureItem(dir, "a.png"));
+    record.items.push_back(pictureItem(dir, "b.png"));
   }
-  EXPECT_EQ(destroyed, 2);
-  // The thumbnail file is not the record's: it stays.
+  // The items' picture files went with them. The thumbnail file is not the
+  // record's: it stays.
   EXPECT_EQ(dir.files(), (QStringList{"p.thumb.png"}));
 }
 
@@ -108,9 +101,9 @@ TEST(PointConversion, TruncatesPerAxisAndLeaves72Alone) {
 
   // Left by itself, right as left plus the converted width: 10..110 -> 7..82,
   // not trunc(110 * 0.75) = 82 by chance but 7 + 75.
-  EXPECT_EQ(document::rectToPoints({10, 10, 110, 110}, 96, 96), (views::Rect{7, 7, 82, 82}));
-  EXPECT_EQ(document::rectToPoints({11, 0, 13, 0}, 96, 96), (views::Rect{8, 0, 9, 0}));
-  EXPECT_EQ(document::rectToPoints({10, 20, 110, 60}, 72, 144), (views::Rect{10, 10, 110, 30}));
+  EXPECT_EQ(document::rectToPoints({10, 10, 110, 110}, 96, 96), (document::Rect{7, 7, 82, 82}));
+  EXPECT_EQ(document::rectToPoints({11, 0, 13, 0}, 96, 96), (document::Rect{8, 0, 9, 0}));
+  EXPECT_EQ(document::rectToPoints({10, 20, 110, 60}, 72, 144), (document::Rect{10, 10, 110, 30}));
 }
 
 // ---- The page list -------------------------------------------------------
@@ -261,12 +254,9 @@ TEST_F(PageListOperations, MovingSwapsRecordsImagesAndItems) {
 TEST_F(PageListOperations, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   list().setWorkFolder(dir.folder());
   fill(1);
-  int destroyed = 0;
-  auto* probe = new ProbeView(&destroyed);
-  list().page(0)->views.emplace_back(probe);
+  list().page(0)->items.push_back(pictureItem(dir, "kept.png"));
 
   EXPECT_EQ(list().insertBlankPage(-1, 612, 792), 1);
-  EXPECT_FALSE(probe->visible);  // the page that was shown is hidden
   const PageRecord* blank = list().page(1);
   EXPECT_EQ(blank->blank, 1);
   EXPECT_TRUE(blank->pdfPath.isEmpty());
@@ -282,7 +272,9 @@ TEST_F(PageListOperations, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   EXPECT_EQ(list().insertBlankPage(-1, 100, 50), 1);  // written anew
   EXPECT_TRUE(QFileInfo::exists(dir.path("blank.png")));
   EXPECT_EQ(list().page(1)->pageWidth, 100);
-  EXPECT_EQ(destroyed, 0);
+  // The first page and its item were never touched.
+  EXPECT_EQ(list().page(0)->items.size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(dir.path("kept.png")));
 }
 
 TEST_F(PageListOperations, ABlankImageThatCannotBeWrittenChangesNothing) {
@@ -331,12 +323,11 @@ TEST(ThumbnailMaking, AViewGetsAWhitePageAtOnceAndTheImageItAskedForOnceTheLoopR
 
 TEST_F(PageListOperations, RemovingAllPagesDestroysEveryRecord) {
   fill(3);
-  int destroyed = 0;
-  for (int i = 0; i < 3; ++i) list().page(i)->views.push_back(std::make_unique<ProbeView>(&destroyed));
+  for (int i = 0; i < 3; ++i) list().page(i)->items.push_back(pictureItem(dir, QString("item%1.png").arg(i)));
   list().removeAllPages();
   EXPECT_EQ(list().count(), 0);
   EXPECT_EQ(list().currentPage(), -1);
-  EXPECT_EQ(destroyed, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(QFileInfo::exists(dir.path(QString("item%1.png").arg(i))));
   EXPECT_FALSE(QFileInfo::exists(dir.path("1.pdf")));
 }
 

@@ -54,11 +54,8 @@ using testsupport::corpusFiles;
 std::string viewText(const document::DocumentController& controller) {
   QString all;
   for (int i = 0; i < controller.pageList().count(); ++i)
-    for (const auto& view : controller.pageList().page(i)->views)
-      if (view->isTextBlock()) {
-        const auto& block = static_cast<const views::TextBlockView&>(*view);
-        if (block.edit) all += block.edit->text();
-      }
+    for (const auto& item : controller.pageList().page(i)->items)
+      if (item->isTextBlock()) all += item->text()->text();
   QString packed;
   for (const QChar c : all)
     if (!c.isSpace() && c != QChar(0x2028) && c != QChar(0x2029)) packed += c;

@@ -49,15 +49,13 @@ using package_test::archiveEntries;
 using package_test::writeFile;
 
 const QString kCorpus = QStringLiteral(QUILLMARK_CORPUS);
-constexpr int kMargin = document::kPageMargin;
 
 using testsupport::corpusFiles;
 
 // A text block's content as runs of text with their formats.
-QString formattedRuns(const views::TextBlockView& block) {
+QString formattedRuns(const document::PageItem& item) {
   QString out;
-  if (!block.edit || !block.edit->window) return out;
-  const QTextDocument* doc = block.edit->window->document();
+  const QTextDocument* doc = item.text()->document();
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     out += QStringLiteral("[align %1]").arg(int(b.blockFormat().alignment()));
     for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -75,7 +73,7 @@ QString formattedRuns(const views::TextBlockView& block) {
 }
 
 struct ViewInfo {
-  views::ViewKind kind = views::ViewKind::Generic;
+  document::PageItem::Kind kind = document::PageItem::Kind::TextBlock;
   views::Rect frame;  // page pixels
   int rotation = 0;
   QString text;
@@ -94,18 +92,16 @@ std::vector<PageInfo> pagesOf(const document::DocumentController& controller) {
   for (int i = 0; i < controller.pageList().count(); ++i) {
     const document::PageRecord* record = controller.pageList().page(i);
     PageInfo page{{record->pageWidth, record->pageHeight}, record->pagePicture(), {}};
-    for (const auto& view : record->views) {
+    for (const auto& item : record->items) {
       ViewInfo info;
-      info.kind = view->kind();
-      const views::Rect f = view->frame();
-      info.frame = {f.left - kMargin, f.top - kMargin, f.right - kMargin, f.bottom - kMargin};
-      info.rotation = view->rotation;
-      if (view->isTextBlock()) {
-        const auto& block = static_cast<const views::TextBlockView&>(*view);
-        info.text = block.edit ? block.edit->text() : QString();
-        info.runs = formattedRuns(block);
+      info.kind = item->kind();
+      info.frame = item->frame();
+      info.rotation = item->rotation;
+      if (item->isTextBlock()) {
+        info.text = item->text()->text();
+        info.runs = formattedRuns(*item);
       } else {
-        info.picture = engines::pictureFileSize(static_cast<const views::PictureView&>(*view).imagePath);
+        info.picture = engines::pictureFileSize(item->picturePath());
       }
       page.views.push_back(info);
     }
@@ -217,7 +213,7 @@ TEST_F(FolxOpenSave, EveryCorpusFileSurvivesSavingAndOpeningItsPackage) {
         EXPECT_EQ(a.frame, b.frame);
         EXPECT_EQ(a.text, b.text);
         EXPECT_EQ(a.runs, b.runs);
-        if (b.kind == views::ViewKind::Picture) {
+        if (b.kind == document::PageItem::Kind::Picture) {
           EXPECT_TRUE(a.picture.isValid());
           EXPECT_EQ(a.picture, b.picture);  // the picture's own pixels, whatever its frame
         }
@@ -240,9 +236,9 @@ TEST_F(FolxOpenSave, TenSavesAndReopensChangeNothing) {
   const auto picturesOf = [&] {
     std::vector<QImage> pictures;
     for (int i = 0; i < controller.pageList().count(); ++i)
-      for (const auto& view : controller.pageList().page(i)->views)
-        if (const views::PictureView* picture = view->asPicture())
-          pictures.push_back(engines::readPictureFile(picture->imagePath).convertToFormat(QImage::Format_ARGB32));
+      for (const auto& item : controller.pageList().page(i)->items)
+        if (item->isPicture())
+          pictures.push_back(engines::readPictureFile(item->picturePath()).convertToFormat(QImage::Format_ARGB32));
     return pictures;
   };
   int checked = 0;
@@ -327,7 +323,7 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   const QRect inner = after[1].picture.rect().adjusted(20, 20, -20, -20);
   EXPECT_LT(meanDifference(after[1].picture.copy(inner), whitePage.copy(inner)), 1.0);
   ASSERT_EQ(after[1].views.size(), 1u);
-  EXPECT_EQ(after[1].views[0].kind, views::ViewKind::TextBlock);
+  EXPECT_EQ(after[1].views[0].kind, document::PageItem::Kind::TextBlock);
   EXPECT_EQ(after[1].views[0].text, QStringLiteral("Written on an inserted page"));
   controller.closeDocument();
 }
@@ -476,9 +472,8 @@ TEST_F(DamagedPackages, OpenWithoutHarmAndTellTheWindowTheyEnded) {
     if (c.pages > 0) {
       const auto& page = *driver.controller().pageList().page(0);
       EXPECT_EQ(page.pageWidth, c.width);
-      ASSERT_EQ(static_cast<int>(page.views.size()), c.views);
-      if (c.views > 0)
-        EXPECT_EQ(static_cast<const views::TextBlockView&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
+      ASSERT_EQ(static_cast<int>(page.items.size()), c.views);
+      if (c.views > 0) EXPECT_EQ(page.items[0]->text()->text(), QStringLiteral("Hello"));
       // The unpacked files were all taken over.
       QDirIterator left(folder + QStringLiteral("folx"), QDir::Files, QDirIterator::Subdirectories);
       EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
@@ -623,8 +618,8 @@ TEST_F(DamagedPackages, HostilePackagesAreRefusedWithTheirReasonOrOpenHarmlessly
       ASSERT_TRUE(outcome.ok()) << outcome.text().toStdString();
       ASSERT_EQ(driver.controller().pageList().count(), 1);
       const auto& page = *driver.controller().pageList().page(0);
-      ASSERT_EQ(page.views.size(), 1u);
-      EXPECT_EQ(static_cast<const views::TextBlockView&>(*page.views[0]).edit->text(), QStringLiteral("Hello"));
+      ASSERT_EQ(page.items.size(), 1u);
+      EXPECT_EQ(page.items[0]->text()->text(), QStringLiteral("Hello"));
       // Saved again, it takes the name it is saved under.
       const QString again = out(QStringLiteral("saved again.folx"));
       ASSERT_TRUE(driver.controller().saveDocument(again).ok());

@@ -53,15 +53,13 @@ class PdfCorpus : public ::testing::Test {
 std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& page) {
   std::vector<std::pair<QString, QString>> texts;
   const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
-  for (const auto& view : page.views)
-    if (view->isTextBlock()) {
-      const auto& block = static_cast<const views::TextBlockView&>(*view);
-      if (!block.edit || block.edit->textLength() == 0) continue;
-      const QString text = block.edit->text();
-      const views::Rect f = block.frame();
-      const bool onPage = pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10),
-                                                  QPoint(f.right - 11, f.bottom - 11)));
-      const int fits = onPage ? block.edit->fittingLength({}) : 0;
+  for (const auto& item : page.items)
+    if (item->isTextBlock()) {
+      if (item->textLength() == 0) continue;
+      const QString text = item->text()->text();
+      const document::Rect f = item->frame();
+      const bool onPage = pageRect.contains(QRect(QPoint(f.left, f.top), QPoint(f.right - 1, f.bottom - 1)));
+      const int fits = onPage ? item->text()->fittingLength({}) : 0;
       texts.emplace_back(text.left(fits), text);
     }
   return texts;
@@ -70,10 +68,6 @@ std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& 
 // What the page panel shows of page `index`, without the frame.
 QImage screen(shell::HeadlessDriver& driver, int index) {
   document::DocumentController& controller = driver.controller();
-  // Built pages may leave other pages' views shown until a page is picked.
-  for (int j = 0; j < controller.pageList().count(); ++j)
-    if (j != index)
-      for (const auto& view : controller.pageList().page(j)->views) view->setVisible(false);
   controller.showPageObjects(index);
   const document::PageRecord* page = controller.pageList().page(index);
   QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
@@ -81,7 +75,7 @@ QImage screen(shell::HeadlessDriver& driver, int index) {
   QPainter painter(&image);
   // The page's picture beneath its views, as the window shows it.
   painter.drawImage(QPoint(0, 0), page->pagePicture(), QRect(10, 10, page->pageWidth, page->pageHeight));
-  driver.pagePanel().render(&painter, QRectF(image.rect()),
+  driver.pagePanel()->render(&painter, QRectF(image.rect()),
                             QRectF(10, 10, page->pageWidth, page->pageHeight));
   return image;
 }

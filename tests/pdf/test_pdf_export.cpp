@@ -100,39 +100,28 @@ class PdfExport : public ::testing::Test {
   }
   void TearDown() override {
     driver.waitForExport();
-    pages().removeAllPages();
+    driver.controller().closeDocument();  // the views shown go before the pages
     engines::LibraryLoader::instance().unloadAll();
   }
 
   document::PageList& pages() { return driver.controller().pageList(); }
   QString path(const QString& name) const { return dir.path() + "/" + name; }
 
-  // A text block at `r` (page pixels) on `page`, shown on the panel.
-  views::TextBlockView* addText(document::PageRecord* page, Rect r, const QString& text,
-                               int points = 16) {
-    auto block = std::make_unique<views::TextBlockView>(
-        &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true, false);
-    block->edit->setText(text);
-    block->edit->setCharFormat(richtext::fontFormat("Liberation Sans", points), false);
-    auto* raw = block.get();
-    page->views.push_back(std::move(block));
+  // A text item at `r` (page pixels) on `page`.
+  document::PageItem* addText(document::PageRecord* page, Rect r, const QString& text, int points = 16) {
+    std::unique_ptr<document::PageItem> item = document::newTextItem(r);
+    item->text()->setText(text);
+    item->text()->setCharFormat(richtext::fontFormat("Liberation Sans", points), false);
+    document::PageItem* raw = item.get();
+    page->items.push_back(std::move(item));
     return raw;
   }
 
-  // A picture view at `r` (page pixels) showing `picture`, saved as `name`;
-  // read from that file, as an opened document's pictures are, when
-  // `fromFile`.
-  void addPicture(document::PageRecord* page, Rect r, const QImage& picture, const QString& name,
-                  bool fromFile = false) {
+  // A picture item at `r` (page pixels) over `picture`, saved as `name`.
+  void addPicture(document::PageRecord* page, Rect r, const QImage& picture, const QString& name) {
     const QString file = work + name;
     ASSERT_TRUE(picture.save(file));
-    auto view = std::make_unique<views::PictureView>(
-        &driver.pagePanel(), Rect{r.left + 10, r.top + 10, r.right + 10, r.bottom + 10}, true);
-    if (fromFile)
-      ASSERT_TRUE(view->loadPicture(file));
-    else
-      view->setPicture(file, picture);
-    page->views.push_back(std::move(view));
+    page->items.push_back(std::make_unique<document::PageItem>(file, r));
   }
 
   // A page record over a background of width x height pixels whose PDF
@@ -179,7 +168,7 @@ class PdfExport : public ::testing::Test {
     QPainter painter(&image);
     // The page's picture beneath its views, as the window shows it.
     painter.drawImage(QPoint(0, 0), page->pagePicture(), QRect(10, 10, page->pageWidth, page->pageHeight));
-    driver.pagePanel().render(&painter, QRectF(image.rect()),
+    driver.pagePanel()->render(&painter, QRectF(image.rect()),
                               QRectF(10, 10, page->pageWidth, page->pageHeight));
     return image;
   }
@@ -215,17 +204,14 @@ TEST_F(PdfExport, BlankAndBackgroundPagesGetTheirSizesObjectsAndStatusesInOrder)
   EXPECT_EQ(statuses, QStringList({"begin", "1/2", "2/2", "end"}));
 }
 
-// Pictures given in memory, and pictures shown as their files (a PNG among
-// them goes to the imaging library as it is).
-class PdfPictures : public PdfExport, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PdfPictures, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
-  const bool fromFiles = GetParam();
+// Pictures read from their files (a PNG among them goes to the imaging
+// library as it is).
+TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
   pages().insertBlankPage(0, 400, 300);
   document::PageRecord* page = pages().page(0);
   QImage photo(120, 90, QImage::Format_RGB32);
   photo.fill(QColor(200, 30, 30));
-  addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg", fromFiles);
+  addPicture(page, {20, 20, 140, 110}, photo, "photo.jpg");
   QImage cutout(60, 60, QImage::Format_ARGB32);
   cutout.fill(Qt::transparent);
   {
@@ -234,14 +220,14 @@ TEST_P(PdfPictures, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRect(0, 0, 60, 60));
   }
-  addPicture(page, {200, 20, 260, 80}, cutout, "cutout.png", fromFiles);
+  addPicture(page, {200, 20, 260, 80}, cutout, "cutout.png");
   // Much larger than its box: shrunk to twice the box first.
   QImage large(800, 600, QImage::Format_RGB32);
   large.fill(QColor(30, 30, 200));
-  addPicture(page, {20, 150, 120, 225}, large, "large.png", fromFiles);
+  addPicture(page, {20, 150, 120, 225}, large, "large.png");
   QImage tile(40, 30, QImage::Format_RGB32);
   tile.fill(QColor(230, 200, 20));
-  addPicture(page, {300, 150, 340, 180}, tile, "tile.png", fromFiles);
+  addPicture(page, {300, 150, 340, 180}, tile, "tile.png");
 
   const QString out = path("pictures.pdf");
   ASSERT_TRUE(exportAll(out));
@@ -277,7 +263,6 @@ TEST_P(PdfPictures, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
     EXPECT_TRUE(QFileInfo::exists(work + name)) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(InMemoryAndFromFiles, PdfPictures, ::testing::Bool());
 
 // Two documents exported at once in one process: each export has its own
 // output and draws on its own thread, and each PDF is the one it writes alone.
@@ -297,15 +282,15 @@ TEST_F(PdfExport, TwoExportsAtOnceEachWriteWhatTheyWriteAlone) {
   for (int i = 0; i < 6; ++i) {
     pages().insertBlankPage(i, 400, 300);
     addText(pages().page(i), {20, 20, 380, 60}, QString("First document page %1").arg(i + 1));
-    addPicture(pages().page(i), {200, 100, 260, 160}, cutout, QString("cutout%1.png").arg(i), i % 2 == 0);
+    addPicture(pages().page(i), {200, 100, 260, 160}, cutout, QString("cutout%1.png").arg(i));
   }
   document::PageList& second = other.controller().pageList();
   for (int i = 0; i < 4; ++i) {
     second.insertBlankPage(i, 300, 400);
-    auto block = std::make_unique<views::TextBlockView>(&other.pagePanel(), Rect{30, 30, 290, 80}, true, false);
-    block->edit->setText(QString("Second document sheet %1").arg(i + 1));
-    block->edit->setCharFormat(richtext::fontFormat("Liberation Serif", 18), false);
-    second.page(i)->views.push_back(std::move(block));
+    std::unique_ptr<document::PageItem> item = document::newTextItem(Rect{20, 20, 280, 70});
+    item->text()->setText(QString("Second document sheet %1").arg(i + 1));
+    item->text()->setCharFormat(richtext::fontFormat("Liberation Serif", 18), false);
+    second.page(i)->items.push_back(std::move(item));
   }
 
   const auto exportAlone = [](shell::HeadlessDriver& runner, const QString& target) {
@@ -340,11 +325,28 @@ TEST_F(PdfExport, TwoExportsAtOnceEachWriteWhatTheyWriteAlone) {
   other.controller().pageList().removeAllPages();
 }
 
+// A turned picture goes into the PDF as it is shown: turned.
+TEST_F(PdfExport, ATurnedPictureIsWrittenTurned) {
+  pages().insertBlankPage(0, 300, 300);
+  document::PageRecord* page = pages().page(0);
+  QImage wide(40, 20, QImage::Format_RGB32);
+  wide.fill(QColor(200, 30, 30));
+  addPicture(page, {100, 100, 140, 120}, wide, "wide.png");
+  page->items.back()->turnTo(90);
+  ASSERT_EQ(page->items.back()->frame().height(), 40);
+
+  const QString out = path("turned-picture.pdf");
+  ASSERT_TRUE(exportAll(out));
+  const auto images = pdf_test::images(out);
+  ASSERT_EQ(images.size(), 1u) << pdf_test::run("pdfimages", {"-list", out}).toStdString();
+  EXPECT_EQ(QSize(images[0].width, images[0].height), QSize(20, 40));
+}
+
 TEST_F(PdfExport, ATurnedBlockLandsWhereTheScreenShowsIt) {
   pages().insertBlankPage(0, 400, 400);
   document::PageRecord* page = pages().page(0);
-  views::TextBlockView* block = addText(page, {100, 150, 300, 190}, "Turned words", 20);
-  block->rotate(90);  // the frame is now 40 x 200, the text runs upwards
+  document::PageItem* block = addText(page, {100, 150, 300, 190}, "Turned words", 20);
+  block->turnTo(90);  // the frame is now 40 x 200, the text runs upwards
   ASSERT_EQ(block->frame().width(), 40);
 
   const QString out = path("turned.pdf");

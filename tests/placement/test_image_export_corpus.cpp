@@ -28,8 +28,8 @@ int distance(const QColor& a, const QColor& b) {
 }
 
 // The colour of a block's first character (black when it has none of its own).
-QColor textColour(const views::TextBlockView& block) {
-  QTextCursor cursor(block.edit->window->document());
+QColor textColour(const document::PageItem& item) {
+  QTextCursor cursor(item.text()->document());
   cursor.setPosition(1);
   const QBrush brush = cursor.charFormat().foreground();
   return brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color();
@@ -90,12 +90,11 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
       ASSERT_EQ(background.size(), composed.size());
 
       // Every text block with visible text shows it over the background.
-      for (const auto& view : record->views) {
-        if (!view->isTextBlock()) continue;
-        const auto& block = static_cast<const views::TextBlockView&>(*view);
-        if (block.edit->text().trimmed().size() < 3) continue;
-        const views::Rect f = view->frame();
-        const QRect box(f.left - 10, f.top - 10, f.width(), f.height());
+      for (const auto& item : record->items) {
+        if (!item->isTextBlock()) continue;
+        const QString text = item->text()->text();
+        if (text.trimmed().size() < 3) continue;
+        const QRect box = item->frame().toQRect();
         // Boxes larger than the page (a few old files give absurd ones) have
         // their text laid out far off the page.
         if (!box.intersects(composed.rect()) || box.width() > composed.width() ||
@@ -103,11 +102,11 @@ TEST_F(ImageExportCorpus, EveryPageBecomesAPictureWithItsText) {
           continue;
         // Text of the background's own colour (white on a shape the
         // background lacks) cannot be seen either way.
-        const QColor ink = textColour(block);
+        const QColor ink = textColour(*item);
         const QColor under = background.pixelColor(box.intersected(background.rect()).center());
         if (distance(ink, under) <= 60) continue;
         EXPECT_GT(changedPixels(composed, background, box), 0)
-            << "no text drawn for \"" << block.edit->text().left(40).toStdString() << "\"";
+            << "no text drawn for \"" << text.left(40).toStdString() << "\"";
       }
     }
     ++exported;

@@ -1,11 +1,7 @@
-// Placing a page's views: the missing last frames of connected text, text
+// Placing a page's items: the missing last frames of connected text, text
 // split around objects inside a text box, overflow handed on along a story,
 // page-number fields.
 #include "document/PagePlacement.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
-
-#include <QGraphicsScene>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
@@ -19,8 +15,9 @@ using document::flowChainOverflow;
 using document::reflowStory;
 using document::storyFrom;
 using document::wrapPageObjects;
-using views::TextBlockView;
-using views::Rect;
+using document::ItemList;
+using document::PageItem;
+using document::Rect;
 
 QString words(int count) {
   QStringList list;
@@ -30,26 +27,21 @@ QString words(int count) {
 
 class Placement : public ::testing::Test {
  protected:
-  TextBlockView* addText(views::ViewList& list, const Rect& frame, const QString& text, int64_t textId = 0) {
-    auto block = std::make_unique<TextBlockView>(&panel, frame, false, false);
-    block->edit->setText(text);
+  PageItem* addText(ItemList& list, const Rect& frame, const QString& text, int64_t textId = 0) {
+    std::unique_ptr<PageItem> block = document::newTextItem(frame);
+    block->text()->setText(text);
     block->textId = textId;
     block->pageNumber = 1;
-    TextBlockView* made = block.get();
+    PageItem* made = block.get();
     list.push_back(std::move(block));
     return made;
   }
-  views::PictureView* addImage(views::ViewList& list, const Rect& frame) {
-    auto image = std::make_unique<views::PictureView>(&panel, frame, false);
-    views::PictureView* made = image.get();
-    list.push_back(std::move(image));
-    return made;
+  // A picture item without a file: placement reads only its frame.
+  PageItem* addImage(ItemList& list, const Rect& frame) {
+    list.push_back(std::make_unique<PageItem>(QString(), frame));
+    return list.back().get();
   }
-  static QString textOf(const views::PageObjectView* view) {
-    return static_cast<const TextBlockView*>(view)->edit->text();
-  }
-
-  QGraphicsScene panel;
+  static QString textOf(const PageItem* item) { return item->text()->text(); }
 };
 
 TEST_F(Placement, AnImageInsideATextBoxSplitsItIntoTheRegionsAroundIt) {
@@ -70,11 +62,11 @@ TEST_F(Placement, AnImageInsideATextBoxSplitsItIntoTheRegionsAroundIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    views::ViewList list;
+    ItemList list;
     const QString text = words(400);
     addText(list, box, text);
     addImage(list, c.image);
-    wrapPageObjects(list, &panel);
+    wrapPageObjects(list);
 
     ASSERT_EQ(list.size(), c.regions.size() + 1);
     QString joined;
@@ -90,12 +82,12 @@ TEST_F(Placement, AnImageInsideATextBoxSplitsItIntoTheRegionsAroundIt) {
 }
 
 TEST_F(Placement, ShortTextFillsOnlyTheFirstRegionsAndObjectsOutsideSplitNothing) {
-  views::ViewList list;
+  ItemList list;
   addText(list, {0, 0, 300, 300}, QStringLiteral("short text"));
   addImage(list, {100, 100, 200, 200});
   addText(list, {400, 0, 500, 100}, words(50));
   addImage(list, {450, 150, 480, 180});  // below that box, not inside it
-  wrapPageObjects(list, &panel);
+  wrapPageObjects(list);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0]->frame(), (Rect{0, 0, 300, 99}));
   EXPECT_EQ(textOf(list[0].get()), QStringLiteral("short text"));
@@ -103,40 +95,40 @@ TEST_F(Placement, ShortTextFillsOnlyTheFirstRegionsAndObjectsOutsideSplitNothing
 }
 
 TEST_F(Placement, ATextBoxLeftWithoutRegionsHandsItsStoryOnAndIsRemoved) {
-  views::ViewList list;
+  ItemList list;
   addText(list, {0, 0, 100, 100}, QStringLiteral("first frame text"), 7);
-  TextBlockView* next = addText(list, {200, 0, 400, 300}, QStringLiteral("second"), 7);
+  PageItem* next = addText(list, {200, 0, 400, 300}, QStringLiteral("second"), 7);
   addImage(list, {2, 2, 98, 98});  // covers the box: every region is too small
-  wrapPageObjects(list, &panel);
+  wrapPageObjects(list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].get(), next);
-  EXPECT_EQ(next->edit->text(), QStringLiteral("first frame textsecond"));
+  EXPECT_EQ(next->text()->text(), QStringLiteral("first frame textsecond"));
 }
 
 TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
-  views::ViewList list;
+  ItemList list;
   const QString text = words(200);
-  TextBlockView* first = addText(list, {0, 0, 120, 60}, text, 3);
-  TextBlockView* other = addText(list, {300, 0, 420, 60}, QStringLiteral("other story"), 4);
-  TextBlockView* last = addText(list, {150, 0, 600, 600}, QStringLiteral("tail"), 3);
+  PageItem* first = addText(list, {0, 0, 120, 60}, text, 3);
+  PageItem* other = addText(list, {300, 0, 420, 60}, QStringLiteral("other story"), 4);
+  PageItem* last = addText(list, {150, 0, 600, 600}, QStringLiteral("tail"), 3);
   // Bold from the 200th character on: it must stay bold where it lands.
-  QTextCursor bold(first->edit->window->document());
+  QTextCursor bold(first->text()->document());
   bold.setPosition(200);
   bold.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   QTextCharFormat format;
   format.setFontWeight(QFont::Bold);
   bold.mergeCharFormat(format);
 
-  const int fits = first->edit->fittingLength({});
+  const int fits = first->text()->fittingLength({});
   ASSERT_GT(fits, 0);
   ASSERT_LT(fits, 200);
   flowChainOverflow(list, first, fits, true);
 
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(first->edit->text(), text.left(fits));
-  EXPECT_EQ(other->edit->text(), QStringLiteral("other story"));
-  EXPECT_EQ(last->edit->text(), text.mid(fits) + QStringLiteral("tail"));
-  QTextCursor probe(last->edit->window->document());
+  EXPECT_EQ(first->text()->text(), text.left(fits));
+  EXPECT_EQ(other->text()->text(), QStringLiteral("other story"));
+  EXPECT_EQ(last->text()->text(), text.mid(fits) + QStringLiteral("tail"));
+  QTextCursor probe(last->text()->document());
   probe.setPosition(200 - fits + 1);
   EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Bold);
   probe.setPosition(1);
@@ -145,55 +137,58 @@ TEST_F(Placement, OverflowMovesAlongTheStoryWithItsFormats) {
   // Without truncation the source keeps nothing on the page: it is removed.
   flowChainOverflow(list, first, 0, false);
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_TRUE(last->edit->text().startsWith(text.left(fits)));
+  EXPECT_TRUE(last->text()->text().startsWith(text.left(fits)));
   // A block that is not in the list moves nothing.
-  TextBlockView stranger(&panel, {0, 0, 50, 50}, false, false);
-  stranger.textId = 3;
-  stranger.edit->setText(QStringLiteral("lost"));
-  flowChainOverflow(list, &stranger, 0, false);
-  EXPECT_FALSE(last->edit->text().contains(QStringLiteral("lost")));
+  std::unique_ptr<PageItem> stranger = document::newTextItem({0, 0, 50, 50});
+  stranger->textId = 3;
+  stranger->text()->setText(QStringLiteral("lost"));
+  flowChainOverflow(list, stranger.get(), 0, false);
+  EXPECT_FALSE(last->text()->text().contains(QStringLiteral("lost")));
 }
 
 // A story in three frames, edited in its first: what it can no longer hold
 // flows on, what it has room for comes back, and nothing is lost on the way.
 TEST_F(Placement, AStoryFlowsAgainFromAnEditedFrameBothWays) {
-  views::ViewList list;
+  ItemList list;
   const QString story = words(300);
-  TextBlockView* first = addText(list, {0, 0, 120, 60}, story, 9);
-  TextBlockView* third = addText(list, {300, 0, 420, 60}, QString(), 9);
-  TextBlockView* other = addText(list, {450, 0, 600, 60}, QStringLiteral("other story"), 4);
-  TextBlockView* second = addText(list, {150, 0, 270, 60}, QString(), 9);
-  TextBlockView* before = addText(list, {-200, 0, -80, 60}, QStringLiteral("earlier frame"), 9);
-  const std::vector<TextBlockView*> frames = storyFrom(list, *first);
-  ASSERT_EQ(frames, (std::vector<TextBlockView*>{first, second, third}));  // by left edge, none before
-  EXPECT_EQ(storyFrom(list, *other), std::vector<TextBlockView*>{other});
+  PageItem* first = addText(list, {0, 0, 120, 60}, story, 9);
+  PageItem* third = addText(list, {300, 0, 420, 60}, QString(), 9);
+  PageItem* other = addText(list, {450, 0, 600, 60}, QStringLiteral("other story"), 4);
+  PageItem* second = addText(list, {150, 0, 270, 60}, QString(), 9);
+  PageItem* before = addText(list, {-200, 0, -80, 60}, QStringLiteral("earlier frame"), 9);
+  const std::vector<PageItem*> frames = storyFrom(list, *first);
+  ASSERT_EQ(frames, (std::vector<PageItem*>{first, second, third}));  // by left edge, none before
+  EXPECT_EQ(storyFrom(list, *other), std::vector<PageItem*>{other});
 
-  const auto joined = [&] { return first->edit->text() + second->edit->text() + third->edit->text(); };
-  reflowStory(frames);
+  const auto joined = [&] { return first->text()->text() + second->text()->text() + third->text()->text(); };
+  EXPECT_EQ(reflowStory(frames, 0), 0);
   EXPECT_EQ(joined(), story);
-  EXPECT_TRUE(first->edit->textFits());
-  EXPECT_TRUE(second->edit->textFits());
-  EXPECT_FALSE(third->edit->textFits());  // the rest: the more-text tip's case
-  EXPECT_GT(second->edit->textLength(), 0);
-  EXPECT_EQ(first->edit->text(), story.left(first->edit->textLength()));
+  EXPECT_TRUE(first->text()->textFits());
+  EXPECT_TRUE(second->text()->textFits());
+  EXPECT_FALSE(third->text()->textFits());  // the rest: the more-text tip's case
+  EXPECT_GT(second->text()->textLength(), 0);
+  EXPECT_EQ(first->text()->text(), story.left(first->text()->textLength()));
 
   // Typed in the middle of the first frame: the words flow on whole.
   const QString typed = QStringLiteral("inserted words here ");
-  first->edit->selectRange(5, 0);
-  first->edit->replaceSelection(typed);
-  reflowStory(frames);
+  first->text()->selectRange(5, 0);
+  first->text()->replaceSelection(typed);
+  // The caret after the typed words stays where it is: they fit.
+  EXPECT_EQ(reflowStory(frames, 5 + int(typed.size())), 5 + int(typed.size()));
   EXPECT_EQ(joined(), story.left(5) + typed + story.mid(5));
-  EXPECT_TRUE(first->edit->textFits());
+  EXPECT_TRUE(first->text()->textFits());
 
   // Deleted again: the following text comes back into the first frame.
-  first->edit->selectRange(5, int(typed.size()));
-  first->edit->replaceSelection(QString());
-  const int held = first->edit->textLength();
-  reflowStory(frames);
+  first->text()->selectRange(5, int(typed.size()));
+  first->text()->replaceSelection(QString());
+  const int held = first->text()->textLength();
+  // A caret past the first frame's end comes back to it.
+  const int caret = reflowStory(frames, 100000);
+  EXPECT_EQ(caret, first->text()->textLength());
   EXPECT_EQ(joined(), story);
-  EXPECT_GT(first->edit->textLength(), held);
-  EXPECT_EQ(before->edit->text(), QStringLiteral("earlier frame"));
-  EXPECT_EQ(other->edit->text(), QStringLiteral("other story"));
+  EXPECT_GT(first->text()->textLength(), held);
+  EXPECT_EQ(before->text()->text(), QStringLiteral("earlier frame"));
+  EXPECT_EQ(other->text()->text(), QStringLiteral("other story"));
 }
 
 TEST_F(Placement, TheLastFrameOfAChainGetsAnEmptyBlockWhenItHasNone) {
@@ -209,15 +204,15 @@ TEST_F(Placement, TheLastFrameOfAChainGetsAnEmptyBlockWhenItHasNone) {
     }
     chains.push_back(std::move(chain));
   }
-  views::ViewList list;
+  ItemList list;
   addText(list, {200, 10, 300, 110}, QStringLiteral("present"), 5);
-  completeChainFrames(list, chains, 2, &panel);
+  completeChainFrames(list, chains, 2);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1]->textId, 6);
   EXPECT_EQ(list[1]->frame(), (Rect{200, 10, 300, 110}));
   EXPECT_EQ(list[1]->objectIndex, 206);
   EXPECT_EQ(list[1]->pageNumber, 2);
-  EXPECT_EQ(static_cast<TextBlockView*>(list[1].get())->edit->textLength(), 0);
+  EXPECT_EQ(list[1]->textLength(), 0);
 }
 
 TEST_F(Placement, PageNumberFieldsAndPageMarks) {
@@ -238,10 +233,10 @@ TEST_F(Placement, PageNumberFieldsAndPageMarks) {
       {"Page 1", {10, 300, 100, 340}, "Page 1"},
   };
   for (const Case& c : cases) {
-    TextBlockView block(&panel, c.frame, false, false);
-    block.edit->setText(c.text);
-    fillPageNumber(block, 3, height);
-    EXPECT_EQ(block.edit->text(), c.expected) << c.text.toStdString();
+    std::unique_ptr<PageItem> block = document::newTextItem(c.frame);
+    block->text()->setText(c.text);
+    fillPageNumber(*block, 3, height);
+    EXPECT_EQ(block->text()->text(), c.expected) << c.text.toStdString();
   }
 }
 

@@ -125,19 +125,18 @@ TEST_F(PrintPipeline, ComposedPageShowsItsPicturesAndTextAtTheirPagePositions) {
   document::PageRecord* page = controller().pageList().page(0);
   QImage blue(40, 40, QImage::Format_RGB32);
   blue.fill(Qt::blue);
-  auto image = std::make_unique<views::PictureView>(&driver.pagePanel(), views::Rect{30, 30, 70, 70}, true);
-  image->setPicture(dir.path(QStringLiteral("blue.png")), blue);
-  page->views.push_back(std::move(image));
+  ASSERT_TRUE(blue.save(dir.path(QStringLiteral("blue.png"))));
+  page->items.push_back(
+      std::make_unique<document::PageItem>(dir.path(QStringLiteral("blue.png")), document::Rect{20, 20, 60, 60}));
   // Upright text, and text turned by a quarter.
   std::vector<QRect> textBoxes;
   for (int rotation : {0, 90}) {
-    const views::Rect frame = rotation ? views::Rect{150, 20, 190, 100} : views::Rect{80, 20, 140, 100};
-    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(), frame, true, false);
-    block->edit->setText(QStringLiteral("XXXX XXXX XXXX"));
-    if (rotation) block->rotate(rotation);
-    const views::Rect f = block->frame();
-    textBoxes.push_back(QRect(f.left - 10, f.top - 10, f.width(), f.height()).intersected(QRect(0, 0, 200, 100)));
-    page->views.push_back(std::move(block));
+    const document::Rect frame = rotation ? document::Rect{140, 10, 180, 90} : document::Rect{70, 10, 130, 90};
+    std::unique_ptr<document::PageItem> block = document::newTextItem(frame);
+    block->text()->setText(QStringLiteral("XXXX XXXX XXXX"));
+    if (rotation) block->turnTo(rotation);
+    textBoxes.push_back(block->frame().toQRect().intersected(QRect(0, 0, 200, 100)));
+    page->items.push_back(std::move(block));
   }
 
   for (const char* name : {"page.png", "page.bmp"}) {
@@ -229,16 +228,16 @@ TEST_F(PrintPipeline, PrintedTextIsTextAtThePlaceTheWindowShowsIt) {
   addPages(1, 816, 1056);
   document::PageRecord* page = controller().pageList().page(0);
   struct Block {
-    views::Rect frame;  // on the page panel
+    document::Rect frame;  // page pixels
     int rotation;
     const char* text;
   };
-  for (const Block& b : {Block{{110, 110, 410, 160}, 0, "Printed words stay words"},
-                         Block{{400, 480, 800, 530}, 90, "Turned text too"}}) {
-    auto block = std::make_unique<views::TextBlockView>(&driver.pagePanel(), b.frame, true, false);
-    block->edit->setText(QString::fromLatin1(b.text));
-    if (b.rotation) block->rotate(b.rotation);
-    page->views.push_back(std::move(block));
+  for (const Block& b : {Block{{100, 100, 400, 150}, 0, "Printed words stay words"},
+                         Block{{390, 470, 790, 520}, 90, "Turned text too"}}) {
+    std::unique_ptr<document::PageItem> block = document::newTextItem(b.frame);
+    block->text()->setText(QString::fromLatin1(b.text));
+    if (b.rotation) block->turnTo(b.rotation);
+    page->items.push_back(std::move(block));
   }
   const QString pdf = dir.path(QStringLiteral("text.pdf"));
   driver.setPrinter(pdfPrinter(pdf));
@@ -277,9 +276,10 @@ TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
     views::PictureView* image = controller().addImage(file, 300, 300);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->frame(), c.frame) << c.picture.width() << "x" << c.picture.height();
-    EXPECT_EQ(controller().pageList().current()->views.back().get(), image);
-    EXPECT_TRUE(QFileInfo::exists(image->imagePath));
-    EXPECT_NE(image->imagePath, file);
+    EXPECT_EQ(controller().pageList().current()->items.back().get(), &image->item());
+    EXPECT_EQ(controller().shownViews().back().get(), image);
+    EXPECT_TRUE(QFileInfo::exists(image->imagePath()));
+    EXPECT_NE(image->imagePath(), file);
   }
   EXPECT_EQ(controller().addImage(dir.path(QStringLiteral("missing.png")), 10, 10), nullptr);
 
@@ -287,8 +287,8 @@ TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->frame(), (views::Rect{20, 68, 180, 132}));
   EXPECT_EQ(block->selected, 1);
-  EXPECT_EQ(block->textId, 0);
-  EXPECT_EQ(controller().pageList().current()->views.back().get(), block);
+  EXPECT_EQ(block->textId(), 0);
+  EXPECT_EQ(controller().pageList().current()->items.back().get(), &block->item());
 }
 
 TEST_F(PrintPipeline, BlankPagesGetThumbnailsWithTheirObjects) {

@@ -33,8 +33,12 @@ class Views : public ::testing::Test {
   }
   void TearDown() override { views::setViewObserver(nullptr); }
 
+  // A shown block whose frame on the panel is `r`, over a text item the
+  // fixture keeps.
   std::unique_ptr<TextBlockView> block(const Rect& r, const QString& text = {}) {
-    auto b = std::make_unique<TextBlockView>(&scene_, r, true, false);
+    items_.push_back(document::newTextItem(views::offPanel(r)));
+    auto b = std::make_unique<TextBlockView>(&scene_, *items_.back());
+    b->setVisible(true);
     if (!text.isEmpty()) b->edit->setText(text);
     return b;
   }
@@ -43,13 +47,20 @@ class Views : public ::testing::Test {
     QApplication::sendEvent(&scene_, &press);
   }
 
+  document::ItemList items_;  // destroyed last
   ViewLog main_;
   QGraphicsScene scene_;
 };
 
+// The item behind views that show none of it.
+document::PageItem& probeItem() {
+  static document::PageItem item(QString(), Rect{});
+  return item;
+}
+
 // A view whose selectionChanged writes into the observer's log.
 struct RecordingView : PageObjectView {
-  explicit RecordingView(std::vector<std::string>* log) : log(log) {}
+  explicit RecordingView(std::vector<std::string>* log) : PageObjectView(ViewKind::Generic, probeItem()), log(log) {}
   void selectionChanged(bool on) override { log->push_back(on ? "changed(1)" : "changed(0)"); }
   std::vector<std::string>* log;
 };
@@ -70,9 +81,10 @@ TEST_F(Views, SetSelectedNotifiesAroundSelectionChangedOnlyWhenTheFlagChanges) {
 }
 
 TEST_F(Views, KindCastsGiveTheViewOnlyAsItsOwnClass) {
-  PageObjectView generic;
+  PageObjectView generic(ViewKind::Generic, probeItem());
   auto text = block({0, 0, 50, 20});
-  views::PictureView picture;
+  document::PageItem pictureItem(QString(), Rect{0, 0, 5, 5});
+  views::PictureView picture(&scene_, pictureItem);
   struct Case {
     PageObjectView* view;
     views::ViewKind kind;
@@ -93,11 +105,12 @@ TEST_F(Views, KindCastsGiveTheViewOnlyAsItsOwnClass) {
 }
 
 TEST_F(Views, FreshViewAndBlockFields) {
-  PageObjectView base;
-  EXPECT_EQ(base.selected + base.resizing + base.placementValue + base.rotation, 0);
-  EXPECT_EQ(base.pageNumber + base.objectIndex + base.textId, 0);
+  PageObjectView base(ViewKind::Generic, probeItem());
+  EXPECT_EQ(base.selected + base.resizing + base.rotation() + base.textId(), 0);
   EXPECT_EQ(base.kind(), views::ViewKind::Generic);
   EXPECT_EQ(base.frame(), Rect{});
+  const document::PageItem& fresh = probeItem();
+  EXPECT_EQ(fresh.placementValue + fresh.pageNumber + fresh.objectIndex, 0);
 
   auto b = block({10, 20, 170, 84});
   EXPECT_TRUE(b->isTextBlock());
@@ -169,10 +182,11 @@ TEST_F(Views, MoveToAndSetVisibleDoNotNotify) {
 
 TEST_F(Views, ABlockOutlivingItsSceneIsSafe) {
   auto scene = std::make_unique<QGraphicsScene>();
-  auto b = std::make_unique<TextBlockView>(scene.get(), Rect{0, 0, 100, 50}, true, false);
+  auto item = document::newTextItem(Rect{0, 0, 100, 50});
+  auto b = std::make_unique<TextBlockView>(scene.get(), *item);
   scene.reset();  // deletes the edit window with the scene's items
   EXPECT_EQ(b->edit->window, nullptr);
-  EXPECT_EQ(b->frame(), Rect{});
+  EXPECT_EQ(b->frame(), (Rect{10, 10, 110, 60}));  // the item's, still
   b.reset();
 }
 
@@ -180,7 +194,7 @@ TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
   auto b = block({100, 100, 260, 164}, "rotated text");
   main_.log.clear();
   b->rotate(90);
-  EXPECT_EQ(b->rotation, 90);
+  EXPECT_EQ(b->rotation(), 90);
   EXPECT_EQ(b->frame(), (Rect{148, 52, 212, 212}));
   EXPECT_EQ(b->edit->textAreaWidth(), 160);
   EXPECT_EQ(b->edit->window->sceneBoundingRect().toRect(), QRect(148, 52, 64, 160));
@@ -193,7 +207,7 @@ TEST_F(Views, RotateTurnsTheFrameAboutItsCentreAndBack) {
 
   // An angle the edit cannot show still becomes the view's rotation.
   b->rotate(45);
-  EXPECT_EQ(b->rotation, 45);
+  EXPECT_EQ(b->rotation(), 45);
   EXPECT_EQ(b->edit->window->rotationDegrees(), 180);
 }
 
@@ -284,16 +298,19 @@ TEST_F(Views, CaretAndSelectionReportsWhenSelectionEventsAreOn) {
   EXPECT_TRUE(main_.log.empty());
 }
 
-// The page model fills text boxes without widgets; the block made over one
-// puts it on the panel and reports its caret and focus as its own.
+// The page model fills text boxes without widgets; the block made over the
+// item that holds one puts it on the panel, moved by the page margin, and
+// reports its caret and focus as its own.
 TEST_F(Views, ABlockOverAFilledTextBoxJoinsTheSceneAndReportsAsItsOwn) {
   auto filled = std::make_unique<richtext::TextBox>(Rect{10, 20, 170, 84});
   filled->setText("filled");
   ASSERT_TRUE(scene_.items().isEmpty());
 
-  TextBlockView b(&scene_, std::move(filled));
+  document::PageItem item(std::move(filled));
+  TextBlockView b(&scene_, item);
   EXPECT_EQ(scene_.items().size(), 1);
-  EXPECT_EQ(b.frame(), (Rect{10, 20, 170, 84}));
+  EXPECT_EQ(b.frame(), (Rect{20, 30, 180, 94}));
+  EXPECT_EQ(b.edit->window->sceneBoundingRect().toRect(), QRect(20, 30, 160, 64));
   EXPECT_EQ(b.edit->text(), "filled");
   EXPECT_FALSE(b.edit->isEditable());
 

@@ -97,15 +97,12 @@ std::vector<std::vector<ShownBlock>> shownBlocks(const document::PageList& pages
     const document::PageRecord& page = *pages.page(i);
     const QRect pageRect(0, 0, page.pageWidth, page.pageHeight);
     std::vector<ShownBlock> blocks;
-    for (const auto& view : page.views) {
-      if (!view->isTextBlock()) continue;
-      const auto& block = static_cast<const views::TextBlockView&>(*view);
-      if (!block.edit || block.edit->textLength() == 0 || !block.edit->window) continue;
-      const views::Rect f = block.frame();
-      if (!pageRect.contains(QRect(QPoint(f.left - 10, f.top - 10), QPoint(f.right - 11, f.bottom - 11))))
-        continue;
-      const QTextDocument& text = *block.edit->window->document();
-      blocks.push_back({packed(text.toPlainText()), piecesOf(text, block.edit->fittingLength({})),
+    for (const auto& item : page.items) {
+      if (!item->isTextBlock() || item->textLength() == 0) continue;
+      const document::Rect f = item->frame();
+      if (!pageRect.contains(QRect(QPoint(f.left, f.top), QPoint(f.right - 1, f.bottom - 1)))) continue;
+      const QTextDocument& text = *item->text()->document();
+      blocks.push_back({packed(text.toPlainText()), piecesOf(text, item->text()->fittingLength({})),
                         text.property(QM_TABLE_CELL_PROPERTY).isValid()});
     }
     result.push_back(blocks);

@@ -1,13 +1,16 @@
 #!/bin/sh
-# The model layers hold no widgets: no file of the page model, the package
-# or the widget-free text includes a Qt Widgets header or a header of a layer
-# above it. Usage: check-layers.sh SOURCE_DIR
+# The model layers hold no widgets: no file of the page model, the package,
+# the widget-free text or the document's items, pages and pipelines includes
+# a Qt Widgets header or a header of a layer above it. (The document
+# controller still makes the shown page's views.) Usage: check-layers.sh
+# SOURCE_DIR
 set -u
 top=${1:?usage: check-layers.sh SOURCE_DIR}
 cd "$top" || exit 2
 
 widgets='#include <(QtWidgets/|QGraphics|QWidget|QApplication|QStyle|QDialog|QMessageBox|QFileDialog|QMainWindow|QAbstractScrollArea|QAbstractItemView|QLabel|QToolButton|QPushButton|QMenu|QScroll|QPrintDialog)'
 above='#include "(views|shell|document)/'
+above_document='#include "(views|shell)/'
 
 status=0
 check() {  # pattern, what, files...
@@ -25,8 +28,12 @@ platform/richtext/TextFormat.cpp platform/richtext/RtfReader.h platform/richtext
 platform/richtext/RtfWriter.h platform/richtext/RtfWriter.cpp platform/richtext/CodePages.h
 platform/richtext/CodePages.cpp"
 
+document_files=$(find document -name '*.h' -o -name '*.cpp' | grep -v '/DocumentController' | sort)
+
 # shellcheck disable=SC2086
-check "$widgets" "widget headers in the model layers" $model_files $text_files
+check "$widgets" "widget headers in the model layers" $model_files $text_files $document_files
+# shellcheck disable=SC2086
+check "$above_document" "view or shell headers in the document's model" $document_files
 # shellcheck disable=SC2086
 check "$above" "headers of the layers above" $model_files $text_files
 [ "$status" -eq 0 ] && echo "the model layers include no widget and no view header"

@@ -1,6 +1,6 @@
 // Shared set-up of the view tests: a page scene, an observer that logs what
-// the views tell it, a work folder, libwren loaded,
-// and small pictures written on the fly.
+// the views tell it, a work folder, libwren loaded, small pictures written on
+// the fly, and the items the views show.
 #pragma once
 
 #include "engines/LibraryLoader.h"
@@ -65,6 +65,20 @@ class ViewsFixture : public ::testing::Test {
     mouse(QEvent::GraphicsSceneMouseRelease, to);
   }
 
+  // An item whose view's frame is `panelFrame` on the page panel: a picture
+  // over `path` (which it owns), or a text item. The fixture keeps it, so it
+  // outlives the views made over it within a test.
+  document::PageItem& pictureItem(const views::Rect& panelFrame, const QString& path = {}) {
+    items_.push_back(std::make_unique<document::PageItem>(path, views::offPanel(panelFrame)));
+    return *items_.back();
+  }
+  document::PageItem& textItem(const views::Rect& panelFrame) {
+    items_.push_back(document::newTextItem(views::offPanel(panelFrame)));
+    return *items_.back();
+  }
+
+  // Declared first, destroyed last: after the scene and every view.
+  document::ItemList items_;
   ViewLog main_;
   QGraphicsScene scene_;
   QTemporaryDir work_;

@@ -1,6 +1,6 @@
-// Image views: creation, placement without notifications, the picture file
-// they own, rotation through libwren, mouse selection and moves, and the
-// size and files of a picture added by the user.
+// Image views: creation over a picture item, placement without
+// notifications written into the item, rotation through libwren, mouse
+// selection and moves.
 #include "ViewsFixture.h"
 #include "views/PictureControl.h"
 #include "views/PictureView.h"
@@ -21,8 +21,11 @@ bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
 class ImageViews : public ViewsFixture {};
 
 TEST_F(ImageViews, CreateSetsGeometryKindAndSelectionWithoutNotifying) {
-  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
+  document::PageItem& item = pictureItem(Rect{10, 20, 110, 70});
+  PictureView view(&scene_, item);
   EXPECT_TRUE(view.isPicture());
+  EXPECT_EQ(view.id(), item.id());
+  EXPECT_EQ(item.frame(), (Rect{0, 10, 100, 60}));  // page pixels
   EXPECT_EQ(view.selected, 1);
   EXPECT_EQ(view.parentControl, &scene_);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));
@@ -30,68 +33,82 @@ TEST_F(ImageViews, CreateSetsGeometryKindAndSelectionWithoutNotifying) {
   EXPECT_EQ(view.imageControl->tag(), PictureControl::kPictureTag);
   EXPECT_EQ(view.imageControl->ownerView, &view);
   EXPECT_EQ(view.imageControl->parentItem(), view.container.data());
-  EXPECT_TRUE(view.container->isVisible());
-  EXPECT_TRUE(view.imagePath.isEmpty());
+  EXPECT_TRUE(view.imagePath().isEmpty());
   EXPECT_TRUE(main_.log.empty());
-
-  PictureView hidden(&scene_, Rect{0, 0, 5, 5}, false);
-  EXPECT_FALSE(hidden.container->isVisible());
-  hidden.setVisible(true);
-  EXPECT_TRUE(hidden.container->isVisible());
+  // Made hidden: the page shows its views.
+  EXPECT_FALSE(view.container->isVisible());
+  view.setVisible(true);
+  EXPECT_TRUE(view.container->isVisible());
 }
 
-TEST_F(ImageViews, SetFrameMovesContainerAndPictureAndSendsNothing) {
-  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
+TEST_F(ImageViews, SetFrameMovesContainerAndPictureIntoTheItemAndSendsNothing) {
+  document::PageItem& item = pictureItem(Rect{10, 20, 110, 70});
+  PictureView view(&scene_, item);
   view.setFrame(Rect{30, 40, 90, 160}, nullptr);
   EXPECT_EQ(view.frame(), (Rect{30, 40, 90, 160}));
+  EXPECT_EQ(item.frame(), (Rect{20, 30, 80, 150}));
   EXPECT_EQ(view.contentRect(), (Rect{0, 0, 60, 120}));
   EXPECT_EQ(view.container->scenePos(), QPointF(30, 40));
   EXPECT_EQ(view.imageControl->scenePos(), QPointF(30, 40));
   EXPECT_TRUE(main_.log.empty());
 }
 
-TEST_F(ImageViews, DestroyingTheViewRemovesItsFileAndItsItems) {
+// The view leaves the scene when it goes; the picture file is the item's.
+TEST_F(ImageViews, DestroyingTheViewRemovesItsSceneItemsAndTheItemItsFile) {
   const QString path = twoColourPicture("owned.png", 8, 4);
+  auto item = std::make_unique<document::PageItem>(path, Rect{0, 0, 8, 4});
   {
-    PictureView view(&scene_, Rect{0, 0, 8, 4}, true);
-    ASSERT_TRUE(view.loadPicture(path));
+    PictureView view(&scene_, *item);
     EXPECT_EQ(view.imageControl->picture().size(), QSize(8, 4));
     EXPECT_EQ(scene_.items().size(), 2);
   }
-  EXPECT_FALSE(QFile::exists(path));
   EXPECT_TRUE(scene_.items().isEmpty());
+  EXPECT_TRUE(QFile::exists(path));
+  item.reset();
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ImageViews, ViewOutlivingItsSceneIsDestroyedSafely) {
   auto scene = std::make_unique<QGraphicsScene>();
-  PictureView view(scene.get(), Rect{0, 0, 10, 10}, true);
+  PictureView view(scene.get(), pictureItem(Rect{0, 0, 10, 10}));
   scene.reset();
-  EXPECT_EQ(view.frame(), Rect{});
+  EXPECT_EQ(view.container, nullptr);
+  EXPECT_EQ(view.frame(), (Rect{0, 0, 10, 10}));  // the item's, still
 }
 
 TEST_F(ImageViews, RotationIsAbsoluteTurnsTheFrameAndLeavesNoTemporaryFile) {
   // photo.jpg as in the user's folder: the rotated copies are photo.jpg_<angle>.png.
   const QString path = twoColourPicture("photo.jpg", 40, 20);
-  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
-  ASSERT_TRUE(view.loadPicture(path));
+  document::PageItem& item = pictureItem(Rect{10, 20, 110, 70}, path);
+  PictureView view(&scene_, item);
 
   view.rotate(90);
-  EXPECT_EQ(view.rotation, 90);
+  EXPECT_EQ(view.rotation(), 90);
+  EXPECT_EQ(item.rotation, 90);
   EXPECT_EQ(view.frame(), (Rect{35, -5, 85, 95}));
+  EXPECT_EQ(item.frame(), (Rect{25, -15, 75, 85}));
   EXPECT_EQ(view.imageControl->picture().size(), QSize(20, 40));
   EXPECT_FALSE(QFile::exists(path + "_90.png"));
 
   view.rotate(180);
-  EXPECT_EQ(view.rotation, 180);
+  EXPECT_EQ(view.rotation(), 180);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));
   const QImage shown = view.imageControl->picture();
   ASSERT_EQ(shown.size(), QSize(40, 20));  // 180, not 270
   EXPECT_TRUE(isBlue(shown.pixel(5, 10)));
   EXPECT_TRUE(isRed(shown.pixel(35, 10)));
   EXPECT_FALSE(QFile::exists(path + "_180.png"));
-  EXPECT_EQ(view.imagePath, path);  // the stored picture is never replaced
+  EXPECT_EQ(view.imagePath(), path);  // the stored picture is never replaced
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_TRUE(main_.log.empty());
+
+  // A new view over the turned item shows it turned, as the page shows it
+  // again after a page change.
+  PictureView again(&scene_, item);
+  EXPECT_EQ(again.frame(), (Rect{10, 20, 110, 70}));
+  const QImage turned = again.imageControl->picture();
+  ASSERT_EQ(turned.size(), QSize(40, 20));
+  EXPECT_TRUE(isBlue(turned.pixel(5, 10)));
 }
 
 TEST_F(ImageViews, FailedRotationChangesOnlyTheAngle) {
@@ -101,10 +118,9 @@ TEST_F(ImageViews, FailedRotationChangesOnlyTheAngle) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
   }
-  PictureView view(&scene_, Rect{10, 20, 110, 70}, true);
-  EXPECT_FALSE(view.loadPicture(path));
+  PictureView view(&scene_, pictureItem(Rect{10, 20, 110, 70}, path));
   view.rotate(270);
-  EXPECT_EQ(view.rotation, 270);
+  EXPECT_EQ(view.rotation(), 270);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));
   EXPECT_TRUE(view.imageControl->picture().isNull());
   EXPECT_FALSE(QFile::exists(path + "_270.png"));
@@ -112,7 +128,9 @@ TEST_F(ImageViews, FailedRotationChangesOnlyTheAngle) {
 
 TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
   SelectionFrame frame(&scene_);
-  PictureView view(&scene_, Rect{100, 100, 200, 150}, true);
+  document::PageItem& item = pictureItem(Rect{100, 100, 200, 150});
+  PictureView view(&scene_, item);
+  view.setVisible(true);
   view.selected = 0;
   frame.attach(&view);
   frame.showHandles(true);
@@ -131,6 +149,7 @@ TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
   EXPECT_FALSE(frame.handles[0]->isVisible());
   mouse(QEvent::GraphicsSceneMouseMove, QPointF(125, 113));
   EXPECT_EQ(view.frame(), (Rect{115, 103, 215, 153}));
+  EXPECT_EQ(item.frame(), (Rect{105, 93, 205, 143}));
 
   mouse(QEvent::GraphicsSceneMouseRelease, QPointF(125, 113));
   EXPECT_EQ(view.imageControl->pressed, 0);
@@ -140,7 +159,8 @@ TEST_F(ImageViews, PressSelectsAndTheSameDragMovesTheView) {
 }
 
 TEST_F(ImageViews, MouseRulesOfThePictureControl) {
-  PictureView view(&scene_, Rect{0, 0, 50, 50}, true);
+  PictureView view(&scene_, pictureItem(Rect{0, 0, 50, 50}));
+  view.setVisible(true);
   PictureControl* control = view.imageControl;
 
   control->mouseMoved(20, 20);  // no press before it
@@ -150,7 +170,7 @@ TEST_F(ImageViews, MouseRulesOfThePictureControl) {
     using PictureView::PictureView;
     int downs = 0;
     void mouseDownWhenSelected(int, int) override { ++downs; }
-  } selectedView(&scene_, Rect{0, 0, 50, 50}, true);
+  } selectedView(&scene_, pictureItem(Rect{0, 0, 50, 50}));
   selectedView.imageControl->mousePressed(5, 5);  // already selected: no selection, a click
   EXPECT_EQ(selectedView.downs, 1);
   EXPECT_TRUE(main_.log.empty());
@@ -159,74 +179,6 @@ TEST_F(ImageViews, MouseRulesOfThePictureControl) {
   control->pressed = 1;  // a move while pressed moves only a selected view
   control->mouseMoved(20, 20);
   EXPECT_EQ(view.frame(), (Rect{0, 0, 50, 50}));
-}
-
-struct NewPictureCase {
-  int width, height;
-  int shownWidth, shownHeight;
-};
-
-TEST_F(ImageViews, NewPictureSizes) {
-  const NewPictureCase cases[] = {
-      {100, 400, 37, 150},  // r = 0.25
-      {400, 100, 200, 50},  {50, 40, 50, 40},  {300, 300, 150, 150},
-      {150, 300, 75, 150},  {199, 10, 199, 10}, {1000, 3, 200, 0},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(newPictureSize(c.width, c.height), QSize(c.shownWidth, c.shownHeight))
-        << c.width << " x " << c.height;
-}
-
-TEST_F(ImageViews, NewPictureViewIsCentredSelectedFramedAndHasItsOwnFile) {
-  QDir().mkpath(workFolder() + "in");
-  QDir().mkpath(workFolder() + "work");
-  const QString source = twoColourPicture("in/wide.png", 400, 100);
-  SelectionFrame frame(&scene_);
-  std::unique_ptr<PictureView> view =
-      newPictureView(&scene_, source, 300, 200, workFolder() + "work/", &frame);
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->frame(), (Rect{200, 175, 400, 225}));
-  EXPECT_EQ(view->selected, 1);
-  EXPECT_TRUE(view->container->isVisible());
-  EXPECT_EQ(frame.target, view.get());
-  EXPECT_EQ(view->resizer, &frame);
-  EXPECT_TRUE(frame.handles[0]->isVisible());
-  EXPECT_EQ(view->imagePath, workFolder() + "work/" + PictureView::uniqueToken(view.get()) + ".png");
-  EXPECT_TRUE(QFile::exists(view->imagePath));
-  EXPECT_TRUE(QFile::exists(source));
-  EXPECT_EQ(view->imageControl->picture().size(), QSize(400, 100));
-
-  const QString own = view->imagePath;
-  view.reset();
-  EXPECT_FALSE(QFile::exists(own));
-}
-
-TEST_F(ImageViews, NewPictureFromAMetafileUsesItsPngAndRemovesTheTemporaryOne) {
-  QDir().mkpath(workFolder() + "work");
-  const QString source = workFolder() + "rectangles.wmf";
-  ASSERT_TRUE(QFile::copy(QUILLMARK_WREN_TEST_DATA "/rectangles.wmf", source));
-  std::unique_ptr<PictureView> view = newPictureView(&scene_, source, 100, 100, workFolder() + "work/", nullptr);
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->frame(), (Rect{52, 76, 148, 124}));  // 96 x 48 shown as is
-  EXPECT_TRUE(view->imagePath.endsWith(".png"));
-  EXPECT_FALSE(QFile::exists(source + ".png"));
-  EXPECT_TRUE(QFile::exists(view->imagePath));
-
-  // Upper case is not a metafile name: the picture loader gets the file as it is.
-  const QString upper = workFolder() + "RECTANGLES.WMF";
-  ASSERT_TRUE(QFile::copy(source, upper));
-  std::unique_ptr<PictureView> other = newPictureView(&scene_, upper, 100, 100, workFolder() + "work/", nullptr);
-  EXPECT_FALSE(QFile::exists(upper + ".png"));
-  if (other) {
-    EXPECT_TRUE(other->imagePath.endsWith(".WMF"));
-  }
-}
-
-TEST_F(ImageViews, NewPictureThatCannotBeLoadedGivesNoView) {
-  const QString path = workFolder() + "empty.png";
-  QFile(path).open(QIODevice::WriteOnly);
-  EXPECT_FALSE(newPictureView(&scene_, path, 10, 10, workFolder(), nullptr));
-  EXPECT_TRUE(scene_.items().isEmpty());
 }
 
 }  // namespace

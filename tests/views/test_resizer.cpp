@@ -13,9 +13,15 @@ using views_test::ViewsFixture;
 
 namespace {
 
+// The item behind the probe views, whose frames are their own.
+document::PageItem& probeItem() {
+  static document::PageItem item(QString(), Rect{});
+  return item;
+}
+
 // A view with a plain frame that records the calls the frame makes.
 struct FrameView : PageObjectView {
-  explicit FrameView(const Rect& r) : rect(r) {}
+  explicit FrameView(const Rect& r) : PageObjectView(ViewKind::Generic, probeItem()), rect(r) {}
   Rect frame() const override { return rect; }
   void setFrame(const Rect& r, PictureControl* handle) override {
     rect = r;
@@ -105,7 +111,7 @@ TEST_F(Resizer, EachHandleFollowsItsRule) {
 }
 
 TEST_F(Resizer, TextBlocksAreOutlinedPicturesAreNot) {
-  TextBlockView block(&scene_, Rect{20, 20, 120, 70}, true, false);
+  TextBlockView block(&scene_, textItem(Rect{20, 20, 120, 70}));
   SelectionFrame frame(&scene_);
   frame.attach(&block);
   EXPECT_TRUE(frame.isTextBlock);
@@ -117,7 +123,7 @@ TEST_F(Resizer, TextBlocksAreOutlinedPicturesAreNot) {
     EXPECT_TRUE(frame.edgeLines[i]->isVisible());
   }
 
-  PictureView picture(&scene_, Rect{200, 200, 260, 240}, true);
+  PictureView picture(&scene_, pictureItem(Rect{200, 200, 260, 240}));
   EdgeLine* top = frame.edgeLines[0];
   PictureControl* firstHandle = frame.handles[0];
   frame.attach(&picture);
@@ -160,7 +166,8 @@ TEST_F(Resizer, ShowingWithoutTargetDoesNothingAndDestructionClearsThePanel) {
 }
 
 TEST_F(Resizer, DraggingAHandleResizesTheViewAndReleaseEndsTheResize) {
-  PictureView view(&scene_, Rect{100, 100, 200, 150}, true);
+  PictureView view(&scene_, pictureItem(Rect{100, 100, 200, 150}));
+  view.setVisible(true);
   SelectionFrame frame(&scene_);
   frame.attach(&view);
   frame.showHandles(true);

@@ -72,8 +72,8 @@ class EditHistoryTest : public WindowTest {
     DocumentState s;
     s.pages = shell::documentInfo(QString(), controller()).value(QStringLiteral("pages")).toArray();
     for (int p = 0; p < pageCount(); ++p)
-      for (const auto& view : controller().pageList().page(p)->views)
-        if (const views::TextBlockView* block = view->asTextBlock()) s.texts << window::undo::textContent(*block);
+      for (const auto& item : controller().pageList().page(p)->items)
+        if (item->isTextBlock()) s.texts << window::undo::textContent(*item);
     return s;
   }
 
@@ -220,7 +220,7 @@ TEST_F(EditHistoryTest, EachKindOfStepIsUndoneAndRedoneAndSavedAsRedone) {
       {"add text", none, [&] { objects.addText(); }, true},
       {"add image", none, picture, true},
       {"remove a text block of the document", [&] {
-         objects.makeCurrent(controller().pageList().current()->views.front().get());
+         objects.makeCurrent(controller().shownViews().front().get());
        }, [&] { objects.remove(); }, true},
       {"remove a picture", picture, [&] { objects.remove(); }, true},
       {"bold", blockWithSelection, [&] { r.boldButton->click(); }, false},
@@ -287,7 +287,7 @@ TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsP
   addBlock(QStringLiteral("On page two"), QPoint(50, 60));  // a step of its own, and a move
   states.push_back(state()), shown.push_back(1);
   pages.selectPage(0);
-  window_->objects().makeCurrent(controller().pageList().page(0)->views.front().get());
+  window_->objects().makeCurrent(controller().shownViews().front().get());
   key(Qt::Key_Left);
   states.push_back(state()), shown.push_back(0);
   ASSERT_EQ(stack().count(), 4);  // insert, add, move, the arrow
@@ -311,7 +311,7 @@ TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsP
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
   EXPECT_EQ(state(), states[3]);
   EXPECT_EQ(window_->pages().selectedPage(), 0);
-  EXPECT_EQ(current(), controller().pageList().page(0)->views.front().get());  // the moved block selected
+  EXPECT_EQ(current(), controller().shownViews().front().get());  // the moved block selected
 }
 
 TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndRight) {
@@ -322,7 +322,7 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   selectText(6);
   ribbon().boldButton->click();
   window_->objects().endTextEditing();
-  const QByteArray content = window::undo::textContent(*original);
+  const QByteArray content = window::undo::textContent(original->item());
   const Rect frame = original->frame();
   shortcut(QKeySequence::Copy);
 
@@ -334,13 +334,13 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   EXPECT_NE(currentBlock(), original);
   EXPECT_EQ(currentBlock()->frame(), (Rect{frame.left + 2 * step, frame.top + 2 * step, frame.right + 2 * step,
                                            frame.bottom + 2 * step}));
-  EXPECT_EQ(window::undo::textContent(*currentBlock()), content);  // text and formats
+  EXPECT_EQ(window::undo::textContent(currentBlock()->item()), content);  // text and formats
 
   // Another page: in place. A picture keeps its picture.
   window_->pages().insertPage();
-  const size_t onPage2 = controller().pageList().page(1)->views.size();
+  const size_t onPage2 = controller().pageList().page(1)->items.size();
   shortcut(QKeySequence::Paste);
-  ASSERT_EQ(controller().pageList().page(1)->views.size(), onPage2 + 1);
+  ASSERT_EQ(controller().pageList().page(1)->items.size(), onPage2 + 1);
   EXPECT_EQ(currentBlock()->frame(), frame);
   EXPECT_EQ(currentBlock()->edit->text(), QStringLiteral("Copied words"));
   prompts_.openAnswers = {pictureFile()};
@@ -348,13 +348,13 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   window_->objects().rotate();
   const Rect pictureFrame = current()->frame();
   shortcut(QKeySequence::Cut);
-  EXPECT_EQ(controller().pageList().page(1)->views.size(), onPage2 + 1);
+  EXPECT_EQ(controller().pageList().page(1)->items.size(), onPage2 + 1);
   window_->pages().selectPage(0);
   shortcut(QKeySequence::Paste);
   ASSERT_NE(current(), nullptr);
   ASSERT_TRUE(current()->isPicture());
   EXPECT_EQ(current()->frame(), pictureFrame);
-  EXPECT_EQ(current()->rotation, 90);
+  EXPECT_EQ(current()->rotation(), 90);
 
   const QString package = tempFile(QStringLiteral("pasted.folx"));
   ASSERT_TRUE(saveAs(package));
@@ -370,7 +370,7 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   // Undo takes the pastes away again; the copy survives the document's
   // changes but not the document.
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  EXPECT_EQ(controller().pageList().page(0)->views.back()->isPicture(), false);
+  EXPECT_EQ(controller().pageList().page(0)->items.back()->isPicture(), false);
   prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
   window_->closeCommand();
   EXPECT_FALSE(window_->clipboard().holdsObject());
@@ -441,15 +441,19 @@ TEST_F(EditHistoryTest, TypingInAStoryFlowsOnIntoItsNextFrameAsOneStep) {
 
 void EditHistoryTest::typeIntoAStory(bool keys) {
   window_->pages().selectPage(1);
-  std::vector<views::TextBlockView*> story;
-  for (const auto& view : controller().pageList().page(1)->views)
-    if (views::TextBlockView* block = view->asTextBlock(); block && block->textId != 0) {
-      const std::vector<views::TextBlockView*> frames = document::storyFrom(controller().pageList().page(1)->views, *block);
-      if (frames.size() == 2 && frames[1]->edit->textLength() > 0) story = frames;
+  std::vector<document::PageItem*> story;
+  const document::ItemList& items = controller().pageList().page(1)->items;
+  for (const auto& item : items)
+    if (item->isTextBlock() && item->textId != 0) {
+      const std::vector<document::PageItem*> frames = document::storyFrom(items, *item);
+      if (frames.size() == 2 && frames[1]->textLength() > 0) story = frames;
     }
   ASSERT_EQ(story.size(), 2u) << "no story in two columns on page 2";
-  views::TextBlockView& left = *story[0];
-  views::TextBlockView& right = *story[1];
+  views::PageObjectView* leftView = controller().viewById(story[0]->id());
+  views::PageObjectView* rightView = controller().viewById(story[1]->id());
+  ASSERT_TRUE(leftView && rightView && leftView->isTextBlock() && rightView->isTextBlock());
+  views::TextBlockView& left = *leftView->asTextBlock();
+  views::TextBlockView& right = *rightView->asTextBlock();
   const QString before = left.edit->text() + right.edit->text();
   const QString rightBefore = right.edit->text();
   ASSERT_TRUE(left.edit->textFits());
@@ -486,7 +490,7 @@ TEST_F(EditHistoryTest, TheUndoButtonUndoesTypingWhileItGoesOn) {
   ASSERT_TRUE(openDocument(kOnePage));
   window::Ribbon& r = ribbon();
   views::TextBlockView* block = nullptr;
-  for (const auto& view : controller().pageList().current()->views)
+  for (const auto& view : controller().shownViews())
     if (views::TextBlockView* b = view->asTextBlock(); b && b->edit->textLength() > 0) block = b;
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(stack().count(), 0);

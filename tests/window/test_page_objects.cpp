@@ -135,12 +135,17 @@ TEST_F(PageObjectsTest, OnlyTheShownPagesObjectsAreVisible) {
   ASSERT_TRUE(openDocument("14.0/REG-TST2-pub2010.pub"));
   const document::PageList& list = controller().pageList();
   ASSERT_EQ(list.count(), 4);
+  // Views exist for the page shown alone, one for each of its items, and
+  // every one of them is visible.
   const auto expectOnlyShown = [&](int shown) {
-    for (int i = 0; i < list.count(); ++i)
-      for (const auto& view : list.page(i)->views)
-        if (const views::PictureView* picture = view->asPicture())
-          EXPECT_EQ(picture->container->isVisible(), i == shown)
-              << "a picture of page " << i + 1 << " while page " << shown + 1 << " is shown";
+    const views::ViewList& views = controller().shownViews();
+    EXPECT_EQ(views.size(), list.page(shown)->items.size());
+    for (const auto& view : views) {
+      EXPECT_EQ(controller().placeOf(view->id()).page, shown) << "a view of another page on page " << shown + 1;
+      if (const views::PictureView* picture = view->asPicture()) {
+        EXPECT_TRUE(picture->container->isVisible());
+      }
+    }
   };
   expectOnlyShown(0);
   window_->pages().nextPage();
@@ -243,6 +248,7 @@ TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
   window::Ribbon& r = ribbon();
   window::ObjectEditing& objects = window_->objects();
   views::TextBlockView* block = nullptr;
+  views::ObjectId added = 0;
   // Which controls are on: A add text/image, R rotate, X remove, B the
   // style buttons, F the font name and size, V view, E edit.
   const auto state = [&] {
@@ -262,7 +268,7 @@ TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
     const char* expected;
   } steps[] = {
       {"opened", [] {}, "A----V-"},
-      {"add text", [&] { block = addText(); ASSERT_NE(block, nullptr); }, "ARX--V-"},
+      {"add text", [&] { block = addText(); ASSERT_NE(block, nullptr); added = block->id(); }, "ARX--V-"},
       {"text selected", [&] { selectText(block, 0, 3); }, "ARXBFV-"},
       {"click on empty page", [&] { click(QPoint(15, 15)); }, "A----V-"},
       {"click on the block", [&] { click(inside(block)); }, "ARX--V-"},
@@ -281,6 +287,10 @@ TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
     EXPECT_EQ(state(), QLatin1String(s.expected));
   }
   // Edit keeps the style buttons as they were, but not the font controls.
+  // The page was shown again with views of its own: the block's is found
+  // by its item.
+  block = window_->controller().viewById(added)->asTextBlock();
+  ASSERT_NE(block, nullptr);
   selectText(block, 0, 2);
   objects.editModeOn();
   EXPECT_TRUE(r.boldButton->isEnabled());
@@ -293,8 +303,12 @@ TEST_F(PageObjectsTest, ViewModeSwallowsClicksOnObjects) {
   ASSERT_TRUE(openDocument(kOnePage));
   views::TextBlockView* block = addText();
   ASSERT_NE(block, nullptr);
+  const views::ObjectId id = block->id();
   window_->objects().viewMode();
   ASSERT_EQ(current(), nullptr);
+  // The page is shown again, with views of its own.
+  block = window_->controller().viewById(id)->asTextBlock();
+  ASSERT_NE(block, nullptr);
   mouse(QEvent::MouseButtonPress, inside(block));
   mouse(QEvent::MouseButtonDblClick, inside(block));
   mouse(QEvent::MouseButtonRelease, inside(block), Qt::NoButton);
@@ -313,14 +327,14 @@ TEST_F(PageObjectsTest, RotateStepsThroughTheAnglesAcrossObjects) {
   window::ObjectEditing& objects = window_->objects();
   for (int angle : {90, 180, 270}) {
     objects.rotate();
-    EXPECT_EQ(first->rotation, angle);
+    EXPECT_EQ(first->rotation(), angle);
   }
   EXPECT_EQ(first->frame().width(), before.height());  // turned by a quarter
   views::TextBlockView* second = addText(QPoint(400, 600));
   ASSERT_NE(second, first);
   objects.rotate();
-  EXPECT_EQ(second->rotation, 0);
-  EXPECT_EQ(first->rotation, 270);
+  EXPECT_EQ(second->rotation(), 0);
+  EXPECT_EQ(first->rotation(), 270);
 }
 
 TEST_F(PageObjectsTest, AddTextLandsInTheMiddleOfWhatIsVisible) {
@@ -344,7 +358,7 @@ TEST_F(PageObjectsTest, AddTextLandsInTheMiddleOfWhatIsVisible) {
 TEST_F(PageObjectsTest, RemoveAndTheDeleteKeyTakeTheObjectAway) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const auto views = [&] { return controller().pageList().current()->views.size(); };
+  const auto views = [&] { return controller().shownViews().size(); };
   const size_t before = views();
   addText();
   window_->objects().remove();
@@ -557,7 +571,7 @@ TEST_F(PageObjectsTest, TypingIntoASelectedBlockStartsEditingWithTheFirstLetter)
 TEST_F(PageObjectsTest, ANewBlockOverThePagesOwnTextIsDrawnOnTopAndTakesTheClick) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const views::PageObjectView* own = controller().pageList().current()->views.front().get();
+  const views::PageObjectView* own = controller().shownViews().front().get();
   views::TextBlockView* added = addText(inside(own, 0, 0));
   ASSERT_NE(added, nullptr);
   click(QPoint(15, 15));
@@ -630,7 +644,7 @@ TEST_F(PageObjectsTest, KeysMoveByOneUnitAndDeleteWhileEditingDeletesCharacters)
 TEST_F(PageObjectsTest, TabSelectsTheNextObjectOfThePage) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const auto& list = controller().pageList().current()->views;
+  const auto& list = controller().shownViews();
   addText();
   ASSERT_GE(list.size(), 2u);
   key(Qt::Key_Tab);

@@ -6,7 +6,7 @@ ObjectStep::ObjectStep(StepTarget& target, const QString& text, Change change, v
     : EditStep(target, text, /*alreadyDone=*/change == Change::Add),
       change_(change),
       id_(view->id()),
-      place_(target.controller().placeOf(view)) {}
+      place_(target.controller().placeOf(view->id())) {}
 
 void ObjectStep::apply() {
   if (change_ == Change::Add) putBack();
@@ -20,15 +20,14 @@ void ObjectStep::revert() {
 
 void ObjectStep::takeOff() {
   document::DocumentController& controller = target_.controller();
-  views::PageObjectView* view = controller.viewById(id_);
-  place_ = controller.placeOf(view);
-  held_ = controller.takeView(view);
+  place_ = controller.placeOf(id_);
+  held_ = controller.takeItem(id_);
   if (held_) target_.showObject(place_.page, 0);
 }
 
 void ObjectStep::putBack() {
   if (!held_) return;
-  target_.controller().putView(place_.page, place_.position, std::move(held_));
+  target_.controller().putItem(place_.page, place_.position, std::move(held_));
   target_.showObject(place_.page, id_);
 }
 

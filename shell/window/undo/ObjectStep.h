@@ -1,5 +1,5 @@
 // A text block or a picture added to a page (Add Text, Add Image, Paste)
-// or taken off it (Remove, Cut). The view taken off is kept by the step,
+// or taken off it (Remove, Cut). The item taken off is kept by the step,
 // with its text or picture file, until the step is dropped.
 #pragma once
 
@@ -25,8 +25,8 @@ class ObjectStep : public EditStep {
 
   Change change_;
   views::ObjectId id_;
-  document::DocumentController::ViewPlace place_;
-  std::unique_ptr<views::PageObjectView> held_;  // while off its page
+  document::DocumentController::ItemPlace place_;
+  std::unique_ptr<document::PageItem> held_;  // while off its page
 };
 
 }  // namespace window::undo

@@ -8,7 +8,7 @@ namespace {
 constexpr int kPlacementStepId = 1;
 }  // namespace
 
-Placement placementOf(const views::PageObjectView& view) { return {view.frame(), view.rotation}; }
+Placement placementOf(const views::PageObjectView& view) { return {view.frame(), view.rotation()}; }
 
 PlacementStep::PlacementStep(StepTarget& target, const QString& text, views::PageObjectView* view,
                              const Placement& before, const Placement& after, bool continues)
@@ -28,13 +28,19 @@ bool PlacementStep::mergeWith(const QUndoCommand* other) {
 }
 
 void PlacementStep::place(const Placement& placement) {
-  views::PageObjectView* view = target_.controller().viewById(id_);
-  if (!view) return;
+  document::DocumentController& controller = target_.controller();
+  document::PageItem* item = controller.itemById(id_);
+  if (!item) return;
   // Turning also turns the frame: the frame is set afterwards, exactly.
-  if (view->rotation != placement.rotation) view->rotate(placement.rotation);
-  view->moveTo(placement.frame);
-  view->refresh();
-  target_.showObject(target_.controller().placeOf(view).page, id_);
+  if (views::PageObjectView* view = controller.viewById(id_)) {
+    if (view->rotation() != placement.rotation) view->rotate(placement.rotation);
+    view->moveTo(placement.frame);
+    view->refresh();
+  } else {
+    if (item->rotation != placement.rotation) item->turnTo(placement.rotation);
+    item->setFrame(views::offPanel(placement.frame));
+  }
+  target_.showObject(controller.placeOf(id_).page, id_);
 }
 
 }  // namespace window::undo

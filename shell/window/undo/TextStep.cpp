@@ -5,26 +5,26 @@
 
 namespace window::undo {
 
-QByteArray textContent(const views::TextBlockView& block) {
-  QByteArray rtf;
-  if (block.edit) block.edit->saveRtf(&rtf);
-  return rtf;
+QByteArray textContent(const document::PageItem& item) {
+  return item.text() ? item.text()->saveRtf() : QByteArray();
 }
 
-TextStep::TextStep(StepTarget& target, const QString& text, views::TextBlockView* block, QByteArray before,
+TextStep::TextStep(StepTarget& target, const QString& text, views::ObjectId id, QByteArray before,
                    QByteArray after)
-    : EditStep(target, text, /*alreadyDone=*/true),
-      id_(block->id()),
-      before_(std::move(before)),
-      after_(std::move(after)) {}
+    : EditStep(target, text, /*alreadyDone=*/true), id_(id), before_(std::move(before)), after_(std::move(after)) {}
 
 void TextStep::load(const QByteArray& content) {
-  views::PageObjectView* view = target_.controller().viewById(id_);
-  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
-  if (!block || !block->edit) return;
-  block->edit->loadRtf(content);
-  block->refresh();
-  target_.showObject(target_.controller().placeOf(block).page, id_);
+  document::DocumentController& controller = target_.controller();
+  document::PageItem* item = controller.itemById(id_);
+  if (!item || !item->text()) return;
+  views::PageObjectView* view = controller.viewById(id_);
+  if (views::TextBlockView* block = view ? view->asTextBlock() : nullptr) {
+    block->edit->loadRtf(content);
+    block->refresh();
+  } else {
+    item->text()->loadRtf(content);
+  }
+  target_.showObject(controller.placeOf(id_).page, id_);
 }
 
 }  // namespace window::undo

@@ -6,17 +6,16 @@
 
 #include <QByteArray>
 
-namespace views {
-class TextBlockView;
+namespace document {
+class PageItem;
 }
 
 namespace window::undo {
 
 class TextStep : public EditStep {
  public:
-  // `block` held `before` and holds `after` now (done).
-  TextStep(StepTarget& target, const QString& text, views::TextBlockView* block, QByteArray before,
-           QByteArray after);
+  // The text item `id` held `before` and holds `after` now (done).
+  TextStep(StepTarget& target, const QString& text, views::ObjectId id, QByteArray before, QByteArray after);
 
  private:
   void apply() override { load(after_); }
@@ -28,7 +27,7 @@ class TextStep : public EditStep {
   QByteArray after_;
 };
 
-// What a text block holds, as the steps keep it.
-QByteArray textContent(const views::TextBlockView& block);
+// What a text item holds, as the steps keep it.
+QByteArray textContent(const document::PageItem& item);
 
 }  // namespace window::undo
