@@ -174,6 +174,18 @@ class DocumentController : public QObject {
   // when the page is not shown; the item is destroyed when there is no such
   // page).
   views::PageObjectView* putItem(int page, size_t position, std::unique_ptr<PageItem> item);
+  // Places item `id` at `frame` (page pixels) turned by `rotation`: turned
+  // first when its rotation differs, then put exactly at `frame`. Its view,
+  // when shown, shows it; itemChanged() follows. False when no page holds it.
+  bool placeItem(ItemId id, const Rect& frame, int rotation);
+  // Replaces text item `id`'s content with `rtf`, through its view when it
+  // is shown; itemChanged() follows. False when no page holds such an item.
+  bool setItemText(ItemId id, const QByteArray& rtf);
+  // An undo step has changed page `index`, or item `id` on page `page` (0:
+  // an item went): pageStepShown() or itemStepShown() tell the window.
+  void stepShowsPage(int index) { emit pageStepShown(index); }
+  void stepShowsItem(int page, ItemId id) { emit itemStepShown(page, id); }
+
   // `item` on top of the current page's others, shown (the current page is
   // shown first when it is not). Returns its view (null without a current
   // page).
@@ -295,6 +307,12 @@ class DocumentController : public QObject {
   void viewsDropping();
   // The document has been closed: no page is left.
   void closed();
+  // Item `id` was changed by the document (an undo step), not through its view.
+  void itemChanged(document::ItemId id);
+  // An undo step has changed page `index` / item `id` on page `page` (0: an
+  // item went): the window shows that page, with that item selected.
+  void pageStepShown(int index);
+  void itemStepShown(int page, document::ItemId id);
 
  private:
   void runOpen();

@@ -229,6 +229,34 @@ views::PageObjectView* DocumentController::putItem(int page, size_t position, st
   return view;
 }
 
+bool DocumentController::placeItem(ItemId id, const Rect& frame, int rotation) {
+  PageItem* item = itemById(id);
+  if (!item) return false;
+  // Turning also turns the frame: the frame is set afterwards, exactly.
+  if (item->rotation != rotation) item->turnTo(rotation);
+  item->setFrame(frame);
+  if (views::PageObjectView* view = viewById(id)) {
+    view->showItem();
+    repaintNeighbours(view);
+  }
+  emit itemChanged(id);
+  return true;
+}
+
+bool DocumentController::setItemText(ItemId id, const QByteArray& rtf) {
+  PageItem* item = itemById(id);
+  if (!item || !item->text()) return false;
+  views::PageObjectView* view = viewById(id);
+  if (views::TextBlockView* block = view ? view->asTextBlock() : nullptr) {
+    block->edit->loadRtf(rtf);  // keeps the edit's caret in the new text
+    block->refresh();
+  } else {
+    item->text()->loadRtf(rtf);
+  }
+  emit itemChanged(id);
+  return true;
+}
+
 views::PageObjectView* DocumentController::addItem(std::unique_ptr<PageItem> item) {
   if (!item || !pages_.current()) return nullptr;
   if (pages_.current() != shownPage_) showPageObjects(pages_.currentPage());

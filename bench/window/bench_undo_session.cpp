@@ -15,7 +15,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/TextFormatting.h"
-#include "shell/window/undo/PageStep.h"
+#include "document/EditSteps.h"
 #include "views/TextBlockView.h"
 
 #include <QApplication>
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
          }
          // The step Delete records once its prompt is answered.
          history.prepare();
-         history.record(new window::undo::PageStep(history, window::undo::PageStep::Change::Delete,
+         history.record(new document::PageStep(history.controller(), document::PageStep::Change::Delete,
                                                    controller.pageList().currentPage()));
        }},
   };

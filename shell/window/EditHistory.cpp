@@ -1,11 +1,9 @@
 #include "shell/window/EditHistory.h"
 
 #include "document/DocumentController.h"
-#include "document/PagePlacement.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/Ribbon.h"
-#include "shell/window/undo/TextStep.h"
 #include "views/TextBlockView.h"
 
 #include <QShortcut>
@@ -22,6 +20,8 @@ EditHistory::EditHistory(document::DocumentController& controller, Ribbon& ribbo
   connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshButtons);
   connect(ribbon_.undoButton, &QToolButton::clicked, this, &EditHistory::undo);
   connect(ribbon_.redoButton, &QToolButton::clicked, this, &EditHistory::redo);
+  connect(&controller_, &document::DocumentController::pageStepShown, this, &EditHistory::showPage);
+  connect(&controller_, &document::DocumentController::itemStepShown, this, &EditHistory::showObject);
 
   // An editor with the focus takes these keys first (its own undo).
   const auto shortcut = [&](const QKeySequence& keys, void (EditHistory::*slot)()) {
@@ -43,54 +43,36 @@ void EditHistory::setShowingParts(PageCommands& pages, ObjectEditing& objects) {
 
 void EditHistory::prepare() { endTyping(); }
 
-void EditHistory::record(undo::EditStep* step) { controller_.history().push(step); }
+void EditHistory::record(document::EditStep* step) { controller_.history().push(step); }
 
 void EditHistory::recordTextChange(views::TextBlockView& block, const QString& text,
                                    const std::function<void()>& change) {
   prepare();
-  QByteArray before = undo::textContent(block.item());
+  QByteArray before = document::textContent(block.item());
   change();
   recordTextStep(block.item(), text, std::move(before));
 }
 
 void EditHistory::recordTextStep(document::PageItem& item, const QString& text, QByteArray before) {
-  if (undo::textContent(item) == before) return;
-  // The frames after `item` in its story take the text it can no longer
-  // hold, or give back what it has room for.
-  std::vector<document::PageItem*> frames{&item};
-  if (const document::PageRecord* page = controller_.pageList().page(controller_.placeOf(item.id()).page))
-    frames = document::storyFrom(page->items, item);
-  std::vector<QByteArray> befores{std::move(before)};
-  for (size_t i = 1; i < frames.size(); ++i) befores.push_back(undo::textContent(*frames[i]));
-  if (frames.size() > 1) {
-    views::PageObjectView* view = controller_.viewById(item.id());
-    views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
-    const int caret = block && block->edit->window ? block->edit->window->selectionStart() : 0;
-    const int after = document::reflowStory(frames, caret);
-    for (document::PageItem* frame : frames)
-      if (views::PageObjectView* shown = controller_.viewById(frame->id())) {
-        if (views::TextBlockView* other = shown->asTextBlock()) other->edit->collapseSelection();
-        shown->refresh();
-      }
-    if (block) block->edit->selectRange(after, 0);
-  }
-
-  std::vector<undo::EditStep*> steps;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    QByteArray after = undo::textContent(*frames[i]);
-    if (after != befores[i])
-      steps.push_back(new undo::TextStep(*this, text, frames[i]->id(), std::move(befores[i]), std::move(after)));
-  }
-  QUndoStack& history = controller_.history();
-  if (steps.size() > 1) history.beginMacro(text);
-  for (undo::EditStep* step : steps) record(step);
-  if (steps.size() > 1) history.endMacro();
+  views::PageObjectView* view = controller_.viewById(item.id());
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
+  const int caret = block && block->edit->window ? block->edit->window->selectionStart() : 0;
+  std::vector<document::ItemId> frames;
+  const int after = document::recordTextChange(controller_, item, text, std::move(before), caret, &frames);
+  if (frames.size() < 2) return;
+  // The text moved between the frames shown: each shows its own now.
+  for (document::ItemId id : frames)
+    if (views::PageObjectView* shown = controller_.viewById(id)) {
+      if (views::TextBlockView* other = shown->asTextBlock()) other->edit->collapseSelection();
+      shown->refresh();
+    }
+  if (block) block->edit->selectRange(after, 0);
 }
 
 void EditHistory::typingStarts(views::TextBlockView& block) {
   if (typing_.block == block.id() && typingItem()) return;
   endTyping();
-  typing_ = {block.id(), undo::textContent(block.item())};
+  typing_ = {block.id(), document::textContent(block.item())};
 }
 
 void EditHistory::typingEdited(views::TextBlockView& block) {
@@ -121,27 +103,28 @@ void EditHistory::refreshButtons() {
 
 void EditHistory::gestureStarts() {
   gesture_.clear();
-  for (const auto& view : controller_.shownViews()) gesture_.emplace_back(view->id(), undo::placementOf(*view));
+  for (const auto& view : controller_.shownViews())
+    gesture_.emplace_back(view->id(), document::placementOf(view->item()));
 }
 
 void EditHistory::gestureEnds() {
-  std::vector<std::pair<views::ObjectId, undo::Placement>> started = std::move(gesture_);
+  std::vector<std::pair<views::ObjectId, document::Placement>> started = std::move(gesture_);
   gesture_.clear();
-  std::vector<undo::EditStep*> steps;
+  std::vector<document::EditStep*> steps;
   for (const auto& [id, before] : started) {
-    views::PageObjectView* view = controller_.viewById(id);
-    if (!view) continue;
-    const undo::Placement after = undo::placementOf(*view);
+    const document::PageItem* item = controller_.itemById(id);
+    if (!item) continue;
+    const document::Placement after = document::placementOf(*item);
     if (after == before) continue;
     const bool sized = after.frame.width() != before.frame.width() || after.frame.height() != before.frame.height();
-    steps.push_back(new undo::PlacementStep(*this, sized ? QStringLiteral("Resize") : QStringLiteral("Move"), view,
-                                            before, after));
+    steps.push_back(new document::PlacementStep(controller_, sized ? QStringLiteral("Resize") : QStringLiteral("Move"),
+                                                id, before, after));
   }
   if (steps.empty()) return;
   prepare();
   QUndoStack& history = controller_.history();
   if (steps.size() > 1) history.beginMacro(QStringLiteral("Move"));
-  for (undo::EditStep* step : steps) record(step);
+  for (document::EditStep* step : steps) record(step);
   if (steps.size() > 1) history.endMacro();
 }
 

@@ -12,12 +12,12 @@
 // A drag of a view, a handle or a picture, from press to release, is one
 // step.
 //
-// After a step is undone or redone, the page it changed is shown with the
-// object it changed selected. Main thread only.
+// The steps are the document's (document/EditSteps.h). After a step is
+// undone or redone, the page it changed is shown with the object it changed
+// selected, as the controller announces it. Main thread only.
 #pragma once
 
-#include "shell/window/undo/EditStep.h"
-#include "shell/window/undo/PlacementStep.h"
+#include "document/EditSteps.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -37,7 +37,7 @@ class ObjectEditing;
 class PageCommands;
 class Ribbon;
 
-class EditHistory : public QObject, public undo::StepTarget {
+class EditHistory : public QObject {
   Q_OBJECT
  public:
   EditHistory(document::DocumentController& controller, Ribbon& ribbon, QWidget& window, QObject* parent);
@@ -50,7 +50,7 @@ class EditHistory : public QObject, public undo::StepTarget {
   void prepare();
   // `step` joins the history on top (its redo runs now unless it was done
   // already); the history takes it.
-  void record(undo::EditStep* step);
+  void record(document::EditStep* step);
   // `change` run on `block`'s text or formats, recorded as one step named
   // `text` (nothing recorded when the content stayed the same).
   void recordTextChange(views::TextBlockView& block, const QString& text, const std::function<void()>& change);
@@ -70,12 +70,14 @@ class EditHistory : public QObject, public undo::StepTarget {
   // The document is going: no session, no gesture.
   void reset();
 
-  // undo::StepTarget
-  document::DocumentController& controller() override { return controller_; }
-  void showPage(int index) override;
-  void showObject(int page, views::ObjectId id) override;
+  document::DocumentController& controller() { return controller_; }
 
  private:
+  // After a step: page `index` shown again with its thumbnail selected; or
+  // page `page` shown (when another page is) with item `id` on it selected,
+  // nothing selected for 0.
+  void showPage(int index);
+  void showObject(int page, views::ObjectId id);
   // One step back (undo) or forward (redo), a typing session ended first.
   void travel(bool back);
   // Undo and Redo enabled as the history and the typing session allow.
@@ -100,7 +102,7 @@ class EditHistory : public QObject, public undo::StepTarget {
   } typing_;
   // The item typed in, when it is still on a page.
   document::PageItem* typingItem() const;
-  std::vector<std::pair<views::ObjectId, undo::Placement>> gesture_;
+  std::vector<std::pair<views::ObjectId, document::Placement>> gesture_;
 };
 
 }  // namespace window

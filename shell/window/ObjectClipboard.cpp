@@ -1,9 +1,9 @@
 #include "shell/window/ObjectClipboard.h"
 
 #include "document/DocumentController.h"
+#include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
-#include "shell/window/undo/ObjectStep.h"
 #include "views/TextBlockView.h"
 
 #include <QShortcut>
@@ -51,8 +51,8 @@ void ObjectClipboard::cut() {
   if (!made) return;
   copy_ = std::move(made);
   parts_.history.prepare();
-  parts_.history.record(
-      new undo::ObjectStep(parts_.history, QStringLiteral("Cut"), undo::ObjectStep::Change::Remove, view));
+  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Cut"),
+                                                 document::ObjectStep::Change::Remove, view->id()));
 }
 
 void ObjectClipboard::paste() {
@@ -71,13 +71,14 @@ void ObjectClipboard::paste() {
     frame = {frame.left + kPasteOffset, frame.top + kPasteOffset, frame.right + kPasteOffset,
              frame.bottom + kPasteOffset};
 
-  std::unique_ptr<document::PageItem> made = document::itemFromCopy(*copy_, frame, controller.pageList().workFolder());
+  std::unique_ptr<document::PageItem> made =
+      document::itemFromCopy(*copy_, frame, controller.pageList().workFolder());
   if (!made) return;
   parts_.history.prepare();
   views::PageObjectView* pasted = controller.addItem(std::move(made));
   if (!pasted) return;
-  parts_.history.record(
-      new undo::ObjectStep(parts_.history, QStringLiteral("Paste"), undo::ObjectStep::Change::Add, pasted));
+  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Paste"),
+                                                 document::ObjectStep::Change::Add, pasted->id()));
   parts_.objects.showChanged(pasted);
 }
 

@@ -3,13 +3,12 @@
 #include "shell/window/PageSelection.h"
 
 #include "document/DocumentController.h"
+#include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/WindowPrompts.h"
-#include "shell/window/undo/ObjectStep.h"
-#include "shell/window/undo/PlacementStep.h"
 #include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
@@ -129,8 +128,8 @@ void ObjectEditing::addText() {
   parts_.selectionFrame.showHandles(true);
   parts_.selection.setCurrent(block);
   setObjectCommandsEnabled(true);
-  parts_.history.record(
-      new undo::ObjectStep(parts_.history, QStringLiteral("Add Text"), undo::ObjectStep::Change::Add, block));
+  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Text"),
+                                                 document::ObjectStep::Change::Add, block->id()));
 }
 
 void ObjectEditing::addImage() {
@@ -155,21 +154,21 @@ void ObjectEditing::addImage() {
   parts_.controller.refreshTextBlocks();
   parts_.selection.setCurrent(picture);
   setObjectCommandsEnabled(true);
-  parts_.history.record(
-      new undo::ObjectStep(parts_.history, QStringLiteral("Add Image"), undo::ObjectStep::Change::Add, picture));
+  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Image"),
+                                                 document::ObjectStep::Change::Add, picture->id()));
 }
 
 void ObjectEditing::rotate() {
   views::PageObjectView* view = currentView();
   if (!view) return;
   parts_.history.prepare();
-  const undo::Placement before = undo::placementOf(*view);
+  const document::Placement before = document::placementOf(view->item());
   rotationStep_ = (rotationStep_ + 1) % 4;
   view->rotate(kRotations[rotationStep_]);
   parts_.selectionFrame.layout();
   if (view->isTextBlock()) placeTip(*view, true);
-  parts_.history.record(new undo::PlacementStep(parts_.history, QStringLiteral("Rotate"), view, before,
-                                                undo::placementOf(*view)));
+  parts_.history.record(new document::PlacementStep(parts_.controller, QStringLiteral("Rotate"), view->id(), before,
+                                                    document::placementOf(view->item())));
 }
 
 void ObjectEditing::remove() {
@@ -177,8 +176,8 @@ void ObjectEditing::remove() {
   if (!view) return;
   parts_.history.prepare();
   // The step takes the view off its page and keeps it for an undo.
-  parts_.history.record(
-      new undo::ObjectStep(parts_.history, QStringLiteral("Remove"), undo::ObjectStep::Change::Remove, view));
+  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Remove"),
+                                                 document::ObjectStep::Change::Remove, view->id()));
 }
 
 // --- Selection ------------------------------------------------------------------
@@ -245,15 +244,15 @@ void ObjectEditing::moveCurrentBy(int dx, int dy, bool continues) {
   views::PageObjectView* view = currentView();
   if (!view) return;
   parts_.history.prepare();
-  const undo::Placement before = undo::placementOf(*view);
+  const document::Placement before = document::placementOf(view->item());
   views::Rect f = view->frame();
   f.left += dx;
   f.right += dx;
   f.top += dy;
   f.bottom += dy;
   view->setFrame(f, nullptr);
-  parts_.history.record(new undo::PlacementStep(parts_.history, QStringLiteral("Move"), view, before,
-                                                undo::placementOf(*view), continues));
+  parts_.history.record(new document::PlacementStep(parts_.controller, QStringLiteral("Move"), view->id(), before,
+                                                    document::placementOf(view->item()), continues));
 }
 
 bool ObjectEditing::endTextEditing() {

@@ -1,13 +1,13 @@
 #include "shell/window/PageCommands.h"
 
 #include "document/DocumentController.h"
+#include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/PagePicture.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
 #include "shell/window/WindowPrompts.h"
-#include "shell/window/undo/PageStep.h"
 
 #include <QEvent>
 #include <QGraphicsView>
@@ -131,7 +131,7 @@ void PageCommands::insertPage() {
     index = controller.insertPage();
   }
   if (controller.pageList().count() > before)
-    parts_.history.record(new undo::PageStep(parts_.history, undo::PageStep::Change::Insert, index));
+    parts_.history.record(new document::PageStep(parts_.controller, document::PageStep::Change::Insert, index));
   showChangedPages(index);
 }
 
@@ -142,7 +142,7 @@ void PageCommands::deletePage() {
   if (!parts_.prompts.deletePage(&parts_.window)) return;
   parts_.history.prepare();
   const QScopedValueRollback quiet(selecting_, true);
-  parts_.history.record(new undo::PageStep(parts_.history, undo::PageStep::Change::Delete, current));
+  parts_.history.record(new document::PageStep(parts_.controller, document::PageStep::Change::Delete, current));
 }
 
 void PageCommands::movePageDown() { movePage(true); }
@@ -158,7 +158,7 @@ void PageCommands::movePage(bool down) {
     const QScopedValueRollback quiet(selecting_, true);
     to = down ? controller.movePageDown() : controller.movePageUp();
   }
-  if (to != from) parts_.history.record(new undo::PageMoveStep(parts_.history, from, to));
+  if (to != from) parts_.history.record(new document::PageMoveStep(parts_.controller, from, to));
   showChangedPages(to);
 }
 

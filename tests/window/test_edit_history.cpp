@@ -14,7 +14,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/TextFormatting.h"
-#include "shell/window/undo/TextStep.h"
+#include "document/EditSteps.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
@@ -73,7 +73,7 @@ class EditHistoryTest : public WindowTest {
     s.pages = shell::documentInfo(QString(), controller()).value(QStringLiteral("pages")).toArray();
     for (int p = 0; p < pageCount(); ++p)
       for (const auto& item : controller().pageList().page(p)->items)
-        if (item->isTextBlock()) s.texts << window::undo::textContent(*item);
+        if (item->isTextBlock()) s.texts << document::textContent(*item);
     return s;
   }
 
@@ -322,7 +322,7 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   selectText(6);
   ribbon().boldButton->click();
   window_->objects().endTextEditing();
-  const QByteArray content = window::undo::textContent(original->item());
+  const QByteArray content = document::textContent(original->item());
   const Rect frame = original->frame();
   shortcut(QKeySequence::Copy);
 
@@ -334,7 +334,7 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   EXPECT_NE(currentBlock(), original);
   EXPECT_EQ(currentBlock()->frame(), (Rect{frame.left + 2 * step, frame.top + 2 * step, frame.right + 2 * step,
                                            frame.bottom + 2 * step}));
-  EXPECT_EQ(window::undo::textContent(currentBlock()->item()), content);  // text and formats
+  EXPECT_EQ(document::textContent(currentBlock()->item()), content);  // text and formats
 
   // Another page: in place. A picture keeps its picture.
   window_->pages().insertPage();
