@@ -50,8 +50,7 @@ QString documentBaseName(const QString& path) {
   return dot < 0 ? name : name.left(dot);
 }
 
-DocumentController::DocumentController(QGraphicsScene* pagePanel, QObject* parent)
-    : QObject(parent), pagePanel_(pagePanel) {
+DocumentController::DocumentController(QObject* parent) : QObject(parent) {
   // The history's steps and its saved state turn the document's changed state.
   connect(&history_, &QUndoStack::cleanChanged, this, [this] { reportChanges(); });
   connect(&conversion_, &ConversionPipeline::started, this, [this] {
@@ -89,8 +88,8 @@ DocumentController::~DocumentController() {
   // What still runs ends without reporting.
   exportKind_.reset();
   stopWork();
-  // The views go before the items they show.
-  shownViews_.clear();
+  // What shows the items lets go of them before they go.
+  emit pagesDropping();
 }
 
 void DocumentController::onMainThread(std::function<void()> call) {

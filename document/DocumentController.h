@@ -9,6 +9,11 @@
 // ended, the main thread builds the pages as far as the open stage asks and
 // emits opened() or openFailed(). The window and the headless runs follow
 // an open, and every export, through these signals alone.
+//
+// Its pages and their items are the document: no widget and no view. Every
+// change it makes to them is told by a signal (an item added, leaving or
+// changed; a page inserted, leaving or moved; all of them dropped), which
+// the views of the page shown follow.
 #pragma once
 
 #include "document/ConversionPipeline.h"
@@ -19,8 +24,6 @@
 #include "pagemodel/PageGeometry.h"
 #include "pagemodel/ConnectedTextObject.h"
 #include "platform/Result.h"
-#include "views/TextBlockView.h"
-#include "views/PageObjectView.h"
 
 #include <QImage>
 #include <QObject>
@@ -36,7 +39,6 @@
 #include <thread>
 #include <vector>
 
-class QGraphicsScene;
 class QPrinter;
 
 namespace pagemodel {
@@ -45,10 +47,6 @@ class PageDocument;
 
 namespace package {
 class FolxPackage;
-}
-
-namespace views {
-class PictureView;
 }
 
 namespace document {
@@ -61,10 +59,6 @@ platform::Result engineOpenFailure(int failure);
 // ("Flyer.v2.pub" gives "Flyer.v2"; a name without a dot is used whole).
 QString documentBaseName(const QString& path);
 
-// Whether two frames meet (overlap or touch) once each is grown by the
-// selection frame's margin: a view next to a selected one is repainted.
-bool meetAroundSelection(const views::Rect& a, const views::Rect& b);
-
 // What an export makes.
 enum class ExportKind { Pdf, Office, Images, Print };
 
@@ -76,10 +70,9 @@ class DocumentController : public QObject {
   // always made.
   enum class OpenStage { PageDocuments, Pages, FirstPage };
 
-  // `pagePanel` parents the page views and the page picture, and must
-  // outlive the controller.
-  explicit DocumentController(QGraphicsScene* pagePanel = nullptr, QObject* parent = nullptr);
-  ~DocumentController() override;  // ends a running open or export
+  explicit DocumentController(QObject* parent = nullptr);
+  // Ends a running open or export; pagesDropping() goes first.
+  ~DocumentController() override;
   DocumentController(const DocumentController&) = delete;
   DocumentController& operator=(const DocumentController&) = delete;
 
@@ -129,8 +122,6 @@ class DocumentController : public QObject {
 
   PageList& pageList() { return pages_; }
   const PageList& pageList() const { return pages_; }
-  // The page panel the views are items of (may be null).
-  QGraphicsScene* pagePanel() const { return pagePanel_; }
   // Per page index, as the page passes measured it (built documents).
   const std::vector<pagemodel::PageSize>& pageSizes() const { return pageSizes_; }
 
@@ -141,18 +132,17 @@ class DocumentController : public QObject {
   int movePageDown();
   int movePageUp();
   // Page `index` out of the document with its files, picture, thumbnail and
-  // items, which stay alive for the caller (the page shown loses its views
-  // until the window shows a page again); the page after it (or
-  // before it, for the last) becomes current. Null for an index out of
+  // items, which stay alive for the caller (pageRemoving() first); the page
+  // after it (or before it, for the last) becomes current. Null for an index out of
   // range, and for the only page: a document never loses its last page.
   std::unique_ptr<PageRecord> takePage(int index);
-  // A page taken out before back at `index`; it becomes the current page,
-  // without views until it is shown. Returns its index.
+  // A page taken out before back at `index`; it becomes the current page
+  // (pageInserted() follows). Returns its index.
   int putPage(int index, std::unique_ptr<PageRecord> page);
 
-  // Showing page `index`: views of its items are made (the previous page's
-  // go). The window shows the page's picture beneath them.
-  void showPageObjects(int index);
+  // Page `index` becomes the current page, the one the user works on (the
+  // window shows it). False for an index out of range.
+  bool setCurrentPage(int index);
 
   // --- Items of any page ------------------------------------------------
 
@@ -165,46 +155,28 @@ class DocumentController : public QObject {
   ItemPlace placeOf(ItemId id) const;
   // The item `id` on any page (null when no page holds it).
   PageItem* itemById(ItemId id) const;
-  // Takes the item `id` out of its page; its view, if it is shown, is
-  // deselected, announced with viewLeaving() and destroyed. The caller owns
-  // the item (null when no page holds it).
+  // Takes the item `id` out of its page, after itemRemoving(). The caller
+  // owns the item (null when no page holds it).
   std::unique_ptr<PageItem> takeItem(ItemId id);
   // Puts `item` on page `page` at `position` of its stacking order
-  // (clamped), with a view when that page is shown. Returns the view (null
-  // when the page is not shown; the item is destroyed when there is no such
-  // page).
-  views::PageObjectView* putItem(int page, size_t position, std::unique_ptr<PageItem> item);
+  // (clamped); itemAdded() follows. Returns the item (null, with the item
+  // destroyed, when there is no such page).
+  PageItem* putItem(int page, size_t position, std::unique_ptr<PageItem> item);
   // Places item `id` at `frame` (page pixels) turned by `rotation`: turned
-  // first when its rotation differs, then put exactly at `frame`. Its view,
-  // when shown, shows it; itemChanged() follows. False when no page holds it.
+  // first when its rotation differs, then put exactly at `frame`;
+  // itemChanged() follows. False when no page holds it.
   bool placeItem(ItemId id, const Rect& frame, int rotation);
-  // Replaces text item `id`'s content with `rtf`, through its view when it
-  // is shown; itemChanged() follows. False when no page holds such an item.
+  // Replaces text item `id`'s content with `rtf`; itemTextReplaced() and
+  // itemChanged() follow. False when no page holds such an item.
   bool setItemText(ItemId id, const QByteArray& rtf);
   // An undo step has changed page `index`, or item `id` on page `page` (0:
   // an item went): pageStepShown() or itemStepShown() tell the window.
   void stepShowsPage(int index) { emit pageStepShown(index); }
   void stepShowsItem(int page, ItemId id) { emit itemStepShown(page, id); }
 
-  // `item` on top of the current page's others, shown (the current page is
-  // shown first when it is not). Returns its view (null without a current
-  // page).
-  views::PageObjectView* addItem(std::unique_ptr<PageItem> item);
-
-  // --- The views of the page shown --------------------------------------
-
-  // In the shown page's stacking order; empty when no page is shown.
-  const views::ViewList& shownViews() const { return shownViews_; }
-  // The topmost view whose frame holds (x, y), edges included: the last
-  // such view in stacking order.
-  views::PageObjectView* viewAt(int x, int y) const;
-  // The view of the item `id` (null when it is not shown).
-  views::PageObjectView* viewById(ItemId id) const;
-  // Refreshes every other text block whose frame, grown by the selection
-  // frame's margin, meets `view`'s frame grown the same (touching counts).
-  void repaintNeighbours(views::PageObjectView* view);
-  void repaintNeighbours(const views::Rect& rect);
-  void refreshTextBlocks();
+  // `item` on top of the current page's others (itemAdded() follows).
+  // Returns it (null, with the item destroyed, without a current page).
+  PageItem* addItem(std::unique_ptr<PageItem> item);
 
   // --- Packages (main thread) ----------------------------------------
 
@@ -260,16 +232,17 @@ class DocumentController : public QObject {
   ConversionPipeline& conversion() { return conversion_; }
   PageImageRun& pageImageRun() { return pageImages_; }
   // Recomposes the thumbnails of the pages the user inserted, with their
-  // views; answers the current page.
+  // items; answers the current page.
   int refreshBlankThumbnails();
 
-  // --- Added objects (the current page; null without one) -------------
+  // --- Added items (the current page; null without one) ---------------
 
-  // A 160 x 64 text block centred on (x, y) of the page panel, selected.
-  views::TextBlockView* addTextBlock(int x, int y);
-  // The picture in `path` centred on (x, y) of the page panel (see
-  // newPictureItem), shown; null when it cannot be read.
-  views::PictureView* addImage(const QString& path, int x, int y);
+  // A 160 x 64 text item centred on page point (x, y), empty, its text
+  // taking the default font.
+  PageItem* addTextItem(int x, int y);
+  // The picture in `path` centred on page point (x, y) (see
+  // newPictureItem); null when it cannot be read.
+  PageItem* addPictureItem(const QString& path, int x, int y);
 
   // XML-escapes a UTF-8 text for the engine's page documents.
   static QByteArray escapeText(const QByteArray& utf8);
@@ -297,18 +270,24 @@ class DocumentController : public QObject {
 
   // hasUnsavedChanges() has turned.
   void modifiedChanged(bool modified);
-  // `view` is about to go (its item taken off, its page no longer shown,
-  // or gone).
-  void viewLeaving(views::PageObjectView* view);
-  // Page `index` is about to be shown in place of the page shown.
-  void pageShowing(int index);
-  // Every view of the document is about to be replaced (pages built) or to
-  // go (the document closes).
-  void viewsDropping();
+  // Page `index` is new in the document (inserted, or put back); page
+  // `index` is about to be taken out; a page moved from `from` to `to`.
+  void pageInserted(int index);
+  void pageRemoving(int index);
+  void pageMoved(int from, int to);
+  // Every page and item of the document is about to be replaced (pages
+  // built) or to go (the document closes, the controller goes).
+  void pagesDropping();
   // The document has been closed: no page is left.
   void closed();
-  // Item `id` was changed by the document (an undo step), not through its view.
+  // Item `id` is new on page `page`; it is about to leave its page.
+  void itemAdded(int page, document::ItemId id);
+  void itemRemoving(document::ItemId id);
+  // Item `id` was changed by the document (an undo step), not through a
+  // view of it: its frame and turn, or its text (then itemTextReplaced()
+  // comes first).
   void itemChanged(document::ItemId id);
+  void itemTextReplaced(document::ItemId id);
   // An undo step has changed page `index` / item `id` on page `page` (0: an
   // item went): the window shows that page, with that item selected.
   void pageStepShown(int index);
@@ -338,12 +317,6 @@ class DocumentController : public QObject {
   // The record of Publisher page `pageNumber` at `index`, when its three
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);
-  // The shown page's views go, each after viewLeaving().
-  void dropShownViews();
-  // A view of `item` at `position` of the shown views, shown.
-  views::PageObjectView* makeShownView(PageItem& item, size_t position);
-  // Stacks the shown views' panel items in list order.
-  void restackShownViews();
   // A new document state: no history, nothing under way.
   void resetHistory();
   void setEditUnderWay(bool underWay);
@@ -359,7 +332,6 @@ class DocumentController : public QObject {
   platform::Result workerFailure_;       // set by the worker, read once it has ended
   int packageCount_ = 0;                 // the same
   QString sourcePath_;             // the document being opened or open
-  QGraphicsScene* pagePanel_;
   int cursor_ = -1;
   int pageCount_ = 0;
   std::vector<int> linkTextIds_;
@@ -375,8 +347,6 @@ class DocumentController : public QObject {
   std::vector<ItemList> pageItems_;                 // during buildPages only
   std::vector<pagemodel::ChainList> pageChains_;    // during buildPages only
   std::vector<int> builtPageNumbers_;               // page number of each item list
-  views::ViewList shownViews_;
-  const PageRecord* shownPage_ = nullptr;  // whose items shownViews_ show
 
   PageImageRun pageImages_;
   QPrinter* printer_ = nullptr;

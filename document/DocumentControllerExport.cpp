@@ -1,11 +1,9 @@
 // The controller's printing and picture export (the page-image worker and
 // the page compositor), the thumbnails of pages built by the user, and the
-// text blocks and pictures the user adds to the current page.
+// text items and pictures the user adds to the current page.
 #include "document/DocumentController.h"
 
 #include "document/PageItems.h"
-#include "views/PictureView.h"
-#include "views/TextBlockView.h"
 
 #include <QFile>
 
@@ -106,30 +104,19 @@ int DocumentController::refreshBlankThumbnails() {
   return pages_.currentPage();
 }
 
-views::TextBlockView* DocumentController::addTextBlock(int x, int y) {
+PageItem* DocumentController::addTextItem(int x, int y) {
   if (!pages_.current()) return nullptr;
-  const views::Rect frame{x - kNewTextHalfWidth, y - kNewTextHalfHeight, x + kNewTextHalfWidth,
-                          y + kNewTextHalfHeight};
-  std::unique_ptr<PageItem> item = newTextItem(views::offPanel(frame));
+  std::unique_ptr<PageItem> item = newTextItem(
+      Rect{x - kNewTextHalfWidth, y - kNewTextHalfHeight, x + kNewTextHalfWidth, y + kNewTextHalfHeight});
   // The default font applies to the text still to be typed.
   item->text()->setDefaultFont();
-  views::PageObjectView* view = addItem(std::move(item));
-  views::TextBlockView* added = view ? view->asTextBlock() : nullptr;
-  if (!added) return nullptr;
-  // The edit stays disabled until the user starts editing.
-  added->edit->setFocus();
-  views::setSelected(added, true);
-  added->edit->caretToEnd();
-  return added;
+  return addItem(std::move(item));
 }
 
-views::PictureView* DocumentController::addImage(const QString& path, int x, int y) {
+PageItem* DocumentController::addPictureItem(const QString& path, int x, int y) {
   if (!pages_.current()) return nullptr;
-  std::unique_ptr<PageItem> item =
-      newPictureItem(path, x - kPageMargin, y - kPageMargin, pages_.workFolder());
-  if (!item) return nullptr;
-  views::PageObjectView* view = addItem(std::move(item));
-  return view ? view->asPicture() : nullptr;
+  std::unique_ptr<PageItem> item = newPictureItem(path, x, y, pages_.workFolder());
+  return item ? addItem(std::move(item)) : nullptr;
 }
 
 }  // namespace document

@@ -147,8 +147,7 @@ void DocumentController::loadPackagePage(int pageIndex) {
 }
 
 void DocumentController::finishPackagePages() {
-  emit viewsDropping();
-  dropShownViews();
+  emit pagesDropping();
 
   for (size_t k = 0; k < pageItems_.size(); ++k) {
     PageRecord* record = k < builtPageNumbers_.size() ? pages_.page(builtPageNumbers_[k] - 1) : nullptr;

@@ -121,8 +121,7 @@ void DocumentController::placePageObjects() {
   for (size_t i = 0; i < pageChains_.size() && i < pageItems_.size(); ++i)
     completeChainFrames(pageItems_[i], pageChains_[i], builtPageNumbers_[i]);
 
-  emit viewsDropping();
-  dropShownViews();
+  emit pagesDropping();
 
   for (ItemList& list : pageItems_) {
     sortByStacking(list);
@@ -158,8 +157,7 @@ void DocumentController::closeDocument() {
   // The steps hold pages and items taken out of the document: they go
   // while the work folder and the page panel are still there.
   resetHistory();
-  emit viewsDropping();
-  dropShownViews();
+  emit pagesDropping();
   // All at once: the thumbnail list is reset once, not told of each page.
   pages_.removeAllPages();
   pages_.thumbnails().clearItems();

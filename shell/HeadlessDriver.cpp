@@ -1,6 +1,5 @@
 #include "shell/HeadlessDriver.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTextStream>
 
@@ -8,17 +7,7 @@ namespace shell {
 
 using document::DocumentController;
 
-namespace {
-
-std::unique_ptr<QGraphicsScene> pagePanelIfWidgets() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  return std::make_unique<QGraphicsScene>();
-}
-
-}  // namespace
-
-HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage)
-    : pagePanel_(pagePanelIfWidgets()), controller_(pagePanel_.get()), progress_(progress) {
+HeadlessDriver::HeadlessDriver(bool progress, OpenStage stage) : progress_(progress) {
   controller_.setOpenStage(stage);
   // Building pages asks about fonts.
   if (stage != OpenStage::PageDocuments && !pagemodel::fontQuestion()) pagemodel::setFontQuestion(this);

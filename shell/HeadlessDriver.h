@@ -11,7 +11,6 @@
 #include "platform/Result.h"
 #include "shell/FontLookup.h"
 
-#include <QGraphicsScene>
 #include <QPrinter>
 #include <QString>
 
@@ -43,9 +42,6 @@ class HeadlessDriver : public pagemodel::FontQuestion {
   int answer(const QString& family) const override;
 
   document::DocumentController& controller() { return controller_; }
-  // A page panel for the views of a page shown, made only under a
-  // QApplication (the tests that show pages); null otherwise.
-  QGraphicsScene* pagePanel() { return pagePanel_.get(); }
 
   // The printer a print job goes to (none: the print files are left).
   void setPrinter(QPrinter* printer) { controller_.setPrinter(printer); }
@@ -53,7 +49,6 @@ class HeadlessDriver : public pagemodel::FontQuestion {
  private:
   void reportProgress();
 
-  std::unique_ptr<QGraphicsScene> pagePanel_;  // outlives the controller and its views
   document::DocumentController controller_;
   bool progress_;
   platform::Result exportResult_;

@@ -252,9 +252,13 @@ QByteArray RichEditItem::saveRtf() const { return text_->saveRtf(); }
 
 RtfStatus RichEditItem::loadRtf(const QByteArray& rtf) {
   const RtfStatus status = text_->loadRtf(rtf);
+  textReplaced();
+  return status;
+}
+
+void RichEditItem::textReplaced() {
   takeCaretFromText();
   reportSelection();
-  return status;
 }
 
 }  // namespace richtext

@@ -102,6 +102,9 @@ class RichEditItem : public QGraphicsTextItem {
   QByteArray saveRtf() const;
   // Replaces the content; a stream that is not RTF leaves it unchanged.
   RtfStatus loadRtf(const QByteArray& rtf);
+  // The text box's content was replaced behind the item's back (as
+  // TextBox::loadRtf does): the caret is taken from it and reported.
+  void textReplaced();
 
   // QGraphicsItem
   QRectF boundingRect() const override;

@@ -4,6 +4,7 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/Ribbon.h"
+#include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
 #include <QShortcut>
@@ -11,9 +12,9 @@
 
 namespace window {
 
-EditHistory::EditHistory(document::DocumentController& controller, Ribbon& ribbon, QWidget& window,
-                         QObject* parent)
-    : QObject(parent), controller_(controller), ribbon_(ribbon) {
+EditHistory::EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon,
+                         QWidget& window, QObject* parent)
+    : QObject(parent), controller_(controller), shown_(shown), ribbon_(ribbon) {
   QUndoStack& history = controller_.history();
   refreshButtons();
   connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshButtons);
@@ -54,7 +55,7 @@ void EditHistory::recordTextChange(views::TextBlockView& block, const QString& t
 }
 
 void EditHistory::recordTextStep(document::PageItem& item, const QString& text, QByteArray before) {
-  views::PageObjectView* view = controller_.viewById(item.id());
+  views::PageObjectView* view = shown_.viewById(item.id());
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   const int caret = block && block->edit->window ? block->edit->window->selectionStart() : 0;
   std::vector<document::ItemId> frames;
@@ -62,7 +63,7 @@ void EditHistory::recordTextStep(document::PageItem& item, const QString& text, 
   if (frames.size() < 2) return;
   // The text moved between the frames shown: each shows its own now.
   for (document::ItemId id : frames)
-    if (views::PageObjectView* shown = controller_.viewById(id)) {
+    if (views::PageObjectView* shown = shown_.viewById(id)) {
       if (views::TextBlockView* other = shown->asTextBlock()) other->edit->collapseSelection();
       shown->refresh();
     }
@@ -103,12 +104,12 @@ void EditHistory::refreshButtons() {
 
 void EditHistory::gestureStarts() {
   gesture_.clear();
-  for (const auto& view : controller_.shownViews())
+  for (const auto& view : shown_.views())
     gesture_.emplace_back(view->id(), document::placementOf(view->item()));
 }
 
 void EditHistory::gestureEnds() {
-  std::vector<std::pair<views::ObjectId, document::Placement>> started = std::move(gesture_);
+  std::vector<std::pair<document::ItemId, document::Placement>> started = std::move(gesture_);
   gesture_.clear();
   std::vector<document::EditStep*> steps;
   for (const auto& [id, before] : started) {
@@ -153,11 +154,11 @@ void EditHistory::showPage(int index) {
   if (pages_) pages_->showChangedPages(index);
 }
 
-void EditHistory::showObject(int page, views::ObjectId id) {
+void EditHistory::showObject(int page, document::ItemId id) {
   if (!pages_ || !objects_ || page < 0) return;
   // The page's views are made when it is shown: the object's is found after.
   if (pages_->selectedPage() != page) pages_->selectPage(page);
-  views::PageObjectView* view = controller_.viewById(id);
+  views::PageObjectView* view = shown_.viewById(id);
   if (view && objects_->editMode()) objects_->showChanged(view);
   else objects_->clearSelection();
 }

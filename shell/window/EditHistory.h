@@ -28,8 +28,9 @@
 class QWidget;
 
 namespace views {
+class PageViews;
 class TextBlockView;
-}
+}  // namespace views
 
 namespace window {
 
@@ -40,7 +41,8 @@ class Ribbon;
 class EditHistory : public QObject {
   Q_OBJECT
  public:
-  EditHistory(document::DocumentController& controller, Ribbon& ribbon, QWidget& window, QObject* parent);
+  EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon, QWidget& window,
+              QObject* parent);
 
   // The parts that show what a step changed; set once, before any step.
   void setShowingParts(PageCommands& pages, ObjectEditing& objects);
@@ -77,7 +79,7 @@ class EditHistory : public QObject {
   // page `page` shown (when another page is) with item `id` on it selected,
   // nothing selected for 0.
   void showPage(int index);
-  void showObject(int page, views::ObjectId id);
+  void showObject(int page, document::ItemId id);
   // One step back (undo) or forward (redo), a typing session ended first.
   void travel(bool back);
   // Undo and Redo enabled as the history and the typing session allow.
@@ -91,18 +93,19 @@ class EditHistory : public QObject {
   void recordTextStep(document::PageItem& text, const QString& name, QByteArray before);
 
   document::DocumentController& controller_;
+  views::PageViews& shown_;
   Ribbon& ribbon_;
   PageCommands* pages_ = nullptr;
   ObjectEditing* objects_ = nullptr;
 
   struct Typing {
-    views::ObjectId block = 0;
+    document::ItemId block = 0;
     QByteArray before;
     bool edited = false;  // input has changed the text since the session started
   } typing_;
   // The item typed in, when it is still on a page.
   document::PageItem* typingItem() const;
-  std::vector<std::pair<views::ObjectId, document::Placement>> gesture_;
+  std::vector<std::pair<document::ItemId, document::Placement>> gesture_;
 };
 
 }  // namespace window

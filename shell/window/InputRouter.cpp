@@ -1,12 +1,12 @@
 #include "shell/window/InputRouter.h"
 
-#include "document/DocumentController.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PagePicture.h"
 #include "shell/window/PageSelection.h"
 #include "shell/window/PageZoom.h"
+#include "views/PageViews.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
@@ -89,7 +89,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
 
   QPoint point;
   const bool onPage = pagePoint(event->position(), &point);
-  views::PageObjectView* object = onPage ? parts_.controller.viewAt(point.x(), point.y()) : nullptr;
+  views::PageObjectView* object = onPage ? parts_.shown.viewAt(point.x(), point.y()) : nullptr;
   const bool onHandle = current && current->selected && onPage && frame.hitHandle(point.x(), point.y());
 
   // A release on the page picture after a press that met no object.

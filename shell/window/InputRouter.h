@@ -32,13 +32,10 @@ class QMouseEvent;
 class QWheelEvent;
 class QWidget;
 
-namespace document {
-class DocumentController;
-}
-
 namespace views {
+class PageViews;
 class SelectionFrame;
-}
+}  // namespace views
 
 namespace window {
 
@@ -57,7 +54,7 @@ class InputRouter : public QObject {
   struct Parts {
     QWidget& window;
     QGraphicsView& pageView;
-    document::DocumentController& controller;
+    views::PageViews& shown;  // the views of the page shown
     views::SelectionFrame& selectionFrame;
     PageSelection& selection;
     ObjectEditing& editing;

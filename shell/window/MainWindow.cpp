@@ -15,6 +15,7 @@
 #include "shell/window/PageCommands.h"
 #include "shell/window/PagePicture.h"
 #include "shell/window/PageSelection.h"
+#include "views/PageViews.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/ProgressReport.h"
@@ -108,11 +109,12 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   progress_ = std::make_unique<ProgressReport>(this);
 
   // The controller on the page panel, the selection frame with it.
-  controller_ = std::make_unique<document::DocumentController>(pagePanel_);
+  controller_ = std::make_unique<document::DocumentController>();
   controller_->setOpenStage(document::DocumentController::OpenStage::Pages);
   controller_->setPrinter(printer_.get());
   selectionFrame_ = std::make_unique<views::SelectionFrame>(pagePanel_);
-  selection_ = new PageSelection(*controller_, *selectionFrame_, this);
+  pageViews_ = new views::PageViews(*controller_, pagePanel_, this);
+  selection_ = new PageSelection(*pageViews_, *selectionFrame_, this);
   pagePicture_ = std::make_unique<PagePicture>(*pagePanel_);
   connect(controller_.get(), &document::DocumentController::closed, this, [this] { pagePicture_->clear(); });
   connect(controller_.get(), &document::DocumentController::modifiedChanged, this, [this] { updateTitle(); });
@@ -162,21 +164,20 @@ void MainWindow::runStartup(const WindowOptions& options) {
 }
 
 void MainWindow::makePageParts() {
-  history_ = new EditHistory(*controller_, *ribbon_, *this, this);
-  pages_ = new PageCommands(
-      {*controller_, *ribbon_, *navigation_, *thumbnails_, *pageView_, *pagePicture_, *prompts_, *this, *history_},
-      this);
+  history_ = new EditHistory(*controller_, *pageViews_, *ribbon_, *this, this);
+  pages_ = new PageCommands({*controller_, *pageViews_, *ribbon_, *navigation_, *thumbnails_, *pageView_,
+                             *pagePicture_, *prompts_, *this, *history_},
+                            this);
   formatting_ = new TextFormatting(*controller_, *selection_, *ribbon_, *prompts_, *history_, *this, this);
-  objects_ = new ObjectEditing(
-      {*controller_, *ribbon_, *selectionFrame_, *selection_, *pageView_, *prompts_, *formatting_, *this, *history_},
-      this);
+  objects_ = new ObjectEditing({*controller_, *pageViews_, *ribbon_, *selectionFrame_, *selection_, *pageView_,
+                                 *prompts_, *formatting_, *this, *history_},
+                                this);
   history_->setShowingParts(*pages_, *objects_);
-  clipboard_ = new ObjectClipboard({*controller_, *history_, *objects_, *this}, this);
+  clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *this}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
-  input_ = new InputRouter(
-      {*this, *pageView_, *controller_, *selectionFrame_, *selection_, *objects_, *pages_, *zoom_, *history_,
-       *pagePicture_},
-      this);
+  input_ = new InputRouter({*this, *pageView_, *pageViews_, *selectionFrame_, *selection_, *objects_, *pages_,
+                            *zoom_, *history_, *pagePicture_},
+                           this);
   views::setViewObserver(objects_);
   connect(objects_, &ObjectEditing::pageToShow, pages_, &PageCommands::selectPage);
   connect(ribbon_->tabBar(), &QTabBar::currentChanged, objects_, &ObjectEditing::tabChanged);

@@ -28,8 +28,9 @@ class QPrinter;
 class QStackedWidget;
 
 namespace views {
+class PageViews;
 class SelectionFrame;
-}
+}  // namespace views
 
 namespace window {
 
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow {
   PagePicture& pagePicture() { return *pagePicture_; }
   // The object the user works on, and the selection frame.
   PageSelection& selection() { return *selection_; }
+  views::PageViews& pageViews() { return *pageViews_; }
 
   // The parts that work on the shown page.
   PageCommands& pages() { return *pages_; }
@@ -172,6 +174,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<views::SelectionFrame> selectionFrame_;
   std::unique_ptr<PagePicture> pagePicture_;
   PageSelection* selection_ = nullptr;  // the current view; a child of the window
+  views::PageViews* pageViews_ = nullptr;  // the views of the page shown; a child of the window
   std::unique_ptr<document::DocumentController> controller_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ProgressReport> progress_;

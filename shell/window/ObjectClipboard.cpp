@@ -4,6 +4,7 @@
 #include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
+#include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
 #include <QShortcut>
@@ -75,7 +76,8 @@ void ObjectClipboard::paste() {
       document::itemFromCopy(*copy_, frame, controller.pageList().workFolder());
   if (!made) return;
   parts_.history.prepare();
-  views::PageObjectView* pasted = controller.addItem(std::move(made));
+  const document::PageItem* item = controller.addItem(std::move(made));
+  views::PageObjectView* pasted = item ? parts_.shown.reveal(item->id()) : nullptr;
   if (!pasted) return;
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Paste"),
                                                  document::ObjectStep::Change::Add, pasted->id()));

@@ -22,6 +22,10 @@ namespace document {
 class DocumentController;
 }
 
+namespace views {
+class PageViews;
+}
+
 namespace window {
 
 class EditHistory;
@@ -35,6 +39,7 @@ class ObjectClipboard : public QObject {
 
   struct Parts {
     document::DocumentController& controller;
+    views::PageViews& shown;  // the views of the page shown
     EditHistory& history;
     ObjectEditing& objects;
     QWidget& window;  // the shortcuts' window

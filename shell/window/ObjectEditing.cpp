@@ -9,6 +9,7 @@
 #include "shell/window/Ribbon.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/WindowPrompts.h"
+#include "views/PageViews.h"
 #include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
@@ -122,8 +123,15 @@ void ObjectEditing::addText() {
   parts_.history.prepare();
   deselectCurrent();
   const QPoint centre = visibleCentre();
-  views::TextBlockView* block = parts_.controller.addTextBlock(centre.x(), centre.y());
+  const document::PageItem* item =
+      parts_.controller.addTextItem(centre.x() - document::kPageMargin, centre.y() - document::kPageMargin);
+  views::PageObjectView* view = item ? parts_.shown.reveal(item->id()) : nullptr;
+  views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   if (!block) return;
+  // The edit stays disabled until the user starts editing.
+  block->edit->setFocus();
+  views::setSelected(block, true);
+  block->edit->caretToEnd();
   parts_.selectionFrame.attach(block);
   parts_.selectionFrame.showHandles(true);
   parts_.selection.setCurrent(block);
@@ -143,7 +151,9 @@ void ObjectEditing::addImage() {
   deselectCurrent();
   parts_.selectionFrame.showHandles(false);
   const QPoint centre = visibleCentre();
-  views::PictureView* picture = parts_.controller.addImage(path, centre.x(), centre.y());
+  const document::PageItem* item = parts_.controller.addPictureItem(path, centre.x() - document::kPageMargin,
+                                                                    centre.y() - document::kPageMargin);
+  views::PageObjectView* picture = item ? parts_.shown.reveal(item->id()) : nullptr;
   if (!picture) {
     parts_.prompts.warn(&parts_.window, QStringLiteral("Add Image"),
                         QStringLiteral("Cannot read a picture from %1.").arg(path));
@@ -151,7 +161,7 @@ void ObjectEditing::addImage() {
   }
   parts_.selectionFrame.attach(picture);
   parts_.selectionFrame.showHandles(true);
-  parts_.controller.refreshTextBlocks();
+  parts_.shown.refreshTextBlocks();
   parts_.selection.setCurrent(picture);
   setObjectCommandsEnabled(true);
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Image"),
@@ -199,7 +209,7 @@ void ObjectEditing::clearSelection() {
     const views::Rect frame = current->frame();
     parts_.selectionFrame.showHandles(false);
     views::setSelected(current, false);
-    parts_.controller.repaintNeighbours(frame);
+    parts_.shown.repaintNeighbours(frame);
     parts_.selection.setCurrent(nullptr);
   }
   parts_.formatting.disableAll();
@@ -213,14 +223,14 @@ void ObjectEditing::showChanged(views::PageObjectView* view) {
   parts_.selectionFrame.attach(view);
   parts_.selectionFrame.layout();
   parts_.selectionFrame.showHandles(true);
-  parts_.controller.repaintNeighbours(view);
+  parts_.shown.repaintNeighbours(view);
   setObjectCommandsEnabled(true);
 }
 
 void ObjectEditing::pageClicked(QPoint point) {
   if (!editMode_) return;
   if (currentView()) {
-    if (views::PageObjectView* object = parts_.controller.viewAt(point.x(), point.y())) {
+    if (views::PageObjectView* object = parts_.shown.viewAt(point.x(), point.y())) {
       deselectCurrent();
       parts_.selectionFrame.attach(object);
       parts_.selection.setCurrent(object);
@@ -233,7 +243,7 @@ void ObjectEditing::pageClicked(QPoint point) {
 }
 
 void ObjectEditing::selectNextObject() {
-  const views::ViewList& list = parts_.controller.shownViews();
+  const views::ViewList& list = parts_.shown.views();
   if (list.empty()) return;
   auto at = std::find_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == currentView(); });
   const size_t next = at == list.end() ? 0 : (static_cast<size_t>(at - list.begin()) + 1) % list.size();
@@ -283,7 +293,7 @@ void ObjectEditing::viewSelected(views::PageObjectView& view) {
   }
   if (views::TextBlockView* block = view.asTextBlock()) {
     block->refresh();
-    parts_.controller.repaintNeighbours(block);
+    parts_.shown.repaintNeighbours(block);
   }
   parts_.selectionFrame.attach(&view);
   parts_.selectionFrame.layout();
@@ -315,8 +325,8 @@ void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
 }
 
 void ObjectEditing::positionChanging(views::PageObjectView& view) {
-  if (views::TextBlockView* block = view.asTextBlock()) parts_.controller.repaintNeighbours(block);
-  else if (view.isPicture()) parts_.controller.repaintNeighbours(view.frame());
+  if (views::TextBlockView* block = view.asTextBlock()) parts_.shown.repaintNeighbours(block);
+  else if (view.isPicture()) parts_.shown.repaintNeighbours(view.frame());
 }
 
 void ObjectEditing::moreTextTipNeeded(views::TextBlockView& block, bool needed) {

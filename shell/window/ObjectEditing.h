@@ -22,6 +22,7 @@ class DocumentController;
 
 namespace views {
 class PageObjectView;
+class PageViews;
 class SelectionFrame;
 }
 
@@ -38,6 +39,7 @@ class ObjectEditing : public QObject, public views::ViewObserver {
  public:
   struct Parts {
     document::DocumentController& controller;
+    views::PageViews& shown;  // the views of the page shown
     Ribbon& ribbon;
     views::SelectionFrame& selectionFrame;
     PageSelection& selection;

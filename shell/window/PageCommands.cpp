@@ -8,6 +8,7 @@
 #include "shell/window/Ribbon.h"
 #include "shell/window/StatusNavigation.h"
 #include "shell/window/WindowPrompts.h"
+#include "views/PageViews.h"
 
 #include <QEvent>
 #include <QGraphicsView>
@@ -72,7 +73,7 @@ void PageCommands::thumbnailSelected(int index) {
   parts_.picture.show(*controller.pageList().page(index));
   view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
-  controller.showPageObjects(index);
+  parts_.shown.showPage(index);
   centrePage();
   const int last = controller.pageList().count() - 1;
   parts_.ribbon.pageDownButton->setEnabled(index != last);

@@ -19,6 +19,10 @@ namespace document {
 class DocumentController;
 }
 
+namespace views {
+class PageViews;
+}
+
 namespace window {
 
 class EditHistory;
@@ -32,6 +36,7 @@ class PageCommands : public QObject {
  public:
   struct Parts {
     document::DocumentController& controller;
+    views::PageViews& shown;  // the views of the page shown
     Ribbon& ribbon;
     StatusNavigation& navigation;
     QListView& thumbnails;

@@ -1,18 +1,17 @@
 #include "shell/window/PageSelection.h"
 
-#include "document/DocumentController.h"
 #include "views/PageObjectView.h"
+#include "views/PageViews.h"
 #include "views/SelectionFrame.h"
 
 namespace window {
 
-PageSelection::PageSelection(document::DocumentController& controller, views::SelectionFrame& frame,
-                             QObject* parent)
+PageSelection::PageSelection(views::PageViews& shown, views::SelectionFrame& frame, QObject* parent)
     : QObject(parent), frame_(frame) {
-  // Direct connections: the controller goes on with the view once told.
-  connect(&controller, &document::DocumentController::viewLeaving, this, &PageSelection::viewLeaving);
-  connect(&controller, &document::DocumentController::pageShowing, this, &PageSelection::pageShowing);
-  connect(&controller, &document::DocumentController::viewsDropping, this, &PageSelection::viewsDropping);
+  // Direct connections: the views go on once told.
+  connect(&shown, &views::PageViews::viewLeaving, this, &PageSelection::viewLeaving);
+  connect(&shown, &views::PageViews::pageShowing, this, &PageSelection::pageShowing);
+  connect(&shown, &views::PageViews::viewsDropping, this, &PageSelection::viewsDropping);
 }
 
 void PageSelection::viewLeaving(views::PageObjectView* view) {

@@ -1,17 +1,14 @@
 // The object the user works on in the page area (the current view) and the
-// selection frame: the window's, not the document's. It follows the
-// controller's signals: an object leaving its page, a page about to be
-// shown, every view of the document replaced or gone. Main thread only.
+// selection frame: the window's, not the document's. It follows the shown
+// page's views: a view leaving its page, a page about to be shown, every
+// view of the document replaced or gone. Main thread only.
 #pragma once
 
 #include <QObject>
 
-namespace document {
-class DocumentController;
-}
-
 namespace views {
 class PageObjectView;
+class PageViews;
 class SelectionFrame;
 }  // namespace views
 
@@ -21,7 +18,7 @@ class PageSelection : public QObject {
   Q_OBJECT
  public:
   // `frame` must outlive the selection.
-  PageSelection(document::DocumentController& controller, views::SelectionFrame& frame, QObject* parent);
+  PageSelection(views::PageViews& shown, views::SelectionFrame& frame, QObject* parent);
 
   views::PageObjectView* current() const { return current_; }
   void setCurrent(views::PageObjectView* view) { current_ = view; }

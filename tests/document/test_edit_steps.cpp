@@ -210,7 +210,6 @@ TEST_F(EditSteps, EachEditIsUndoneRedoneAndSaved) {
     EXPECT_EQ(infoPages(controller), opened);
     controller.history().redo();
     EXPECT_EQ(infoPages(controller), done);
-    EXPECT_TRUE(controller.shownViews().empty());  // the model alone
 
     const QString package = out.filePath(QString::fromLatin1(edit.name).replace(' ', '-') + ".folx");
     ASSERT_TRUE(controller.saveDocument(package).ok());

@@ -6,6 +6,7 @@
 #include "document/PageRendering.h"
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
+#include "tests/support/ShownPage.h"
 #include "views/TextBlockView.h"
 
 #include <QDir>
@@ -200,10 +201,11 @@ TEST_F(PageBuilding, ViewsAreStackedByTheirIndex) {
   for (const auto& item : record->items) texts << viewText(*item);
   EXPECT_EQ(texts, (QStringList{"Bottom", "Middle", "Top"}));
   // Shown, each view lies above the one before it on the page panel.
-  driver.controller().showPageObjects(0);
-  ASSERT_EQ(driver.controller().shownViews().size(), 3u);
+  test_support::ShownPage shown(driver.controller());
+  shown.views.showPage(0);
+  ASSERT_EQ(shown.views.views().size(), 3u);
   double below = -1e300;
-  for (const auto& view : driver.controller().shownViews()) {
+  for (const auto& view : shown.views.views()) {
     const auto& block = static_cast<const views::TextBlockView&>(*view);
     ASSERT_TRUE(block.edit && block.edit->window);
     EXPECT_GT(block.edit->window->zValue(), below);

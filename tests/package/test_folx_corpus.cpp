@@ -300,9 +300,9 @@ TEST_F(FolxOpenSave, PagesTheUserInsertedAreSavedWithTheirObjects) {
   // Two blank pages after the first; deleting one removes the white picture
   // the blank pages were made from, which the save must not depend on.
   ASSERT_EQ(controller.insertPage(), 1);
-  views::TextBlockView* block = controller.addTextBlock(300, 300);
+  document::PageItem* block = controller.addTextItem(290, 290);
   ASSERT_NE(block, nullptr);
-  block->edit->setText(QStringLiteral("Written on an inserted page"));
+  block->text()->setText(QStringLiteral("Written on an inserted page"));
   ASSERT_EQ(controller.insertPage(), 2);
   controller.deletePage();
   ASSERT_EQ(controller.pageList().count(), 2);

@@ -6,6 +6,7 @@
 // line's .pdf target.
 #include "tests/support/OutsideLibraries.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/ShownPage.h"
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
@@ -65,24 +66,10 @@ std::vector<std::pair<QString, QString>> blockTexts(const document::PageRecord& 
   return texts;
 }
 
-// What the page panel shows of page `index`, without the frame.
-QImage screen(shell::HeadlessDriver& driver, int index) {
-  document::DocumentController& controller = driver.controller();
-  controller.showPageObjects(index);
-  const document::PageRecord* page = controller.pageList().page(index);
-  QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  // The page's picture beneath its views, as the window shows it.
-  painter.drawImage(QPoint(0, 0), page->pagePicture(), QRect(10, 10, page->pageWidth, page->pageHeight));
-  driver.pagePanel()->render(&painter, QRectF(image.rect()),
-                            QRectF(10, 10, page->pageWidth, page->pageHeight));
-  return image;
-}
-
 TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   document::DocumentController& controller = driver.controller();
+  test_support::ShownPage shown(controller);
   int converted = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());
@@ -144,7 +131,7 @@ TEST_F(PdfCorpus, EveryReadableFileConvertsWithItsPagesTextsAndLooks) {
       // table's lines, where both exports keep the picture transparent.
       const bool whiteBoxOverTable = QFileInfo(file).fileName() == QLatin1String("test97.pub") && i == 0;
       for (const Reference& ref : {Reference{"picture export", exported, 4.0, 0.01},
-                                   Reference{"page panel", screen(driver, i), whiteBoxOverTable ? 7.0 : 6.0, 0.04}}) {
+                                   Reference{"page panel", shown.screen(i), whiteBoxOverTable ? 7.0 : 6.0, 0.04}}) {
         const auto d = pdf_test::compare(rendered, ref.image);
         EXPECT_LT(d.mean, ref.mean) << ref.what;
         EXPECT_LT(d.farShare, ref.far) << ref.what;
@@ -203,6 +190,7 @@ bool gluedOnThePage(const QString& word, const QSet<QString>& pageWords, const Q
 TEST_F(PdfCorpus, EveryWordOfTheTextBlocksIsFoundWholeInThePdfText) {
   shell::HeadlessDriver driver(false, shell::HeadlessDriver::OpenStage::Pages);
   document::DocumentController& controller = driver.controller();
+  test_support::ShownPage shown(controller);
   int converted = 0;
   for (const QString& file : corpusFiles()) {
     SCOPED_TRACE(file.toStdString());

@@ -3,6 +3,7 @@
 // over a background PDF and blank pages, pictures with and without
 // transparency, turned text, and the written pages against the screen.
 #include "tests/support/OutsideLibraries.h"
+#include "tests/support/ShownPage.h"
 #include "PdfProbe.h"
 
 #include "document/ConversionPipeline.h"
@@ -160,22 +161,12 @@ class PdfExport : public ::testing::Test {
 
   // What the page panel shows of page `index`: its picture and its views,
   // without the frame.
-  QImage screen(int index) {
-    driver.controller().showPageObjects(index);
-    const document::PageRecord* page = pages().page(index);
-    QImage image(page->pageWidth, page->pageHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    // The page's picture beneath its views, as the window shows it.
-    painter.drawImage(QPoint(0, 0), page->pagePicture(), QRect(10, 10, page->pageWidth, page->pageHeight));
-    driver.pagePanel()->render(&painter, QRectF(image.rect()),
-                              QRectF(10, 10, page->pageWidth, page->pageHeight));
-    return image;
-  }
+  QImage screen(int index) { return shown.screen(index); }
 
   QTemporaryDir dir;
   QString work;
   shell::HeadlessDriver driver;
+  test_support::ShownPage shown{driver.controller()};
   QStringList statuses;
 };
 

@@ -260,35 +260,34 @@ TEST_F(PrintPipeline, PrintedTextIsTextAtThePlaceTheWindowShowsIt) {
 }
 
 TEST_F(PrintPipeline, AddedPicturesAndTextBlocksGoOnTheCurrentPage) {
-  EXPECT_EQ(controller().addTextBlock(100, 100), nullptr);  // no page yet
+  EXPECT_EQ(controller().addTextItem(90, 90), nullptr);  // no page yet
   addPages(1, 600, 600);
   struct Case {
     QSize picture;
-    views::Rect frame;
+    document::Rect frame;
   };
   const Case cases[] = {
-      {{400, 100}, {200, 275, 400, 325}},  // 200 x 50
-      {{100, 400}, {282, 225, 319, 375}},  // 37 x 150
-      {{50, 50}, {225, 225, 375, 375}},    // as high as wide: 150 high, as wide
+      {{400, 100}, {190, 265, 390, 315}},  // 200 x 50
+      {{100, 400}, {272, 215, 309, 365}},  // 37 x 150
+      {{50, 50}, {215, 215, 365, 365}},    // as high as wide: 150 high, as wide
   };
   for (const Case& c : cases) {
     const QString file = dir.picture(QStringLiteral("added.png"), c.picture.width(), c.picture.height(), Qt::green);
-    views::PictureView* image = controller().addImage(file, 300, 300);
+    const document::PageItem* image = controller().addPictureItem(file, 290, 290);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->frame(), c.frame) << c.picture.width() << "x" << c.picture.height();
-    EXPECT_EQ(controller().pageList().current()->items.back().get(), &image->item());
-    EXPECT_EQ(controller().shownViews().back().get(), image);
-    EXPECT_TRUE(QFileInfo::exists(image->imagePath()));
-    EXPECT_NE(image->imagePath(), file);
+    EXPECT_EQ(controller().pageList().current()->items.back().get(), image);
+    EXPECT_TRUE(QFileInfo::exists(image->picturePath()));
+    EXPECT_NE(image->picturePath(), file);
   }
-  EXPECT_EQ(controller().addImage(dir.path(QStringLiteral("missing.png")), 10, 10), nullptr);
+  EXPECT_EQ(controller().addPictureItem(dir.path(QStringLiteral("missing.png")), 0, 0), nullptr);
 
-  views::TextBlockView* block = controller().addTextBlock(100, 100);
+  const document::PageItem* block = controller().addTextItem(90, 90);
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(block->frame(), (views::Rect{20, 68, 180, 132}));
-  EXPECT_EQ(block->selected, 1);
-  EXPECT_EQ(block->textId(), 0);
-  EXPECT_EQ(controller().pageList().current()->items.back().get(), &block->item());
+  EXPECT_EQ(block->frame(), (document::Rect{10, 58, 170, 122}));
+  EXPECT_EQ(block->textId, 0);
+  EXPECT_EQ(block->textLength(), 0);
+  EXPECT_EQ(controller().pageList().current()->items.back().get(), block);
 }
 
 TEST_F(PrintPipeline, BlankPagesGetThumbnailsWithTheirObjects) {
@@ -297,7 +296,7 @@ TEST_F(PrintPipeline, BlankPagesGetThumbnailsWithTheirObjects) {
   ASSERT_EQ(controller().pageList().page(blank)->blank, 1);
   controller().pageList().setCurrentPage(blank);
   const QString picture = dir.picture(QStringLiteral("dark.png"), 100, 140, Qt::black);
-  ASSERT_NE(controller().addImage(picture, 70, 90), nullptr);
+  ASSERT_NE(controller().addPictureItem(picture, 60, 80), nullptr);
   const QImage before = controller().pageList().page(blank)->thumbnail();
   EXPECT_EQ(controller().refreshBlankThumbnails(), blank);
   const QImage after = controller().pageList().page(blank)->thumbnail();

@@ -1,9 +1,8 @@
 #!/bin/sh
 # The model layers hold no widgets: no file of the page model, the package,
-# the widget-free text or the document's items, pages and pipelines includes
-# a Qt Widgets header or a header of a layer above it. (The document
-# controller still makes the shown page's views.) Usage: check-layers.sh
-# SOURCE_DIR
+# the widget-free text or the document (its controller, items, pages, steps
+# and pipelines) includes a Qt Widgets or graphics-scene header or a header
+# of a layer above it. Usage: check-layers.sh SOURCE_DIR
 set -u
 top=${1:?usage: check-layers.sh SOURCE_DIR}
 cd "$top" || exit 2
@@ -28,7 +27,7 @@ platform/richtext/TextFormat.cpp platform/richtext/RtfReader.h platform/richtext
 platform/richtext/RtfWriter.h platform/richtext/RtfWriter.cpp platform/richtext/CodePages.h
 platform/richtext/CodePages.cpp"
 
-document_files=$(find document -name '*.h' -o -name '*.cpp' | grep -v '/DocumentController' | sort)
+document_files=$(find document -name '*.h' -o -name '*.cpp' | sort)
 
 # shellcheck disable=SC2086
 check "$widgets" "widget headers in the model layers" $model_files $text_files $document_files

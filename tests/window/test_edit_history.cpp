@@ -15,6 +15,7 @@
 #include "shell/window/PageCommands.h"
 #include "shell/window/TextFormatting.h"
 #include "document/EditSteps.h"
+#include "views/PageViews.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
@@ -63,6 +64,7 @@ class EditHistoryTest : public WindowTest {
   // then undoes and redoes it with Ctrl+Z and Ctrl+Y, or the ribbon's buttons.
   void typeIntoAStory(bool keys);
   document::DocumentController& controller() { return window_->controller(); }
+  views::PageViews& pageViews() { return window_->pageViews(); }
   QUndoStack& stack() { return controller().history(); }
   views::PageObjectView* current() { return window_->objects().currentView(); }
   views::TextBlockView* currentBlock() { return current() ? current()->asTextBlock() : nullptr; }
@@ -220,7 +222,7 @@ TEST_F(EditHistoryTest, EachKindOfStepIsUndoneAndRedoneAndSavedAsRedone) {
       {"add text", none, [&] { objects.addText(); }, true},
       {"add image", none, picture, true},
       {"remove a text block of the document", [&] {
-         objects.makeCurrent(controller().shownViews().front().get());
+         objects.makeCurrent(pageViews().views().front().get());
        }, [&] { objects.remove(); }, true},
       {"remove a picture", picture, [&] { objects.remove(); }, true},
       {"bold", blockWithSelection, [&] { r.boldButton->click(); }, false},
@@ -287,7 +289,7 @@ TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsP
   addBlock(QStringLiteral("On page two"), QPoint(50, 60));  // a step of its own, and a move
   states.push_back(state()), shown.push_back(1);
   pages.selectPage(0);
-  window_->objects().makeCurrent(controller().shownViews().front().get());
+  window_->objects().makeCurrent(pageViews().views().front().get());
   key(Qt::Key_Left);
   states.push_back(state()), shown.push_back(0);
   ASSERT_EQ(stack().count(), 4);  // insert, add, move, the arrow
@@ -311,7 +313,7 @@ TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsP
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
   EXPECT_EQ(state(), states[3]);
   EXPECT_EQ(window_->pages().selectedPage(), 0);
-  EXPECT_EQ(current(), controller().shownViews().front().get());  // the moved block selected
+  EXPECT_EQ(current(), pageViews().views().front().get());  // the moved block selected
 }
 
 TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndRight) {
@@ -449,8 +451,8 @@ void EditHistoryTest::typeIntoAStory(bool keys) {
       if (frames.size() == 2 && frames[1]->textLength() > 0) story = frames;
     }
   ASSERT_EQ(story.size(), 2u) << "no story in two columns on page 2";
-  views::PageObjectView* leftView = controller().viewById(story[0]->id());
-  views::PageObjectView* rightView = controller().viewById(story[1]->id());
+  views::PageObjectView* leftView = pageViews().viewById(story[0]->id());
+  views::PageObjectView* rightView = pageViews().viewById(story[1]->id());
   ASSERT_TRUE(leftView && rightView && leftView->isTextBlock() && rightView->isTextBlock());
   views::TextBlockView& left = *leftView->asTextBlock();
   views::TextBlockView& right = *rightView->asTextBlock();
@@ -490,7 +492,7 @@ TEST_F(EditHistoryTest, TheUndoButtonUndoesTypingWhileItGoesOn) {
   ASSERT_TRUE(openDocument(kOnePage));
   window::Ribbon& r = ribbon();
   views::TextBlockView* block = nullptr;
-  for (const auto& view : controller().shownViews())
+  for (const auto& view : pageViews().views())
     if (views::TextBlockView* b = view->asTextBlock(); b && b->edit->textLength() > 0) block = b;
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(stack().count(), 0);

@@ -12,6 +12,7 @@
 #include "shell/window/PagePicture.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
+#include "views/PageViews.h"
 #include "views/PictureView.h"
 #include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
@@ -41,6 +42,7 @@ class PageObjectsTest : public WindowTest {
  protected:
   QGraphicsView& view() { return *window_->pageView(); }
   document::DocumentController& controller() { return window_->controller(); }
+  views::PageViews& pageViews() { return window_->pageViews(); }
   views::PageObjectView* current() { return window_->objects().currentView(); }
 
   // A mouse event on the page area at page point `p`.
@@ -138,7 +140,7 @@ TEST_F(PageObjectsTest, OnlyTheShownPagesObjectsAreVisible) {
   // Views exist for the page shown alone, one for each of its items, and
   // every one of them is visible.
   const auto expectOnlyShown = [&](int shown) {
-    const views::ViewList& views = controller().shownViews();
+    const views::ViewList& views = pageViews().views();
     EXPECT_EQ(views.size(), list.page(shown)->items.size());
     for (const auto& view : views) {
       EXPECT_EQ(controller().placeOf(view->id()).page, shown) << "a view of another page on page " << shown + 1;
@@ -289,7 +291,7 @@ TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
   // Edit keeps the style buttons as they were, but not the font controls.
   // The page was shown again with views of its own: the block's is found
   // by its item.
-  block = window_->controller().viewById(added)->asTextBlock();
+  block = window_->pageViews().viewById(added)->asTextBlock();
   ASSERT_NE(block, nullptr);
   selectText(block, 0, 2);
   objects.editModeOn();
@@ -307,7 +309,7 @@ TEST_F(PageObjectsTest, ViewModeSwallowsClicksOnObjects) {
   window_->objects().viewMode();
   ASSERT_EQ(current(), nullptr);
   // The page is shown again, with views of its own.
-  block = window_->controller().viewById(id)->asTextBlock();
+  block = window_->pageViews().viewById(id)->asTextBlock();
   ASSERT_NE(block, nullptr);
   mouse(QEvent::MouseButtonPress, inside(block));
   mouse(QEvent::MouseButtonDblClick, inside(block));
@@ -358,7 +360,7 @@ TEST_F(PageObjectsTest, AddTextLandsInTheMiddleOfWhatIsVisible) {
 TEST_F(PageObjectsTest, RemoveAndTheDeleteKeyTakeTheObjectAway) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const auto views = [&] { return controller().shownViews().size(); };
+  const auto views = [&] { return pageViews().views().size(); };
   const size_t before = views();
   addText();
   window_->objects().remove();
@@ -571,7 +573,7 @@ TEST_F(PageObjectsTest, TypingIntoASelectedBlockStartsEditingWithTheFirstLetter)
 TEST_F(PageObjectsTest, ANewBlockOverThePagesOwnTextIsDrawnOnTopAndTakesTheClick) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const views::PageObjectView* own = controller().shownViews().front().get();
+  const views::PageObjectView* own = pageViews().views().front().get();
   views::TextBlockView* added = addText(inside(own, 0, 0));
   ASSERT_NE(added, nullptr);
   click(QPoint(15, 15));
@@ -638,13 +640,13 @@ TEST_F(PageObjectsTest, KeysMoveByOneUnitAndDeleteWhileEditingDeletesCharacters)
   key(Qt::Key_Escape);
   EXPECT_FALSE(block->selected);
   EXPECT_EQ(current(), nullptr);
-  EXPECT_NE(controller().viewAt(inside(block).x(), inside(block).y()), nullptr);  // still there
+  EXPECT_NE(pageViews().viewAt(inside(block).x(), inside(block).y()), nullptr);  // still there
 }
 
 TEST_F(PageObjectsTest, TabSelectsTheNextObjectOfThePage) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const auto& list = controller().shownViews();
+  const auto& list = pageViews().views();
   addText();
   ASSERT_GE(list.size(), 2u);
   key(Qt::Key_Tab);

@@ -1,9 +1,12 @@
-// The controller's page commands, the showing of a page with views of its
-// items, and the operations on items by id: hit test, taking and putting
-// back, neighbours.
-#include "PageFiles.h"
+// The views of the page shown over the document's items: showing a page,
+// hit tests, views following what the document does to its items and
+// pages; and the controller's operations on items by id and its page
+// commands, with the signals they give.
+#include "../document/PageFiles.h"
 
 #include "document/DocumentController.h"
+#include "document/EditSteps.h"
+#include "views/PageViews.h"
 #include "views/PictureView.h"
 #include "views/TextBlockView.h"
 
@@ -50,23 +53,24 @@ class CurrentPage : public ::testing::Test {
     return id;
   }
   ItemId viewIdAt(int x, int y) const {
-    const views::PageObjectView* view = controller.viewAt(x, y);
+    const views::PageObjectView* view = shown.viewAt(x, y);
     return view ? view->id() : 0;
   }
 
   document_test::PageFolder dir;
   QGraphicsScene panel;
-  DocumentController controller{&panel};
+  DocumentController controller;
+  views::PageViews shown{controller, &panel};
   int pictures = 0;
 };
 
 TEST_F(CurrentPage, ViewAtFindsTheTopmostViewWithTheEdgesIncluded) {
-  EXPECT_EQ(controller.viewAt(5, 5), nullptr);  // no page shown
+  EXPECT_EQ(shown.viewAt(5, 5), nullptr);  // no page shown
   addPage();
   // Page pixels; the panel shows them 10 pixels further right and down.
   const ItemId a = addPicture(0, {0, 0, 40, 30});
   const ItemId b = addText(0, {20, 10, 80, 50});
-  controller.showPageObjects(0);
+  shown.showPage(0);
   struct Case {
     int x, y;
     ItemId found;
@@ -85,29 +89,29 @@ TEST_F(CurrentPage, ShowingAPageMakesViewsOfItsItemsAndDropsThePreviousOnes) {
   const ItemId picture = addPicture(0, {5, 6, 45, 36});
   const ItemId text = addText(1, {1, 2, 101, 42}, QStringLiteral("second page"));
 
-  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
-  controller.showPageObjects(0);
+  QSignalSpy leaving(&shown, &views::PageViews::viewLeaving);
+  shown.showPage(0);
   EXPECT_EQ(controller.pageList().currentPage(), 0);
   EXPECT_EQ(controller.cursor(), 0);
-  ASSERT_EQ(controller.shownViews().size(), 1u);
-  const views::PageObjectView* shown = controller.shownViews()[0].get();
-  EXPECT_EQ(shown->id(), picture);
-  ASSERT_TRUE(shown->isPicture());
-  EXPECT_EQ(shown->frame(), (Rect{15, 16, 55, 46}));
-  EXPECT_TRUE(shown->asPicture()->container->isVisible());
-  EXPECT_EQ(controller.viewById(text), nullptr);  // not on the page shown
+  ASSERT_EQ(shown.views().size(), 1u);
+  const views::PageObjectView* view = shown.views()[0].get();
+  EXPECT_EQ(view->id(), picture);
+  ASSERT_TRUE(view->isPicture());
+  EXPECT_EQ(view->frame(), (Rect{15, 16, 55, 46}));
+  EXPECT_TRUE(view->asPicture()->container->isVisible());
+  EXPECT_EQ(shown.viewById(text), nullptr);  // not on the page shown
   EXPECT_TRUE(leaving.isEmpty());
 
-  controller.showPageObjects(1);
+  shown.showPage(1);
   EXPECT_EQ(controller.cursor(), 1);
   ASSERT_EQ(leaving.size(), 1);  // the first page's view went
-  ASSERT_EQ(controller.shownViews().size(), 1u);
-  const views::TextBlockView* block = controller.shownViews()[0]->asTextBlock();
+  ASSERT_EQ(shown.views().size(), 1u);
+  const views::TextBlockView* block = shown.views()[0]->asTextBlock();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->id(), text);
   EXPECT_EQ(block->edit->text(), QStringLiteral("second page"));
   EXPECT_TRUE(block->edit->isVisible());
-  EXPECT_EQ(controller.viewById(picture), nullptr);
+  EXPECT_EQ(shown.viewById(picture), nullptr);
   // The items stay on their pages.
   EXPECT_EQ(controller.itemById(picture)->frame(), (Rect{5, 6, 45, 36}));
 }
@@ -118,9 +122,9 @@ TEST_F(CurrentPage, ViewsWriteTheirChangesIntoTheirItems) {
   addPage();
   const ItemId text = addText(0, {20, 20, 120, 60}, QString());
   const ItemId picture = addPicture(0, {150, 20, 190, 50});
-  controller.showPageObjects(0);
-  views::PageObjectView* block = controller.viewById(text);
-  views::PageObjectView* image = controller.viewById(picture);
+  shown.showPage(0);
+  views::PageObjectView* block = shown.viewById(text);
+  views::PageObjectView* image = shown.viewById(picture);
   ASSERT_TRUE(block && image);
 
   block->setFrame({40, 50, 140, 90}, nullptr);
@@ -151,26 +155,111 @@ TEST_F(CurrentPage, ItemsAreFoundByTheirStableIdWhileOnAPage) {
   EXPECT_NE(a, b);
   EXPECT_EQ(controller.itemById(b), controller.pageList().page(1)->items[0].get());
   EXPECT_EQ(controller.itemById(0), nullptr);
-  controller.showPageObjects(0);
-  ASSERT_NE(controller.viewById(a), nullptr);
+  shown.showPage(0);
+  ASSERT_NE(shown.viewById(a), nullptr);
 
-  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
+  QSignalSpy leaving(&shown, &views::PageViews::viewLeaving);
   std::unique_ptr<document::PageItem> taken = controller.takeItem(a);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->id(), a);
   ASSERT_EQ(leaving.size(), 1);  // its view went
-  EXPECT_TRUE(controller.shownViews().empty());
+  EXPECT_TRUE(shown.views().empty());
   EXPECT_EQ(controller.itemById(a), nullptr);
   EXPECT_EQ(controller.takeItem(a), nullptr);  // not on a page any more
 
   // Put on a page not shown: no view, until that page is shown.
-  EXPECT_EQ(controller.putItem(1, 0, std::move(taken)), nullptr);
+  EXPECT_EQ(controller.putItem(1, 0, std::move(taken))->id(), a);
+  EXPECT_EQ(shown.viewById(a), nullptr);
   EXPECT_EQ(controller.placeOf(a).page, 1);
   EXPECT_EQ(controller.placeOf(a).position, 0u);
-  controller.showPageObjects(1);
-  ASSERT_EQ(controller.shownViews().size(), 2u);
-  EXPECT_EQ(controller.shownViews()[0]->id(), a);
-  EXPECT_EQ(controller.shownViews()[1]->id(), b);
+  shown.showPage(1);
+  ASSERT_EQ(shown.views().size(), 2u);
+  EXPECT_EQ(shown.views()[0]->id(), a);
+  EXPECT_EQ(shown.views()[1]->id(), b);
+}
+
+// The views follow what the document does to its items, as an undo step
+// does it: a placement and a text shown again, an item leaving and coming
+// back in its place of the stacking order. The document tells of an item
+// leaving while it is still on its page.
+TEST_F(CurrentPage, ViewsFollowWhatTheDocumentDoesToTheItemsOfThePageShown) {
+  addPage();
+  const ItemId picture = addPicture(0, {0, 0, 40, 30});
+  const ItemId text = addText(0, {50, 50, 150, 90}, QStringLiteral("old words"));
+  shown.showPage(0);
+  ASSERT_EQ(shown.views().size(), 2u);
+
+  ASSERT_TRUE(controller.placeItem(picture, {20, 30, 60, 60}, 0));
+  EXPECT_EQ(shown.viewById(picture)->frame(), (Rect{30, 40, 70, 70}));
+
+  std::unique_ptr<document::PageItem> words = document::newTextItem({0, 0, 100, 40});
+  words->text()->setText(QStringLiteral("new words"));
+  ASSERT_TRUE(controller.setItemText(text, document::textContent(*words)));
+  EXPECT_EQ(shown.viewById(text)->asTextBlock()->edit->text(), QStringLiteral("new words"));
+
+  bool onPageWhenTold = false;
+  QObject::connect(&controller, &DocumentController::itemRemoving,
+                   [&](ItemId id) { onPageWhenTold = controller.itemById(id) != nullptr; });
+  QSignalSpy removing(&controller, &DocumentController::itemRemoving);
+  QSignalSpy leaving(&shown, &views::PageViews::viewLeaving);
+  std::unique_ptr<document::PageItem> taken = controller.takeItem(picture);
+  ASSERT_EQ(removing.size(), 1);
+  EXPECT_TRUE(onPageWhenTold);
+  ASSERT_EQ(leaving.size(), 1);
+  EXPECT_EQ(shown.viewById(picture), nullptr);
+
+  QSignalSpy added(&controller, &DocumentController::itemAdded);
+  controller.putItem(0, 0, std::move(taken));
+  ASSERT_EQ(added.size(), 1);
+  EXPECT_EQ(added[0][0].toInt(), 0);
+  ASSERT_EQ(shown.views().size(), 2u);
+  EXPECT_EQ(shown.views()[0]->id(), picture);  // beneath the text again
+  const auto* image = shown.views()[0]->asPicture();
+  const auto* block = shown.views()[1]->asTextBlock();
+  EXPECT_LT(image->container->zValue(), block->edit->window->zValue());
+  EXPECT_EQ(viewIdAt(40, 50), picture);
+}
+
+// What changes the pages tells of it; the views of the page shown go with
+// a page inserted or taken out and with the document closed.
+TEST_F(CurrentPage, PageChangesAreToldAndDropTheViews) {
+  addPage();
+  addPage();
+  addPicture(1, {0, 0, 5, 5});
+  shown.showPage(1);
+  EXPECT_EQ(shown.shownPage(), 1);
+  QSignalSpy inserted(&controller, &DocumentController::pageInserted);
+  QSignalSpy removing(&controller, &DocumentController::pageRemoving);
+  QSignalSpy moved(&controller, &DocumentController::pageMoved);
+
+  EXPECT_EQ(controller.insertPage(), 2);
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted[0][0].toInt(), 2);
+  EXPECT_TRUE(shown.views().empty());
+  EXPECT_EQ(shown.shownPage(), -1);
+
+  controller.setCurrentPage(2);
+  EXPECT_EQ(controller.movePageUp(), 1);
+  ASSERT_EQ(moved.size(), 1);
+  EXPECT_EQ(moved[0][0].toInt(), 2);
+  EXPECT_EQ(moved[0][1].toInt(), 1);
+
+  shown.showPage(2);  // the page with the picture
+  ASSERT_EQ(shown.views().size(), 1u);
+  std::unique_ptr<document::PageRecord> taken = controller.takePage(2);
+  ASSERT_NE(taken, nullptr);
+  ASSERT_EQ(removing.size(), 1);
+  EXPECT_EQ(removing[0][0].toInt(), 2);
+  EXPECT_TRUE(shown.views().empty());
+  EXPECT_EQ(controller.putPage(0, std::move(taken)), 0);
+  EXPECT_EQ(inserted.size(), 2);
+
+  shown.showPage(0);
+  ASSERT_EQ(shown.views().size(), 1u);
+  QSignalSpy dropping(&shown, &views::PageViews::viewsDropping);
+  controller.closeDocument();
+  EXPECT_EQ(dropping.size(), 1);
+  EXPECT_TRUE(shown.views().empty());
 }
 
 TEST(SelectionMargin, FramesMeetWhenTheirGrownFramesTouch) {
@@ -186,7 +275,7 @@ TEST(SelectionMargin, FramesMeetWhenTheirGrownFramesTouch) {
       {{120, 120, 130, 130}, true},  // inside
   };
   for (const Case& c : cases)
-    EXPECT_EQ(document::meetAroundSelection(centre, c.other), c.meets) << c.other.left << "," << c.other.bottom;
+    EXPECT_EQ(views::meetAroundSelection(centre, c.other), c.meets) << c.other.left << "," << c.other.bottom;
 }
 
 // The window's selection hears of a page about to be shown before its
@@ -195,14 +284,14 @@ TEST_F(CurrentPage, ShowingAPageAndLosingOneAreToldFirst) {
   addPage();
   addPicture(0, {0, 0, 5, 5});
   bool viewsWhenTold = true;
-  QObject::connect(&controller, &DocumentController::pageShowing,
-                   [&] { viewsWhenTold = !controller.shownViews().empty(); });
-  QSignalSpy showing(&controller, &DocumentController::pageShowing);
-  controller.showPageObjects(0);
+  QObject::connect(&shown, &views::PageViews::pageShowing,
+                   [&] { viewsWhenTold = !shown.views().empty(); });
+  QSignalSpy showing(&shown, &views::PageViews::pageShowing);
+  shown.showPage(0);
   ASSERT_EQ(showing.size(), 1);
   EXPECT_EQ(showing[0][0].toInt(), 0);
   EXPECT_FALSE(viewsWhenTold);
-  EXPECT_EQ(controller.shownViews().size(), 1u);
+  EXPECT_EQ(shown.views().size(), 1u);
 }
 
 TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
@@ -223,10 +312,10 @@ TEST_F(CurrentPage, PageCommandsKeepThePageCountInStep) {
   EXPECT_EQ(controller.movePageDown(), 2);
 
   const ItemId doomed = addPicture(1, {0, 0, 5, 5});
-  controller.showPageObjects(1);
-  const views::PageObjectView* view = controller.viewById(doomed);
+  shown.showPage(1);
+  const views::PageObjectView* view = shown.viewById(doomed);
   ASSERT_NE(view, nullptr);
-  QSignalSpy leaving(&controller, &DocumentController::viewLeaving);
+  QSignalSpy leaving(&shown, &views::PageViews::viewLeaving);
   EXPECT_EQ(controller.deletePage(), 1);
   EXPECT_EQ(controller.pageCount(), 1);
   ASSERT_EQ(leaving.size(), 1);  // it went with its page
