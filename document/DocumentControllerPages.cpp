@@ -72,6 +72,7 @@ bool DocumentController::setCurrentPage(int index) {
   if (!pages_.page(index)) return false;
   cursor_ = index;
   pages_.setCurrentPage(index);
+  pages_.pictureShown(index);
   return true;
 }
 

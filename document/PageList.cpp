@@ -94,6 +94,7 @@ std::unique_ptr<PageRecord> PageList::takePage(int index) {
 
   std::unique_ptr<PageRecord> taken = std::move(pages_[static_cast<size_t>(index)]);
   pages_.erase(pages_.begin() + index);
+  std::erase(shownPictures_, taken.get());
   model_.removeImage(index);
 
   model_.beginUpdate();
@@ -133,8 +134,20 @@ int PageList::movePage(Direction direction) {
 
 void PageList::removeAllPages() {
   model_.dropImageMakers();
+  shownPictures_.clear();
   while (!pages_.empty()) pages_.erase(pages_.begin());
   currentPage_ = -1;
+}
+
+void PageList::pictureShown(int index) {
+  const PageRecord* shown = page(index);
+  if (!shown) return;
+  std::erase(shownPictures_, shown);
+  shownPictures_.push_back(shown);
+  while (shownPictures_.size() > kPicturesKept) {
+    shownPictures_.front()->releasePicture();
+    shownPictures_.erase(shownPictures_.begin());
+  }
 }
 
 }  // namespace document

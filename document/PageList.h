@@ -64,6 +64,12 @@ class PageList {
   int currentPage() const { return currentPage_; }
   void setCurrentPage(int index) { currentPage_ = index; }
   PageRecord* current() const { return page(currentPage_); }
+  // Page `index` is shown: its page picture is kept, with those of the
+  // pages shown just before it (kPicturesKept in all); older pictures are
+  // released, to be made again when shown again, so that a long document
+  // costs the pictures of a few pages, not of every page visited.
+  static constexpr size_t kPicturesKept = 4;
+  void pictureShown(int index);
 
   // Lives as long as the page list; the window's list view shows it.
   ThumbnailModel& thumbnails() { return model_; }
@@ -79,6 +85,7 @@ class PageList {
 
   std::vector<std::unique_ptr<PageRecord>> pages_;
   int currentPage_ = -1;
+  std::vector<const PageRecord*> shownPictures_;  // the most recently shown last
   ThumbnailModel model_;
   QString workFolder_;
 };

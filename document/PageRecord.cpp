@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 
 namespace document {
 
@@ -92,6 +93,12 @@ void PageRecord::packPicture() {
   else packedPagePicture_.clear();
 }
 
+void PageRecord::releasePicture() const {
+  if (!packedPagePicture_.isEmpty()) return;  // kept for an undo, already small
+  pagePicture_ = QImage();
+  pagePictureMade_ = false;
+}
+
 const QImage& PageRecord::thumbnail() const {
   if (!thumbnailMade_) makeThumbnail();
   return thumbnail_;
@@ -104,6 +111,16 @@ void PageRecord::setThumbnail(const QImage& image) {
 
 void PageRecord::makePagePicture() const {
   pagePictureMade_ = true;
+  if (blank && pageWidth > 0 && pageHeight > 0) {
+    // Made again after a release: a blank page is white in its frame (the
+    // blank picture file it was made from is shared, and may be gone).
+    QImage framed(pageWidth + 2 * kPageMargin, pageHeight + 2 * kPageMargin, QImage::Format_RGB32);
+    if (framed.isNull()) return;
+    framed.fill(pageMarginColour());
+    QPainter(&framed).fillRect(QRect(kPageMargin, kPageMargin, pageWidth, pageHeight), Qt::white);
+    pagePicture_ = framed;
+    return;
+  }
   if (sources_.pageDocument.isEmpty()) {
     if (engines::PictureLibrary* pictures = engines::pictureLibrary())
       pagePicture_ = pictures->withMargins(pageImageFile(), pageMarginColour(),

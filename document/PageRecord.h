@@ -64,6 +64,9 @@ class PageRecord {
   // made so far is kept as PNG data instead of pixels, and decoded again
   // when it is next asked for.
   void packPicture();
+  // The page picture's pixels go; it is made again when next asked for
+  // (from the page document or the page image, which stay).
+  void releasePicture() const;
 
   // Fields, in order. The paths name the files; use pdfFile() and
   // pageImageFile() to read them.

@@ -1,7 +1,7 @@
 // An editing session of 1,000 steps on a 20-page document, with undo and
 // redo among them: the time per step and the peak memory of the process
 // (the history keeps every step, its pages and objects taken out, and the
-// texts before and after). Target: peak memory under 300 MB.
+// texts before and after). Target: peak memory at most 100 MB.
 //
 //   bench_undo_session CORPUS_FILE WORK_FOLDER
 //
@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kPages = 20;
 constexpr int kSteps = 1000;
-constexpr double kTargetMb = 300.0;
+constexpr double kTargetMb = 100.0;
 
 QTextStream out(stdout);
 
@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
              .arg(mean, 0, 'f', 2)
              .arg(worst, 0, 'f', 2)
       << Qt::endl;
-  out << QStringLiteral("peak memory %1 MB (%2 MB once opened), target under %3 MB: %4")
+  out << QStringLiteral("peak memory %1 MB (%2 MB once opened), target at most %3 MB: %4")
              .arg(peak, 0, 'f', 1)
              .arg(openedMb, 0, 'f', 1)
              .arg(kTargetMb, 0, 'f', 0)
-             .arg(peak < kTargetMb ? QStringLiteral("ok") : QStringLiteral("OVER"))
+             .arg(peak <= kTargetMb ? QStringLiteral("ok") : QStringLiteral("OVER"))
       << Qt::endl;
-  return peak < kTargetMb ? 0 : 1;
+  return peak <= kTargetMb ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // pages in a 5-page document and in a 100-page package (pages inserted into
 // it, saved and opened again), and dragging a text block across a page with
 // mouse moves routed through the window. Each step includes the paint of
-// the page area. Target: every step under 50 ms.
+// the page area. Target: every step under 16 ms, one frame.
 //
 //   bench_window_pages CORPUS_FILE_WITH_5_PAGES WORK_FOLDER
 //
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kTargetMs = 50.0;
+constexpr double kTargetMs = 16.0;
 
 QTextStream out(stdout);
 
@@ -54,7 +54,7 @@ bool timeSteps(const char* what, int count, QWidget* area, const std::function<v
              .arg(count, 4)
              .arg(mean, 7, 'f', 2)
              .arg(worst, 7, 'f', 2)
-             .arg(ok ? QStringLiteral("ok") : QStringLiteral("OVER 50 ms"))
+             .arg(ok ? QStringLiteral("ok") : QStringLiteral("OVER 16 ms"))
       << Qt::endl;
   return ok;
 }

@@ -277,6 +277,38 @@ TEST_F(PageListOperations, BlankPagesShareBlankPngAndDeletingOneRemovesIt) {
   EXPECT_TRUE(QFileInfo::exists(dir.path("kept.png")));
 }
 
+// Only the pictures of the last pages shown are kept; an older one is made
+// again, the same, when its page is shown again: a page of files, and a
+// blank page whose shared blank picture is gone by then.
+TEST_F(PageListOperations, OnlyThePicturesOfTheLastPagesShownAreKept) {
+  list().setWorkFolder(dir.folder());
+  insert(-1, "first");
+  ASSERT_EQ(list().insertBlankPage(-1, 120, 90), 1);
+  for (size_t k = 0; k <= PageList::kPicturesKept; ++k) insert(-1, "more" + QString::number(k));
+  std::vector<QImage> before;
+  std::vector<qint64> keys;
+  for (int k = 0; k < list().count(); ++k) {
+    before.push_back(list().page(k)->pagePicture());
+    keys.push_back(list().page(k)->pagePicture().cacheKey());
+    list().pictureShown(k);
+  }
+  const int added = list().insertBlankPage(-1, 60, 80);  // a new blank picture file...
+  ASSERT_EQ(list().count(), static_cast<int>(PageList::kPicturesKept) + 4);
+  list().deletePage(added);  // ...gone with its page
+  ASSERT_FALSE(QFileInfo::exists(list().blankImagePath()));
+
+  const int last = list().count() - 1;
+  EXPECT_EQ(list().page(last)->pagePicture().cacheKey(), keys.back());  // kept
+  for (int k : {0, 1}) {
+    SCOPED_TRACE("page " + std::to_string(k));
+    const QImage again = list().page(k)->pagePicture();
+    EXPECT_NE(again.cacheKey(), keys[static_cast<size_t>(k)]);  // made again...
+    ASSERT_EQ(again.size(), before[static_cast<size_t>(k)].size());
+    EXPECT_EQ(again.convertToFormat(QImage::Format_RGB32),
+              before[static_cast<size_t>(k)].convertToFormat(QImage::Format_RGB32));  // ...the same
+  }
+}
+
 TEST_F(PageListOperations, ABlankImageThatCannotBeWrittenChangesNothing) {
   fill(2);
   list().setCurrentPage(1);
