@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace pagemodel {
@@ -204,8 +205,17 @@ LoadResult parsePageDocument(std::string_view bytes) {
     result.failure = "the page document is empty";
     return result;
   }
-  FILE* stream = fmemopen(const_cast<char*>(prepared.data()), prepared.size(), "rb");
-  if (!stream) {
+  // UTF-8 is read from memory as it is; UTF-16, whose characters hold zero
+  // bytes, through a stream. A zero byte in UTF-8 is a control character
+  // Mini-XML refuses either way: it is refused here, before it could end
+  // the text early.
+  const bool utf8 = !isUtf16(prepared);
+  if (utf8 && prepared.find('\0') != std::string::npos) {
+    result.failure = "the page document holds a zero byte";
+    return result;
+  }
+  FILE* stream = utf8 ? nullptr : fmemopen(const_cast<char*>(prepared.data()), prepared.size(), "rb");
+  if (!utf8 && !stream) {
     result.failure = std::strerror(errno);
     return result;
   }
@@ -213,10 +223,11 @@ LoadResult parsePageDocument(std::string_view bytes) {
   parseErrors = &errors;
   mxmlSetErrorCallback(onMxmlError);
   Node* holder = mxmlNewElement(MXML_NO_PARENT, kHolderName);
-  const bool loaded = holder && mxmlLoadFile(holder, stream, wholeRuns) != nullptr;
+  const bool loaded = holder && (utf8 ? mxmlLoadString(holder, prepared.c_str(), wholeRuns)
+                                      : mxmlLoadFile(holder, stream, wholeRuns)) != nullptr;
   mxmlSetErrorCallback(nullptr);
   parseErrors = nullptr;
-  std::fclose(stream);
+  if (stream) std::fclose(stream);
   // Mini-XML reports some faults (a control character ends the input early)
   // and still hands back what it read so far: that is no whole document.
   if (loaded && errors.empty()) {
@@ -253,9 +264,13 @@ std::string savePageDocument(Node* tree, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return "cannot write " + path + ": " + std::strerror(errno);
   mxmlSetWrapMargin(0);
-  const int written = mxmlSaveFile(tree, file, MXML_NO_CALLBACK);
+  // Written whole: Mini-XML's file writer puts one character at a time.
+  char* text = mxmlSaveAllocString(tree, MXML_NO_CALLBACK);
+  const size_t length = text ? std::strlen(text) : 0;
+  const bool written = text && std::fwrite(text, 1, length, file) == length;
+  std::free(text);
   const bool closed = std::fclose(file) == 0;
-  if (written < 0 || !closed) return "cannot write " + path;
+  if (!written || !closed) return "cannot write " + path;
   return {};
 }
 

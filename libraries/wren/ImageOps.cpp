@@ -54,9 +54,10 @@ QImage filled(QSize size, const QColor& colour) {
 bool hasTransparency(const QImage& image) {
   if (image.isNull() || !image.hasAlphaChannel()) return false;
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const int width = argb.width();  // QImage::width is a call: not once a pixel
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x)
+    for (int x = 0; x < width; ++x)
       if (qAlpha(line[x]) != 255) return true;
   }
   return false;
@@ -67,10 +68,11 @@ QImage colours(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   QImage out(argb.size(), QImage::Format_RGB32);
   if (out.isNull()) return {};
+  const int width = argb.width();
   for (int y = 0; y < argb.height(); ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x) line[x] = qRgb(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+    for (int x = 0; x < width; ++x) line[x] = qRgb(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
   }
   return out;
 }
@@ -80,10 +82,11 @@ QImage alphaMask(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   QImage mask(argb.size(), QImage::Format_Grayscale8);
   if (mask.isNull()) return {};
+  const int width = argb.width();
   for (int y = 0; y < argb.height(); ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     uchar* line = mask.scanLine(y);
-    for (int x = 0; x < argb.width(); ++x) line[x] = uchar(qAlpha(in[x]));
+    for (int x = 0; x < width; ++x) line[x] = uchar(qAlpha(in[x]));
   }
   return mask;
 }
