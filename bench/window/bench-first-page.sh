@@ -2,7 +2,7 @@
 # Start to first page shown, for every corpus document: the window opens the
 # document named on its command line and ends once page 1 has been painted
 # (QUILLMARK_QUIT_AFTER_FIRST_PAGE). Wall time and peak memory come from
-# /usr/bin/time -v; target: at most 1 s per document. Then one window is left
+# /usr/bin/time -v; target: at most 0.3 s per document. Then one window is left
 # open on a document and its CPU time is sampled: once shown it must be idle.
 #
 #   bench/window/bench-first-page.sh BUILD_DIR [CORPUS]
@@ -29,7 +29,7 @@ while IFS= read -r -d '' file; do
   peak=$(awk '/Maximum resident set size/ { printf "%.0f", $NF / 1024 }' "$work/time.txt")
   result=shown
   [ "$status" -eq 0 ] || result="not opened (status $status)"
-  awk -v s="$seconds" 'BEGIN { exit !(s > 1.0) }' && [ "$status" -eq 0 ] && { result="$result, over 1 s"; over=$((over + 1)); }
+  awk -v s="$seconds" 'BEGIN { exit !(s > 0.3) }' && [ "$status" -eq 0 ] && { result="$result, over 0.3 s"; over=$((over + 1)); }
   printf '%-58s %8s %10s %s\n' "${file#"$corpus"/}" "$seconds" "$peak" "$result"
 done < <(find "$corpus" -iname '*.pub' -print0 | sort -z)
 
@@ -46,4 +46,4 @@ after=$(ticks)
 kill "$pid"
 wait "$pid" 2>/dev/null
 echo "idle window on ${sample#"$corpus"/}: $((after - before)) CPU ticks in 3 s (0 is idle)"
-echo "documents over 1 s: $over"
+echo "documents over 0.3 s: $over"
