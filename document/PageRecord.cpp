@@ -136,6 +136,17 @@ void PageRecord::makePagePicture() const {
     pagePicture_ = framed;
 }
 
+void PageRecord::drawPictures(QImage& page) const {
+  QPainter painter(&page);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const auto& item : items) {
+    if (!item->isPicture()) continue;
+    const QImage& picture = item->shownPicture();
+    const Rect f = item->frame();
+    if (!picture.isNull()) painter.drawImage(QRect(f.left, f.top, f.width(), f.height()), picture);
+  }
+}
+
 void PageRecord::makeThumbnail() const {
   thumbnailMade_ = true;
   const QSize size(thumbnailWidth, thumbnailHeight);
@@ -143,10 +154,14 @@ void PageRecord::makeThumbnail() const {
     thumbnail_ = scaledPicture(thumbnailPath_, size);
     return;
   }
-  // The whole page drawn in memory and scaled as the imaging library scales.
+  // The whole page drawn in memory with its pictures, which are items now
+  // and no longer in the page document, then scaled as the imaging library
+  // scales.
   QImage whole(pageWidth, pageHeight, QImage::Format_RGB32);
-  if (!whole.isNull() && !size.isEmpty() && renderPageInto(sources_.wholePageDocument, whole, whole.rect()))
+  if (!whole.isNull() && !size.isEmpty() && renderPageInto(sources_.wholePageDocument, whole, whole.rect())) {
+    drawPictures(whole);
     thumbnail_ = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   removeIfExists(sources_.wholePageDocument);
   sources_.wholePageDocument.clear();
 }

@@ -82,6 +82,8 @@ class PageRecord {
  private:
   void makeThumbnail() const;
   void makePagePicture() const;
+  // The picture items over `page` (page pixels), as the window shows them.
+  void drawPictures(QImage& page) const;
 
   QString thumbnailPath_;           // read once, for the thumbnail
   mutable PageSources sources_;     // each cleared once used

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace {
@@ -104,6 +106,18 @@ TEST_F(PagesCorpus, EveryFileOpensWithItsPagesPicturesAndTextAndClosesClean) {
         EXPECT_EQ(record->pageHeight, controller.pageSizes()[static_cast<size_t>(i)].height);
         EXPECT_EQ(record->pagePicture().size(), QSize(record->pageWidth + 20, record->pageHeight + 20));
         EXPECT_EQ(record->thumbnail().size(), QSize(72, 96));
+        // A page of pictures alone shows them in its thumbnail: its page
+        // document no longer holds them once they are items.
+        const bool picturesOnly =
+            !record->items.empty() &&
+            std::all_of(record->items.begin(), record->items.end(), [](const auto& item) { return item->isPicture(); });
+        if (picturesOnly) {
+          const QImage thumbnail = record->thumbnail().convertToFormat(QImage::Format_RGB32);
+          int marked = 0;
+          for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x) marked += thumbnail.pixel(x, y) != qRgb(255, 255, 255);
+          EXPECT_GT(marked, 0) << "the thumbnail of a page of pictures is blank";
+        }
         EXPECT_TRUE(QFileInfo::exists(record->pdfFile()));
         EXPECT_TRUE(QFileInfo::exists(record->pageImageFile()));
       }
