@@ -162,6 +162,10 @@ class DocumentController : public QObject {
   // (clamped); itemAdded() follows. Returns the item (null, with the item
   // destroyed, when there is no such page).
   PageItem* putItem(int page, size_t position, std::unique_ptr<PageItem> item);
+  // Moves item `id` to `position` of its page's stacking order (clamped):
+  // itemRemoving() and itemAdded() follow. False when no page holds it or
+  // it is there already.
+  bool restackItem(ItemId id, size_t position);
   // Places item `id` at `frame` (page pixels) turned by `rotation`: turned
   // first when its rotation differs, then put exactly at `frame`;
   // itemChanged() follows. False when no page holds it.

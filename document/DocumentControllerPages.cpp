@@ -129,6 +129,14 @@ PageItem* DocumentController::putItem(int page, size_t position, std::unique_ptr
   return put;
 }
 
+bool DocumentController::restackItem(ItemId id, size_t position) {
+  const ItemPlace place = placeOf(id);
+  if (place.page < 0) return false;
+  position = std::min(position, pages_.page(place.page)->items.size() - 1);
+  if (position == place.position) return false;
+  return putItem(place.page, position, takeItem(id)) != nullptr;
+}
+
 bool DocumentController::placeItem(ItemId id, const Rect& frame, int rotation) {
   PageItem* item = itemById(id);
   if (!item) return false;

@@ -153,4 +153,12 @@ int recordTextChange(DocumentController& controller, PageItem& item, const QStri
   return caret;
 }
 
+StackStep::StackStep(DocumentController& controller, const QString& text, ItemId id, size_t from, size_t to)
+    : EditStep(controller, text, /*alreadyDone=*/true), id_(id), from_(from), to_(to) {}
+
+void StackStep::restack(size_t position) {
+  controller_.restackItem(id_, position);
+  controller_.stepShowsItem(controller_.placeOf(id_).page, id_);
+}
+
 }  // namespace document

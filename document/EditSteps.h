@@ -164,4 +164,22 @@ class TextStep : public EditStep {
 int recordTextChange(DocumentController& controller, PageItem& item, const QString& name, QByteArray before,
                      int caret, std::vector<ItemId>* frames = nullptr);
 
+// An item moved up or down its page's stacking order (Bring Forward, Send
+// Backward).
+class StackStep : public EditStep {
+ public:
+  // Item `id` has just gone from place `from` of its page's stacking order
+  // to place `to` (done).
+  StackStep(DocumentController& controller, const QString& text, ItemId id, size_t from, size_t to);
+
+ private:
+  void apply() override { restack(to_); }
+  void revert() override { restack(from_); }
+  void restack(size_t position);
+
+  ItemId id_;
+  size_t from_;
+  size_t to_;
+};
+
 }  // namespace document

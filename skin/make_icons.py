@@ -239,6 +239,11 @@ def icons():
     out["page-up"] = svg(page(x=4.5, w=18) + round_badge(GREEN, arrow_up()))
     out["page-down"] = svg(page(x=4.5, w=18) + round_badge(GREEN, arrow_down()))
 
+    # The thumbnail pane: a column of small pages beside the page shown.
+    out["thumbnails"] = svg("".join(shape(f"M3.5 {3.5 + i * 9} H10.5 V{10 + i * 9} H3.5 Z", PAPER, INK, 1.0)
+                                    for i in range(3)) +
+                            shape("M13.5 3.5 H28.5 V28.5 H13.5 Z", PAPER, INK, 1.2) +
+                            shape("M3.5 3.5 H10.5 V10 H3.5 Z", GREEN_PALE, GREEN, 1.2))
     out["first-page"] = triangle_nav("left", True)
     out["previous-page"] = triangle_nav("left", False)
     out["next-page"] = triangle_nav("right", False)

@@ -15,6 +15,8 @@
 #include "shell/window/PageCommands.h"
 #include "shell/window/PagePicture.h"
 #include "shell/window/PageSelection.h"
+#include "shell/window/ThumbnailList.h"
+#include "shell/window/ContextMenus.h"
 #include "views/PageViews.h"
 #include "shell/window/PageZoom.h"
 #include "shell/window/TextFormatting.h"
@@ -39,6 +41,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QResizeEvent>
 #include <QPrinter>
 #include <QScreen>
@@ -69,24 +72,6 @@ QString droppedFile(const QMimeData* data) {
     if (url.isLocalFile()) return url.toLocalFile();
   return {};
 }
-
-// Thumbnails keep their colours when selected: the selection shows as the
-// item's background, not as a tint over the page.
-class ThumbnailDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const QPixmap page = option->icon.pixmap(option->decorationSize);
-    if (page.isNull()) return;
-    QIcon icon;
-    icon.addPixmap(page, QIcon::Normal);
-    icon.addPixmap(page, QIcon::Selected);
-    option->icon = icon;
-  }
-};
 
 }  // namespace
 
@@ -130,12 +115,15 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   rebuildRecentList();
   updateTitle();
 
-  // Centred on the screen, at least 1019 x 620.
-  setMinimumSize(1019, 620);
+  // Centred on the screen and within it, whatever its size and scale: the
+  // ribbon's pages scroll sideways in a narrow window.
+  setMinimumSize(kMinimumSize);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
-    resize(std::max(1019, std::min(1200, available.width() - 40)),
-           std::max(620, std::min(780, available.height() - 40)));
+    // Room for the title bar and the borders the desktop adds around it.
+    const QSize room = (available.size() - QSize(40, 40)).expandedTo(kMinimumSize);
+    resize(std::min(std::max(1019, std::min(1200, room.width())), room.width()),
+           std::min(std::max(620, std::min(780, room.height())), room.height()));
     move(available.center() - rect().center());
   } else {
     resize(1019, 620);
@@ -175,6 +163,9 @@ void MainWindow::makePageParts() {
   history_->setShowingParts(*pages_, *objects_);
   clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *this}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
+  contextMenus_ = new ContextMenus({*controller_, *pageViews_, *pageView_, *thumbnails_, *selection_, *objects_,
+                                    *clipboard_, *pages_, *history_, *ribbon_},
+                                   this);
   input_ = new InputRouter({*this, *pageView_, *pageViews_, *selectionFrame_, *selection_, *objects_, *pages_,
                             *zoom_, *history_, *pagePicture_},
                            this);
@@ -207,24 +198,10 @@ void MainWindow::buildLayout() {
   ribbon_ = new Ribbon(workArea_);
   column->addWidget(ribbon_);
 
-  auto* body = new QSplitter(Qt::Horizontal, workArea_);
+  body_ = new QSplitter(Qt::Horizontal, workArea_);
+  QSplitter* body = body_;
   body->setObjectName(QStringLiteral("body"));
-  body->setChildrenCollapsible(false);
-  thumbnails_ = new QListView(body);
-  thumbnails_->setObjectName(QStringLiteral("thumbnailList"));
-  thumbnails_->setViewMode(QListView::IconMode);
-  thumbnails_->setFlow(QListView::TopToBottom);
-  thumbnails_->setWrapping(false);
-  thumbnails_->setMovement(QListView::Static);
-  thumbnails_->setResizeMode(QListView::Adjust);
-  thumbnails_->setIconSize(QSize(72, 96));
-  thumbnails_->setGridSize(QSize(150, 126));
-  thumbnails_->setUniformItemSizes(true);
-  thumbnails_->setSelectionMode(QAbstractItemView::SingleSelection);
-  thumbnails_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  thumbnails_->setItemDelegate(new ThumbnailDelegate(thumbnails_));
-  thumbnails_->setMinimumWidth(174);
-  thumbnails_->setMaximumWidth(260);
+  thumbnails_ = new ThumbnailList(body);
 
   pageArea_ = new QStackedWidget(body);
   pageArea_->setObjectName(QStringLiteral("pageArea"));
@@ -248,7 +225,15 @@ void MainWindow::buildLayout() {
   body->addWidget(thumbnails_);
   body->addWidget(pageArea_);
   body->setStretchFactor(1, 1);
-  body->setSizes({174, 830});
+  // The thumbnail pane can be dragged wider, or closed against the edge;
+  // the page area never.
+  body->setCollapsible(0, true);
+  body->setCollapsible(1, false);
+  body->setSizes({ThumbnailList::kMinimumWidth, 830});
+  connect(body, &QSplitter::splitterMoved, this, [this] {
+    const QSignalBlocker quiet(ribbon_->thumbnailsButton);
+    ribbon_->thumbnailsButton->setChecked(body_->sizes().value(0) > 0);
+  });
   column->addWidget(body, 1);
   screens_->addWidget(workArea_);
 
@@ -266,8 +251,16 @@ void MainWindow::buildLayout() {
   statusBar()->setSizeGripEnabled(true);
 }
 
+void MainWindow::showThumbnails(bool shown) {
+  thumbnails_->setVisible(shown);
+  if (!shown || body_->sizes().value(0) > 0) return;
+  const int total = body_->width();
+  body_->setSizes({ThumbnailList::kMinimumWidth, std::max(0, total - ThumbnailList::kMinimumWidth)});
+}
+
 void MainWindow::connectCommands() {
   connect(ribbon_->fileButton, &QToolButton::clicked, this, &MainWindow::showAppMenu);
+  connect(ribbon_->thumbnailsButton, &QToolButton::toggled, this, &MainWindow::showThumbnails);
   connect(ribbon_->openButton, &QToolButton::clicked, this, &MainWindow::openCommand);
   connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
   connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);

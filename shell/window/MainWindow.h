@@ -25,6 +25,7 @@ class QGraphicsView;
 class QLabel;
 class QListView;
 class QPrinter;
+class QSplitter;
 class QStackedWidget;
 
 namespace views {
@@ -44,6 +45,7 @@ class PageCommands;
 class PageZoom;
 class PagePicture;
 class PageSelection;
+class ContextMenus;
 class TextFormatting;
 class ProgressReport;
 class Ribbon;
@@ -62,6 +64,10 @@ struct WindowOptions {
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
+  // The smallest the window can be made: the ribbon scrolls, the page area
+  // shrinks.
+  static constexpr QSize kMinimumSize{480, 360};
+
   // Runs the start-up steps; a library that does not load is named in one
   // warning each, and the window is still made.
   explicit MainWindow(const WindowOptions& options = {}, QWidget* parent = nullptr);
@@ -107,6 +113,7 @@ class MainWindow : public QMainWindow {
   // The object the user works on, and the selection frame.
   PageSelection& selection() { return *selection_; }
   views::PageViews& pageViews() { return *pageViews_; }
+  ContextMenus& contextMenus() { return *contextMenus_; }
 
   // The parts that work on the shown page.
   PageCommands& pages() { return *pages_; }
@@ -140,6 +147,9 @@ class MainWindow : public QMainWindow {
   void updateTitle();
   void showAppMenu();
   void hideAppMenu();
+  // The thumbnail pane shown (at its narrowest when it was closed against
+  // the edge) or hidden.
+  void showThumbnails(bool shown);
   void rebuildRecentList();
   // The ribbon, the work area and the status bar accept input or not
   // (while an open or an export runs).
@@ -170,11 +180,13 @@ class MainWindow : public QMainWindow {
   shell::StartupResult startup_;
   std::optional<shell::FontLookup> fonts_;
 
+  QSplitter* body_ = nullptr;  // the thumbnail pane beside the page area
   QGraphicsScene* pagePanel_ = nullptr;  // child of the window; outlives the controller
   std::unique_ptr<views::SelectionFrame> selectionFrame_;
   std::unique_ptr<PagePicture> pagePicture_;
   PageSelection* selection_ = nullptr;  // the current view; a child of the window
   views::PageViews* pageViews_ = nullptr;  // the views of the page shown; a child of the window
+  ContextMenus* contextMenus_ = nullptr;
   std::unique_ptr<document::DocumentController> controller_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ProgressReport> progress_;

@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -69,9 +72,36 @@ QFrame* separator(QWidget* parent) {
   return line;
 }
 
+// A tab page in a window narrower than its groups scrolls sideways: its
+// height takes the scroll bar only while the bar shows, so that the ribbon
+// looks the same whenever everything fits.
+class TabPageScroll : public QScrollArea {
+ public:
+  explicit TabPageScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("ribbonPage"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  void fitHeight() {
+    if (!widget()) return;
+    const bool scrolls = widget()->minimumWidth() > width();
+    setFixedHeight(widget()->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    fitHeight();
+  }
+};
+
 // A tab page: its groups from the left, separated by lines.
 QWidget* tabPage(QWidget* parent, std::initializer_list<QWidget*> groups) {
-  auto* page = new QWidget(parent);
+  auto* scroll = new TabPageScroll(parent);
+  auto* page = new QWidget(scroll);
+  page->setObjectName(QStringLiteral("ribbonPageGroups"));
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(4);
@@ -82,7 +112,12 @@ QWidget* tabPage(QWidget* parent, std::initializer_list<QWidget*> groups) {
     first = false;
   }
   row->addStretch(1);
-  return page;
+  // Never narrower than its buttons want: a narrow window scrolls them
+  // rather than cutting their captions.
+  page->setMinimumWidth(page->sizeHint().width());
+  scroll->setWidget(page);
+  scroll->fitHeight();
+  return scroll;
 }
 
 }  // namespace
@@ -243,7 +278,13 @@ QWidget* Ribbon::makePagePage() {
                             QStringLiteral("Move the current page up"), "page-up");
   for (QToolButton* b : {insertPageButton, deletePageButton, pageDownButton, pageUpButton})
     pages->controls->addWidget(b);
-  return tabPage(this, {pages});
+  auto* show = new RibbonGroup(QStringLiteral("Show"), this);
+  thumbnailsButton = makeButton(show, "thumbnailsButton", QStringLiteral("Thumbnails"),
+                                QStringLiteral("Show or hide the page thumbnails"), "thumbnails");
+  thumbnailsButton->setCheckable(true);
+  thumbnailsButton->setChecked(true);
+  show->controls->addWidget(thumbnailsButton);
+  return tabPage(this, {pages, show});
 }
 
 QWidget* Ribbon::makeConvertPage() {

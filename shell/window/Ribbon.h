@@ -61,6 +61,7 @@ class Ribbon : public QWidget {
   QToolButton* deletePageButton = nullptr;
   QToolButton* pageDownButton = nullptr;
   QToolButton* pageUpButton = nullptr;
+  QToolButton* thumbnailsButton = nullptr;  // checked while the thumbnail pane shows
   // CONVERT
   QToolButton* toPdfButton = nullptr;
   QToolButton* toWordButton = nullptr;

@@ -37,6 +37,7 @@ void applyWindowLook(QApplication& app) {
       "#ribbonTabs::tab:disabled { color: #a0a0a0; }"
       "#ribbonTabs::tab:hover:!selected:enabled { color: #217346; }"
       "#ribbonPages { background: white; border-top: 1px solid #d4d4d4; }"
+      "#ribbonPage, #ribbonPageGroups { background: white; }"
       "#ribbonGroupCaption { color: #666; font-size: 8pt; }"
       "#ribbonSeparator { color: #e1e1e1; }"
       "#thumbnailList { background: #f3f3f3; border: none; border-right: 1px solid #d4d4d4; }"

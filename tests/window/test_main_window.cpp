@@ -170,8 +170,6 @@ TEST_F(WindowTest, EveryButtonHasItsCaptionHintAndInitialState) {
   EXPECT_EQ(ribbon().tabBar()->tabText(0), QStringLiteral("EDIT"));
   EXPECT_EQ(ribbon().tabBar()->tabText(1), QStringLiteral("PAGE"));
   EXPECT_EQ(ribbon().tabBar()->tabText(2), QStringLiteral("CONVERT"));
-  EXPECT_GE(w.minimumWidth(), 1019);
-  EXPECT_GE(w.minimumHeight(), 620);
   EXPECT_FALSE(w.welcomePicture()->pixmap().isNull());
   expectNoDocument();
 }

@@ -1,0 +1,125 @@
+#include "shell/window/ContextMenus.h"
+
+#include "document/DocumentController.h"
+#include "document/EditSteps.h"
+#include "shell/window/EditHistory.h"
+#include "shell/window/ObjectClipboard.h"
+#include "shell/window/ObjectEditing.h"
+#include "shell/window/PageCommands.h"
+#include "shell/window/PageSelection.h"
+#include "shell/window/Ribbon.h"
+#include "views/PageViews.h"
+#include "views/TextBlockView.h"
+
+#include <QContextMenuEvent>
+#include <QGraphicsView>
+#include <QListView>
+#include <QMenu>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace window {
+
+ContextMenus::ContextMenus(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
+  parts_.pageView.viewport()->installEventFilter(this);
+  parts_.thumbnails.viewport()->installEventFilter(this);
+}
+
+bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+  const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+  if (watched == parts_.pageView.viewport()) return pageMenu(menuEvent->pos(), menuEvent->globalPos());
+  if (watched == parts_.thumbnails.viewport()) return thumbnailMenu(menuEvent->pos(), menuEvent->globalPos());
+  return false;
+}
+
+bool ContextMenus::pageMenu(QPoint at, QPoint global) {
+  if (parts_.controller.pageList().count() == 0 || !parts_.objects.editMode()) return false;
+  const QPointF scene = parts_.pageView.mapToScene(at);
+  views::PageObjectView* object =
+      parts_.shown.viewAt(static_cast<int>(std::floor(scene.x())), static_cast<int>(std::floor(scene.y())));
+  // The block being edited has its editor's menu (its text's cut, copy
+  // and paste).
+  if (const views::TextBlockView* block = object ? object->asTextBlock() : nullptr;
+      block && block->editing && object == parts_.selection.current())
+    return false;
+  if (object && object != parts_.selection.current()) parts_.objects.makeCurrent(object);
+
+  const views::PageObjectView* current = parts_.selection.current();
+  const bool selected = current && current->selected;
+  const Ribbon& ribbon = parts_.ribbon;
+  size_t position = 0, count = 0;
+  if (selected) {
+    const document::DocumentController::ItemPlace place = parts_.controller.placeOf(current->id());
+    position = place.position;
+    if (const document::PageRecord* page = parts_.controller.pageList().page(place.page)) count = page->items.size();
+  }
+
+  auto* menu = new QMenu(&parts_.pageView);
+  menu->setObjectName(QStringLiteral("objectMenu"));
+  const auto entry = [menu](const QString& text, bool enabled, auto run) {
+    QAction* action = menu->addAction(text);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, menu, run);
+  };
+  entry(QStringLiteral("Cut"), selected, [this] { parts_.clipboard.cut(); });
+  entry(QStringLiteral("Copy"), selected, [this] { parts_.clipboard.copy(); });
+  entry(QStringLiteral("Paste"), parts_.clipboard.holdsObject(), [this] { parts_.clipboard.paste(); });
+  menu->addSeparator();
+  entry(QStringLiteral("Remove"), selected && ribbon.removeButton->isEnabled(), [this] { parts_.objects.remove(); });
+  entry(QStringLiteral("Rotate"), selected && ribbon.rotateButton->isEnabled(), [this] { parts_.objects.rotate(); });
+  menu->addSeparator();
+  entry(QStringLiteral("Bring Forward"), selected && position + 1 < count, [this] { bringForward(); });
+  entry(QStringLiteral("Send Backward"), selected && position > 0, [this] { sendBackward(); });
+  show(menu, global);
+  return true;
+}
+
+bool ContextMenus::thumbnailMenu(QPoint at, QPoint global) {
+  const QModelIndex index = parts_.thumbnails.indexAt(at);
+  if (!index.isValid()) return false;
+  parts_.pages.selectPage(index.row());
+  const Ribbon& ribbon = parts_.ribbon;
+  auto* menu = new QMenu(&parts_.thumbnails);
+  menu->setObjectName(QStringLiteral("thumbnailMenu"));
+  const auto entry = [menu](const QString& text, const QToolButton* command, auto run) {
+    QAction* action = menu->addAction(text);
+    action->setEnabled(command->isEnabled());
+    connect(action, &QAction::triggered, menu, run);
+  };
+  entry(QStringLiteral("Insert Page"), ribbon.insertPageButton, [this] { parts_.pages.insertPage(); });
+  entry(QStringLiteral("Delete Page"), ribbon.deletePageButton, [this] { parts_.pages.deletePage(); });
+  menu->addSeparator();
+  entry(QStringLiteral("Move Up"), ribbon.pageUpButton, [this] { parts_.pages.movePageUp(); });
+  entry(QStringLiteral("Move Down"), ribbon.pageDownButton, [this] { parts_.pages.movePageDown(); });
+  show(menu, global);
+  return true;
+}
+
+void ContextMenus::show(QMenu* menu, QPoint global) {
+  if (menu_) menu_->close();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu_ = menu;
+  menu->popup(global);
+}
+
+void ContextMenus::restack(int by) {
+  views::PageObjectView* current = parts_.selection.current();
+  if (!current || !current->selected || !parts_.objects.editMode()) return;
+  const document::ItemId id = current->id();
+  const document::DocumentController::ItemPlace place = parts_.controller.placeOf(id);
+  const document::PageRecord* page = parts_.controller.pageList().page(place.page);
+  if (!page) return;
+  const long to = static_cast<long>(place.position) + by;
+  if (to < 0 || to >= static_cast<long>(page->items.size())) return;
+  parts_.history.prepare();
+  // The item's view is made anew in its new place; it stays the one selected.
+  if (!parts_.controller.restackItem(id, static_cast<size_t>(to))) return;
+  parts_.history.record(new document::StackStep(parts_.controller,
+                                                by > 0 ? QStringLiteral("Bring Forward") : QStringLiteral("Send Backward"),
+                                                id, place.position, static_cast<size_t>(to)));
+  parts_.objects.showChanged(parts_.shown.viewById(id));
+}
+
+}  // namespace window
