@@ -1,7 +1,8 @@
 // Time per step of the window's page work, as the hand drives it: switching
 // pages in a 5-page document and in a 100-page package (pages inserted into
 // it, saved and opened again), and dragging a text block across a page with
-// mouse moves routed through the window. Each step includes the paint of
+// mouse moves routed through the window, resizing it by a handle and
+// opening its context menu. Each step includes the paint of
 // the page area. Target: every step under 16 ms, one frame.
 //
 //   bench_window_pages CORPUS_FILE_WITH_5_PAGES WORK_FOLDER
@@ -12,9 +13,15 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
+#include "shell/window/ContextMenus.h"
+#include "shell/window/PageSelection.h"
+#include "views/PictureControl.h"
+#include "views/SelectionFrame.h"
 #include "views/TextBlockView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsView>
@@ -118,5 +125,22 @@ int main(int argc, char** argv) {
   const int moved = block->frame().left - f.left;
   out << "the block moved " << moved << " pixels (" << 10 * kMoves << " asked)" << Qt::endl;
   ok &= moved == 10 * kMoves;
+
+  // A resize by the selection frame's bottom-right handle, 4 pixels a step.
+  w.objects().makeCurrent(block);
+  views::SelectionFrame& frame = w.selection().frame();
+  const views::Rect before = block->frame();
+  ok &= timeSteps("resize by a handle, one step", kMoves, area,
+                  [&](int) { frame.resizeByHandle(block, frame.handles[7], 4, 4); });
+  out << "the block grew " << block->frame().width() - before.width() << " pixels wide" << Qt::endl;
+
+  // The object menu: a right click on the block opens it, Escape closes it.
+  const views::Rect now = block->frame();
+  const QPoint inside = w.pageView()->mapFromScene(QPointF(now.left + 10.5, now.top + 10.5));
+  ok &= timeSteps("context menu on an object", 20, area, [&](int) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, area->mapToGlobal(inside));
+    QApplication::sendEvent(area, &event);
+    if (QMenu* menu = w.contextMenus().shownMenu()) menu->close();
+  });
   return ok ? 0 : 1;
 }

@@ -18,7 +18,8 @@ rm -rf "$out" && mkdir -p "$out/appdata/Vorlune Software/Quillmark"
 # -noreset: by default the server resets when its last client leaves, and
 # refuses connections while it does, so the program started just after a
 # probe such as xdotool could find no display.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
+# The screen is 1280 x 900 unless $xvfb_screen names another.
+Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x900x24}" -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 sleep 0.2
