@@ -36,7 +36,6 @@ PictureView::PictureView(QGraphicsScene* parent, document::PageItem& item)
   if (parent) parent->addItem(box);
   container = box;
   imageControl = picture;
-  selected = true;
   showPicture();
 }
 

@@ -38,8 +38,8 @@ class PictureContainer : public QGraphicsObject {
 class PictureView : public PageObjectView {
  public:
   // The container and picture control at the picture item's frame under
-  // `parent` (may be null), hidden, showing the item's file turned by its
-  // rotation; `selected` set without any notification.
+  // `parent` (may be null), hidden and not selected, showing the item's
+  // file turned by its rotation: the first press on it selects it.
   PictureView(QGraphicsScene* parent, document::PageItem& item);
   // Deletes the controls; the item keeps its file.
   ~PictureView() override;

@@ -92,6 +92,17 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
   views::PageObjectView* object = onPage ? parts_.shown.viewAt(point.x(), point.y()) : nullptr;
   const bool onHandle = current && current->selected && onPage && frame.hitHandle(point.x(), point.y());
 
+  // A press on a handle, and everything up to its release, is the
+  // handle's: the pointer may leave the handle's old place over the block.
+  if (type == QEvent::MouseButtonPress) {
+    pressedOnHandle_ = onHandle;
+    draggedBlock_ = nullptr;
+  }
+  if (pressedOnHandle_) {
+    if (type == QEvent::MouseButtonRelease) pressedOnHandle_ = false;
+    return false;
+  }
+
   // A release on the page picture after a press that met no object.
   if (type == QEvent::MouseButtonPress) pressedOnPicture_ = onPage && !object && !onHandle;
   if (type == QEvent::MouseButtonRelease && std::exchange(pressedOnPicture_, false)) {
@@ -148,6 +159,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
         return false;
       }
       views::setSelected(block, true);
+      draggedBlock_ = block;
       break;
     case QEvent::MouseButtonDblClick:
       // Starts editing, with the caret at the end; on a block the first
@@ -156,7 +168,9 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
       if (!block->editing) block->beginEditing();
       break;
     case QEvent::MouseMove:
-      if (event->buttons() & Qt::LeftButton) {
+      // Only the block this gesture's press selected follows the pointer,
+      // from the point that press grabbed.
+      if ((event->buttons() & Qt::LeftButton) && draggedBlock_ == block) {
         dragging_ = true;
         const int dx = p.x() - lastPoint_.x();
         const int dy = p.y() - lastPoint_.y();
@@ -175,6 +189,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
         block->refresh();
       }
       dragging_ = false;
+      draggedBlock_ = nullptr;
       break;
     default:
       break;

@@ -5,10 +5,11 @@
 // follows it up to the release, go to its editor; a picture view current or
 // none, moves pass; while the window is disabled or a view is being resized,
 // everything passes; a point off the page or on no object passes;
-// a press on a handle of the selection frame passes (the handle drags); in
+// a press on a handle of the selection frame, and what follows it up to the
+// release, pass (the handle drags); in
 // View mode a click on an object is swallowed; a picture is made current on
 // a press and then gets its own mouse input; a text block is selected by a
-// press, dragged by the moves that follow, and edited after a double click
+// press, dragged by the moves that follow that press, and edited after a double click
 // or a press once selected (the press then places the caret). A release on
 // the page picture where the press met no object selects what lies there,
 // or nothing.
@@ -35,6 +36,7 @@ class QWidget;
 namespace views {
 class PageViews;
 class SelectionFrame;
+class TextBlockView;
 }  // namespace views
 
 namespace window {
@@ -89,6 +91,9 @@ class InputRouter : public QObject {
   QPoint lastPoint_;
   bool pressedOnPicture_ = false;  // the last press met no object
   bool pressedInEditor_ = false;   // the last press went to the block being edited
+  bool pressedOnHandle_ = false;   // the last press went to a handle of the selection frame
+  // The block the last press selected, which the moves up to the release drag.
+  const views::TextBlockView* draggedBlock_ = nullptr;
 };
 
 }  // namespace window

@@ -146,9 +146,10 @@ class EditHistoryTest : public WindowTest {
   }
 
   // A new text block holding `text`, clear of the document's own text,
-  // selected: the current view.
+  // selected and not being edited: the current view.
   views::TextBlockView* addBlock(const QString& text = QStringLiteral("Some words"), QPoint at = {100, 600}) {
     window_->objects().addText();
+    window_->objects().endTextEditing();
     views::TextBlockView* block = currentBlock();
     if (!block) return nullptr;
     window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);

@@ -69,9 +69,11 @@ class PageObjectsTest : public WindowTest {
   }
 
   // A new text block (added at the visible centre), moved with its top left
-  // to `at`, clear of the document's own text: the current view.
+  // to `at`, clear of the document's own text: the current view, selected
+  // and no longer being edited.
   views::TextBlockView* addText(QPoint at = QPoint(100, 600)) {
     window_->objects().addText();
+    window_->objects().endTextEditing();
     views::TextBlockView* block = current() ? current()->asTextBlock() : nullptr;
     if (block) window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);
     return block;
@@ -729,3 +731,98 @@ TEST_F(PageObjectsTest, ZoomRendersThePageForTheScaleAndKeepsObjectsEditable) {
 }
 
 }  // namespace
+
+// --- Handles and the first click -------------------------------------------------
+
+// Each handle of a text block and of a picture, dragged through the window's
+// mouse routing in several moves, out and in: the frame changes along the
+// handle's own edges only, and nothing moves the object instead.
+TEST_F(PageObjectsTest, EveryHandleResizesAlongItsOwnEdges) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage image(160, 120, QImage::Format_RGB32);
+  image.fill(QColor(40, 160, 90));
+  const QString picturePath = tempFile(QStringLiteral("handles.png"));
+  ASSERT_TRUE(image.save(picturePath));
+  const struct {
+    int handle;
+    QPoint drag;
+    int left, top, right, bottom;  // how far each edge moves
+  } cases[] = {
+      {0, {-20, -10}, -20, -10, 0, 0}, {0, {12, 6}, 12, 6, 0, 0},
+      {1, {0, -15}, 0, -15, 0, 0},     {1, {9, 12}, 0, 12, 0, 0},
+      {2, {20, -10}, 0, -10, 20, 0},   {2, {-12, 6}, 0, 6, -12, 0},
+      {3, {-20, 0}, -20, 0, 0, 0},     {3, {25, 7}, 25, 0, 0, 0},
+      {4, {30, 0}, 0, 0, 30, 0},       {4, {-30, 12}, 0, 0, -30, 0},
+      {5, {-20, 10}, -20, 0, 0, 10},   {5, {12, -6}, 12, 0, 0, -6},
+      {6, {0, 25}, 0, 0, 0, 25},       {6, {-9, -12}, 0, 0, 0, -12},
+      {7, {20, 10}, 0, 0, 20, 10},     {7, {-12, -6}, 0, 0, -12, -6},
+  };
+  for (const bool picture : {false, true}) {
+    views::PageObjectView* object = nullptr;
+    if (picture) {
+      prompts_.openAnswers = {picturePath};
+      window_->objects().addImage();
+      object = current();
+      ASSERT_NE(object, nullptr);
+      window_->objects().moveCurrentBy(300 - object->frame().left, 550 - object->frame().top);
+    } else {
+      object = addText(QPoint(100, 550));
+      ASSERT_NE(object, nullptr);
+    }
+    for (const auto& c : cases) {
+      for (const int moves : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << (picture ? "picture" : "text") << " handle " << c.handle << " by "
+                                        << c.drag.x() << "," << c.drag.y() << " in " << moves);
+        click(QPoint(15, 15));
+        click(inside(object));  // selected, not being edited
+        ASSERT_TRUE(object->selected);
+        const Rect before = object->frame();
+        const QPoint grab = views::SelectionFrame::handlePlaces(before)[c.handle] + QPoint(4, 4);
+        mouse(QEvent::MouseButtonPress, grab);
+        for (int k = 1; k <= moves; ++k) mouse(QEvent::MouseMove, grab + c.drag * k / moves);
+        mouse(QEvent::MouseButtonRelease, grab + c.drag, Qt::NoButton);
+        const Rect after = object->frame();
+        EXPECT_EQ(after.left - before.left, c.left);
+        EXPECT_EQ(after.top - before.top, c.top);
+        EXPECT_EQ(after.right - before.right, c.right);
+        EXPECT_EQ(after.bottom - before.bottom, c.bottom);
+        EXPECT_EQ(window_->selectionFrame().handles[c.handle]->bounds().left,
+                  views::SelectionFrame::handlePlaces(after)[c.handle].x());
+        // Back to where it was, for the next case.
+        ASSERT_TRUE(controller().placeItem(object->id(), views::offPanel(before), 0));
+        object->showItem();
+      }
+    }
+  }
+}
+
+// Right after a document opens, the first click on one of its pictures
+// selects it: the handles show and Rotate and Remove are on.
+TEST_F(PageObjectsTest, TheFirstClickOnAPictureSelectsIt) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument("14.0/REG-TST2-pub2010.pub"));
+  window_->pages().selectPage(2);
+  QCoreApplication::processEvents();
+  views::PageObjectView* picture = nullptr;
+  for (const auto& v : pageViews().views())
+    if (v->isPicture() && pageViews().viewAt(inside(v.get()).x(), inside(v.get()).y()) == v.get()) picture = v.get();
+  ASSERT_NE(picture, nullptr) << "no picture on top of the page";
+  EXPECT_FALSE(picture->selected);
+  click(inside(picture));
+  EXPECT_EQ(current(), picture);
+  EXPECT_TRUE(picture->selected);
+  EXPECT_TRUE(ribbon().rotateButton->isEnabled());
+  EXPECT_TRUE(ribbon().removeButton->isEnabled());
+  EXPECT_EQ(window_->selectionFrame().target, picture);
+  EXPECT_TRUE(window_->selectionFrame().handles[7]->isVisible());
+  // Another picture, or a text block after it, takes the selection over.
+  for (const auto& v : pageViews().views()) {
+    if (v.get() == picture || pageViews().viewAt(inside(v.get()).x(), inside(v.get()).y()) != v.get()) continue;
+    click(inside(v.get()));
+    EXPECT_EQ(current(), v.get());
+    EXPECT_TRUE(v->selected);
+    EXPECT_FALSE(picture->selected);
+    break;
+  }
+}
