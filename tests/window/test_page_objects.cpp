@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -825,4 +826,135 @@ TEST_F(PageObjectsTest, TheFirstClickOnAPictureSelectsIt) {
     EXPECT_FALSE(picture->selected);
     break;
   }
+}
+
+// --- Adding objects -----------------------------------------------------------------
+
+// Add Text, and the keys typed next through the window's input routing go
+// into the new block: no click, no double click first.
+TEST_F(PageObjectsTest, AddTextTakesTheTypingAtOnce) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  for (const char* before : {"nothing selected", "a block of the page being edited"}) {
+    SCOPED_TRACE(before);
+    if (QLatin1String(before) != QLatin1String("nothing selected")) {
+      views::PageObjectView* own = pageViews().views().front().get();
+      click(QPoint(15, 15));
+      click(inside(own));
+      click(inside(own));
+      ASSERT_TRUE(own->asTextBlock() && own->asTextBlock()->editing);
+    }
+    ribbon().addTextButton->click();
+    views::TextBlockView* block = current() ? current()->asTextBlock() : nullptr;
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->selected);
+    EXPECT_TRUE(block->editing);
+    for (const QChar c : QStringLiteral("Hello")) key(c.unicode(), QString(c));
+    EXPECT_EQ(block->edit->text(), QStringLiteral("Hello"));
+    // Escape ends the editing; arrows then move the block again.
+    key(Qt::Key_Escape);
+    const Rect at = block->frame();
+    key(Qt::Key_Right);
+    EXPECT_EQ(block->frame().left, at.left + 1);
+  }
+}
+
+// Objects added one after another land 20 page pixels apart, down and to
+// the right, inside the visible page (wrapping back to its left or top
+// edge); one moved away frees the middle again.
+TEST_F(PageObjectsTest, AddedObjectsStepAwayFromTheLastAndStayOnTheVisiblePage) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage image(100, 80, QImage::Format_RGB32);
+  image.fill(QColor(200, 60, 30));
+  const QString picturePath = tempFile(QStringLiteral("added.png"));
+  ASSERT_TRUE(image.save(picturePath));
+  window::ObjectEditing& objects = window_->objects();
+  const QRect visible = view().mapToScene(view().viewport()->rect()).boundingRect().toRect().intersected(
+      window_->pagePicture().rect().toRect());
+  const auto centreOf = [](const Rect& f) { return QPoint((f.left + f.right) / 2, (f.top + f.bottom) / 2); };
+  const QPoint middle = objects.visibleCentre();
+  std::vector<Rect> frames;
+  int wraps = 0;
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    if (k % 3 == 2) {
+      prompts_.openAnswers = {picturePath};
+      objects.addImage();
+    } else {
+      objects.addText();
+    }
+    ASSERT_NE(current(), nullptr);
+    const Rect f = current()->frame();
+    EXPECT_TRUE(visible.contains(QRect(f.left, f.top, f.width(), f.height())));
+    if (k == 0) {
+      EXPECT_NEAR(centreOf(f).x(), middle.x(), 1);
+      EXPECT_NEAR(centreOf(f).y(), middle.y(), 1);
+    } else {
+      const QPoint step = centreOf(f) - centreOf(frames.back());
+      if (f.left == visible.left() || f.top == visible.top()) {
+        ++wraps;
+      } else {
+        EXPECT_NEAR(step.x(), 20, 1);
+        EXPECT_NEAR(step.y(), 20, 1);
+      }
+    }
+    frames.push_back(f);
+  }
+  EXPECT_GE(wraps, 1);
+  // The last one moved away: the next goes to the middle.
+  objects.endTextEditing();
+  objects.moveCurrentBy(0, 5);
+  objects.addText();
+  ASSERT_NE(current(), nullptr);
+  EXPECT_NEAR(centreOf(current()->frame()).x(), middle.x(), 1);
+  EXPECT_NEAR(centreOf(current()->frame()).y(), middle.y(), 1);
+}
+
+// The Add Image dialog offers every picture the picture library reads,
+// whatever the case of the extension, and nothing else.
+TEST(PictureFileFilters, EveryReadablePictureAndNothingElse) {
+  const QStringList filters = window::pictureFileFilters();
+  ASSERT_FALSE(filters.isEmpty());
+  const auto matches = [](const QString& filter, const QString& name) {
+    const qsizetype open = filter.indexOf(QLatin1Char('('));
+    const QString patterns = filter.mid(open + 1, filter.lastIndexOf(QLatin1Char(')')) - open - 1);
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+        return true;
+    return false;
+  };
+  const struct {
+    const char* name;
+    const char* filter;  // the start of its own filter; null: none
+  } cases[] = {
+      {"photo.jpg", "Joint"},  {"photo.JPG", "Joint"},     {"photo.jpeg", "Joint"}, {"photo.JPEG", "Joint"},
+      {"photo.jpe", "Joint"},  {"logo.png", "Portable"},   {"logo.PNG", "Portable"}, {"a.gif", "Graphics"},
+      {"scan.tif", "Tagged"},  {"scan.tiff", "Tagged"},    {"scan.TIF", "Tagged"},  {"old.bmp", "Bitmaps"},
+      {"shot.tga", "Truevision"}, {"shot.TGA", "Truevision"}, {"app.ico", "Icons"}, {"clip.emf", "Enhanced"},
+      {"clip.wmf", "Metafiles"}, {"clip.WMF", "Metafiles"},
+      {"notes.txt", nullptr},  {"book.pub", nullptr},      {"photo.jpgx", nullptr}, {"jpg", nullptr},
+  };
+  EXPECT_TRUE(filters.first().startsWith(QLatin1String("All (")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QLatin1String(c.name);
+    EXPECT_EQ(matches(filters.first(), name), c.filter != nullptr);
+    int own = 0;
+    for (const QString& filter : filters.mid(1))
+      if (matches(filter, name)) {
+        ++own;
+        EXPECT_TRUE(filter.startsWith(QLatin1String(c.filter ? c.filter : "?"))) << filter.toStdString();
+      }
+    EXPECT_EQ(own, c.filter ? 1 : 0);
+  }
+}
+
+TEST_F(PageObjectsTest, AddImageAsksWithThePictureFilters) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  prompts_.openAnswers = {QString()};
+  window_->objects().addImage();
+  ASSERT_FALSE(prompts_.fileQuestions.isEmpty());
+  EXPECT_EQ(prompts_.fileQuestions.back().filters, window::pictureFileFilters());
 }
