@@ -280,7 +280,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
     default:
       return false;
   }
-  objects.moveCurrentBy(dx, dy, event->isAutoRepeat());
+  objects.nudgeCurrentBy(dx, dy);
   parts_.selectionFrame.layout();
   return true;
 }

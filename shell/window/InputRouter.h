@@ -17,8 +17,8 @@
 // A press of the left button and its release bound one gesture of the edit
 // history, whatever took the mouse in between.
 // Keys (presses and their auto-repeats; releases do nothing): Delete removes
-// the selected object, the arrows move it by one unit (a key held down is
-// one step of the history), Tab selects the next
+// the selected object, the arrows move it by one unit (a run of them is one
+// step of the history), Tab selects the next
 // object, Escape ends text editing and then deselects, Page Down / Page Up /
 // Home / End move between pages. A text block being edited, or a text field
 // of the window, keeps its keys. Main thread only.

@@ -326,6 +326,15 @@ void ObjectEditing::moveCurrentBy(int dx, int dy, bool continues) {
                                                     document::placementOf(view->item()), continues));
 }
 
+void ObjectEditing::nudgeCurrentBy(int dx, int dy) {
+  views::PageObjectView* view = currentView();
+  if (!view) return;
+  const document::ItemId id = view->id();
+  parts_.history.prepare();  // typing under way is a step of its own first
+  moveCurrentBy(dx, dy, parts_.history.nudgeContinues(id));
+  parts_.history.nudgeRecorded(id);
+}
+
 bool ObjectEditing::endTextEditing() {
   views::PageObjectView* view = currentView();
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;

@@ -100,9 +100,12 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // after the last) becomes current.
   void selectNextObject();
   // The current view moved by (dx, dy), its size kept: a step of the edit
-  // history, or part of the last one when the move `continues` it (a key
-  // held down).
+  // history, or part of the last one when the move `continues` it (a run
+  // of nudges).
   void moveCurrentBy(int dx, int dy, bool continues = false);
+  // An arrow key's nudge of the current view by (dx, dy): a run of nudges
+  // of one object is one step of the edit history (see EditHistory).
+  void nudgeCurrentBy(int dx, int dy);
   // The current text block stops taking text input; it stays selected.
   // False when no text block was being edited.
   bool endTextEditing();
