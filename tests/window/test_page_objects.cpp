@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -957,4 +958,55 @@ TEST_F(PageObjectsTest, AddImageAsksWithThePictureFilters) {
   window_->objects().addImage();
   ASSERT_FALSE(prompts_.fileQuestions.isEmpty());
   EXPECT_EQ(prompts_.fileQuestions.back().filters, window::pictureFileFilters());
+}
+
+// A picture's transparent parts show what lies beneath it on the page panel,
+// its opaque parts cover it.
+TEST_F(PageObjectsTest, APicturesTransparentPartsShowWhatLiesBeneath) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage under(120, 100, QImage::Format_RGB32);
+  under.fill(QColor(220, 30, 30));
+  QImage over(120, 100, QImage::Format_ARGB32);
+  over.fill(Qt::transparent);
+  for (int y = 0; y < over.height(); ++y)
+    for (int x = over.width() / 2; x < over.width(); ++x) over.setPixelColor(x, y, QColor(20, 40, 210));
+  const QString underPath = tempFile(QStringLiteral("under.png"));
+  const QString overPath = tempFile(QStringLiteral("over.png"));
+  ASSERT_TRUE(under.save(underPath) && over.save(overPath));
+  prompts_.openAnswers = {underPath};
+  window_->objects().addImage();
+  ASSERT_NE(current(), nullptr);
+  const Rect bottom = current()->frame();
+  prompts_.openAnswers = {overPath};
+  window_->objects().addImage();
+  ASSERT_NE(current(), nullptr);
+  const Rect top = current()->frame();
+  window_->objects().clearSelection();  // no handles in the picture
+  ASSERT_TRUE(top.left < bottom.right && top.top < bottom.bottom);  // they overlap
+
+  const QRect area(QPoint(bottom.left, bottom.top), QPoint(top.right, top.bottom));
+  QImage shown(area.size(), QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  {
+    QPainter painter(&shown);
+    view().scene()->render(&painter, QRectF(shown.rect()), QRectF(area));
+  }
+  const auto at = [&](int x, int y) { return shown.pixelColor(x - area.left(), y - area.top()); };
+  const struct {
+    const char* where;
+    int x, y;
+    QColor expected;
+  } cases[] = {
+      {"transparent half over the red picture", top.left + 5, top.top + 5, QColor(220, 30, 30)},
+      {"opaque half", top.right - 5, top.top + 5, QColor(20, 40, 210)},
+      {"red picture alone", bottom.left + 5, bottom.top + 5, QColor(220, 30, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QColor pixel = at(c.x, c.y);
+    EXPECT_NEAR(pixel.red(), c.expected.red(), 8);
+    EXPECT_NEAR(pixel.green(), c.expected.green(), 8);
+    EXPECT_NEAR(pixel.blue(), c.expected.blue(), 8);
+  }
 }
