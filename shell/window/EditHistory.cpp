@@ -97,7 +97,7 @@ void EditHistory::endTyping() {
 
 void EditHistory::refreshButtons() {
   const QUndoStack& history = controller_.history();
-  const bool typed = typing_.edited && typingItem();
+  const bool typed = typingChangedText();
   ribbon_.undoButton->setEnabled(history.canUndo() || typed);
   ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
 }

@@ -65,6 +65,8 @@ class EditHistory : public QObject {
   void typingStarts(views::TextBlockView& block);
   // Input changed `block`'s text (typing, pasting, dropping).
   void typingEdited(views::TextBlockView& block);
+  // Whether the typing session under way has changed its block's text.
+  bool typingChangedText() const { return typing_.edited && typingItem(); }
   // Whether a nudge of item `id` now continues the run of nudges on top of
   // the history (and merges into its step).
   bool nudgeContinues(document::ItemId id) const;

@@ -57,6 +57,8 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress:
       return routeKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+      return leavesHistoryKeyToWindow(static_cast<QKeyEvent*>(event));
     default:
       break;
   }
@@ -195,6 +197,15 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
       break;
   }
   return true;
+}
+
+bool InputRouter::leavesHistoryKeyToWindow(const QKeyEvent* event) const {
+  if (!documentOpen_ || !textBeingEdited() || parts_.history.typingChangedText()) return false;
+  const QKeyCombination keys = event->keyCombination();
+  // Not taken by the editor, the key reaches the window's shortcut.
+  return keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+         keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
 }
 
 bool InputRouter::startsTyping(const QKeyEvent* event) {

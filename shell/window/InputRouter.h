@@ -21,7 +21,8 @@
 // step of the history), Tab selects the next
 // object, Escape ends text editing and then deselects, Page Down / Page Up /
 // Home / End move between pages. A text block being edited, or a text field
-// of the window, keeps its keys. Main thread only.
+// of the window, keeps its keys, but for Ctrl+Z and the redo keys in a block
+// whose editing has not changed its text yet. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -84,6 +85,10 @@ class InputRouter : public QObject {
   // A key that types a character while a text block is selected but not
   // being edited starts its editing: the key then goes on to the block.
   bool startsTyping(const QKeyEvent* event);
+  // Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z in a text block being edited before
+  // this editing has changed its text (a block just added): the window's
+  // history takes the key.
+  bool leavesHistoryKeyToWindow(const QKeyEvent* event) const;
 
   Parts parts_;
   bool documentOpen_ = false;

@@ -342,6 +342,30 @@ TEST_F(EditHistoryTest, ARunOfNudgesIsOneStep) {
   }
 }
 
+// Add Text leaves the new block being edited; Ctrl+Z there, before any
+// typing, takes the block away, and Ctrl+Y brings it back.
+TEST_F(EditHistoryTest, CtrlZRightAfterAddTextUndoesIt) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const size_t before = pageViews().views().size();
+  ribbon().addTextButton->click();
+  ASSERT_NE(currentBlock(), nullptr);
+  ASSERT_TRUE(currentBlock()->editing);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(pageViews().views().size(), before);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(pageViews().views().size(), before + 1);
+  // Once typed into, the block's Ctrl+Z is its editor's own.
+  ribbon().addTextButton->click();
+  ASSERT_NE(currentBlock(), nullptr);
+  QTest::keyClicks(window_->pageView(), QStringLiteral("ab"));
+  ASSERT_EQ(currentBlock()->edit->text(), QStringLiteral("ab"));
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(pageViews().views().size(), before + 2);
+  ASSERT_NE(currentBlock(), nullptr);
+  EXPECT_NE(currentBlock()->edit->text(), QStringLiteral("ab"));
+}
+
 TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsPage) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
