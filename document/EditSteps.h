@@ -111,13 +111,13 @@ struct Placement {
 
 Placement placementOf(const PageItem& item);
 
-// An item moved, resized or turned: its placement before and after. Arrow
-// presses held down merge into the step of the first press.
+// An item moved, resized or turned: its placement before and after. A run
+// of arrow-key nudges merges into the step of its first nudge.
 class PlacementStep : public EditStep {
  public:
   // Item `id` went from `before` to `after` (already done). A step that
   // `continues` the one on top of the history for the same item merges
-  // into it (an arrow key's auto-repeat).
+  // into it (the nudges of one run).
   PlacementStep(DocumentController& controller, const QString& text, ItemId id, const Placement& before,
                 const Placement& after, bool continues = false);
 

@@ -19,9 +19,9 @@ QRectF PictureContainer::boundingRect() const {
   return QRectF(0, 0, bounds_.width(), bounds_.height()).normalized();
 }
 
-void PictureContainer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-  painter->fillRect(boundingRect(), Qt::white);
-}
+// The container shows no ground of its own: where the picture is
+// transparent, what lies beneath it shows, as in the exports.
+void PictureContainer::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 PictureView::PictureView(QGraphicsScene* parent, document::PageItem& item)
     : PageObjectView(ViewKind::Picture, item) {
@@ -36,7 +36,6 @@ PictureView::PictureView(QGraphicsScene* parent, document::PageItem& item)
   if (parent) parent->addItem(box);
   container = box;
   imageControl = picture;
-  selected = true;
   showPicture();
 }
 

@@ -1,8 +1,10 @@
 // An image view: one picture item of the page as a movable, resizable and
-// rotatable object on the page panel. A white borderless container at the
-// view's frame holds the picture control (PictureControl, tag 100), which
+// rotatable object on the page panel. A borderless container at the view's
+// frame holds the picture control (PictureControl, tag 100), which
 // stretches the picture to the container and turns presses and drags into
-// selection and moves. The item owns the picture file. Main thread only.
+// selection and moves; the container draws nothing, so a picture's
+// transparent parts show what lies beneath. The item owns the picture file.
+// Main thread only.
 #pragma once
 
 #include "views/PictureControl.h"
@@ -22,7 +24,8 @@ namespace views {
 
 class SelectionFrame;
 
-// The container: a borderless white panel; its bounds are the view's frame.
+// The container: a borderless panel without a ground of its own; its bounds
+// are the view's frame.
 class PictureContainer : public QGraphicsObject {
  public:
   PictureContainer();
@@ -38,8 +41,8 @@ class PictureContainer : public QGraphicsObject {
 class PictureView : public PageObjectView {
  public:
   // The container and picture control at the picture item's frame under
-  // `parent` (may be null), hidden, showing the item's file turned by its
-  // rotation; `selected` set without any notification.
+  // `parent` (may be null), hidden and not selected, showing the item's
+  // file turned by its rotation: the first press on it selects it.
   PictureView(QGraphicsScene* parent, document::PageItem& item);
   // Deletes the controls; the item keeps its file.
   ~PictureView() override;

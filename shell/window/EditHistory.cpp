@@ -97,9 +97,23 @@ void EditHistory::endTyping() {
 
 void EditHistory::refreshButtons() {
   const QUndoStack& history = controller_.history();
-  const bool typed = typing_.edited && typingItem();
+  const bool typed = typingChangedText();
   ribbon_.undoButton->setEnabled(history.canUndo() || typed);
   ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
+}
+
+bool EditHistory::nudgeContinues(document::ItemId id) const {
+  const QUndoStack& history = controller_.history();
+  return id != 0 && nudges_.item == id && nudges_.index == history.index() && nudges_.count == history.count() &&
+         nudges_.since.isValid() && nudges_.since.elapsed() < kNudgePauseMs;
+}
+
+void EditHistory::nudgeRecorded(document::ItemId id) {
+  const QUndoStack& history = controller_.history();
+  nudges_.item = id;
+  nudges_.index = history.index();
+  nudges_.count = history.count();
+  nudges_.since.start();
 }
 
 void EditHistory::gestureStarts() {
@@ -137,6 +151,7 @@ void EditHistory::redo() { travel(false); }
 
 void EditHistory::travel(bool back) {
   endTyping();
+  nudges_ = {};
   QUndoStack& history = controller_.history();
   if (!(back ? history.canUndo() : history.canRedo())) return;
   const auto step = [&] { back ? history.undo() : history.redo(); };
@@ -147,6 +162,7 @@ void EditHistory::travel(bool back) {
 void EditHistory::reset() {
   typing_ = {};
   gesture_.clear();
+  nudges_ = {};
   refreshButtons();
 }
 

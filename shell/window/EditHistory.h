@@ -10,7 +10,9 @@
 // the text, the Undo button undoes it (Redo waits until it is a step).
 // Inside an editor Ctrl+Z and the other editing keys are the editor's own.
 // A drag of a view, a handle or a picture, from press to release, is one
-// step.
+// step; so is a run of arrow-key nudges of one object, until anything else
+// is recorded, undone or redone, another object is nudged, or the keys
+// pause for kNudgePauseMs.
 //
 // The steps are the document's (document/EditSteps.h). After a step is
 // undone or redone, the page it changed is shown with the object it changed
@@ -20,6 +22,7 @@
 #include "document/EditSteps.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -62,6 +65,15 @@ class EditHistory : public QObject {
   void typingStarts(views::TextBlockView& block);
   // Input changed `block`'s text (typing, pasting, dropping).
   void typingEdited(views::TextBlockView& block);
+  // Whether the typing session under way has changed its block's text.
+  bool typingChangedText() const { return typing_.edited && typingItem(); }
+  // Whether a nudge of item `id` now continues the run of nudges on top of
+  // the history (and merges into its step).
+  bool nudgeContinues(document::ItemId id) const;
+  // A nudge of item `id` was just recorded: the run goes on from it.
+  void nudgeRecorded(document::ItemId id);
+  static constexpr int kNudgePauseMs = 1000;
+
   // A press of the left button on the page area, and its release: what the
   // gesture moved or resized on the shown page becomes one step.
   void gestureStarts();
@@ -106,6 +118,14 @@ class EditHistory : public QObject {
   // The item typed in, when it is still on a page.
   document::PageItem* typingItem() const;
   std::vector<std::pair<document::ItemId, document::Placement>> gesture_;
+  // The run of nudges: its item, the history as its last nudge left it,
+  // and the time since that nudge.
+  struct Nudges {
+    document::ItemId item = 0;
+    int index = -1;
+    int count = -1;
+    QElapsedTimer since;
+  } nudges_;
 };
 
 }  // namespace window

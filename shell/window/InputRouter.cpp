@@ -57,6 +57,8 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress:
       return routeKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+      return leavesHistoryKeyToWindow(static_cast<QKeyEvent*>(event));
     default:
       break;
   }
@@ -91,6 +93,17 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
   const bool onPage = pagePoint(event->position(), &point);
   views::PageObjectView* object = onPage ? parts_.shown.viewAt(point.x(), point.y()) : nullptr;
   const bool onHandle = current && current->selected && onPage && frame.hitHandle(point.x(), point.y());
+
+  // A press on a handle, and everything up to its release, is the
+  // handle's: the pointer may leave the handle's old place over the block.
+  if (type == QEvent::MouseButtonPress) {
+    pressedOnHandle_ = onHandle;
+    draggedBlock_ = nullptr;
+  }
+  if (pressedOnHandle_) {
+    if (type == QEvent::MouseButtonRelease) pressedOnHandle_ = false;
+    return false;
+  }
 
   // A release on the page picture after a press that met no object.
   if (type == QEvent::MouseButtonPress) pressedOnPicture_ = onPage && !object && !onHandle;
@@ -148,6 +161,7 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
         return false;
       }
       views::setSelected(block, true);
+      draggedBlock_ = block;
       break;
     case QEvent::MouseButtonDblClick:
       // Starts editing, with the caret at the end; on a block the first
@@ -156,7 +170,9 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
       if (!block->editing) block->beginEditing();
       break;
     case QEvent::MouseMove:
-      if (event->buttons() & Qt::LeftButton) {
+      // Only the block this gesture's press selected follows the pointer,
+      // from the point that press grabbed.
+      if ((event->buttons() & Qt::LeftButton) && draggedBlock_ == block) {
         dragging_ = true;
         const int dx = p.x() - lastPoint_.x();
         const int dy = p.y() - lastPoint_.y();
@@ -175,11 +191,21 @@ bool InputRouter::routeMouse(QMouseEvent* event) {
         block->refresh();
       }
       dragging_ = false;
+      draggedBlock_ = nullptr;
       break;
     default:
       break;
   }
   return true;
+}
+
+bool InputRouter::leavesHistoryKeyToWindow(const QKeyEvent* event) const {
+  if (!documentOpen_ || !textBeingEdited() || parts_.history.typingChangedText()) return false;
+  const QKeyCombination keys = event->keyCombination();
+  // Not taken by the editor, the key reaches the window's shortcut.
+  return keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+         keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
 }
 
 bool InputRouter::startsTyping(const QKeyEvent* event) {
@@ -265,7 +291,7 @@ bool InputRouter::routeKey(QObject* watched, QKeyEvent* event) {
     default:
       return false;
   }
-  objects.moveCurrentBy(dx, dy, event->isAutoRepeat());
+  objects.nudgeCurrentBy(dx, dy);
   parts_.selectionFrame.layout();
   return true;
 }

@@ -5,10 +5,11 @@
 // follows it up to the release, go to its editor; a picture view current or
 // none, moves pass; while the window is disabled or a view is being resized,
 // everything passes; a point off the page or on no object passes;
-// a press on a handle of the selection frame passes (the handle drags); in
+// a press on a handle of the selection frame, and what follows it up to the
+// release, pass (the handle drags); in
 // View mode a click on an object is swallowed; a picture is made current on
 // a press and then gets its own mouse input; a text block is selected by a
-// press, dragged by the moves that follow, and edited after a double click
+// press, dragged by the moves that follow that press, and edited after a double click
 // or a press once selected (the press then places the caret). A release on
 // the page picture where the press met no object selects what lies there,
 // or nothing.
@@ -16,11 +17,12 @@
 // A press of the left button and its release bound one gesture of the edit
 // history, whatever took the mouse in between.
 // Keys (presses and their auto-repeats; releases do nothing): Delete removes
-// the selected object, the arrows move it by one unit (a key held down is
-// one step of the history), Tab selects the next
+// the selected object, the arrows move it by one unit (a run of them is one
+// step of the history), Tab selects the next
 // object, Escape ends text editing and then deselects, Page Down / Page Up /
 // Home / End move between pages. A text block being edited, or a text field
-// of the window, keeps its keys. Main thread only.
+// of the window, keeps its keys, but for Ctrl+Z and the redo keys in a block
+// whose editing has not changed its text yet. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -35,6 +37,7 @@ class QWidget;
 namespace views {
 class PageViews;
 class SelectionFrame;
+class TextBlockView;
 }  // namespace views
 
 namespace window {
@@ -82,6 +85,10 @@ class InputRouter : public QObject {
   // A key that types a character while a text block is selected but not
   // being edited starts its editing: the key then goes on to the block.
   bool startsTyping(const QKeyEvent* event);
+  // Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z in a text block being edited before
+  // this editing has changed its text (a block just added): the window's
+  // history takes the key.
+  bool leavesHistoryKeyToWindow(const QKeyEvent* event) const;
 
   Parts parts_;
   bool documentOpen_ = false;
@@ -89,6 +96,9 @@ class InputRouter : public QObject {
   QPoint lastPoint_;
   bool pressedOnPicture_ = false;  // the last press met no object
   bool pressedInEditor_ = false;   // the last press went to the block being edited
+  bool pressedOnHandle_ = false;   // the last press went to a handle of the selection frame
+  // The block the last press selected, which the moves up to the release drag.
+  const views::TextBlockView* draggedBlock_ = nullptr;
 };
 
 }  // namespace window

@@ -158,7 +158,7 @@ void MainWindow::makePageParts() {
                             this);
   formatting_ = new TextFormatting(*controller_, *selection_, *ribbon_, *prompts_, *history_, *this, this);
   objects_ = new ObjectEditing({*controller_, *pageViews_, *ribbon_, *selectionFrame_, *selection_, *pageView_,
-                                 *prompts_, *formatting_, *this, *history_},
+                                 *prompts_, *formatting_, *this, *history_, *pagePicture_},
                                 this);
   history_->setShowingParts(*pages_, *objects_);
   clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *this}, this);

@@ -5,6 +5,7 @@
 #include "document/DocumentController.h"
 #include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
+#include "shell/window/PagePicture.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/Ribbon.h"
 #include "shell/window/TextFormatting.h"
@@ -26,18 +27,42 @@
 
 namespace window {
 
-namespace {
+QStringList pictureFileFilters() {
+  // Every format the picture library reads, by the extensions its files go
+  // by; the dialog matches patterns case-sensitively, so each comes in both
+  // cases.
+  static const struct {
+    const char* name;
+    QStringList extensions;
+  } kinds[] = {
+      {"Joint Photographic Experts Group", {"jpg", "jpeg", "jpe"}},
+      {"Portable Network Graphic", {"png"}},
+      {"Graphics Interchange Format", {"gif"}},
+      {"Tagged Image File Format", {"tiff", "tif"}},
+      {"Bitmaps", {"bmp"}},
+      {"Truevision Targa", {"tga"}},
+      {"Icons", {"ico"}},
+      {"Enhanced Metafiles", {"emf"}},
+      {"Metafiles", {"wmf"}},
+  };
+  const auto patterns = [](const QStringList& extensions) {
+    QStringList list;
+    for (const QString& extension : extensions) list << QStringLiteral("*.") + extension;
+    for (const QString& extension : extensions) list << QStringLiteral("*.") + extension.toUpper();
+    return list;
+  };
+  QStringList all;
+  QStringList filters;
+  for (const auto& kind : kinds) {
+    const QStringList own = patterns(kind.extensions);
+    all << own;
+    filters << QStringLiteral("%1 (%2)").arg(QLatin1String(kind.name), own.join(QLatin1Char(' ')));
+  }
+  filters.prepend(QStringLiteral("All (%1)").arg(all.join(QLatin1Char(' '))));
+  return filters;
+}
 
-const QStringList kPictureFilters = {
-    QStringLiteral("All (*.jpg *.png *.gif *.tiff *.bmp *.ico *.emf *.wmf)"),
-    QStringLiteral("Joint Photographic Experts Group (*.jpg)"),
-    QStringLiteral("Portable Network Graphic (*.png)"),
-    QStringLiteral("Graphics Interchange Format (*.gif)"),
-    QStringLiteral("Tagged Image File Format (*.tiff)"),
-    QStringLiteral("Bitmaps (*.bmp)"),
-    QStringLiteral("Icons (*.ico)"),
-    QStringLiteral("Enhanced Metafiles (*.emf)"),
-    QStringLiteral("Metafiles (*.wmf)")};
+namespace {
 
 // Above every view and the selection frame.
 constexpr double kTipZ = 2e6;
@@ -118,47 +143,83 @@ QPoint ObjectEditing::visibleCentre() const {
   return QPoint(static_cast<int>(std::trunc(centre.x())), static_cast<int>(std::trunc(centre.y())));
 }
 
+QRect ObjectEditing::visiblePage() const {
+  const QRect viewport = parts_.pageView.mapToScene(parts_.pageView.viewport()->rect()).boundingRect().toRect();
+  const QRect page = parts_.picture.rect().toRect();
+  return page.isEmpty() ? viewport : viewport.intersected(page);
+}
+
+QPoint ObjectEditing::addingSpot() const {
+  const QPoint centre = visibleCentre();
+  const views::PageObjectView* last = added_.id ? parts_.shown.viewById(added_.id) : nullptr;
+  // The object added last still sits where it was put: the next one goes
+  // down and to the right of it.
+  if (last && added_.centre == centre && last->frame() == added_.frame)
+    return added_.spot + QPoint(kAddingStep, kAddingStep);
+  return centre;
+}
+
+void ObjectEditing::placeAdded(const document::PageItem& item, QPoint spot) {
+  views::Rect frame = views::onPanel(item.frame());
+  const QRect visible = visiblePage();
+  // Leaving the visible page at the right or the bottom, it wraps back to
+  // its left or top edge.
+  int dx = 0;
+  int dy = 0;
+  if (frame.right > visible.right() + 1 && frame.width() <= visible.width()) dx = visible.left() - frame.left;
+  if (frame.bottom > visible.bottom() + 1 && frame.height() <= visible.height()) dy = visible.top() - frame.top;
+  if (dx != 0 || dy != 0) {
+    frame = views::Rect{frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+    parts_.controller.placeItem(item.id(), views::offPanel(frame), item.rotation);
+    spot += QPoint(dx, dy);
+  }
+  added_ = {item.id(), visibleCentre(), spot, frame};
+}
+
 void ObjectEditing::addText() {
   if (!editMode_) return;
   parts_.history.prepare();
   deselectCurrent();
-  const QPoint centre = visibleCentre();
+  const QPoint spot = addingSpot();
   const document::PageItem* item =
-      parts_.controller.addTextItem(centre.x() - document::kPageMargin, centre.y() - document::kPageMargin);
+      parts_.controller.addTextItem(spot.x() - document::kPageMargin, spot.y() - document::kPageMargin);
+  if (item) placeAdded(*item, spot);
   views::PageObjectView* view = item ? parts_.shown.reveal(item->id()) : nullptr;
   views::TextBlockView* block = view ? view->asTextBlock() : nullptr;
   if (!block) return;
-  // The edit stays disabled until the user starts editing.
-  block->edit->setFocus();
   views::setSelected(block, true);
-  block->edit->caretToEnd();
   parts_.selectionFrame.attach(block);
   parts_.selectionFrame.showHandles(true);
   parts_.selection.setCurrent(block);
   setObjectCommandsEnabled(true);
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Text"),
                                                  document::ObjectStep::Change::Add, block->id()));
+  // The new block takes what is typed next.
+  parts_.pageView.setFocus(Qt::OtherFocusReason);
+  block->beginEditing();
 }
 
 void ObjectEditing::addImage() {
   if (!editMode_) return;
   const FileQuestion question{QStringLiteral("Open file"),
                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), {},
-                              kPictureFilters};
+                              pictureFileFilters()};
   const QString path = parts_.prompts.openFile(&parts_.window, question);
   if (path.isEmpty()) return;
   parts_.history.prepare();
   deselectCurrent();
   parts_.selectionFrame.showHandles(false);
-  const QPoint centre = visibleCentre();
-  const document::PageItem* item = parts_.controller.addPictureItem(path, centre.x() - document::kPageMargin,
-                                                                    centre.y() - document::kPageMargin);
+  const QPoint spot = addingSpot();
+  const document::PageItem* item = parts_.controller.addPictureItem(path, spot.x() - document::kPageMargin,
+                                                                    spot.y() - document::kPageMargin);
+  if (item) placeAdded(*item, spot);
   views::PageObjectView* picture = item ? parts_.shown.reveal(item->id()) : nullptr;
   if (!picture) {
     parts_.prompts.warn(&parts_.window, QStringLiteral("Add Image"),
                         QStringLiteral("Cannot read a picture from %1.").arg(path));
     return;
   }
+  views::setSelected(picture, true);
   parts_.selectionFrame.attach(picture);
   parts_.selectionFrame.showHandles(true);
   parts_.shown.refreshTextBlocks();
@@ -263,6 +324,15 @@ void ObjectEditing::moveCurrentBy(int dx, int dy, bool continues) {
   view->setFrame(f, nullptr);
   parts_.history.record(new document::PlacementStep(parts_.controller, QStringLiteral("Move"), view->id(), before,
                                                     document::placementOf(view->item()), continues));
+}
+
+void ObjectEditing::nudgeCurrentBy(int dx, int dy) {
+  views::PageObjectView* view = currentView();
+  if (!view) return;
+  const document::ItemId id = view->id();
+  parts_.history.prepare();  // typing under way is a step of its own first
+  moveCurrentBy(dx, dy, parts_.history.nudgeContinues(id));
+  parts_.history.nudgeRecorded(id);
 }
 
 bool ObjectEditing::endTextEditing() {

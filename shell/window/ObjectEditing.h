@@ -7,10 +7,14 @@
 // Main thread only.
 #pragma once
 
+#include "document/PageItem.h"
+#include "views/PageObjectView.h"
 #include "views/ViewObserver.h"
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QStringList>
 
 class QGraphicsPixmapItem;
 class QGraphicsView;
@@ -29,6 +33,7 @@ class SelectionFrame;
 namespace window {
 
 class EditHistory;
+class PagePicture;
 class PageSelection;
 class Ribbon;
 class TextFormatting;
@@ -48,9 +53,12 @@ class ObjectEditing : public QObject, public views::ViewObserver {
     TextFormatting& formatting;
     QWidget& window;  // parent of the picture dialog
     EditHistory& history;
+    PagePicture& picture;  // where the page lies on the page panel
   };
   // The rotation angles Rotate steps through, shared by all objects.
   static constexpr int kRotations[4] = {0, 90, 180, 270};
+  // How far apart, right and down, objects added one after the other land.
+  static constexpr int kAddingStep = 20;
 
   ObjectEditing(const Parts& parts, QObject* parent);
 
@@ -62,7 +70,11 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   void viewMode();
   void editModeOn();
   // A new text block, or the picture chosen in the picture dialog, at the
-  // centre of the visible page area; it becomes the current view.
+  // centre of the visible page area, or kAddingStep down and to the right of
+  // the object added last while that one still sits where it was put
+  // (wrapping back to the visible page's left or top edge where it would
+  // leave it); it becomes the current view, selected. A new text block is
+  // being edited, with the keyboard focus: typing goes into it.
   void addText();
   void addImage();
   void rotate();
@@ -88,9 +100,12 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // after the last) becomes current.
   void selectNextObject();
   // The current view moved by (dx, dy), its size kept: a step of the edit
-  // history, or part of the last one when the move `continues` it (a key
-  // held down).
+  // history, or part of the last one when the move `continues` it (a run
+  // of nudges).
   void moveCurrentBy(int dx, int dy, bool continues = false);
+  // An arrow key's nudge of the current view by (dx, dy): a run of nudges
+  // of one object is one step of the edit history (see EditHistory).
+  void nudgeCurrentBy(int dx, int dy);
   // The current text block stops taking text input; it stays selected.
   // False when no text block was being edited.
   bool endTextEditing();
@@ -115,6 +130,13 @@ class ObjectEditing : public QObject, public views::ViewObserver {
 
  private:
   void deselectCurrent();
+  // The part of the page the page area shows, in page panel coordinates.
+  QRect visiblePage() const;
+  // Where the centre of the next added object goes.
+  QPoint addingSpot() const;
+  // `item`, just added at `spot`, kept inside the visible page and noted as
+  // the object added last.
+  void placeAdded(const document::PageItem& item, QPoint spot);
   void setObjectCommandsEnabled(bool enabled);  // Rotate and Remove
   void placeTip(views::PageObjectView& view, bool hideIfFits);
   // The more-text tip under `block` when it is current and its text does
@@ -126,6 +148,18 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   bool editMode_ = true;
   int rotationStep_ = 0;
   QGraphicsPixmapItem* tip_ = nullptr;  // owned by the page panel
+  // The object added last: where the visible centre was, the spot it was
+  // put at, and its frame then (page panel coordinates).
+  struct Added {
+    document::ItemId id = 0;
+    QPoint centre;
+    QPoint spot;
+    views::Rect frame;
+  } added_;
 };
+
+// The picture dialog's filters: all pictures first, then each format the
+// picture library reads.
+QStringList pictureFileFilters();
 
 }  // namespace window

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace window {
 
 namespace {
@@ -74,7 +76,8 @@ QFrame* separator(QWidget* parent) {
 
 // A tab page in a window narrower than its groups scrolls sideways: its
 // height takes the scroll bar only while the bar shows, so that the ribbon
-// looks the same whenever everything fits.
+// looks the same whenever everything fits. The ribbon fits every page to
+// its width, shown or not: the tallest page sets the ribbon's height.
 class TabPageScroll : public QScrollArea {
  public:
   explicit TabPageScroll(QWidget* parent) : QScrollArea(parent) {
@@ -84,16 +87,10 @@ class TabPageScroll : public QScrollArea {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   }
-  void fitHeight() {
+  void fitHeight(int width) {
     if (!widget()) return;
-    const bool scrolls = widget()->minimumWidth() > width();
+    const bool scrolls = widget()->minimumWidth() > width;
     setFixedHeight(widget()->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0));
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QScrollArea::resizeEvent(event);
-    fitHeight();
   }
 };
 
@@ -116,7 +113,7 @@ QWidget* tabPage(QWidget* parent, std::initializer_list<QWidget*> groups) {
   // rather than cutting their captions.
   page->setMinimumWidth(page->sizeHint().width());
   scroll->setWidget(page);
-  scroll->fitHeight();
+  scroll->fitHeight(std::numeric_limits<int>::max());
   return scroll;
 }
 
@@ -182,6 +179,12 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   rotateButton->setEnabled(false);
   removeButton->setEnabled(false);
   for (QWidget* control : formattingControls()) control->setEnabled(false);
+}
+
+void Ribbon::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (int k = 0; k < pages_->count(); ++k)
+    if (auto* page = dynamic_cast<TabPageScroll*>(pages_->widget(k))) page->fitHeight(event->size().width());
 }
 
 QWidget* Ribbon::makeEditPage() {

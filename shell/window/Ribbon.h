@@ -72,6 +72,10 @@ class Ribbon : public QWidget {
   // alignment, size steps), which start disabled.
   QList<QWidget*> formattingControls() const;
 
+ protected:
+  // Each tab page takes the room of a scroll bar only while it needs one.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QWidget* makeEditPage();
   QWidget* makePagePage();

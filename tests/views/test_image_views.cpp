@@ -20,13 +20,13 @@ bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
 
 class ImageViews : public ViewsFixture {};
 
-TEST_F(ImageViews, CreateSetsGeometryKindAndSelectionWithoutNotifying) {
+TEST_F(ImageViews, CreateSetsGeometryAndKindUnselectedWithoutNotifying) {
   document::PageItem& item = pictureItem(Rect{10, 20, 110, 70});
   PictureView view(&scene_, item);
   EXPECT_TRUE(view.isPicture());
   EXPECT_EQ(view.id(), item.id());
   EXPECT_EQ(item.frame(), (Rect{0, 10, 100, 60}));  // page pixels
-  EXPECT_EQ(view.selected, 1);
+  EXPECT_EQ(view.selected, 0);  // the first press selects it
   EXPECT_EQ(view.parentControl, &scene_);
   EXPECT_EQ(view.frame(), (Rect{10, 20, 110, 70}));
   EXPECT_EQ(view.contentRect(), (Rect{0, 0, 100, 50}));
@@ -171,6 +171,7 @@ TEST_F(ImageViews, MouseRulesOfThePictureControl) {
     int downs = 0;
     void mouseDownWhenSelected(int, int) override { ++downs; }
   } selectedView(&scene_, pictureItem(Rect{0, 0, 50, 50}));
+  selectedView.selected = 1;
   selectedView.imageControl->mousePressed(5, 5);  // already selected: no selection, a click
   EXPECT_EQ(selectedView.downs, 1);
   EXPECT_TRUE(main_.log.empty());

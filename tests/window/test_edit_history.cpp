@@ -146,9 +146,10 @@ class EditHistoryTest : public WindowTest {
   }
 
   // A new text block holding `text`, clear of the document's own text,
-  // selected: the current view.
+  // selected and not being edited: the current view.
   views::TextBlockView* addBlock(const QString& text = QStringLiteral("Some words"), QPoint at = {100, 600}) {
     window_->objects().addText();
+    window_->objects().endTextEditing();
     views::TextBlockView* block = currentBlock();
     if (!block) return nullptr;
     window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);
@@ -277,6 +278,93 @@ TEST_F(EditHistoryTest, EachKindOfStepIsUndoneAndRedoneAndSavedAsRedone) {
 }
 
 // --- Across pages ----------------------------------------------------------------------
+
+// Arrow-key nudges in a row are one step, as a drag is; the run ends with
+// another object, anything else recorded or undone, or a pause.
+TEST_F(EditHistoryTest, ARunOfNudgesIsOneStep) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::ObjectEditing& objects = window_->objects();
+  views::TextBlockView* a = addBlock(QStringLiteral("First"), QPoint(100, 600));
+  views::TextBlockView* b = addBlock(QStringLiteral("Second"), QPoint(300, 600));
+  ASSERT_TRUE(a && b);
+  const views::ObjectId aId = a->id();
+  const auto tap = [&](int code) { key(code); };
+  const auto left = [&] { return current()->frame().left; };
+  const struct {
+    const char* run;
+    std::function<void()> act;
+    int steps;      // steps the run added
+    int undoneBy;   // how far back one undo moves the object last nudged
+  } cases[] = {
+      {"three taps", [&] { tap(Qt::Key_Right); tap(Qt::Key_Right); tap(Qt::Key_Down); tap(Qt::Key_Right); }, 1, 3},
+      {"a key held down", [&] {
+         tap(Qt::Key_Right);
+         key(Qt::Key_Right, Qt::NoModifier, true);
+         key(Qt::Key_Right, Qt::NoModifier, true);
+       }, 1, 3},
+      {"another object between", [&] {
+         tap(Qt::Key_Right);
+         objects.makeCurrent(pageViews().viewById(aId));
+         tap(Qt::Key_Right);
+         tap(Qt::Key_Right);
+       }, 2, 2},
+      {"a rotation between", [&] {
+         tap(Qt::Key_Right);
+         objects.rotate();
+         tap(Qt::Key_Right);
+       }, 3, 1},
+      {"an undo between", [&] {
+         tap(Qt::Key_Right);
+         tap(Qt::Key_Right);
+         window_->history().undo();
+         tap(Qt::Key_Right);
+       }, 1, 1},
+      {"a pause between", [&] {
+         tap(Qt::Key_Right);
+         QTest::qWait(window::EditHistory::kNudgePauseMs + 100);
+         tap(Qt::Key_Right);
+       }, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    objects.makeCurrent(b);
+    objects.reset();  // the redo before ended any run
+    const int before = stack().count();
+    c.act();
+    EXPECT_EQ(stack().count() - before, c.steps);
+    const int at = left();
+    window_->history().undo();
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(at - left(), c.undoneBy);
+    window_->history().redo();
+    b = pageViews().viewById(b->id())->asTextBlock();
+  }
+}
+
+// Add Text leaves the new block being edited; Ctrl+Z there, before any
+// typing, takes the block away, and Ctrl+Y brings it back.
+TEST_F(EditHistoryTest, CtrlZRightAfterAddTextUndoesIt) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const size_t before = pageViews().views().size();
+  ribbon().addTextButton->click();
+  ASSERT_NE(currentBlock(), nullptr);
+  ASSERT_TRUE(currentBlock()->editing);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(pageViews().views().size(), before);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(pageViews().views().size(), before + 1);
+  // Once typed into, the block's Ctrl+Z is its editor's own.
+  ribbon().addTextButton->click();
+  ASSERT_NE(currentBlock(), nullptr);
+  QTest::keyClicks(window_->pageView(), QStringLiteral("ab"));
+  ASSERT_EQ(currentBlock()->edit->text(), QStringLiteral("ab"));
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(pageViews().views().size(), before + 2);
+  ASSERT_NE(currentBlock(), nullptr);
+  EXPECT_NE(currentBlock()->edit->text(), QStringLiteral("ab"));
+}
 
 TEST_F(EditHistoryTest, ASequenceAcrossTwoPagesGoesBackAndForthShowingEachStepsPage) {
   NEEDS_CORPUS();

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -69,9 +71,11 @@ class PageObjectsTest : public WindowTest {
   }
 
   // A new text block (added at the visible centre), moved with its top left
-  // to `at`, clear of the document's own text: the current view.
+  // to `at`, clear of the document's own text: the current view, selected
+  // and no longer being edited.
   views::TextBlockView* addText(QPoint at = QPoint(100, 600)) {
     window_->objects().addText();
+    window_->objects().endTextEditing();
     views::TextBlockView* block = current() ? current()->asTextBlock() : nullptr;
     if (block) window_->objects().moveCurrentBy(at.x() - block->frame().left, at.y() - block->frame().top);
     return block;
@@ -729,3 +733,280 @@ TEST_F(PageObjectsTest, ZoomRendersThePageForTheScaleAndKeepsObjectsEditable) {
 }
 
 }  // namespace
+
+// --- Handles and the first click -------------------------------------------------
+
+// Each handle of a text block and of a picture, dragged through the window's
+// mouse routing in several moves, out and in: the frame changes along the
+// handle's own edges only, and nothing moves the object instead.
+TEST_F(PageObjectsTest, EveryHandleResizesAlongItsOwnEdges) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage image(160, 120, QImage::Format_RGB32);
+  image.fill(QColor(40, 160, 90));
+  const QString picturePath = tempFile(QStringLiteral("handles.png"));
+  ASSERT_TRUE(image.save(picturePath));
+  const struct {
+    int handle;
+    QPoint drag;
+    int left, top, right, bottom;  // how far each edge moves
+  } cases[] = {
+      {0, {-20, -10}, -20, -10, 0, 0}, {0, {12, 6}, 12, 6, 0, 0},
+      {1, {0, -15}, 0, -15, 0, 0},     {1, {9, 12}, 0, 12, 0, 0},
+      {2, {20, -10}, 0, -10, 20, 0},   {2, {-12, 6}, 0, 6, -12, 0},
+      {3, {-20, 0}, -20, 0, 0, 0},     {3, {25, 7}, 25, 0, 0, 0},
+      {4, {30, 0}, 0, 0, 30, 0},       {4, {-30, 12}, 0, 0, -30, 0},
+      {5, {-20, 10}, -20, 0, 0, 10},   {5, {12, -6}, 12, 0, 0, -6},
+      {6, {0, 25}, 0, 0, 0, 25},       {6, {-9, -12}, 0, 0, 0, -12},
+      {7, {20, 10}, 0, 0, 20, 10},     {7, {-12, -6}, 0, 0, -12, -6},
+  };
+  for (const bool picture : {false, true}) {
+    views::PageObjectView* object = nullptr;
+    if (picture) {
+      prompts_.openAnswers = {picturePath};
+      window_->objects().addImage();
+      object = current();
+      ASSERT_NE(object, nullptr);
+      window_->objects().moveCurrentBy(300 - object->frame().left, 550 - object->frame().top);
+    } else {
+      object = addText(QPoint(100, 550));
+      ASSERT_NE(object, nullptr);
+    }
+    for (const auto& c : cases) {
+      for (const int moves : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << (picture ? "picture" : "text") << " handle " << c.handle << " by "
+                                        << c.drag.x() << "," << c.drag.y() << " in " << moves);
+        click(QPoint(15, 15));
+        click(inside(object));  // selected, not being edited
+        ASSERT_TRUE(object->selected);
+        const Rect before = object->frame();
+        const QPoint grab = views::SelectionFrame::handlePlaces(before)[c.handle] + QPoint(4, 4);
+        mouse(QEvent::MouseButtonPress, grab);
+        for (int k = 1; k <= moves; ++k) mouse(QEvent::MouseMove, grab + c.drag * k / moves);
+        mouse(QEvent::MouseButtonRelease, grab + c.drag, Qt::NoButton);
+        const Rect after = object->frame();
+        EXPECT_EQ(after.left - before.left, c.left);
+        EXPECT_EQ(after.top - before.top, c.top);
+        EXPECT_EQ(after.right - before.right, c.right);
+        EXPECT_EQ(after.bottom - before.bottom, c.bottom);
+        EXPECT_EQ(window_->selectionFrame().handles[c.handle]->bounds().left,
+                  views::SelectionFrame::handlePlaces(after)[c.handle].x());
+        // Back to where it was, for the next case.
+        ASSERT_TRUE(controller().placeItem(object->id(), views::offPanel(before), 0));
+        object->showItem();
+      }
+    }
+  }
+}
+
+// Right after a document opens, the first click on one of its pictures
+// selects it: the handles show and Rotate and Remove are on.
+TEST_F(PageObjectsTest, TheFirstClickOnAPictureSelectsIt) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument("14.0/REG-TST2-pub2010.pub"));
+  window_->pages().selectPage(2);
+  QCoreApplication::processEvents();
+  views::PageObjectView* picture = nullptr;
+  for (const auto& v : pageViews().views())
+    if (v->isPicture() && pageViews().viewAt(inside(v.get()).x(), inside(v.get()).y()) == v.get()) picture = v.get();
+  ASSERT_NE(picture, nullptr) << "no picture on top of the page";
+  EXPECT_FALSE(picture->selected);
+  click(inside(picture));
+  EXPECT_EQ(current(), picture);
+  EXPECT_TRUE(picture->selected);
+  EXPECT_TRUE(ribbon().rotateButton->isEnabled());
+  EXPECT_TRUE(ribbon().removeButton->isEnabled());
+  EXPECT_EQ(window_->selectionFrame().target, picture);
+  EXPECT_TRUE(window_->selectionFrame().handles[7]->isVisible());
+  // Another picture, or a text block after it, takes the selection over.
+  for (const auto& v : pageViews().views()) {
+    if (v.get() == picture || pageViews().viewAt(inside(v.get()).x(), inside(v.get()).y()) != v.get()) continue;
+    click(inside(v.get()));
+    EXPECT_EQ(current(), v.get());
+    EXPECT_TRUE(v->selected);
+    EXPECT_FALSE(picture->selected);
+    break;
+  }
+}
+
+// --- Adding objects -----------------------------------------------------------------
+
+// Add Text, and the keys typed next through the window's input routing go
+// into the new block: no click, no double click first.
+TEST_F(PageObjectsTest, AddTextTakesTheTypingAtOnce) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  for (const char* before : {"nothing selected", "a block of the page being edited"}) {
+    SCOPED_TRACE(before);
+    if (QLatin1String(before) != QLatin1String("nothing selected")) {
+      views::PageObjectView* own = pageViews().views().front().get();
+      click(QPoint(15, 15));
+      click(inside(own));
+      click(inside(own));
+      ASSERT_TRUE(own->asTextBlock() && own->asTextBlock()->editing);
+    }
+    ribbon().addTextButton->click();
+    views::TextBlockView* block = current() ? current()->asTextBlock() : nullptr;
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->selected);
+    EXPECT_TRUE(block->editing);
+    for (const QChar c : QStringLiteral("Hello")) key(c.unicode(), QString(c));
+    EXPECT_EQ(block->edit->text(), QStringLiteral("Hello"));
+    // Escape ends the editing; arrows then move the block again.
+    key(Qt::Key_Escape);
+    const Rect at = block->frame();
+    key(Qt::Key_Right);
+    EXPECT_EQ(block->frame().left, at.left + 1);
+  }
+}
+
+// Objects added one after another land 20 page pixels apart, down and to
+// the right, inside the visible page (wrapping back to its left or top
+// edge); one moved away frees the middle again.
+TEST_F(PageObjectsTest, AddedObjectsStepAwayFromTheLastAndStayOnTheVisiblePage) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage image(100, 80, QImage::Format_RGB32);
+  image.fill(QColor(200, 60, 30));
+  const QString picturePath = tempFile(QStringLiteral("added.png"));
+  ASSERT_TRUE(image.save(picturePath));
+  window::ObjectEditing& objects = window_->objects();
+  const QRect visible = view().mapToScene(view().viewport()->rect()).boundingRect().toRect().intersected(
+      window_->pagePicture().rect().toRect());
+  const auto centreOf = [](const Rect& f) { return QPoint((f.left + f.right) / 2, (f.top + f.bottom) / 2); };
+  const QPoint middle = objects.visibleCentre();
+  std::vector<Rect> frames;
+  int wraps = 0;
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    if (k % 3 == 2) {
+      prompts_.openAnswers = {picturePath};
+      objects.addImage();
+    } else {
+      objects.addText();
+    }
+    ASSERT_NE(current(), nullptr);
+    const Rect f = current()->frame();
+    EXPECT_TRUE(visible.contains(QRect(f.left, f.top, f.width(), f.height())));
+    if (k == 0) {
+      EXPECT_NEAR(centreOf(f).x(), middle.x(), 1);
+      EXPECT_NEAR(centreOf(f).y(), middle.y(), 1);
+    } else {
+      const QPoint step = centreOf(f) - centreOf(frames.back());
+      if (f.left == visible.left() || f.top == visible.top()) {
+        ++wraps;
+      } else {
+        EXPECT_NEAR(step.x(), 20, 1);
+        EXPECT_NEAR(step.y(), 20, 1);
+      }
+    }
+    frames.push_back(f);
+  }
+  EXPECT_GE(wraps, 1);
+  // The last one moved away: the next goes to the middle.
+  objects.endTextEditing();
+  objects.moveCurrentBy(0, 5);
+  objects.addText();
+  ASSERT_NE(current(), nullptr);
+  EXPECT_NEAR(centreOf(current()->frame()).x(), middle.x(), 1);
+  EXPECT_NEAR(centreOf(current()->frame()).y(), middle.y(), 1);
+}
+
+// The Add Image dialog offers every picture the picture library reads,
+// whatever the case of the extension, and nothing else.
+TEST(PictureFileFilters, EveryReadablePictureAndNothingElse) {
+  const QStringList filters = window::pictureFileFilters();
+  ASSERT_FALSE(filters.isEmpty());
+  const auto matches = [](const QString& filter, const QString& name) {
+    const qsizetype open = filter.indexOf(QLatin1Char('('));
+    const QString patterns = filter.mid(open + 1, filter.lastIndexOf(QLatin1Char(')')) - open - 1);
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+        return true;
+    return false;
+  };
+  const struct {
+    const char* name;
+    const char* filter;  // the start of its own filter; null: none
+  } cases[] = {
+      {"photo.jpg", "Joint"},  {"photo.JPG", "Joint"},     {"photo.jpeg", "Joint"}, {"photo.JPEG", "Joint"},
+      {"photo.jpe", "Joint"},  {"logo.png", "Portable"},   {"logo.PNG", "Portable"}, {"a.gif", "Graphics"},
+      {"scan.tif", "Tagged"},  {"scan.tiff", "Tagged"},    {"scan.TIF", "Tagged"},  {"old.bmp", "Bitmaps"},
+      {"shot.tga", "Truevision"}, {"shot.TGA", "Truevision"}, {"app.ico", "Icons"}, {"clip.emf", "Enhanced"},
+      {"clip.wmf", "Metafiles"}, {"clip.WMF", "Metafiles"},
+      {"notes.txt", nullptr},  {"book.pub", nullptr},      {"photo.jpgx", nullptr}, {"jpg", nullptr},
+  };
+  EXPECT_TRUE(filters.first().startsWith(QLatin1String("All (")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QLatin1String(c.name);
+    EXPECT_EQ(matches(filters.first(), name), c.filter != nullptr);
+    int own = 0;
+    for (const QString& filter : filters.mid(1))
+      if (matches(filter, name)) {
+        ++own;
+        EXPECT_TRUE(filter.startsWith(QLatin1String(c.filter ? c.filter : "?"))) << filter.toStdString();
+      }
+    EXPECT_EQ(own, c.filter ? 1 : 0);
+  }
+}
+
+TEST_F(PageObjectsTest, AddImageAsksWithThePictureFilters) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  prompts_.openAnswers = {QString()};
+  window_->objects().addImage();
+  ASSERT_FALSE(prompts_.fileQuestions.isEmpty());
+  EXPECT_EQ(prompts_.fileQuestions.back().filters, window::pictureFileFilters());
+}
+
+// A picture's transparent parts show what lies beneath it on the page panel,
+// its opaque parts cover it.
+TEST_F(PageObjectsTest, APicturesTransparentPartsShowWhatLiesBeneath) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QImage under(120, 100, QImage::Format_RGB32);
+  under.fill(QColor(220, 30, 30));
+  QImage over(120, 100, QImage::Format_ARGB32);
+  over.fill(Qt::transparent);
+  for (int y = 0; y < over.height(); ++y)
+    for (int x = over.width() / 2; x < over.width(); ++x) over.setPixelColor(x, y, QColor(20, 40, 210));
+  const QString underPath = tempFile(QStringLiteral("under.png"));
+  const QString overPath = tempFile(QStringLiteral("over.png"));
+  ASSERT_TRUE(under.save(underPath) && over.save(overPath));
+  prompts_.openAnswers = {underPath};
+  window_->objects().addImage();
+  ASSERT_NE(current(), nullptr);
+  const Rect bottom = current()->frame();
+  prompts_.openAnswers = {overPath};
+  window_->objects().addImage();
+  ASSERT_NE(current(), nullptr);
+  const Rect top = current()->frame();
+  window_->objects().clearSelection();  // no handles in the picture
+  ASSERT_TRUE(top.left < bottom.right && top.top < bottom.bottom);  // they overlap
+
+  const QRect area(QPoint(bottom.left, bottom.top), QPoint(top.right, top.bottom));
+  QImage shown(area.size(), QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  {
+    QPainter painter(&shown);
+    view().scene()->render(&painter, QRectF(shown.rect()), QRectF(area));
+  }
+  const auto at = [&](int x, int y) { return shown.pixelColor(x - area.left(), y - area.top()); };
+  const struct {
+    const char* where;
+    int x, y;
+    QColor expected;
+  } cases[] = {
+      {"transparent half over the red picture", top.left + 5, top.top + 5, QColor(220, 30, 30)},
+      {"opaque half", top.right - 5, top.top + 5, QColor(20, 40, 210)},
+      {"red picture alone", bottom.left + 5, bottom.top + 5, QColor(220, 30, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QColor pixel = at(c.x, c.y);
+    EXPECT_NEAR(pixel.red(), c.expected.red(), 8);
+    EXPECT_NEAR(pixel.green(), c.expected.green(), 8);
+    EXPECT_NEAR(pixel.blue(), c.expected.blue(), 8);
+  }
+}
