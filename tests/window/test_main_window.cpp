@@ -356,7 +356,8 @@ TEST_F(WindowTest, TheReminderFollowsTheSavingRemindSwitch) {
     EXPECT_EQ(prompts_.asked.contains(QStringLiteral("reminder")), c.reminded);
     const window::FileQuestion& question = prompts_.fileQuestions.last();
     EXPECT_EQ(question.title, QStringLiteral("Save file"));
-    EXPECT_EQ(question.fileName, QStringLiteral("text-format"));
+    // The name of the document saved: the Publisher file's, then the last package's.
+    EXPECT_EQ(question.fileName, n == 1 ? QStringLiteral("text-format") : QStringLiteral("saved%1").arg(n - 1));
     EXPECT_EQ(question.filters, QStringList{QStringLiteral("FOLX Document(*.folx)")});
   }
 
@@ -581,7 +582,7 @@ TEST_F(WindowTest, RecentDocumentsGrowByOpensAndShrinkByClicksOnMissingFiles) {
   ASSERT_TRUE(open(corpusFile(kOnePage)));  // once in the list
   const QString missing = tempFile(QStringLiteral("gone.pub"));
   w.settings().addRecent(missing);
-  EXPECT_EQ(w.settings().recentDocuments(), (QStringList{corpusFile(kOnePage), missing}));
+  EXPECT_EQ(w.settings().recentDocuments(), (QStringList{missing, corpusFile(kOnePage)}));  // newest first
 
   // The open document's entry does nothing; a missing file leaves the list.
   prompts_.asked.clear();

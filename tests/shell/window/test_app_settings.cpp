@@ -25,7 +25,7 @@ class AppSettingsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(AppSettingsTest, AddKeepsOneEntryPerExactPath) {
+TEST_F(AppSettingsTest, AddPutsTheDocumentOnTopOncePerFile) {
   window::AppSettings settings(configPath());
   EXPECT_TRUE(settings.recentDocuments().isEmpty());
   settings.addRecent("/home/u/A/b.pub");
@@ -33,9 +33,30 @@ TEST_F(AppSettingsTest, AddKeepsOneEntryPerExactPath) {
   settings.addRecent("/home/u/A/B.pub");  // another file on Linux
   settings.addRecent("/home/u/c.folx");
   EXPECT_EQ(settings.recentDocuments(),
-            QStringList({"/home/u/A/b.pub", "/home/u/A/B.pub", "/home/u/c.folx"}));
-  EXPECT_EQ(config(), "[RECENT]\nNames1=/home/u/A/b.pub\nNames2=/home/u/A/B.pub\n"
-                      "Names3=/home/u/c.folx\n");
+            QStringList({"/home/u/c.folx", "/home/u/A/B.pub", "/home/u/A/b.pub"}));
+  EXPECT_EQ(config(), "[RECENT]\nNames1=/home/u/c.folx\nNames2=/home/u/A/B.pub\n"
+                      "Names3=/home/u/A/b.pub\n");
+
+  // Each add moves its document to the top; the same file by another
+  // spelling of its path is the same entry.
+  const QString folder = dir_.path();
+  QFile(folder + "/d.pub").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(folder + "/d.pub", folder + "/link.pub"));
+  struct Case {
+    QString added;
+    QStringList list;
+  };
+  const Case cases[] = {
+      {"/home/u/A/b.pub", {"/home/u/A/b.pub", "/home/u/c.folx", "/home/u/A/B.pub"}},
+      {"/home/u/./A/../A/B.pub", {"/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "/d.pub", {folder + "/d.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "/link.pub", {folder + "/link.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "//d.pub", {folder + "//d.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+  };
+  for (const Case& c : cases) {
+    settings.addRecent(c.added);
+    EXPECT_EQ(settings.recentDocuments(), c.list) << c.added.toStdString();
+  }
 
   // A file name may hold a line break; it must not write settings of its own.
   const QByteArray before = config();
@@ -65,13 +86,44 @@ TEST_F(AppSettingsTest, RemoveShiftsLaterEntriesAndDeletesTheLastKey) {
   }
 }
 
-TEST_F(AppSettingsTest, KeysOutOfSequenceAreReadByPosition) {
-  writeConfig("[RECENT]\nNames1=x\nNames3=z\n");
+TEST_F(AppSettingsTest, KeysOutOfSequenceAreReadByPositionAndRewrittenInOrder) {
+  writeConfig("[RECENT]\nNames1=/x\nNames3=/z\n");
   window::AppSettings settings(configPath());
-  EXPECT_EQ(settings.recentDocuments(), QStringList({"x"}));  // count 2: Names1, Names2
-  settings.addRecent("w");                                    // written as Names3
-  EXPECT_EQ(settings.recentDocuments(), QStringList({"x"}));  // Names2 still empty
-  EXPECT_EQ(config(), "[RECENT]\nNames1=x\nNames3=w\n");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/x"}));  // count 2: Names1, Names2
+  settings.addRecent("/w");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/w", "/x"}));
+  EXPECT_EQ(config(), "[RECENT]\nNames1=/w\nNames2=/x\n");
+}
+
+TEST_F(AppSettingsTest, TheListKeepsTheNewestTen) {
+  // An older file with more entries still loads: its first ten are read.
+  QByteArray text = "[RECENT]\n";
+  for (int k = 1; k <= 12; ++k) text += "Names" + QByteArray::number(k) + "=/d" + QByteArray::number(k) + "\n";
+  writeConfig(text);
+  window::AppSettings settings(configPath());
+  QStringList expected;
+  for (int k = 1; k <= 10; ++k) expected << QStringLiteral("/d%1").arg(k);
+  EXPECT_EQ(settings.recentDocuments(), expected);
+
+  const struct {
+    const char* added;
+    int size;
+    const char* last;
+  } cases[] = {
+      {"/new", 10, "/d9"},    // the oldest ones go
+      {"/d5", 10, "/d9"},     // moved to the top: nothing goes
+      {"/d9", 10, "/d8"},
+  };
+  for (const auto& c : cases) {
+    settings.addRecent(c.added);
+    QStringList list = settings.recentDocuments();
+    EXPECT_EQ(list.size(), c.size) << c.added;
+    EXPECT_EQ(list.first(), QString(c.added)) << c.added;
+    EXPECT_EQ(list.last(), QString(c.last)) << c.added;
+    EXPECT_EQ(list.removeDuplicates(), 0) << c.added;
+  }
+  EXPECT_FALSE(config().contains("Names11"));
+  EXPECT_FALSE(config().contains("/d12"));
 }
 
 TEST_F(AppSettingsTest, ReminderSwitch) {
