@@ -99,7 +99,16 @@ TEST_F(DocumentCommandsTest, SaveWritesTheDocumentsPackageAndSaveAsAsks) {
   w.saveCommand();
   EXPECT_EQ(prompts_.asked, QStringList{});
   EXPECT_EQ(w.windowTitle(), QStringLiteral("first.folx"));
+  // The keys: Ctrl+S writes there, Ctrl+Shift+S asks.
+  QApplication::setActiveWindow(&w);
+  change();
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(prompts_.asked, QStringList{});
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("first.folx"));
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(prompts_.asked, (QStringList{"reminder", "save"}));
   // Closing forgets the target.
+  prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
   w.closeCommand();
   EXPECT_TRUE(w.saveTarget().isEmpty());
 }

@@ -404,7 +404,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
   const auto item = [&](const char* name) { return menu.findChild<QPushButton*>(QLatin1String(name)); };
   const auto shownItems = [&] {
     QStringList shown;
-    for (const char* name : {"openItem", "saveItem", "printItem", "closeItem", "exitItem"})
+    for (const char* name : {"openItem", "saveItem", "saveAsItem", "printItem", "closeItem", "exitItem"})
       if (item(name)->isVisible()) shown << QLatin1String(name);
     return shown.join(QLatin1Char(' '));
   };
@@ -421,6 +421,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
     bool stillOpen;
   } cases[] = {
       {"saveItem", {QStringLiteral("reminder"), QStringLiteral("save")}, true},  // the dialog cancelled
+      {"saveAsItem", {QStringLiteral("reminder"), QStringLiteral("save")}, true},
       {"printItem", {QStringLiteral("print")}, true},                            // the dialog cancelled
       {"closeItem", {}, false},  // an untouched document closes without a question
   };
@@ -428,7 +429,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
     SCOPED_TRACE(c.item);
     ribbon().fileButton->click();
     ASSERT_TRUE(menu.isVisible());
-    EXPECT_EQ(shownItems(), QStringLiteral("openItem saveItem printItem closeItem exitItem"));
+    EXPECT_EQ(shownItems(), QStringLiteral("openItem saveItem saveAsItem printItem closeItem exitItem"));
     prompts_.asked.clear();
     item(c.item)->click();
     QCoreApplication::processEvents();
