@@ -25,6 +25,7 @@
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -280,6 +281,7 @@ void MainWindow::connectCommands() {
   connect(ribbon_->fileButton, &QToolButton::clicked, this, &MainWindow::showAppMenu);
   connect(ribbon_->openButton, &QToolButton::clicked, this, &MainWindow::openCommand);
   connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
+  connect(ribbon_->saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
   connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
   connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
   connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });

@@ -9,10 +9,12 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,14 @@ TEST_F(DocumentCommandsTest, SaveWritesTheDocumentsPackageAndSaveAsAsks) {
   EXPECT_EQ(prompts_.asked, QStringList{});
   EXPECT_EQ(w.windowTitle(), QStringLiteral("first.folx"));
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(prompts_.asked, (QStringList{"reminder", "save"}));
+  // And the quick-access Save button: a click saves, its menu has Save As.
+  prompts_.asked.clear();
+  change();
+  ribbon().saveButton->click();
+  EXPECT_EQ(prompts_.asked, QStringList{});
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("first.folx"));
+  ribbon().saveAsAction->trigger();
   EXPECT_EQ(prompts_.asked, (QStringList{"reminder", "save"}));
   // Closing forgets the target.
   prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
