@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace window {
@@ -15,6 +16,8 @@ const QString kRecent = QStringLiteral("RECENT");
 const QString kFolx = QStringLiteral("FOLX");
 const QString kSavingRemind = QStringLiteral("Saving Remind");
 const QString kAbout = QStringLiteral("ABOUT");
+const QString kRecentOrder = QStringLiteral("RECENT ORDER");
+const QString kNewestFirst = QStringLiteral("Newest First");
 const QString kFolders = QStringLiteral("FOLDERS");
 const QString kLastFolder = QStringLiteral("Last Folder");
 
@@ -41,15 +44,21 @@ QString AppSettings::defaultFile() {
 QStringList AppSettings::recentDocuments() const {
   QStringList paths;
   const int count = ini_.keyCount(kRecent);
-  for (int k = 1; k <= count && paths.size() < kMaxRecent; ++k) {
+  for (int k = 1; k <= count; ++k) {
     const QString path = ini_.value(kRecent, recentKey(k));
     if (!path.isEmpty()) paths << path;
   }
+  // A list written before the order was kept newest first holds its oldest first.
+  if (ini_.intValue(kRecentOrder, kNewestFirst, 0) == 0) std::reverse(paths.begin(), paths.end());
+  if (paths.size() > kMaxRecent) paths.resize(kMaxRecent);
   return paths;
 }
 
 void AppSettings::writeRecent(const QStringList& paths) {
   const int count = ini_.keyCount(kRecent);
+  if (ini_.intValue(kRecentOrder, kNewestFirst, 0) == 0 &&
+      !ini_.setValue(kRecentOrder, kNewestFirst, QStringLiteral("1")))
+    return;
   for (int k = 1; k <= paths.size(); ++k)
     if (!ini_.setValue(kRecent, recentKey(k), paths[k - 1])) return;
   // Keys past the list go, also those an older file held out of sequence.

@@ -1,6 +1,7 @@
 // The application's settings file, Config.ini in the application data folder:
 // the recent documents (section "RECENT", keys "Names1", "Names2", ... newest
-// first), the FOLX reminder switch (section "FOLX", key "Saving Remind") and
+// first, as section "RECENT ORDER" says with "Newest First=1"; a list written
+// without it holds its oldest first), the FOLX reminder switch (section "FOLX", key "Saving Remind") and
 // the folder the file dialogs last chose from (section "FOLDERS") and the
 // About dialog's home and support addresses (section "ABOUT"). Every call
 // reads or writes the file at once; nothing is cached.
@@ -27,8 +28,9 @@ class AppSettings {
 
   // The recent documents, newest first: "Names" + 1 to "Names" + count, where
   // count is the number of key lines in "RECENT" whatever their keys (so keys
-  // out of sequence are read by position); empty values are left out, and
-  // no more than kMaxRecent are read. Empty when the file does not exist.
+  // out of sequence are read by position), turned round when the list was
+  // written oldest first; empty values are left out, and no more than
+  // kMaxRecent are given. Empty when the file does not exist.
   QStringList recentDocuments() const;
 
   // Puts `path` at the top of the list (a document opened or saved): an

@@ -34,8 +34,10 @@ TEST_F(AppSettingsTest, AddPutsTheDocumentOnTopOncePerFile) {
   settings.addRecent("/home/u/c.folx");
   EXPECT_EQ(settings.recentDocuments(),
             QStringList({"/home/u/c.folx", "/home/u/A/B.pub", "/home/u/A/b.pub"}));
-  EXPECT_EQ(config(), "[RECENT]\nNames1=/home/u/c.folx\nNames2=/home/u/A/B.pub\n"
-                      "Names3=/home/u/A/b.pub\n");
+  EXPECT_TRUE(config().endsWith("[RECENT]\nNames1=/home/u/c.folx\nNames2=/home/u/A/B.pub\n"
+                                "Names3=/home/u/A/b.pub\n"))
+      << config().toStdString();
+  EXPECT_TRUE(config().contains("[RECENT ORDER]\nNewest First=1\n")) << config().toStdString();
 
   // Each add moves its document to the top; the same file by another
   // spelling of its path is the same entry.
@@ -78,7 +80,7 @@ TEST_F(AppSettingsTest, RemoveShiftsLaterEntriesAndDeletesTheLastKey) {
       {"w", {"x", "y", "z"}},
   };
   for (const Case& c : cases) {
-    writeConfig("[RECENT]\nNames1=x\nNames2=y\nNames3=z\n");
+    writeConfig("[RECENT ORDER]\nNewest First=1\n[RECENT]\nNames1=x\nNames2=y\nNames3=z\n");
     window::AppSettings settings(configPath());
     settings.removeRecent(c.removed);
     EXPECT_EQ(settings.recentDocuments(), c.left) << c.removed;
@@ -92,17 +94,30 @@ TEST_F(AppSettingsTest, KeysOutOfSequenceAreReadByPositionAndRewrittenInOrder) {
   EXPECT_EQ(settings.recentDocuments(), QStringList({"/x"}));  // count 2: Names1, Names2
   settings.addRecent("/w");
   EXPECT_EQ(settings.recentDocuments(), QStringList({"/w", "/x"}));
-  EXPECT_EQ(config(), "[RECENT]\nNames1=/w\nNames2=/x\n");
+  EXPECT_TRUE(config().startsWith("[RECENT]\nNames1=/w\nNames2=/x\n")) << config().toStdString();
+}
+
+TEST_F(AppSettingsTest, AListWrittenOldestFirstReadsNewestFirst) {
+  writeConfig("[FOLX]\nSaving Remind=0\n[RECENT]\nNames1=/old\nNames2=/mid\nNames3=/new\n");
+  window::AppSettings settings(configPath());
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/new", "/mid", "/old"}));
+  settings.addRecent("/old");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/old", "/new", "/mid"}));
+  EXPECT_FALSE(settings.savingRemindEnabled());  // the rest of the file kept
+  writeConfig("[RECENT]\nNames1=/old\nNames2=/mid\nNames3=/new\n");
+  settings.removeRecent("/mid");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/new", "/old"}));
 }
 
 TEST_F(AppSettingsTest, TheListKeepsTheNewestTen) {
-  // An older file with more entries still loads: its first ten are read.
+  // An older file with more entries, oldest first, still loads: its newest
+  // ten are read.
   QByteArray text = "[RECENT]\n";
   for (int k = 1; k <= 12; ++k) text += "Names" + QByteArray::number(k) + "=/d" + QByteArray::number(k) + "\n";
   writeConfig(text);
   window::AppSettings settings(configPath());
   QStringList expected;
-  for (int k = 1; k <= 10; ++k) expected << QStringLiteral("/d%1").arg(k);
+  for (int k = 12; k >= 3; --k) expected << QStringLiteral("/d%1").arg(k);
   EXPECT_EQ(settings.recentDocuments(), expected);
 
   const struct {
@@ -110,9 +125,9 @@ TEST_F(AppSettingsTest, TheListKeepsTheNewestTen) {
     int size;
     const char* last;
   } cases[] = {
-      {"/new", 10, "/d9"},    // the oldest ones go
-      {"/d5", 10, "/d9"},     // moved to the top: nothing goes
-      {"/d9", 10, "/d8"},
+      {"/new", 10, "/d4"},  // the oldest ones go
+      {"/d5", 10, "/d4"},   // moved to the top: nothing goes
+      {"/d4", 10, "/d6"},
   };
   for (const auto& c : cases) {
     settings.addRecent(c.added);
@@ -123,7 +138,7 @@ TEST_F(AppSettingsTest, TheListKeepsTheNewestTen) {
     EXPECT_EQ(list.removeDuplicates(), 0) << c.added;
   }
   EXPECT_FALSE(config().contains("Names11"));
-  EXPECT_FALSE(config().contains("/d12"));
+  EXPECT_FALSE(config().contains("/d3\n"));
 }
 
 TEST_F(AppSettingsTest, ReminderSwitch) {
