@@ -3,7 +3,6 @@
 #include "document/PageList.h"
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
-#include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/ScreenDpi.h"
 #include "document/PageItems.h"
@@ -93,7 +92,6 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
     onMainThread([this, written] {
       joinWorker();
       running_.store(false, std::memory_order_release);
-      if (reveal_ && written && QFileInfo::exists(target_)) platform::showInFileManager(target_);
       emit finished(written);
     });
   });

@@ -91,13 +91,6 @@ class ConversionPipeline : public QObject {
   // output, took at least one page and completed the file).
   bool lastExportWritten() const { return written_.load(std::memory_order_acquire); }
 
-  // Shows the written PDF in the file manager after an export; off for
-  // headless runs.
-  void setRevealResult(bool on) {
-    reveal_ = on;
-    office_.setRevealResult(on);
-  }
-
  signals:
   // The worker has begun the PDF (of a PDF export or an Office export's PDF stage).
   void started();
@@ -144,7 +137,6 @@ class ConversionPipeline : public QObject {
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
   int dpiX_ = 96;
   int dpiY_ = 96;
-  bool reveal_ = false;
   std::thread worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> written_{false};

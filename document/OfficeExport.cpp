@@ -2,7 +2,6 @@
 
 #include "engines/LibraryLoader.h"
 #include "platform/AppPaths.h"
-#include "platform/FileManager.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -172,7 +171,6 @@ bool OfficeExport::takeOverOfficeResult(const QString& produced) {
   const bool replaced = moved.ok();
   if (!replaced)
     error_ = QStringLiteral("the %1 could not be put there (%2)").arg(kindName(kind_), moved.text());
-  if (replaced && reveal_ && QFileInfo::exists(target_)) platform::showInFileManager(target_);
   cleanUp();
   return replaced;
 }

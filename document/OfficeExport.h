@@ -40,8 +40,6 @@ class OfficeExport : public QObject {
   // Where the export library is loaded from (default: platform::libraryFolder()).
   void setLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
   QString libraryFolder() const;
-  // Shows the written document in the file manager; off for headless runs.
-  void setRevealResult(bool on) { reveal_ = on; }
 
   // A new export of `kind` to `target` begins its PDF stage.
   void begin(const QString& target, engines::OfficeKind kind);
@@ -64,10 +62,9 @@ class OfficeExport : public QObject {
   // ignored); the export fails unless it had finished.
   void finishNow();
 
-  // Moves `produced` to the target, replacing a file there, then reveals
-  // the target and removes what the export left in the work folder: the
-  // Temp folder and the kind's output folder when empty, the intermediate
-  // PDF. A move that fails leaves a file already at the target as it was.
+  // Moves `produced` to the target, replacing a file there, then removes
+  // what the export left in the work folder: the Temp folder and the kind's
+  // output folder when empty, the intermediate PDF. A move that fails leaves a file already at the target as it was.
   // True when the target now holds the produced document.
   bool takeOverOfficeResult(const QString& produced);
 
@@ -92,7 +89,6 @@ class OfficeExport : public QObject {
   void cleanUp();
 
   QString libraryFolder_;
-  bool reveal_ = false;
   QString target_;
   engines::OfficeKind kind_ = engines::OfficeKind::Word;
   engines::OfficeRequest request_;  // the request being served, its report function apart

@@ -8,7 +8,6 @@
 #include "document/PageRendering.h"
 #include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
-#include "platform/FileManager.h"
 #include "platform/Folders.h"
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
@@ -206,12 +205,12 @@ platform::Result DocumentController::saveDocument(const QString& path) {
       return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
   }
 
-  if (!folx.packPackage())
-    return platform::Result::failure(
-        platform::Failure::Write, QStringLiteral("Cannot save %1: the package could not be written.").arg(path));
+  QString why;
+  if (!folx.packPackage(&why))
+    return platform::Result::failure(platform::Failure::Write,
+                                     QStringLiteral("Cannot save %1: %2.").arg(path, why));
   history_.setClean();
   setEditUnderWay(false);
-  platform::showInFileManager(path);
   return {};
 }
 

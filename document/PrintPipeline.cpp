@@ -4,7 +4,6 @@
 #include "document/PageItems.h"
 #include "libraries/common/TextPainting.h"
 #include "engines/LibraryLoader.h"
-#include "platform/FileManager.h"
 #include "platform/ScreenDpi.h"
 #include "pagemodel/PageObject.h"
 
@@ -164,8 +163,6 @@ void PageImageRun::next() {
   }
   running_ = false;
   lastWritten_ = last_;
-  if (job_.mode == PageImageMode::Images && reveal_ && !last_.isEmpty() && QFileInfo::exists(last_))
-    platform::showInFileManager(last_);
   emit finished(job_.first, job_.first + total);
 }
 

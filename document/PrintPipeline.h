@@ -75,9 +75,6 @@ class PageImageRun : public QObject {
   // How many of the last run's pages left a file.
   int filesWritten() const { return written_; }
 
-  // Shows the written file in the file manager after a picture export; off
-  // for headless runs.
-  void setRevealResult(bool on) { reveal_ = on; }
   // The pause after started() and before finished() that lets the window's
   // progress dialog show; a headless run has none to wait for.
   void setSettleTime(std::chrono::milliseconds pause) { settle_ = pause; }
@@ -98,7 +95,6 @@ class PageImageRun : public QObject {
   QString last_;
   QString lastWritten_;
   int written_ = 0;
-  bool reveal_ = false;
   std::chrono::milliseconds settle_{200};
 };
 

@@ -381,7 +381,7 @@ bool FolxPackage::writePageObjects(int pageIndex, const std::vector<SavedObject>
   return writeWhole(path, encodeObjects(records));
 }
 
-bool FolxPackage::packPackage() {
+bool FolxPackage::packPackage(QString* why) {
   const QString archive = packageFolder_ + QStringLiteral(".zip");
   const QString name = QFileInfo(packageFolder_).fileName();
   QFile::remove(archive);
@@ -403,28 +403,45 @@ bool FolxPackage::packPackage() {
   // Written beside the destination and renamed over it in one step: the
   // older file stays whole until the new one is complete.
   bool saved = false;
+  QString reason;
   if (packed && isFile(archive)) {
     QFile in(archive);
     QSaveFile out(documentPath_);
-    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+    if (!in.open(QIODevice::ReadOnly)) {
+      reason = in.errorString();
+    } else if (!out.open(QIODevice::WriteOnly)) {
+      reason = out.errorString();
+    } else {
       std::array<char, 64 * 1024> buffer;
       bool copied = true;
       for (;;) {
         const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0) copied = false;
+        if (read < 0) {
+          copied = false;
+          reason = in.errorString();
+        }
         if (read <= 0) break;
         if (out.write(buffer.data(), read) != read) {
           copied = false;
+          reason = out.errorString();
           break;
         }
       }
-      if (copied) saved = out.commit();
-      else out.cancelWriting();
+      if (copied) {
+        saved = out.commit();
+        if (!saved) reason = out.errorString();
+      } else {
+        out.cancelWriting();
+      }
     }
+  } else {
+    reason = QStringLiteral("the pages could not be packed");
   }
   QFile::remove(archive);
   resetFolder(packageFolder_);
-  return saved && isFile(documentPath_);
+  saved = saved && isFile(documentPath_);
+  if (!saved && why) *why = reason.isEmpty() ? QStringLiteral("the package could not be written") : reason;
+  return saved;
 }
 
 }  // namespace package

@@ -93,8 +93,10 @@ class FolxPackage {
   // staging folder, then written beside the destination under a temporary
   // name and renamed over it, so a failure leaves any older file as it was.
   // The staging folder is emptied in any case. False when any page lacks a
-  // file or the archive cannot be written.
-  bool packPackage();
+  // file or the archive cannot be written; `why` (may be null) then says
+  // why, with the system's reason when the destination could not be
+  // written ("Permission denied", "No space left on device").
+  bool packPackage(QString* why = nullptr);
 
   QString pageFolder(int pageIndex) const;
   QString thumbnailPath(int pageIndex) const;

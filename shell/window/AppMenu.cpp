@@ -138,10 +138,12 @@ QWidget* AppMenu::buildColumn() {
   connect(open, &QPushButton::clicked, open, [open] { open->setChecked(true); });
 
   saveItem_ = columnItem(QStringLiteral("Save"), QStringLiteral("saveItem"));
+  saveAsItem_ = columnItem(QStringLiteral("Save As"), QStringLiteral("saveAsItem"));
   printItem_ = columnItem(QStringLiteral("Print"), QStringLiteral("printItem"));
   closeItem_ = columnItem(QStringLiteral("Close"), QStringLiteral("closeItem"));
   auto* exit = columnItem(QStringLiteral("Exit"), QStringLiteral("exitItem"));
   connect(saveItem_, &QPushButton::clicked, this, &AppMenu::saveRequested);
+  connect(saveAsItem_, &QPushButton::clicked, this, &AppMenu::saveAsRequested);
   connect(printItem_, &QPushButton::clicked, this, &AppMenu::printRequested);
   connect(closeItem_, &QPushButton::clicked, this, &AppMenu::closeRequested);
   connect(exit, &QPushButton::clicked, this, &AppMenu::exitRequested);
@@ -151,7 +153,7 @@ QWidget* AppMenu::buildColumn() {
   items->setSpacing(0);
   items->addWidget(back, 0, Qt::AlignLeft);
   items->addSpacing(8);
-  for (QPushButton* item : {open, saveItem_, printItem_, closeItem_, exit}) items->addWidget(item);
+  for (QPushButton* item : {open, saveItem_, saveAsItem_, printItem_, closeItem_, exit}) items->addWidget(item);
   items->addStretch(1);
   return column;
 }
@@ -204,7 +206,7 @@ QWidget* AppMenu::buildOpenPage() {
 
 void AppMenu::setDocumentOpen(bool open) {
   documentOpen_ = open;
-  for (QPushButton* item : {saveItem_, printItem_, closeItem_}) item->setVisible(open);
+  for (QPushButton* item : {saveItem_, saveAsItem_, printItem_, closeItem_}) item->setVisible(open);
 }
 
 void AppMenu::setCurrentDocument(const QString& path) {

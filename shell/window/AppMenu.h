@@ -1,8 +1,9 @@
 // The application menu: a page over the whole work area, as office suites
 // show their File menu. A green column at the left holds a back button and the
-// items Open, Save, Print, Close and Exit; Save, Print and Close show only
-// while a document is open. Open's page beside it has a "Browse" button and the
-// "Recent Documents" list: one item per document, oldest first, with the file
+// items Open, Save, Save As, Print, Close and Exit; Save, Save As, Print and
+// Close show only while a document is open. Open's page beside it has a
+// "Browse" button and the "Recent Documents" list: one item per document, in
+// the order given (the settings keep the newest first), with the file
 // name as title, the full path as caption and a Publisher or a FOLX package
 // picture. The menu only reports what the user chose; the window acts on it.
 #pragma once
@@ -47,6 +48,7 @@ class AppMenu : public QWidget {
   // A recent entry whose file has gone: the window removes it and rebuilds.
   void recentMissing(const QString& path);
   void saveRequested();
+  void saveAsRequested();
   void printRequested();
   void closeRequested();
   void exitRequested();
@@ -66,6 +68,7 @@ class AppMenu : public QWidget {
   bool documentOpen_ = false;
   QString currentDocument_;
   QPushButton* saveItem_ = nullptr;
+  QPushButton* saveAsItem_ = nullptr;
   QPushButton* printItem_ = nullptr;
   QPushButton* closeItem_ = nullptr;
   QListWidget* recentList_ = nullptr;

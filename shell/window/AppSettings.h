@@ -1,7 +1,9 @@
 // The application's settings file, Config.ini in the application data folder:
-// the recent documents (section "RECENT", keys "Names1", "Names2", ... oldest
-// first), the FOLX reminder switch (section "FOLX", key "Saving Remind") and
-// the About dialog's home and support addresses (section "ABOUT"). Every call
+// the recent documents (section "RECENT", keys "Names1", "Names2", ... newest
+// first, as section "RECENT ORDER" says with "Newest First=1"; a list written
+// without it holds its oldest first), the FOLX reminder switch (section "FOLX", key "Saving Remind") and
+// the folder the file dialogs last chose from (section "FOLDERS") and the
+// About dialog's home and support addresses (section "ABOUT"). Every call
 // reads or writes the file at once; nothing is cached.
 #pragma once
 
@@ -21,19 +23,25 @@ class AppSettings {
 
   const QString& file() const { return ini_.path(); }
 
-  // The recent documents, oldest first: "Names" + 1 to "Names" + count, where
+  // At most this many recent documents are kept.
+  static constexpr int kMaxRecent = 10;
+
+  // The recent documents, newest first: "Names" + 1 to "Names" + count, where
   // count is the number of key lines in "RECENT" whatever their keys (so keys
-  // out of sequence are read by position); empty values are left out. Empty
-  // when the file does not exist.
+  // out of sequence are read by position), turned round when the list was
+  // written oldest first; empty values are left out, and no more than
+  // kMaxRecent are given. Empty when the file does not exist.
   QStringList recentDocuments() const;
 
-  // Adds `path` at the end of the list unless an entry equals it exactly
-  // (file names are case-sensitive). Creates the file when it is missing;
-  // does nothing when it cannot be created.
+  // Puts `path` at the top of the list (a document opened or saved): an
+  // entry naming the same file (same canonical absolute path) goes, and the
+  // list keeps its newest kMaxRecent. The keys are written again from
+  // "Names1" on. Creates the file when it is missing; does nothing when it
+  // cannot be created.
   void addRecent(const QString& path);
 
-  // Removes the first entry equal to `path`: the later entries move up one
-  // key and the last key is deleted. Nothing when the file does not exist.
+  // Removes the entry equal to `path`; the later entries move up one key.
+  // Nothing when the file does not exist.
   void removeRecent(const QString& path);
 
   // Whether Save shows the FOLX reminder: creates the file when it is missing;
@@ -45,11 +53,19 @@ class AppSettings {
   // Writes "Saving Remind" as "1" or "0".
   void setSavingRemind(bool enabled);
 
+  // The folder of the file last chosen in a file dialog (section "FOLDERS",
+  // key "Last Folder"); empty when none was.
+  QString lastFolder() const;
+  void setLastFolder(const QString& folder);
+
   // The About dialog's addresses; the maker's own when not set.
   QString homeAddress() const;
   QString supportAddress() const;
 
  private:
+  // Writes `paths` as "Names1" on and deletes the keys after them.
+  void writeRecent(const QStringList& paths);
+
   platform::IniFile ini_;
 };
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace window {
@@ -63,7 +64,9 @@ bool DialogPrompts::print(QWidget* parent, QPrinter& printer, int pageCount) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-CloseSaveAnswer DialogPrompts::closeSave(QWidget* parent) { return CloseSavePrompt::ask(parent); }
+CloseSaveAnswer DialogPrompts::closeSave(QWidget* parent, const QString& documentName) {
+  return CloseSavePrompt::ask(parent, documentName);
+}
 
 ReminderAnswer DialogPrompts::folxReminder(QWidget* parent) {
   ReminderAnswer answer;
@@ -71,13 +74,24 @@ ReminderAnswer DialogPrompts::folxReminder(QWidget* parent) {
   return answer;
 }
 
-bool DialogPrompts::deletePage(QWidget* parent) { return DeletePagePrompt::ask(parent); }
+bool DialogPrompts::deletePage(QWidget* parent, int pageNumber) {
+  return DeletePagePrompt::ask(parent, pageNumber);
+}
 
 QColor DialogPrompts::chooseColor(QWidget* parent, const QColor& initial) {
   return QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
 }
 
 void DialogPrompts::about(QWidget* parent, const AboutInfo& info) { AboutDialog::show(parent, info); }
+
+bool DialogPrompts::written(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* show = box.addButton(QStringLiteral("Show in Folder"), QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == show;
+}
 
 void DialogPrompts::warn(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::warning(parent, title, text);

@@ -11,11 +11,12 @@ class DialogPrompts : public WindowPrompts {
   QString openFile(QWidget* parent, const FileQuestion& question) override;
   QString saveFile(QWidget* parent, const FileQuestion& question) override;
   bool print(QWidget* parent, QPrinter& printer, int pageCount) override;
-  CloseSaveAnswer closeSave(QWidget* parent) override;
+  CloseSaveAnswer closeSave(QWidget* parent, const QString& documentName) override;
   ReminderAnswer folxReminder(QWidget* parent) override;
-  bool deletePage(QWidget* parent) override;
+  bool deletePage(QWidget* parent, int pageNumber) override;
   QColor chooseColor(QWidget* parent, const QColor& initial) override;
   void about(QWidget* parent, const AboutInfo& info) override;
+  bool written(QWidget* parent, const QString& title, const QString& text) override;
   void warn(QWidget* parent, const QString& title, const QString& text) override;
 };
 

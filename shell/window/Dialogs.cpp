@@ -108,11 +108,13 @@ void PromptDialog::setButtons(std::initializer_list<Button> buttons, int escapeR
 
 // --- CloseSavePrompt -----------------------------------------------------------
 
-CloseSavePrompt::CloseSavePrompt(QWidget* parent)
+CloseSavePrompt::CloseSavePrompt(QWidget* parent, const QString& documentName)
     : PromptDialog(parent, QStringLiteral("Close"), QStringLiteral("folx-document")) {
   setObjectName(QStringLiteral("closeSavePrompt"));
-  addText(QStringLiteral("Do you save change to FOLX(.folx) document ?"), QStringLiteral("questionText"),
-          true);
+  addText(documentName.isEmpty()
+              ? QStringLiteral("Save the changes to this document before closing?")
+              : QStringLiteral("Save the changes to %1 before closing?").arg(documentName),
+          QStringLiteral("questionText"), true);
   addText(QStringLiteral("FOLX document is an excellent file format. It can be reopened and edited "
                          "again in Quillmark. So you can reuse it."),
           QStringLiteral("detailText"));
@@ -122,8 +124,8 @@ CloseSavePrompt::CloseSavePrompt(QWidget* parent)
              CancelResult);
 }
 
-CloseSaveAnswer CloseSavePrompt::ask(QWidget* parent) {
-  CloseSavePrompt prompt(parent);
+CloseSaveAnswer CloseSavePrompt::ask(QWidget* parent, const QString& documentName) {
+  CloseSavePrompt prompt(parent, documentName);
   switch (prompt.exec()) {
     case SaveResult:
       return CloseSaveAnswer::Save;
@@ -159,17 +161,18 @@ bool FolxReminder::ask(QWidget* parent, bool* dontRemindAgain) {
 
 // --- DeletePagePrompt -------------------------------------------------------------
 
-DeletePagePrompt::DeletePagePrompt(QWidget* parent)
+DeletePagePrompt::DeletePagePrompt(QWidget* parent, int pageNumber)
     : PromptDialog(parent, QStringLiteral("Delete Page"), QStringLiteral("delete-page")) {
   setObjectName(QStringLiteral("deletePagePrompt"));
-  addText(QStringLiteral("Are you sure to delete this page ? "), QStringLiteral("questionText"), true);
-  setButtons({{QStringLiteral("NO"), QStringLiteral("noButton"), NoResult},
-              {QStringLiteral("YES"), QStringLiteral("yesButton"), YesResult, true}},
+  addText(pageNumber > 0 ? QStringLiteral("Delete page %1?").arg(pageNumber) : QStringLiteral("Delete this page?"),
+          QStringLiteral("questionText"), true);
+  setButtons({{QStringLiteral("Cancel"), QStringLiteral("noButton"), NoResult},
+              {QStringLiteral("Delete"), QStringLiteral("yesButton"), YesResult, true}},
              NoResult);
 }
 
-bool DeletePagePrompt::ask(QWidget* parent) {
-  DeletePagePrompt prompt(parent);
+bool DeletePagePrompt::ask(QWidget* parent, int pageNumber) {
+  DeletePagePrompt prompt(parent, pageNumber);
   return prompt.exec() == YesResult;
 }
 

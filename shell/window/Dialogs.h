@@ -52,16 +52,17 @@ class PromptDialog : public QDialog {
 
 enum class CloseSaveAnswer { Save, DontSave, Cancel };
 
-// Asked before an open or changed document is closed: save it as FOLX first?
+// Asked before a changed document is closed: save it as FOLX first? The
+// question names the document (its file name; "this document" when empty).
 class CloseSavePrompt : public PromptDialog {
   Q_OBJECT
 
  public:
   enum Result { SaveResult = 100, DontSaveResult = 101, CancelResult = 102 };
 
-  explicit CloseSavePrompt(QWidget* parent = nullptr);
+  explicit CloseSavePrompt(QWidget* parent = nullptr, const QString& documentName = {});
 
-  static CloseSaveAnswer ask(QWidget* parent);
+  static CloseSaveAnswer ask(QWidget* parent, const QString& documentName = {});
 };
 
 // Shown before Save writes a FOLX package, unless switched off.
@@ -79,17 +80,18 @@ class FolxReminder : public PromptDialog {
   static bool ask(QWidget* parent, bool* dontRemindAgain);
 };
 
-// Asked before the current page is deleted.
+// Asked before the current page is deleted; the question names the page by
+// its number (1 on; "this page" for 0).
 class DeletePagePrompt : public PromptDialog {
   Q_OBJECT
 
  public:
   enum Result { NoResult = 100, YesResult = 101 };
 
-  explicit DeletePagePrompt(QWidget* parent = nullptr);
+  explicit DeletePagePrompt(QWidget* parent = nullptr, int pageNumber = 0);
 
-  // True only for "YES"; "NO" and Escape keep the page.
-  static bool ask(QWidget* parent);
+  // True only for "Delete"; "Cancel" and Escape keep the page.
+  static bool ask(QWidget* parent, int pageNumber = 0);
 };
 
 struct AboutInfo {

@@ -27,6 +27,7 @@
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,6 +59,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace window {
 
@@ -103,8 +105,6 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
   pagePicture_ = std::make_unique<PagePicture>(*pagePanel_);
   connect(controller_.get(), &document::DocumentController::closed, this, [this] { pagePicture_->clear(); });
   connect(controller_.get(), &document::DocumentController::modifiedChanged, this, [this] { updateTitle(); });
-  controller_->pageImageRun().setRevealResult(false);
-  controller_->conversion().setRevealResult(false);
   thumbnails_->setModel(&controller_->pageList().thumbnails());
   makePageParts();
 
@@ -136,6 +136,7 @@ MainWindow::~MainWindow() {
   delete input_;
   input_ = nullptr;
   history_->reset();
+  if (trial_) trial_->closeDocument();
   if (controller_) controller_->closeDocument();
   controller_.reset();
   selectionFrame_.reset();
@@ -247,6 +248,16 @@ void MainWindow::buildLayout() {
   welcome_->setPalette(area);
 
   navigation_ = new StatusNavigation(statusBar());
+  // The confirmations ("Saved NAME") show at the right, before the zoom,
+  // clear of the navigation centred in the bar.
+  statusMessage_ = new QLabel(statusBar());
+  statusMessage_->setObjectName(QStringLiteral("statusMessage"));
+  statusMessage_->setMaximumWidth(280);
+  statusBar()->insertPermanentWidget(1, statusMessage_);  // after the status panel
+  statusMessageTimer_ = new QTimer(this);
+  statusMessageTimer_->setSingleShot(true);
+  statusMessageTimer_->setInterval(5000);
+  connect(statusMessageTimer_, &QTimer::timeout, statusMessage_, &QLabel::clear);
   statusBar()->setObjectName(QStringLiteral("statusBar"));
   statusBar()->setSizeGripEnabled(true);
 }
@@ -263,6 +274,7 @@ void MainWindow::connectCommands() {
   connect(ribbon_->thumbnailsButton, &QToolButton::toggled, this, &MainWindow::showThumbnails);
   connect(ribbon_->openButton, &QToolButton::clicked, this, &MainWindow::openCommand);
   connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
+  connect(ribbon_->saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
   connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
   connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
   connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });
@@ -286,6 +298,10 @@ void MainWindow::connectCommands() {
     hideAppMenu();
     saveCommand();
   });
+  connect(appMenu_, &AppMenu::saveAsRequested, this, [this] {
+    hideAppMenu();
+    saveAsCommand();
+  });
   connect(appMenu_, &AppMenu::printRequested, this, [this] {
     hideAppMenu();
     printCommand();
@@ -305,6 +321,7 @@ void MainWindow::connectCommands() {
   };
   shortcut(QKeySequence::Open, [this] { openCommand(); });
   shortcut(QKeySequence::Save, [this] { saveCommand(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAsCommand(); });
   shortcut(QKeySequence::Print, [this] { printCommand(); });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { closeCommand(); });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
@@ -393,18 +410,59 @@ void MainWindow::setInputEnabled(bool enabled) {
 }
 
 bool MainWindow::busy() const {
-  return opening_ || export_.has_value() || controller_->opening() || controller_->exporting();
+  return opening_ || trial_ || export_.has_value() || controller_->opening() || controller_->exporting();
 }
 
 // --- Opening --------------------------------------------------------------
 
 void MainWindow::beginOpen(const QString& path) {
   if (path.isEmpty() || busy()) return;
-  closeDocument();
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  documentPath_ = absolute;
+  if (!documentOpen_) {
+    startOpen(absolute);
+    return;
+  }
+  // The open document stays until the new file has opened on its own: its
+  // engine run (a package: its pages) in a controller of its own.
+  using document::DocumentController;
+  trial_ = new DocumentController(this);
+  trial_->setOpenStage(DocumentController::OpenStage::PageDocuments);
+  connect(trial_, &DocumentController::openStarted, this, [this] { progress_->begin(QStringLiteral("Analysing")); });
+  connect(trial_, &DocumentController::openProgress, this, [this](int page, int pages) { progress_->step(page, pages); });
+  connect(trial_, &DocumentController::opened, this, [this, absolute] {
+    endTrial();
+    closeDocument();
+    startOpen(absolute);
+  });
+  connect(trial_, &DocumentController::openFailed, this, [this, absolute](const platform::Result& failure) {
+    endTrial();
+    progress_->finish();
+    setInputEnabled(true);
+    emit documentOpened(false);
+    reportOpenFailure(absolute, failure.text());
+  });
+  const platform::Result start = trial_->openDocument(absolute);
+  if (!start) {
+    endTrial();
+    emit documentOpened(false);
+    reportOpenFailure(absolute, start.text());
+    return;
+  }
+  setInputEnabled(false);
+}
+
+void MainWindow::endTrial() {
+  if (!trial_) return;
+  document::DocumentController* trial = std::exchange(trial_, nullptr);
+  trial->disconnect(this);
+  trial->closeDocument();  // its work folder goes
+  trial->deleteLater();
+}
+
+void MainWindow::startOpen(const QString& absolutePath) {
+  documentPath_ = absolutePath;
   opening_ = true;
-  const platform::Result start = controller_->openDocument(absolute);
+  const platform::Result start = controller_->openDocument(absolutePath);
   if (!start) {
     openFailed(start.text());
     return;
@@ -430,6 +488,8 @@ void MainWindow::documentBuilt(Built variant) {
   ribbon_->setTabsEnabled(true);
   navigation_->setShown(true);
   progress_->finish();
+  // A package is saved back where it came from; a Publisher file asks where.
+  saveTarget_ = variant == Built::Package ? documentPath_ : QString();
 
   if (QFileInfo(documentPath_).isFile()) {
     settings_->addRecent(documentPath_);
@@ -466,7 +526,6 @@ QString reasonOnly(const QString& text, const QString& path) {
 }  // namespace
 
 void MainWindow::openFailed(const QString& failure) {
-  const QString reason = reasonOnly(failure, documentPath_);
   opening_ = false;
   progress_->finish();
   controller_->closeDocument();
@@ -474,8 +533,14 @@ void MainWindow::openFailed(const QString& failure) {
   setInputEnabled(true);
   const QString path = documentPath_;
   documentPath_.clear();
+  saveTarget_.clear();
   updateTitle();
   emit documentOpened(false);
+  reportOpenFailure(path, failure);
+}
+
+void MainWindow::reportOpenFailure(const QString& path, const QString& failure) {
+  const QString reason = reasonOnly(failure, path);
   if (options_.quitAfterFirstPage) {
     QTextStream(stderr) << "Cannot open " << path << ": " << reason << "." << Qt::endl;
     QApplication::exit(1);
@@ -496,6 +561,7 @@ void MainWindow::closeDocument() {
   controller_->closeDocument();
   resetToNoDocument();
   documentPath_.clear();
+  saveTarget_.clear();
   updateTitle();
 }
 

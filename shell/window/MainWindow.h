@@ -27,6 +27,7 @@ class QListView;
 class QPrinter;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 
 namespace views {
 class PageViews;
@@ -77,7 +78,10 @@ class MainWindow : public QMainWindow {
   void openCommand();                 // the open dialog
   void openRecent(const QString& path);  // a click on a recent document
   void openDropped(const QString& path);
-  void saveCommand();                 // reminder, then the save dialog
+  // Writes the package the document came from or was last saved to; a
+  // document not yet saved as a package is saved as by Save As.
+  void saveCommand();
+  void saveAsCommand();               // reminder, then the save dialog
   void closeCommand();                // the close prompt
   void printCommand();
   enum class Export { Pdf, Word, PowerPoint, Image };
@@ -88,6 +92,13 @@ class MainWindow : public QMainWindow {
   // Closes the open document, asking first when it has unsaved changes.
   // False when the user kept it (Cancel, or a save that failed).
   bool closePrompt();
+  // The package Save writes without asking; empty until the document was
+  // opened from or saved to one.
+  QString saveTarget() const { return saveTarget_; }
+  // The folder the file dialogs start in: the open document's, else the one
+  // last chosen in a dialog, else the Documents folder when there is one,
+  // else the home folder.
+  QString dialogFolder() const;
 
   // --- State ---------------------------------------------------------
   bool documentOpen() const { return documentOpen_; }
@@ -155,8 +166,18 @@ class MainWindow : public QMainWindow {
   // (while an open or an export runs).
   void setInputEnabled(bool enabled);
 
-  // Opening: the previous document is closed, the controller starts.
+  // Opening. With no document open the controller starts at once; with
+  // one, the new file is first read on its own (trial_), and the open
+  // document is closed and the file opened only once that succeeded, so a
+  // file that does not open leaves the open document as it was.
   void beginOpen(const QString& path);
+  void startOpen(const QString& absolutePath);
+  void endTrial();
+  // The warning for a file that did not open.
+  void reportOpenFailure(const QString& path, const QString& failure);
+  // The close prompt's question and save; true to go on (the document is
+  // left open: the caller closes or replaces it).
+  bool confirmClose();
   // The controller's signals: the progress dialog, the ends of opens and exports.
   void followController();
   void documentBuilt(Built variant);
@@ -166,9 +187,17 @@ class MainWindow : public QMainWindow {
   void makePageParts();
   // The document's unsaved changes, if any, are dropped.
   void closeDocument();
-  // Save dialog and package; false when cancelled or failed.
+  // Save dialog (always with `ask`, else only without a save target) and
+  // package.
   enum class SaveResult { Saved, Cancelled, Failed };
-  SaveResult saveStep();
+  SaveResult saveStep(bool ask);
+  // Writes the package to `path`; on success it is the document's file,
+  // its save target and the newest recent document.
+  SaveResult writePackage(const QString& path);
+  // A short message in the status bar, cleared after a few seconds.
+  void showStatusMessage(const QString& text);
+  // Remembers the folder of a file chosen in a file dialog.
+  void rememberFolder(const QString& chosenFile);
 
   // Exports.
   void finishExport(const platform::Result& result);
@@ -201,6 +230,8 @@ class MainWindow : public QMainWindow {
   QLabel* welcome_ = nullptr;
   QGraphicsView* pageView_ = nullptr;
   StatusNavigation* navigation_ = nullptr;
+  QLabel* statusMessage_ = nullptr;
+  QTimer* statusMessageTimer_ = nullptr;
   PageCommands* pages_ = nullptr;
   TextFormatting* formatting_ = nullptr;
   ObjectEditing* objects_ = nullptr;
@@ -214,6 +245,8 @@ class MainWindow : public QMainWindow {
   bool documentOpen_ = false;
   bool shownOnce_ = false;
   QString documentPath_;
+  QString saveTarget_;
+  document::DocumentController* trial_ = nullptr;  // a file read before it replaces the document
   bool opening_ = false;
   bool waitingForPaint_ = false;
 

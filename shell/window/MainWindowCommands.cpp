@@ -1,10 +1,11 @@
-// The document commands of the main window: Open, Save, Close, Print, the
+// The document commands of the main window: Open, Save, Save As, Close, Print, the
 // conversions and About, and the progress of the exports they start.
 #include "shell/window/MainWindow.h"
 
 #include "document/PrintPipeline.h"
 #include "platform/FileManager.h"
 #include "platform/Folders.h"
+#include "shell/window/AppMenu.h"
 #include "shell/window/AppSettings.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
@@ -14,10 +15,12 @@
 
 #include <QDir>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -25,12 +28,6 @@
 namespace window {
 
 namespace {
-
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-QString picturesFolder() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
 
 // `path` with `suffix` (no dot) added when its name has none of `known`.
 QString withSuffix(const QString& path, const QString& suffix, const QStringList& known) {
@@ -51,11 +48,12 @@ void MainWindow::openCommand() {
   if (busy()) return;
   hideAppMenu();
   // The dialog first, so that cancelling it leaves the open document as it is.
-  const FileQuestion question{QStringLiteral("Open file"), documentsFolder(), {},
+  const FileQuestion question{QStringLiteral("Open file"), dialogFolder(), {},
                               {QStringLiteral("Microsoft Publisher / FOLX files (*.pub *.folx)")}};
   const QString path = prompts_->openFile(this, question);
-  if (path.isEmpty() || !closePrompt()) return;
-  beginOpen(path);
+  if (path.isEmpty()) return;
+  rememberFolder(path);
+  if (confirmClose()) beginOpen(path);
 }
 
 void MainWindow::openRecent(const QString& path) {
@@ -63,7 +61,7 @@ void MainWindow::openRecent(const QString& path) {
   // After the click that chose it has been handled.
   if (QFileInfo(path).isFile()) {
     QMetaObject::invokeMethod(this, [this, path] {
-      if (closePrompt()) beginOpen(path);
+      if (confirmClose()) beginOpen(path);
     }, Qt::QueuedConnection);
   } else {
     settings_->removeRecent(path);
@@ -75,38 +73,82 @@ void MainWindow::openDropped(const QString& path) {
   if (busy() || path.isEmpty()) return;
   // After the drop has been answered.
   QMetaObject::invokeMethod(this, [this, path] {
-    if (closePrompt()) beginOpen(path);
+    if (confirmClose()) beginOpen(path);
   }, Qt::QueuedConnection);
+}
+
+QString MainWindow::dialogFolder() const {
+  if (documentOpen_) {
+    const QString folder = QFileInfo(documentPath_).absolutePath();
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  // A folder that is not there would reach the dialog as a file name.
+  const QString last = settings_->lastFolder();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+void MainWindow::rememberFolder(const QString& chosenFile) {
+  settings_->setLastFolder(QFileInfo(chosenFile).absolutePath());
 }
 
 // --- Save and close ---------------------------------------------------------
 
 void MainWindow::saveCommand() {
   if (!documentOpen_ || busy()) return;
+  if (saveTarget_.isEmpty()) {
+    saveAsCommand();
+    return;
+  }
+  writePackage(saveTarget_);
+}
+
+void MainWindow::saveAsCommand() {
+  if (!documentOpen_ || busy()) return;
   if (settings_->savingRemindEnabled()) {
     const ReminderAnswer answer = prompts_->folxReminder(this);
     if (!answer.goOn) return;
     settings_->setSavingRemind(!answer.dontRemindAgain);
   }
-  saveStep();
+  saveStep(true);
 }
 
-MainWindow::SaveResult MainWindow::saveStep() {
-  const FileQuestion question{QStringLiteral("Save file"), QFileInfo(documentPath_).absolutePath(),
+MainWindow::SaveResult MainWindow::saveStep(bool ask) {
+  if (!ask && !saveTarget_.isEmpty()) return writePackage(saveTarget_);
+  const FileQuestion question{QStringLiteral("Save file"), dialogFolder(),
                               document::documentBaseName(documentPath_),
                               {QStringLiteral("FOLX Document(*.folx)")}};
   QString path = prompts_->saveFile(this, question);
   if (path.isEmpty()) return SaveResult::Cancelled;
-  path = withSuffix(path, QStringLiteral("folx"), {QStringLiteral("folx")});
+  rememberFolder(path);
+  return writePackage(withSuffix(path, QStringLiteral("folx"), {QStringLiteral("folx")}));
+}
+
+MainWindow::SaveResult MainWindow::writePackage(const QString& path) {
   // Typing under way is a step of its own before the history is marked saved.
   history_->prepare();
-  const platform::Result saved = controller_->saveDocument(path);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const platform::Result saved = controller_->saveDocument(absolute);
   if (!saved) {
     prompts_->warn(this, QStringLiteral("Save file"), saved.text());
     return SaveResult::Failed;
   }
+  // The package is the document's file from now on.
+  documentPath_ = absolute;
+  saveTarget_ = absolute;
+  appMenu_->setCurrentDocument(documentPath_);
+  settings_->addRecent(documentPath_);
+  rebuildRecentList();
   updateTitle();
+  showStatusMessage(QStringLiteral("Saved %1").arg(QFileInfo(absolute).fileName()));
   return SaveResult::Saved;
+}
+
+void MainWindow::showStatusMessage(const QString& text) {
+  statusMessage_->setText(text);
+  statusMessageTimer_->start();
 }
 
 void MainWindow::closeCommand() {
@@ -115,23 +157,24 @@ void MainWindow::closeCommand() {
 }
 
 bool MainWindow::closePrompt() {
-  if (!documentOpen_) return true;
-  if (controller_->hasUnsavedChanges()) {
-    switch (prompts_->closeSave(this)) {
-      case CloseSaveAnswer::Save:
-        // Only a save that wrote the package closes: a cancelled save
-        // dialog or a failed save returns to the document with its changes.
-        if (saveStep() != SaveResult::Saved) return false;
-        break;
-      case CloseSaveAnswer::DontSave:
-        break;
-      case CloseSaveAnswer::Cancel:
-      default:
-        return false;
-    }
-  }
+  if (!confirmClose()) return false;
   closeDocument();
   return true;
+}
+
+bool MainWindow::confirmClose() {
+  if (!documentOpen_ || !controller_->hasUnsavedChanges()) return true;
+  switch (prompts_->closeSave(this, QFileInfo(documentPath_).fileName())) {
+    case CloseSaveAnswer::Save:
+      // Only a save that wrote the package goes on: a cancelled save
+      // dialog or a failed save returns to the document with its changes.
+      return saveStep(false) == SaveResult::Saved;
+    case CloseSaveAnswer::DontSave:
+      return true;
+    case CloseSaveAnswer::Cancel:
+    default:
+      return false;
+  }
 }
 
 // --- Print and the conversions ---------------------------------------------
@@ -167,7 +210,7 @@ void MainWindow::printCommand() {
 void MainWindow::exportCommand(Export kind) {
   if (!documentOpen_ || busy()) return;
   history_->prepare();  // typing under way flows through its story first
-  FileQuestion question{QStringLiteral("Save file"), documentsFolder(),
+  FileQuestion question{QStringLiteral("Save file"), dialogFolder(),
                         document::documentBaseName(documentPath_), {}};
   QString suffix;
   switch (kind) {
@@ -184,7 +227,6 @@ void MainWindow::exportCommand(Export kind) {
       suffix = QStringLiteral("pptx");
       break;
     case Export::Image:
-      question.folder = picturesFolder();
       question.filters = {QStringLiteral("Portable Network Graphic (*.png)"),
                           QStringLiteral("Joint Photographic Experts Group (*.jpg)"),
                           QStringLiteral("Graphics Interchange Format (*.gif)"),
@@ -195,6 +237,7 @@ void MainWindow::exportCommand(Export kind) {
   }
   QString target = prompts_->saveFile(this, question);
   if (target.isEmpty()) return;
+  rememberFolder(target);
   target = QFileInfo(withSuffix(target, suffix, kind == Export::Image ? kPictureSuffixes : QStringList{suffix}))
                .absoluteFilePath();
 
@@ -277,7 +320,10 @@ void MainWindow::finishExport(const platform::Result& result) {
                                    : QStringLiteral("Cannot write %1: %2.").arg(job.target, why);
     prompts_->warn(this, job.print ? QStringLiteral("Print") : QStringLiteral("Save file"), text);
   } else if (!job.print) {
-    platform::showInFileManager(shown);
+    // Showing the folder is the user's choice, offered with the message.
+    if (prompts_->written(this, QStringLiteral("Save file"),
+                          QStringLiteral("%1 was written.").arg(QFileInfo(shown).fileName())))
+      platform::showInFileManager(shown);
   }
   emit exportEnded(written);
 }

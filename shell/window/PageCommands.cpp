@@ -140,7 +140,7 @@ void PageCommands::deletePage() {
   const int current = parts_.controller.pageList().currentPage();
   if (parts_.controller.pageList().count() < 2 || current < 0) return;
   // The prompt is modal: the window takes no input while it shows.
-  if (!parts_.prompts.deletePage(&parts_.window)) return;
+  if (!parts_.prompts.deletePage(&parts_.window, current + 1)) return;
   parts_.history.prepare();
   const QScopedValueRollback quiet(selecting_, true);
   parts_.history.record(new document::PageStep(parts_.controller, document::PageStep::Change::Delete, current));

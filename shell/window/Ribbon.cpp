@@ -143,6 +143,15 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
                           "open", false);
   saveButton = makeButton(tabRow, "saveButton", QStringLiteral("Save"), QStringLiteral("Save"),
                           "save", false);
+  // Save As beside Save: the button's arrow opens it.
+  auto* saveMenu = new QMenu(saveButton);
+  saveMenu->setObjectName(QStringLiteral("saveMenu"));
+  saveAsAction = saveMenu->addAction(QStringLiteral("Save As..."));
+  saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
+  saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveAsAction->setShortcutContext(Qt::WidgetShortcut);  // the window's own shortcut acts
+  saveButton->setMenu(saveMenu);
+  saveButton->setPopupMode(QToolButton::MenuButtonPopup);
   printButton = makeButton(tabRow, "printButton", QStringLiteral("Print"), QStringLiteral("Print"),
                            "print", false);
   row->addWidget(openButton);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QFontComboBox;
 class QStackedWidget;
@@ -33,7 +34,8 @@ class Ribbon : public QWidget {
   // Buttons, by role.
   QToolButton* fileButton = nullptr;
   QToolButton* openButton = nullptr;   // quick access
-  QToolButton* saveButton = nullptr;
+  QToolButton* saveButton = nullptr;  // its menu: Save As
+  QAction* saveAsAction = nullptr;
   QToolButton* printButton = nullptr;
   QToolButton* aboutButton = nullptr;
   // EDIT

@@ -43,14 +43,19 @@ class WindowPrompts {
   // the printer's print range and from/to pages.
   virtual bool print(QWidget* parent, QPrinter& printer, int pageCount) = 0;
 
-  virtual CloseSaveAnswer closeSave(QWidget* parent) = 0;
+  // The close prompt for the document named `documentName` (its file name).
+  virtual CloseSaveAnswer closeSave(QWidget* parent, const QString& documentName) = 0;
   virtual ReminderAnswer folxReminder(QWidget* parent) = 0;
-  // The delete-page prompt: true for "YES".
-  virtual bool deletePage(QWidget* parent) = 0;
+  // The delete-page prompt for page `pageNumber` (1 on): true for "Delete".
+  virtual bool deletePage(QWidget* parent, int pageNumber) = 0;
   // A colour from the colour dialog, starting at `initial`; invalid when
   // cancelled.
   virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
   virtual void about(QWidget* parent, const AboutInfo& info) = 0;
+
+  // A file was written (an export): says so in `text` and offers to show it
+  // in its folder. True when the user asked to see the folder.
+  virtual bool written(QWidget* parent, const QString& title, const QString& text) = 0;
 
   // A warning in a message box (a library that did not load, a failed open,
   // save or export).

@@ -20,13 +20,17 @@ class FakePrompts : public window::WindowPrompts {
   std::deque<window::ReminderAnswer> reminderAnswers;  // empty: go on
   std::deque<bool> deleteAnswers;   // empty: "NO"
   std::deque<QColor> colorAnswers;  // empty: cancel
+  std::deque<bool> showFolderAnswers;  // empty: OK, the folder not shown
   // Sets the printer's range; none: the dialog is cancelled.
   std::function<bool(QPrinter&, int)> printAnswer;
 
   QStringList asked;  // "open", "save", "print", "close", "reminder", "delete",
-                      // "color", "about", "warn"
+                      // "color", "about", "written", "warn"
   QList<window::FileQuestion> fileQuestions;
   QStringList warnings;  // the texts
+  QStringList writtenTexts;  // what each completion message said
+  QStringList closeNames;       // the document each close prompt named
+  QList<int> deletePageNumbers;  // the page each delete prompt named
   int printPageCount = 0;
   window::AboutInfo aboutInfo;  // what About showed last
 
@@ -45,16 +49,18 @@ class FakePrompts : public window::WindowPrompts {
     printPageCount = pageCount;
     return printAnswer && printAnswer(printer, pageCount);
   }
-  window::CloseSaveAnswer closeSave(QWidget*) override {
+  window::CloseSaveAnswer closeSave(QWidget*, const QString& documentName) override {
     asked << QStringLiteral("close");
+    closeNames << documentName;
     return take(closeAnswers, window::CloseSaveAnswer::Cancel);
   }
   window::ReminderAnswer folxReminder(QWidget*) override {
     asked << QStringLiteral("reminder");
     return take(reminderAnswers, window::ReminderAnswer{true, false});
   }
-  bool deletePage(QWidget*) override {
+  bool deletePage(QWidget*, int pageNumber) override {
     asked << QStringLiteral("delete");
+    deletePageNumbers << pageNumber;
     return take(deleteAnswers, false);
   }
   QColor chooseColor(QWidget*, const QColor&) override {
@@ -64,6 +70,11 @@ class FakePrompts : public window::WindowPrompts {
   void about(QWidget*, const window::AboutInfo& info) override {
     asked << QStringLiteral("about");
     aboutInfo = info;
+  }
+  bool written(QWidget*, const QString&, const QString& text) override {
+    asked << QStringLiteral("written");
+    writtenTexts << text;
+    return take(showFolderAnswers, false);
   }
   void warn(QWidget*, const QString&, const QString& text) override {
     asked << QStringLiteral("warn");

@@ -101,9 +101,10 @@ class WindowTest : public ::testing::Test {
   }
 
   // Saves the open document as a package through the save dialog.
+  // Save As, the dialog answered with `path`.
   bool saveAs(const QString& path) {
     prompts_.saveAnswers.push_back(path);
-    window_->saveCommand();
+    window_->saveAsCommand();
     return QFileInfo::exists(path);
   }
 

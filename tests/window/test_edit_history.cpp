@@ -471,13 +471,14 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
 TEST_F(EditHistoryTest, TheChangedStateFollowsTheHistoryAroundASave) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kOnePage));
-  const QString name = QStringLiteral("text-format.pub");
+  const QString name = QStringLiteral("saved.folx");  // the package saved is the document's file
   window::ObjectEditing& objects = window_->objects();
   const auto changed = [&] { return controller().hasUnsavedChanges(); };
   addBlock();
   objects.moveCurrentBy(5, 0);
   EXPECT_TRUE(changed());
-  ASSERT_TRUE(saveAs(tempFile(QStringLiteral("saved.folx"))));
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("*text-format.pub"));
+  ASSERT_TRUE(saveAs(tempFile(name)));
   EXPECT_FALSE(changed());
   EXPECT_EQ(window_->windowTitle(), name);
 

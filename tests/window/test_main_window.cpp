@@ -354,7 +354,8 @@ TEST_F(WindowTest, TheReminderFollowsTheSavingRemindSwitch) {
     EXPECT_EQ(prompts_.asked.contains(QStringLiteral("reminder")), c.reminded);
     const window::FileQuestion& question = prompts_.fileQuestions.last();
     EXPECT_EQ(question.title, QStringLiteral("Save file"));
-    EXPECT_EQ(question.fileName, QStringLiteral("text-format"));
+    // The name of the document saved: the Publisher file's, then the last package's.
+    EXPECT_EQ(question.fileName, n == 1 ? QStringLiteral("text-format") : QStringLiteral("saved%1").arg(n - 1));
     EXPECT_EQ(question.filters, QStringList{QStringLiteral("FOLX Document(*.folx)")});
   }
 
@@ -401,7 +402,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
   const auto item = [&](const char* name) { return menu.findChild<QPushButton*>(QLatin1String(name)); };
   const auto shownItems = [&] {
     QStringList shown;
-    for (const char* name : {"openItem", "saveItem", "printItem", "closeItem", "exitItem"})
+    for (const char* name : {"openItem", "saveItem", "saveAsItem", "printItem", "closeItem", "exitItem"})
       if (item(name)->isVisible()) shown << QLatin1String(name);
     return shown.join(QLatin1Char(' '));
   };
@@ -418,6 +419,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
     bool stillOpen;
   } cases[] = {
       {"saveItem", {QStringLiteral("reminder"), QStringLiteral("save")}, true},  // the dialog cancelled
+      {"saveAsItem", {QStringLiteral("reminder"), QStringLiteral("save")}, true},
       {"printItem", {QStringLiteral("print")}, true},                            // the dialog cancelled
       {"closeItem", {}, false},  // an untouched document closes without a question
   };
@@ -425,7 +427,7 @@ TEST_F(WindowTest, TheApplicationMenuOffersSavePrintAndCloseWhileADocumentIsOpen
     SCOPED_TRACE(c.item);
     ribbon().fileButton->click();
     ASSERT_TRUE(menu.isVisible());
-    EXPECT_EQ(shownItems(), QStringLiteral("openItem saveItem printItem closeItem exitItem"));
+    EXPECT_EQ(shownItems(), QStringLiteral("openItem saveItem saveAsItem printItem closeItem exitItem"));
     prompts_.asked.clear();
     item(c.item)->click();
     QCoreApplication::processEvents();
@@ -579,7 +581,7 @@ TEST_F(WindowTest, RecentDocumentsGrowByOpensAndShrinkByClicksOnMissingFiles) {
   ASSERT_TRUE(open(corpusFile(kOnePage)));  // once in the list
   const QString missing = tempFile(QStringLiteral("gone.pub"));
   w.settings().addRecent(missing);
-  EXPECT_EQ(w.settings().recentDocuments(), (QStringList{corpusFile(kOnePage), missing}));
+  EXPECT_EQ(w.settings().recentDocuments(), (QStringList{missing, corpusFile(kOnePage)}));  // newest first
 
   // The open document's entry does nothing; a missing file leaves the list.
   prompts_.asked.clear();

@@ -63,7 +63,7 @@ page_origin() {
   ox=$((X + 190 + px)) oy=$((Y + 150 + py))
 }
 # Ctrl+S, the save dialog answered by typing the path $1; fails unless the
-# window's title loses its mark and the package is there.
+# window's title names the package, unmarked, and the package is there.
 save_with_ctrl_s() {
   xdotool key ctrl+s
   local dialog
@@ -73,6 +73,6 @@ save_with_ctrl_s() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Return
-  wait_window "$name" 20 >/dev/null || fail "the save did not end"
+  wait_window "$(basename "$1")" 20 >/dev/null || fail "the save did not end"
   [ -f "$1" ] || fail "no package was written"
 }

@@ -42,7 +42,7 @@ class AppMenuTest : public ::testing::Test {
 
 TEST_F(AppMenuTest, ItemsByDocumentState) {
   const char* always[] = {"openItem", "exitItem", "backButton", "browseButton"};
-  const char* withDocument[] = {"saveItem", "printItem", "closeItem"};
+  const char* withDocument[] = {"saveItem", "saveAsItem", "printItem", "closeItem"};
   for (const bool open : {false, true, false}) {
     menu_.setDocumentOpen(open);
     for (const char* name : always)
@@ -124,6 +124,7 @@ TEST_F(AppMenuTest, ButtonsAndEscapeReportTheChoice) {
   menu_.setDocumentOpen(true);
   const std::pair<const char*, const char*> cases[] = {
       {"browseButton", SIGNAL(browseRequested())}, {"saveItem", SIGNAL(saveRequested())},
+      {"saveAsItem", SIGNAL(saveAsRequested())},
       {"printItem", SIGNAL(printRequested())},     {"closeItem", SIGNAL(closeRequested())},
       {"exitItem", SIGNAL(exitRequested())},       {"backButton", SIGNAL(dismissed())},
   };

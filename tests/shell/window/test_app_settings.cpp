@@ -25,7 +25,7 @@ class AppSettingsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(AppSettingsTest, AddKeepsOneEntryPerExactPath) {
+TEST_F(AppSettingsTest, AddPutsTheDocumentOnTopOncePerFile) {
   window::AppSettings settings(configPath());
   EXPECT_TRUE(settings.recentDocuments().isEmpty());
   settings.addRecent("/home/u/A/b.pub");
@@ -33,9 +33,32 @@ TEST_F(AppSettingsTest, AddKeepsOneEntryPerExactPath) {
   settings.addRecent("/home/u/A/B.pub");  // another file on Linux
   settings.addRecent("/home/u/c.folx");
   EXPECT_EQ(settings.recentDocuments(),
-            QStringList({"/home/u/A/b.pub", "/home/u/A/B.pub", "/home/u/c.folx"}));
-  EXPECT_EQ(config(), "[RECENT]\nNames1=/home/u/A/b.pub\nNames2=/home/u/A/B.pub\n"
-                      "Names3=/home/u/c.folx\n");
+            QStringList({"/home/u/c.folx", "/home/u/A/B.pub", "/home/u/A/b.pub"}));
+  EXPECT_TRUE(config().endsWith("[RECENT]\nNames1=/home/u/c.folx\nNames2=/home/u/A/B.pub\n"
+                                "Names3=/home/u/A/b.pub\n"))
+      << config().toStdString();
+  EXPECT_TRUE(config().contains("[RECENT ORDER]\nNewest First=1\n")) << config().toStdString();
+
+  // Each add moves its document to the top; the same file by another
+  // spelling of its path is the same entry.
+  const QString folder = dir_.path();
+  QFile(folder + "/d.pub").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(folder + "/d.pub", folder + "/link.pub"));
+  struct Case {
+    QString added;
+    QStringList list;
+  };
+  const Case cases[] = {
+      {"/home/u/A/b.pub", {"/home/u/A/b.pub", "/home/u/c.folx", "/home/u/A/B.pub"}},
+      {"/home/u/./A/../A/B.pub", {"/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "/d.pub", {folder + "/d.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "/link.pub", {folder + "/link.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+      {folder + "//d.pub", {folder + "//d.pub", "/home/u/./A/../A/B.pub", "/home/u/A/b.pub", "/home/u/c.folx"}},
+  };
+  for (const Case& c : cases) {
+    settings.addRecent(c.added);
+    EXPECT_EQ(settings.recentDocuments(), c.list) << c.added.toStdString();
+  }
 
   // A file name may hold a line break; it must not write settings of its own.
   const QByteArray before = config();
@@ -57,7 +80,7 @@ TEST_F(AppSettingsTest, RemoveShiftsLaterEntriesAndDeletesTheLastKey) {
       {"w", {"x", "y", "z"}},
   };
   for (const Case& c : cases) {
-    writeConfig("[RECENT]\nNames1=x\nNames2=y\nNames3=z\n");
+    writeConfig("[RECENT ORDER]\nNewest First=1\n[RECENT]\nNames1=x\nNames2=y\nNames3=z\n");
     window::AppSettings settings(configPath());
     settings.removeRecent(c.removed);
     EXPECT_EQ(settings.recentDocuments(), c.left) << c.removed;
@@ -65,13 +88,57 @@ TEST_F(AppSettingsTest, RemoveShiftsLaterEntriesAndDeletesTheLastKey) {
   }
 }
 
-TEST_F(AppSettingsTest, KeysOutOfSequenceAreReadByPosition) {
-  writeConfig("[RECENT]\nNames1=x\nNames3=z\n");
+TEST_F(AppSettingsTest, KeysOutOfSequenceAreReadByPositionAndRewrittenInOrder) {
+  writeConfig("[RECENT]\nNames1=/x\nNames3=/z\n");
   window::AppSettings settings(configPath());
-  EXPECT_EQ(settings.recentDocuments(), QStringList({"x"}));  // count 2: Names1, Names2
-  settings.addRecent("w");                                    // written as Names3
-  EXPECT_EQ(settings.recentDocuments(), QStringList({"x"}));  // Names2 still empty
-  EXPECT_EQ(config(), "[RECENT]\nNames1=x\nNames3=w\n");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/x"}));  // count 2: Names1, Names2
+  settings.addRecent("/w");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/w", "/x"}));
+  EXPECT_TRUE(config().startsWith("[RECENT]\nNames1=/w\nNames2=/x\n")) << config().toStdString();
+}
+
+TEST_F(AppSettingsTest, AListWrittenOldestFirstReadsNewestFirst) {
+  writeConfig("[FOLX]\nSaving Remind=0\n[RECENT]\nNames1=/old\nNames2=/mid\nNames3=/new\n");
+  window::AppSettings settings(configPath());
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/new", "/mid", "/old"}));
+  settings.addRecent("/old");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/old", "/new", "/mid"}));
+  EXPECT_FALSE(settings.savingRemindEnabled());  // the rest of the file kept
+  writeConfig("[RECENT]\nNames1=/old\nNames2=/mid\nNames3=/new\n");
+  settings.removeRecent("/mid");
+  EXPECT_EQ(settings.recentDocuments(), QStringList({"/new", "/old"}));
+}
+
+TEST_F(AppSettingsTest, TheListKeepsTheNewestTen) {
+  // An older file with more entries, oldest first, still loads: its newest
+  // ten are read.
+  QByteArray text = "[RECENT]\n";
+  for (int k = 1; k <= 12; ++k) text += "Names" + QByteArray::number(k) + "=/d" + QByteArray::number(k) + "\n";
+  writeConfig(text);
+  window::AppSettings settings(configPath());
+  QStringList expected;
+  for (int k = 12; k >= 3; --k) expected << QStringLiteral("/d%1").arg(k);
+  EXPECT_EQ(settings.recentDocuments(), expected);
+
+  const struct {
+    const char* added;
+    int size;
+    const char* last;
+  } cases[] = {
+      {"/new", 10, "/d4"},  // the oldest ones go
+      {"/d5", 10, "/d4"},   // moved to the top: nothing goes
+      {"/d4", 10, "/d6"},
+  };
+  for (const auto& c : cases) {
+    settings.addRecent(c.added);
+    QStringList list = settings.recentDocuments();
+    EXPECT_EQ(list.size(), c.size) << c.added;
+    EXPECT_EQ(list.first(), QString(c.added)) << c.added;
+    EXPECT_EQ(list.last(), QString(c.last)) << c.added;
+    EXPECT_EQ(list.removeDuplicates(), 0) << c.added;
+  }
+  EXPECT_FALSE(config().contains("Names11"));
+  EXPECT_FALSE(config().contains("/d3\n"));
 }
 
 TEST_F(AppSettingsTest, ReminderSwitch) {

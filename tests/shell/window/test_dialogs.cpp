@@ -93,7 +93,7 @@ TEST(Dialogs, CaptionsButtonsAndFixedSize) {
   const std::tuple<QDialog*, const char*, QStringList> cases[] = {
       {&close, "Close", {"Save", "Don't Save", "Cancel"}},
       {&reminder, "FOLX Document", {"Don't remind", "Cancel", "I know"}},
-      {&deletePage, "Delete Page", {"NO", "YES"}},
+      {&deletePage, "Delete Page", {"Cancel", "Delete"}},
       {&about, "About Quillmark", {"OK"}},
   };
   for (const auto& [dialog, caption, buttons] : cases) {
@@ -106,9 +106,27 @@ TEST(Dialogs, CaptionsButtonsAndFixedSize) {
     EXPECT_GE(dialog->width(), 472) << caption;
     EXPECT_GE(dialog->height(), 162) << caption;
   }
-  EXPECT_EQ(deletePage.findChild<QLabel*>("questionText")->text(), "Are you sure to delete this page ? ");
-  EXPECT_EQ(close.findChild<QLabel*>("questionText")->text(),
-            "Do you save change to FOLX(.folx) document ?");
+}
+
+TEST(Dialogs, QuestionsNameTheDocumentAndThePage) {
+  const std::pair<QString, QString> closeCases[] = {
+      {"Flyer.pub", "Save the changes to Flyer.pub before closing?"},
+      {"a & b.folx", "Save the changes to a & b.folx before closing?"},
+      {"", "Save the changes to this document before closing?"},
+  };
+  for (const auto& [name, question] : closeCases) {
+    window::CloseSavePrompt close(nullptr, name);
+    EXPECT_EQ(close.findChild<QLabel*>("questionText")->text(), question) << name.toStdString();
+  }
+  const std::pair<int, QString> deleteCases[] = {
+      {1, "Delete page 1?"},
+      {12, "Delete page 12?"},
+      {0, "Delete this page?"},
+  };
+  for (const auto& [page, question] : deleteCases) {
+    window::DeletePagePrompt deletePage(nullptr, page);
+    EXPECT_EQ(deletePage.findChild<QLabel*>("questionText")->text(), question) << page;
+  }
 }
 
 TEST(Dialogs, AboutShowsTheVersionAndSafeLinks) {
