@@ -7,7 +7,8 @@
 #   and Ctrl+S saves them;
 #   the new block's middle-right and middle-bottom handles, dragged out and
 #   in, resize it along their own edges and move it nowhere (the saved
-#   package read back with --info).
+#   package read back with --info); a second Ctrl+S writes that package without
+#   asking.
 # Usage: xvfb_objects_test.sh BIN_DIR TEXT_FILE PICTURES_FILE OUT_DIR.
 # Exit 77: skipped.
 set -uo pipefail
@@ -108,9 +109,15 @@ cx=$((l + (r + 20 - l - 8) / 2 + 4))
 drag $((ox + cx)) $((oy + b + 4)) 4 30
 drag $((ox + cx)) $((oy + b + 34)) -3 -40
 import -window root "$out/dragged.png"
-second="$out/dragged.folx"
-save_with_ctrl_s "$second"
-read -r l2 t2 r2 b2 < <(frame_of "$second")
+# Ctrl+S again writes the package the document was saved to, without a
+# dialog: the title loses its change mark.
+before_save=$(stat -c %Y.%s "$first")
+sleep 1
+xdotool key ctrl+s
+wait_window "$(basename "$first")" 20 >/dev/null || fail "the second Ctrl+S did not save"
+xdotool search --name "^Save file\$" >/dev/null 2>&1 && fail "the second Ctrl+S asked for a file name"
+[ "$(stat -c %Y.%s "$first")" != "$before_save" ] || fail "the second Ctrl+S did not write $first"
+read -r l2 t2 r2 b2 < <(frame_of "$first")
 expected="$l $t $((r + 20)) $((b - 10))"
 [ "$l2 $t2 $r2 $b2" = "$expected" ] || fail "after the handle drags the block is at $l2 $t2 $r2 $b2, not $expected"
 kill "$app"
