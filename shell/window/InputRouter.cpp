@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace window {
 
@@ -227,9 +228,28 @@ bool InputRouter::routeWheel(QWheelEvent* event) {
     else parts_.zoom.zoomOut();
     return true;
   }
+  // The view scrolls itself, by the desktop's step. Turned on at the end of
+  // the page, a further notch shows the next page from its top; at the top,
+  // the previous page from its bottom. Small steps (a touchpad) add up to
+  // one notch first.
   QScrollBar* bar = parts_.pageView.verticalScrollBar();
-  if (!bar->isVisible()) return true;
-  bar->setValue(bar->value() + (delta > 0 ? -kWheelStep : kWheelStep));
+  const bool down = delta < 0;
+  const bool atEnd = down ? bar->value() >= bar->maximum() : bar->value() <= bar->minimum();
+  if (!atEnd) {
+    overscroll_ = 0;
+    return false;
+  }
+  if ((overscroll_ < 0) != down) overscroll_ = 0;
+  overscroll_ += delta;
+  if (std::abs(overscroll_) < QWheelEvent::DefaultDeltasPerStep) return true;
+  overscroll_ = 0;
+  const int before = parts_.pages.selectedPage();
+  if (down) {
+    parts_.pages.nextPage();
+  } else {
+    parts_.pages.previousPage();
+    if (parts_.pages.selectedPage() != before) bar->setValue(bar->maximum());
+  }
   return true;
 }
 

@@ -13,7 +13,9 @@
 // or a press once selected (the press then places the caret). A release on
 // the page picture where the press met no object selects what lies there,
 // or nothing.
-// Wheel: the page area scrolls by 20 units a notch; with Ctrl it zooms.
+// Wheel: the page area scrolls by the desktop's step (its wheel lines a
+// notch); a notch on past the end of the page shows the next page from its
+// top, past its top the previous page from its bottom; with Ctrl it zooms.
 // A press of the left button and its release bound one gesture of the edit
 // history, whatever took the mouse in between.
 // Keys (presses and their auto-repeats; releases do nothing): Delete removes
@@ -52,8 +54,6 @@ class PageZoom;
 class InputRouter : public QObject {
   Q_OBJECT
  public:
-  static constexpr int kWheelStep = 20;
-
   struct Parts {
     QWidget& window;
     QGraphicsView& pageView;
@@ -99,6 +99,7 @@ class InputRouter : public QObject {
   bool pressedOnHandle_ = false;   // the last press went to a handle of the selection frame
   // The block the last press selected, which the moves up to the release drag.
   const views::TextBlockView* draggedBlock_ = nullptr;
+  int overscroll_ = 0;             // wheel turned on past the page's end or top (eighths of a degree)
 };
 
 }  // namespace window

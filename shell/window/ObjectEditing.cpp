@@ -77,6 +77,12 @@ ObjectEditing::ObjectEditing(const Parts& parts, QObject* parent) : QObject(pare
   connect(ribbon.addImageButton, &QToolButton::clicked, this, &ObjectEditing::addImage);
   connect(ribbon.rotateButton, &QToolButton::clicked, this, &ObjectEditing::rotate);
   connect(ribbon.removeButton, &QToolButton::clicked, this, &ObjectEditing::remove);
+  // Rotate and Remove follow the current view when the page shown changes
+  // or the view goes (after the selection has forgotten it).
+  const auto follow = [this] { setObjectCommandsEnabled(editMode_ && currentView() != nullptr); };
+  connect(&parts_.shown, &views::PageViews::pageShowing, this, follow);
+  connect(&parts_.shown, &views::PageViews::viewLeaving, this, follow);
+  connect(&parts_.shown, &views::PageViews::viewsDropping, this, follow);
 }
 
 views::PageObjectView* ObjectEditing::currentView() const { return parts_.selection.current(); }
@@ -421,6 +427,8 @@ void ObjectEditing::showFit(views::TextBlockView& block) {
 void ObjectEditing::textSelectionChanged(views::TextBlockView& block, int, int) {
   parts_.formatting.selectionReported(block);
 }
+
+void ObjectEditing::caretMoved(views::TextBlockView& block) { parts_.formatting.caretReported(block); }
 
 // --- The more-text tip ------------------------------------------------------------
 

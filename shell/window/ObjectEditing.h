@@ -123,6 +123,7 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   void textInputArriving(views::TextBlockView& block) override;
   void textEdited(views::TextBlockView& block) override;
   void textSelectionChanged(views::TextBlockView& block, int first, int last) override;
+  void caretMoved(views::TextBlockView& block) override;
 
  signals:
   // View asks for page `index` to be shown again, with its thumbnail.

@@ -34,6 +34,11 @@ PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent
   connect(nav.lastButton, &QToolButton::clicked, this, &PageCommands::lastPage);
   pageField_ = nav.pageNumberField;
   pageField_->installEventFilter(this);
+  // Left without Enter: the field shows the page shown again.
+  connect(nav.pageNumberField, &QAbstractSpinBox::editingFinished, this, [this] {
+    if (const int shown = selectedPage(); shown >= 0)
+      parts_.navigation.showPage(shown + 1, parts_.controller.pageList().count());
+  });
 
   Ribbon& ribbon = parts_.ribbon;
   connect(ribbon.insertPageButton, &QToolButton::clicked, this, &PageCommands::insertPage);
@@ -47,6 +52,12 @@ PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent
           [this](const QModelIndex& current) {
             if (!selecting_ && current.isValid()) thumbnailSelected(current.row());
           });
+  // The count follows the pages, whatever changed them.
+  const QAbstractItemModel* model = parts_.thumbnails.model();
+  const auto countChanged = [this] { parts_.navigation.setPageCount(parts_.controller.pageList().count()); };
+  connect(model, &QAbstractItemModel::rowsInserted, this, countChanged);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, countChanged);
+  connect(model, &QAbstractItemModel::modelReset, this, countChanged);
 }
 
 int PageCommands::selectedPage() const {
@@ -78,45 +89,47 @@ void PageCommands::thumbnailSelected(int index) {
   const int last = controller.pageList().count() - 1;
   parts_.ribbon.pageDownButton->setEnabled(index != last);
   parts_.ribbon.pageUpButton->setEnabled(index != 0);
+  parts_.navigation.showPage(index + 1, last + 1);
   emit pageShown(index);
 }
-
-void PageCommands::setPageField(int index) { parts_.navigation.pageNumberField->setValue(index + 1); }
 
 // --- The navigation row ---------------------------------------------------
 
 void PageCommands::firstPage() {
   if (parts_.controller.pageList().count() == 0) return;
   selectPage(0);
-  setPageField(0);
 }
 
 void PageCommands::previousPage() {
   const int selected = selectedPage();
   if (selected < 1) return;
   selectPage(selected - 1);
-  setPageField(selected - 1);
 }
 
 void PageCommands::nextPage() {
   const int selected = selectedPage();
   if (selected < 0 || selected >= parts_.controller.pageList().count() - 1) return;
   selectPage(selected + 1);
-  setPageField(selected + 1);
 }
 
 void PageCommands::lastPage() {
   const int count = parts_.controller.pageList().count();
   if (count == 0) return;
   selectPage(count - 1);
-  setPageField(count - 1);
 }
 
 void PageCommands::pageNumberEntered() {
-  QSpinBox& field = *parts_.navigation.pageNumberField;
-  field.interpretText();
-  const int value = field.value();
-  if (value >= 1 && value <= parts_.controller.pageList().count()) selectPage(value - 1);
+  StatusNavigation& nav = parts_.navigation;
+  const int count = parts_.controller.pageList().count();
+  const QString entry = nav.pageEntry();
+  bool number = false;
+  const int value = entry.toInt(&number);
+  if (number && value >= 1 && value <= count) {
+    selectPage(value - 1);
+    return;
+  }
+  const int shown = selectedPage();
+  if (count > 0 && shown >= 0) nav.refuseEntry(entry, shown + 1, count);
 }
 
 // --- The PAGE tab -----------------------------------------------------------

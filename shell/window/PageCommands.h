@@ -1,8 +1,9 @@
 // Moving between pages and rearranging them: the thumbnail list, the status
 // bar's navigation row and page number field, and the PAGE tab's Insert,
 // Delete, Down and Up. Selecting a thumbnail shows its page (picture, then
-// objects) centred in the page area; the page number field changes only
-// through the navigation row. Main thread only.
+// objects) centred in the page area; the page number field shows the page
+// shown however it was reached, within 1..the page count, and the count
+// label follows the pages. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -58,8 +59,9 @@ class PageCommands : public QObject {
   void previousPage();
   void nextPage();
   void lastPage();
-  // Enter in the page number field: its value selects that page when the
-  // document has it; any other value selects nothing.
+  // Enter in the page number field: its number selects that page when the
+  // document has it; any other entry is refused visibly and the field shows
+  // the page shown again.
   void pageNumberEntered();
 
   // The PAGE tab; each is a step of the edit history. The last page of a
@@ -97,7 +99,6 @@ class PageCommands : public QObject {
   QPointer<QWidget> thumbnailViewport_;
   // The thumbnail list reports that `index` became selected.
   void thumbnailSelected(int index);
-  void setPageField(int index);
   void movePage(bool down);
 
   Parts parts_;

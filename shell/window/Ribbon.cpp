@@ -270,6 +270,10 @@ QWidget* Ribbon::makeEditPage() {
   for (QToolButton* b : {boldButton, italicButton, underlineButton, colorButton, alignLeftButton,
                          alignCenterButton, alignRightButton})
     bottom->addWidget(b);
+  // They show the formats of the text at the caret: checked where it has them.
+  for (QToolButton* b : {boldButton, italicButton, underlineButton, alignLeftButton, alignCenterButton,
+                         alignRightButton})
+    b->setCheckable(true);
   bottom->addStretch(1);
   rows->addLayout(top);
   rows->addLayout(bottom);

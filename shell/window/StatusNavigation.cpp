@@ -4,10 +4,15 @@
 #include "shell/window/SkinIcons.h"
 
 #include <QEvent>
+#include <QPalette>
 #include <QLabel>
 #include <QSpinBox>
+#include <QLineEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace window {
 
@@ -25,6 +30,29 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
   return button;
 }
 
+// The page number field: any number can be typed, so that one naming no
+// page is refused where the user sees it (refuseEntry) rather than its keys
+// dropped silently; only a number within the range is a value.
+class PageNumberField : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  QString entry() const { return lineEdit()->text().trimmed(); }
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override {
+    const QString text = input.trimmed();
+    if (text.isEmpty()) return QValidator::Intermediate;
+    for (const QChar c : text)
+      if (!c.isDigit()) return QValidator::Invalid;
+    if (text.size() > 9) return QValidator::Invalid;
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    return state == QValidator::Acceptable ? state : QValidator::Intermediate;
+  }
+};
+
+constexpr int kRefusalMs = 1500;
+constexpr int kRefusalMessageMs = 5000;
+
 }  // namespace
 
 StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
@@ -37,13 +65,15 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
   // centred in the whole bar, whatever the status panel takes.
   firstButton = navigationButton(bar, "firstPageButton", QStringLiteral("First page"), "first-page");
   previousButton = navigationButton(bar, "previousPageButton", QStringLiteral("Previous page"), "previous-page");
-  pageNumberField = new QSpinBox(bar);
+  pageNumberField = new PageNumberField(bar);
   pageNumberField->setObjectName(QStringLiteral("pageNumberField"));
-  pageNumberField->setRange(1, 100);
+  pageNumberField->setRange(1, 1);
+  // Leaving the field with an unfinished entry shows the page shown again.
+  pageNumberField->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   pageNumberField->setAlignment(Qt::AlignCenter);
   pageNumberField->setButtonSymbols(QAbstractSpinBox::NoButtons);
   pageNumberField->setFixedWidth(44);
-  pageCountLabel = new QLabel(QStringLiteral("/ 100"), bar);
+  pageCountLabel = new QLabel(QStringLiteral("/ 1"), bar);
   pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
   nextButton = navigationButton(bar, "nextPageButton", QStringLiteral("Next page"), "next-page");
   lastButton = navigationButton(bar, "lastPageButton", QStringLiteral("Last page"), "last-page");
@@ -66,6 +96,10 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
   bar->addPermanentWidget(fitWidthButton);
   showScale(1.0);
   bar->installEventFilter(this);
+  refusal_ = new QTimer(this);
+  refusal_->setSingleShot(true);
+  refusal_->setInterval(kRefusalMs);
+  connect(refusal_, &QTimer::timeout, this, [this] { pageNumberField->setPalette(QPalette()); });
   layOut();
 }
 
@@ -104,6 +138,30 @@ std::array<QWidget*, 6> StatusNavigation::controls() const {
 
 void StatusNavigation::setPageCount(int count) {
   pageCountLabel->setText(QStringLiteral("/ %1").arg(count));
+  pageNumberField->setRange(1, std::max(1, count));
+}
+
+void StatusNavigation::showPage(int number, int count) {
+  setPageCount(count);
+  // Also when the value stays: the text, whatever was typed, is the
+  // value's again.
+  pageNumberField->setValue(number);
+}
+
+QString StatusNavigation::pageEntry() const { return static_cast<PageNumberField*>(pageNumberField)->entry(); }
+
+void StatusNavigation::refuseEntry(const QString& entry, int shown, int count) {
+  QPalette red = pageNumberField->palette();
+  red.setColor(QPalette::Base, QColor(0xF4, 0xC7, 0xC3));
+  red.setColor(QPalette::Text, QColor(0x9C, 0x00, 0x06));
+  pageNumberField->setPalette(red);
+  refusal_->start();
+  const QString why = count == 1 ? QStringLiteral("There is no page %1; the document has 1 page.").arg(entry)
+                                 : QStringLiteral("There is no page %1; the document has %2 pages.").arg(entry).arg(count);
+  bar_->showMessage(entry.isEmpty() ? QStringLiteral("Type a page number from 1 to %1.").arg(count) : why,
+                    kRefusalMessageMs);
+  showPage(shown, count);
+  pageNumberField->selectAll();
 }
 
 }  // namespace window

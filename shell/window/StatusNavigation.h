@@ -12,6 +12,7 @@
 class QLabel;
 class QSpinBox;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -26,8 +27,15 @@ class StatusNavigation : public QObject {
   // The status panel and the six navigation controls.
   void setShown(bool shown);
   bool shown() const;
-  // "/ n" in the page count label.
+  // "/ n" in the page count label, and 1..n the page number field's range.
   void setPageCount(int count);
+  // The page number field shows page `number` (1-based) of `count`.
+  void showPage(int number, int count);
+  // An entry that names no page of the document: the field turns red for a
+  // moment, the bar says why, and the field shows page `shown` again.
+  void refuseEntry(const QString& entry, int shown, int count);
+  // The page number field's text as the user left it (digits only).
+  QString pageEntry() const;
   // Places the six controls as one row centred in the bar (navigationRow),
   // each at its own width and height, centred vertically.
   void layOut();
@@ -52,6 +60,7 @@ class StatusNavigation : public QObject {
   std::array<QWidget*, 6> controls() const;
 
   QStatusBar* bar_ = nullptr;
+  QTimer* refusal_ = nullptr;  // ends the field's red
 };
 
 }  // namespace window

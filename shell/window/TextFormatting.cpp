@@ -61,7 +61,17 @@ TextFormatting::TextFormatting(document::DocumentController& controller, PageSel
         connect(action, &QAction::triggered, this, &TextFormatting::chooseMoreColors);
     }
   }
-  connect(ribbon_.fontNameBox, &QFontComboBox::currentFontChanged, this, &TextFormatting::fontNameChanged);
+  // Typing in the font name applies nothing: Enter on a family of the list,
+  // or a click in the list, applies that family.
+  QFontComboBox& names = *ribbon_.fontNameBox;
+  names.setInsertPolicy(QComboBox::NoInsert);
+  connect(&names, &QComboBox::activated, this,
+          [this](int index) { fontNameChosen(ribbon_.fontNameBox->itemText(index)); });
+  // Left with a name typed and not chosen: the box shows the text's family again.
+  if (QLineEdit* line = names.lineEdit())
+    connect(line, &QLineEdit::editingFinished, this, [this] {
+      if (richtext::RichTextEdit* edit = currentEdit()) showFormats(*edit);
+    });
   ribbon_.fontSizeBox->setInsertPolicy(QComboBox::NoInsert);
   connect(ribbon_.fontSizeBox, &QComboBox::currentTextChanged, this, &TextFormatting::sizeTextChanged);
   connect(ribbon_.growFontButton, &QToolButton::clicked, this, &TextFormatting::growFont);
@@ -88,10 +98,36 @@ void TextFormatting::selectionReported(views::TextBlockView& block) {
   if (applyingFont_ || !block.edit) return;
   for (QWidget* control : ribbon_.formattingControls())
     if (!control->isEnabled()) control->setEnabled(true);
-  const QTextCharFormat font = block.edit->charFormat(true);
+  showFormats(*block.edit);
+}
+
+void TextFormatting::caretReported(views::TextBlockView& block) {
+  if (applyingFont_ || !block.edit) return;
+  showFormats(*block.edit);
+}
+
+void TextFormatting::showFamily(const QString& family) {
+  QFontComboBox& names = *ribbon_.fontNameBox;
+  const QSignalBlocker quiet(names);
+  const int index = names.findText(family, Qt::MatchFixedString);
+  if (index >= 0) names.setCurrentIndex(index);
+  names.setEditText(index >= 0 ? names.itemText(index) : family);
+}
+
+void TextFormatting::showFormats(const richtext::RichTextEdit& edit) {
+  const QTextCharFormat font = edit.charFormat(true);
+  const Qt::Alignment alignment = edit.alignment();
   updatingControls_ = true;
-  ribbon_.fontNameBox->setCurrentFont(QFont(richtext::faceOf(font)));
+  showFamily(richtext::faceOf(font));
   ribbon_.fontSizeBox->setCurrentText(QString::number(richtext::pointsOf(font)));
+  ribbon_.boldButton->setChecked(richtext::isBold(font));
+  ribbon_.italicButton->setChecked(font.fontItalic());
+  ribbon_.underlineButton->setChecked(font.fontUnderline());
+  const bool centre = alignment & Qt::AlignHCenter;
+  const bool right = !centre && (alignment & Qt::AlignRight);
+  ribbon_.alignCenterButton->setChecked(centre);
+  ribbon_.alignRightButton->setChecked(right);
+  ribbon_.alignLeftButton->setChecked(!centre && !right);
   updatingControls_ = false;
 }
 
@@ -117,11 +153,13 @@ void TextFormatting::toggleStyle(Style style) {
     }
     edit.setCharFormat(font, true);
   });
+  if (richtext::RichTextEdit* edit = currentEdit()) showFormats(*edit);
 }
 
 void TextFormatting::align(Qt::Alignment alignment) {
   applyToSelection(QStringLiteral("Alignment"),
                    [alignment](richtext::RichTextEdit& edit) { edit.setAlignment(alignment); });
+  if (richtext::RichTextEdit* edit = currentEdit()) showFormats(*edit);
 }
 
 void TextFormatting::setColor(const QColor& color) {
@@ -172,10 +210,9 @@ void TextFormatting::fillSizes(const QString& family, int size) {
   box.setCurrentText(QString::number(size));
 }
 
-void TextFormatting::fontNameChanged() {
-  if (!documentOpen_ || updatingControls_) return;
+void TextFormatting::fontNameChosen(const QString& family) {
+  if (!documentOpen_ || updatingControls_ || family.isEmpty()) return;
   applyingFont_ = true;
-  const QString family = ribbon_.fontNameBox->currentFont().family();
   if (richtext::RichTextEdit* edit = currentEdit()) {
     applyToSelection(QStringLiteral("Font"), [&family](richtext::RichTextEdit& e) {
       QTextCharFormat font = e.charFormat(true);
@@ -184,7 +221,7 @@ void TextFormatting::fontNameChanged() {
     });
     const QTextCharFormat applied = edit->charFormat(true);
     updatingControls_ = true;
-    ribbon_.fontNameBox->setCurrentFont(QFont(richtext::faceOf(applied)));
+    showFamily(richtext::faceOf(applied));
     updatingControls_ = false;
     fillSizes(family, richtext::pointsOf(applied));
   } else {

@@ -1,7 +1,10 @@
 // The EDIT tab's font controls over the selected text of the current text
 // block: font name and size, bold, italic, underline, colour, the three
 // alignments and the two size steps. They are enabled while a range of text
-// is selected (selectionReported), and show the font of that selection.
+// is selected (selectionReported); the caret or the selection of the block
+// being edited is shown in them: its family and size, bold, italic and
+// underline checked as the text there is, the paragraph's alignment. The
+// font name applies on Enter or a choice from its list, never while typed.
 // Main thread only.
 #pragma once
 
@@ -41,6 +44,8 @@ class TextFormatting : public QObject {
   // A range of `block`'s text is selected: every control on, showing the
   // selection's family and size. Ignored while a font is being applied.
   void selectionReported(views::TextBlockView& block);
+  // The caret of `block` moved: the controls show the formats there.
+  void caretReported(views::TextBlockView& block);
   // Every control off (start, View, a click on empty page area).
   void disableAll();
   // Edit: the font name and the size box off, the buttons as they were.
@@ -54,7 +59,8 @@ class TextFormatting : public QObject {
   void setColor(const QColor& color);  // the button's colour, applied
   QColor color() const { return color_; }
   void chooseMoreColors();
-  void fontNameChanged();
+  // `family` chosen in the font name (from its list, or typed and Enter).
+  void fontNameChosen(const QString& family);
   void sizeTextChanged();
   void growFont();
   void shrinkFont();
@@ -73,6 +79,11 @@ class TextFormatting : public QObject {
   // without a current text block).
   void applyToSelection(const QString& text, const std::function<void(richtext::RichTextEdit&)>& change);
   void fillSizes(const QString& family, int size);
+  // The controls show the formats at `edit`'s caret or selection; nothing
+  // is applied meanwhile.
+  void showFormats(const richtext::RichTextEdit& edit);
+  // The font name shows `family`, whether the list has it or not.
+  void showFamily(const QString& family);
   void showColor();
 
   document::DocumentController& controller_;

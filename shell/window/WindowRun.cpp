@@ -43,7 +43,14 @@ void applyWindowLook(QApplication& app) {
       "#thumbnailList { background: #f3f3f3; border: none; border-right: 1px solid #d4d4d4; }"
       "#statusBar { background: #217346; color: white; }"
       "#statusBar QLabel { color: white; }"
-      "#statusBar QToolButton { color: white; }"));
+      // The status bar's buttons stand out from the green as light buttons;
+      // a disabled one is flat, its icon greyed by the style.
+      "#statusBar QToolButton { color: #1e1e1e; background: #f3f3f3; border: 1px solid #f3f3f3;"
+      " border-radius: 3px; }"
+      "#statusBar QToolButton:hover { background: white; border-color: white; }"
+      "#statusBar QToolButton:pressed { background: #d4d4d4; border-color: #d4d4d4; }"
+      "#statusBar QToolButton:disabled { color: #8fbfa4; background: transparent;"
+      " border: 1px solid #4d8f6b; }"));
 }
 
 int runWindow(QApplication& app, const QString& file) {

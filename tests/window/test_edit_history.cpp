@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -235,7 +236,11 @@ TEST_F(EditHistoryTest, EachKindOfStepIsUndoneAndRedoneAndSavedAsRedone) {
        }, false},
       {"alignment", blockWithSelection, [&] { r.alignCenterButton->click(); }, false},
       {"font name", blockWithSelection, [&] {
-         r.fontNameBox->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+         r.fontNameBox->setFocus();
+         r.fontNameBox->lineEdit()->selectAll();
+         QTest::keyClicks(r.fontNameBox->lineEdit(), QStringLiteral("DejaVu Serif"));
+         QTest::keyClick(r.fontNameBox->lineEdit(), Qt::Key_Return);
+         window_->pageView()->setFocus();  // back to the page
        }, false},
       {"font size", blockWithSelection, [&] { r.fontSizeBox->setCurrentText(QStringLiteral("31")); }, false},
       {"typing session", blockWithSelection, [&] {

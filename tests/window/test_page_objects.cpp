@@ -6,6 +6,7 @@
 
 #include "document/DocumentController.h"
 #include "pagemodel/FontFallbacks.h"
+#include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageLayout.h"
@@ -31,6 +32,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QTextCursor>
 #include <QWheelEvent>
 
 #include <functional>
@@ -160,7 +163,7 @@ TEST_F(PageObjectsTest, OnlyTheShownPagesObjectsAreVisible) {
   expectOnlyShown(3);
 }
 
-TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndAThumbnailClickLeavesTheField) {
+TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndTheFieldFollowsThePageShown) {
   NEEDS_CORPUS();
   ASSERT_TRUE(openDocument(kThreePages));
   window::PageCommands& pages = window_->pages();
@@ -169,43 +172,117 @@ TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndAThumbnailClickLeave
   pages.insertPage();  // five pages
   ASSERT_EQ(controller().pageList().count(), 5);
   pages.firstPage();
+  QSpinBox& field = *nav().pageNumberField;
+  QListView& list = *window_->thumbnailList();
+  // Typed into the field and Enter, as the user does.
+  const auto enter = [&](const char* typed) {
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, QLatin1String(typed));
+    QTest::keyClick(&field, Qt::Key_Return);
+  };
 
   const struct {
     const char* step;
     std::function<void()> act;
     int page;   // selected afterwards (0-based)
     int field;  // the page number field afterwards
+    const char* message;  // the status bar's message afterwards
   } steps[] = {
-      {"previous on the first", [&] { pages.previousPage(); }, 0, 1},
-      {"next", [&] { pages.nextPage(); }, 1, 2},
-      {"last", [&] { pages.lastPage(); }, 4, 5},
-      {"next on the last", [&] { pages.nextPage(); }, 4, 5},
-      {"thumbnail 3", [&] { window_->thumbnailList()->setCurrentIndex(window_->thumbnailList()->model()->index(2, 0)); }, 2, 5},
-      {"field 7", [&] { nav().pageNumberField->setValue(7); pages.pageNumberEntered(); }, 2, 7},
-      {"field 2 and Enter", [&] {
-         nav().pageNumberField->setFocus();
-         nav().pageNumberField->setValue(2);
-         QTest::keyClick(nav().pageNumberField, Qt::Key_Return);
-       }, 1, 2},
-      {"first", [&] { pages.firstPage(); }, 0, 1},
-      {"Page Down", [&] { view().setFocus(); key(Qt::Key_PageDown); }, 1, 2},
-      {"End", [&] { key(Qt::Key_End); }, 4, 5},
-      {"Home", [&] { key(Qt::Key_Home); }, 0, 1},
+      {"previous on the first", [&] { pages.previousPage(); }, 0, 1, ""},
+      {"next", [&] { pages.nextPage(); }, 1, 2, ""},
+      {"last", [&] { pages.lastPage(); }, 4, 5, ""},
+      {"next on the last", [&] { pages.nextPage(); }, 4, 5, ""},
+      {"thumbnail 3", [&] { list.setCurrentIndex(list.model()->index(2, 0)); }, 2, 3, ""},
+      {"arrow down in the thumbnails", [&] { list.setFocus(); QTest::keyClick(&list, Qt::Key_Down); }, 3, 4, ""},
+      {"field 7", [&] { enter("7"); }, 3, 4, "There is no page 7; the document has 5 pages."},
+      {"field 0", [&] { enter("0"); }, 3, 4, "There is no page 0; the document has 5 pages."},
+      {"field 2 and Enter", [&] { window_->statusBar()->clearMessage(); enter("2"); }, 1, 2, ""},
+      {"field emptied and Enter", [&] { enter(""); }, 1, 2, "Type a page number from 1 to 5."},
+      {"first", [&] { window_->statusBar()->clearMessage(); pages.firstPage(); }, 0, 1, ""},
+      {"Page Down", [&] { view().setFocus(); key(Qt::Key_PageDown); }, 1, 2, ""},
+      {"End", [&] { key(Qt::Key_End); }, 4, 5, ""},
+      {"Home", [&] { key(Qt::Key_Home); }, 0, 1, ""},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);
     s.act();
     EXPECT_EQ(selectedPage(), s.page);
     EXPECT_EQ(controller().pageList().currentPage(), s.page);
-    EXPECT_EQ(nav().pageNumberField->value(), s.field);
+    EXPECT_EQ(field.value(), s.field);
+    EXPECT_EQ(field.text(), QString::number(s.field));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), QLatin1String(s.message));
+    EXPECT_EQ(field.maximum(), 5);
   }
-  // A press on empty space of the thumbnail list keeps the page selected.
-  QWidget* list = window_->thumbnailList()->viewport();
-  const QPoint empty(list->width() - 3, 5);
-  ASSERT_FALSE(window_->thumbnailList()->indexAt(empty).isValid());
-  QTest::mouseClick(list, Qt::LeftButton, {}, empty);
+  // A refused entry turns the field red for a moment.
+  enter("9");
+  EXPECT_NE(field.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  QTRY_COMPARE_WITH_TIMEOUT(field.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base),
+                            5000);
+  // An entry left unfinished shows the page shown again.
+  field.setFocus();
+  field.selectAll();
+  QTest::keyClicks(&field, QStringLiteral("4"));
+  view().setFocus();
+  EXPECT_EQ(field.text(), QStringLiteral("1"));
   EXPECT_EQ(selectedPage(), 0);
-  EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ 3"));  // written when opened only
+  // A press on empty space of the thumbnail list keeps the page selected.
+  QWidget* viewport = list.viewport();
+  const QPoint empty(viewport->width() - 3, 5);
+  ASSERT_FALSE(list.indexAt(empty).isValid());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+  EXPECT_EQ(selectedPage(), 0);
+  EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ 5"));
+}
+
+// The count and the field's range follow the pages through insert, delete,
+// undo, redo and close; a long document's numbers reach all its pages.
+TEST_F(PageObjectsTest, ThePageCountAndTheFieldsRangeFollowTheDocument) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kThreePages));
+  window::PageCommands& pages = window_->pages();
+  QSpinBox& field = *nav().pageNumberField;
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int count;
+    int field;
+  } steps[] = {
+      {"opened", [] {}, 3, 1},
+      {"insert after the first", [&] { pages.insertPage(); }, 4, 2},
+      {"insert after the last", [&] { pages.lastPage(); pages.insertPage(); }, 5, 5},
+      {"delete", [&] { prompts_.deleteAnswers = {true}; pages.deletePage(); }, 4, 4},
+      {"undo the delete", [&] { window_->history().undo(); }, 5, 5},
+      {"undo the insert", [&] { window_->history().undo(); }, 4, 4},
+      {"redo the insert", [&] { window_->history().redo(); }, 5, 5},
+      {"move up", [&] { pages.movePageUp(); }, 5, 4},
+      {"undo the move", [&] { window_->history().undo(); }, 5, 5},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ %1").arg(s.count));
+    EXPECT_EQ(field.maximum(), s.count);
+    EXPECT_EQ(field.value(), s.field);
+    EXPECT_EQ(selectedPage(), s.field - 1);
+  }
+  // 106 pages: 104 is page 104, not 10.
+  for (int i = 0; i < 101; ++i) pages.insertPage();
+  ASSERT_EQ(controller().pageList().count(), 106);
+  EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ 106"));
+  field.setFocus();
+  field.selectAll();
+  QTest::keyClicks(&field, QStringLiteral("104"));
+  QTest::keyClick(&field, Qt::Key_Return);
+  EXPECT_EQ(selectedPage(), 103);
+  EXPECT_EQ(field.value(), 104);
+  // Closed and another document opened: its own count.
+  prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
+  ASSERT_TRUE(open(corpusFile(kOnePage)));
+  EXPECT_EQ(nav().pageCountLabel->text(), QStringLiteral("/ 1"));
+  EXPECT_EQ(field.maximum(), 1);
+  EXPECT_EQ(field.value(), 1);
 }
 
 TEST_F(PageObjectsTest, InsertDeleteDownAndUpKeepTheirButtonsInStep) {
@@ -302,6 +379,125 @@ TEST_F(PageObjectsTest, TheEditControlsFollowViewEditSelectionAndEmptyClicks) {
   EXPECT_TRUE(r.boldButton->isEnabled());
   EXPECT_FALSE(r.fontNameBox->isEnabled());
   EXPECT_FALSE(r.fontSizeBox->isEnabled());
+}
+
+// Rotate and Remove are on while an object is current, whatever made the
+// page change or the object go.
+TEST_F(PageObjectsTest, RotateAndRemoveFollowTheSelectionWhenThePageChanges) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kThreePages));
+  window::Ribbon& r = ribbon();
+  QListView& list = *window_->thumbnailList();
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    bool on;
+  } steps[] = {
+      {"text added", [&] { addText(); }, true},
+      {"next page", [&] { window_->pages().nextPage(); }, false},
+      {"text added on page 2", [&] { addText(); }, true},
+      {"thumbnail 1", [&] { list.setCurrentIndex(list.model()->index(0, 0)); }, false},
+      {"an object of the page made current", [&] { addText(); click(QPoint(15, 15)); click(inside(current() ? current() : pageViews().views().back().get())); }, true},
+      {"Page Down", [&] { view().setFocus(); key(Qt::Key_PageDown); }, false},
+      {"text added on page 2 again", [&] { addText(); }, true},
+      {"the add undone (its move first)", [&] { window_->history().undo(); window_->history().undo(); }, false},
+      {"the page field", [&] {
+         addText();
+         nav().pageNumberField->setFocus();
+         nav().pageNumberField->selectAll();
+         QTest::keyClicks(nav().pageNumberField, QStringLiteral("3"));
+         QTest::keyClick(nav().pageNumberField, Qt::Key_Return);
+       }, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(r.rotateButton->isEnabled(), s.on);
+    EXPECT_EQ(r.removeButton->isEnabled(), s.on);
+    EXPECT_EQ(current() != nullptr, s.on);
+  }
+}
+
+// With the caret in a block of mixed formats, the style and alignment
+// buttons are checked as the text there is, and the font and size boxes
+// show its font, without applying anything.
+TEST_F(PageObjectsTest, TheFormattingControlsShowTheFormatsAtTheCaret) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window::Ribbon& r = ribbon();
+  window::TextFormatting& formatting = window_->formatting();
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->setFrame(Rect{100, 600, 500, 700}, nullptr);
+  block->edit->setText(QStringLiteral("plain bold italic under\nright big"));
+  const QString plainFamily = richtext::faceOf(block->edit->charFormat(true));
+  QString otherFamily;
+  for (int row = 0; row < r.fontNameBox->count() && otherFamily.isEmpty(); ++row)
+    if (r.fontNameBox->itemText(row) != plainFamily) otherFamily = r.fontNameBox->itemText(row);
+  const int plainSize = richtext::pointsOf(block->edit->charFormat(true));
+  const int bigSize = plainSize == 20 ? 22 : 20;
+  // The mixed formats: each range selected and formatted with the ribbon.
+  const auto format = [&](int first, int length, const std::function<void()>& apply) {
+    selectText(block, first, length);
+    apply();
+  };
+  format(6, 4, [&] { r.boldButton->click(); });
+  format(11, 6, [&] { r.italicButton->click(); });
+  format(18, 5, [&] { r.underlineButton->click(); });
+  format(24, 5, [&] { r.alignRightButton->click(); });
+  format(30, 3, [&] {
+    r.fontSizeBox->setCurrentText(QString::number(bigSize));
+    formatting.fontNameChosen(otherFamily);
+  });
+  const int steps = controller().history().count();
+
+  const struct {
+    const char* where;
+    int position;  // the caret (after the character before it)
+    const char* checked;  // B I U, then the alignment: l c r
+    bool other;    // the other family and the big size
+  } cases[] = {
+      {"in plain", 3, "---l", false},
+      {"in bold", 8, "B--l", false},
+      {"in italic", 14, "-I-l", false},
+      {"in underline", 20, "--Ul", false},
+      {"in the right paragraph", 26, "---r", false},
+      {"in big", 32, "---r", true},
+      {"back in bold", 9, "B--l", false},
+  };
+  const auto shown = [&] {
+    QString s;
+    s += r.boldButton->isChecked() ? 'B' : '-';
+    s += r.italicButton->isChecked() ? 'I' : '-';
+    s += r.underlineButton->isChecked() ? 'U' : '-';
+    s += r.alignLeftButton->isChecked() ? QStringLiteral("l") : QString();
+    s += r.alignCenterButton->isChecked() ? QStringLiteral("c") : QString();
+    s += r.alignRightButton->isChecked() ? QStringLiteral("r") : QString();
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    block->edit->selectRange(c.position, 0);
+    EXPECT_EQ(shown(), QLatin1String(c.checked));
+    EXPECT_EQ(r.fontNameBox->currentText(), c.other ? otherFamily : plainFamily);
+    EXPECT_EQ(r.fontSizeBox->currentText(), QString::number(c.other ? bigSize : plainSize));
+  }
+  EXPECT_EQ(controller().history().count(), steps) << "showing the formats applied one";
+  // The caret moved by a key: from the end of "bold" past the space after
+  // it, then into "italic".
+  block->edit->selectRange(10, 0);
+  ASSERT_EQ(shown(), QStringLiteral("B--l"));
+  key(Qt::Key_Right);
+  ASSERT_EQ(block->edit->window->selectionStart(), 11);
+  EXPECT_EQ(shown(), QStringLiteral("---l"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(shown(), QStringLiteral("-I-l"));
+  // Bold pressed on a selection shows its new state at once.
+  selectText(block, 0, 5);
+  r.boldButton->click();
+  EXPECT_TRUE(r.boldButton->isChecked());
+  r.boldButton->click();
+  EXPECT_FALSE(r.boldButton->isChecked());
 }
 
 TEST_F(PageObjectsTest, ViewModeSwallowsClicksOnObjects) {
@@ -474,8 +670,74 @@ TEST_F(PageObjectsTest, TheFontNameAppliesItsFamilyAndTheFontLookupAnswersFromIt
   ASSERT_NE(block, nullptr);
   block->edit->setText(QStringLiteral("Some words"));
   selectText(block, 0, 4);
-  names.setCurrentFont(QFont(families.at(1)));
-  EXPECT_EQ(richtext::faceOf(block->edit->charFormat(true)), families.at(1));
+  // Chosen from the list: the entry below the one shown, and Enter.
+  names.showPopup();
+  QAbstractItemView* popup = names.view();
+  const int chosen = popup->currentIndex().row() + 1;
+  ASSERT_LT(chosen, names.count());
+  QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Return);
+  EXPECT_EQ(richtext::faceOf(block->edit->charFormat(true)), names.itemText(chosen));
+  EXPECT_EQ(names.currentText(), names.itemText(chosen));
+}
+
+// Typing a family name applies nothing until Enter; Enter applies the name
+// as typed (one step of the history, in the item's text), a name the list
+// lacks applies nothing, and a name left without Enter is shown no more.
+TEST_F(PageObjectsTest, TheFontNameAppliesOnEnterWithTheNameAsTyped) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  QFontComboBox& names = *ribbon().fontNameBox;
+  // A family that is the start of another (as "DejaVu Sans" is of "DejaVu
+  // Sans Mono"), where completion while typing is at its hardest.
+  QString family;
+  for (int row = 0; row + 1 < names.count() && family.isEmpty(); ++row)
+    if (names.itemText(row + 1).startsWith(names.itemText(row) + QLatin1Char(' '))) family = names.itemText(row);
+  if (family.isEmpty()) family = names.itemText(names.count() - 1);
+  views::TextBlockView* block = addText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  selectText(block, 0, 4);
+  const QString before = richtext::faceOf(block->edit->charFormat(true));
+  ASSERT_NE(before, family);
+  QUndoStack& history = controller().history();
+  QLineEdit* line = names.lineEdit();
+  const struct {
+    const char* step;
+    QString typed;
+    bool enter;
+    QString applied;  // the selection's family afterwards
+    int steps;        // of the history, from the start
+  } cases[] = {
+      {"typed, no Enter yet", family, false, before, 0},
+      {"Enter", QString(), true, family, 1},
+      {"a name the list lacks", QStringLiteral("No Such Family 7f3a"), true, family, 1},
+  };
+  const int start = history.count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    if (!c.typed.isEmpty()) {
+      names.setFocus();
+      line->selectAll();
+      QTest::keyClicks(line, c.typed);
+    }
+    if (c.enter) QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(richtext::faceOf(block->edit->charFormat(true)), c.applied);
+    EXPECT_EQ(history.count() - start, c.steps);
+    if (c.typed.isEmpty() || c.enter) EXPECT_EQ(line->text(), c.applied);
+  }
+  // The item holds the family as typed: the first character's font.
+  QTextCursor first(block->item().text()->document());
+  first.setPosition(1);
+  EXPECT_EQ(richtext::faceOf(first.charFormat()), family);
+  // Typed and left without Enter: nothing applied, the box shows the
+  // text's family again.
+  names.setFocus();
+  line->selectAll();
+  QTest::keyClicks(line, before);
+  view().setFocus();
+  EXPECT_EQ(richtext::faceOf(block->edit->charFormat(true)), family);
+  EXPECT_EQ(line->text(), family);
 }
 
 // --- Input routing -------------------------------------------------------------------
@@ -660,12 +922,12 @@ TEST_F(PageObjectsTest, TabSelectsTheNextObjectOfThePage) {
   EXPECT_EQ(current(), list[1].get());
 }
 
-TEST_F(PageObjectsTest, TheWheelScrollsByTwentyUnits) {
+TEST_F(PageObjectsTest, TheWheelScrollsByTheDesktopsStepAndOnToTheNextAndPreviousPage) {
   makeWindow();
   // Nothing open: nothing scrolls, nothing breaks.
   const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* viewport = view().viewport();
-    const QPointF at(50, 50);
+    const QPointF at(5, 5);
     QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &event);
@@ -673,17 +935,60 @@ TEST_F(PageObjectsTest, TheWheelScrollsByTwentyUnits) {
   wheel(-120);
   EXPECT_EQ(view().verticalScrollBar()->value(), 0);
   NEEDS_CORPUS();
-  ASSERT_TRUE(openDocument(kOnePage));
+  ASSERT_TRUE(openDocument(kThreePages));
   QScrollBar* bar = view().verticalScrollBar();
-  ASSERT_TRUE(bar->isVisible());  // the page is taller than the area
-  const int top = bar->value();
-  wheel(-120);
-  EXPECT_EQ(bar->value(), top + 20);
-  wheel(-120);
-  EXPECT_EQ(bar->value(), top + 40);
-  wheel(120);
-  EXPECT_EQ(bar->value(), top + 20);
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    window_->zoom().setScale(scale);
+    window_->pages().firstPage();
+    ASSERT_TRUE(bar->isVisible());  // the page is taller than the area
+    const int step = QApplication::wheelScrollLines() * bar->singleStep();
+    ASSERT_GT(step, 0);
+    const int top = bar->value();
+    ASSERT_EQ(top, bar->minimum());
+    const struct {
+      const char* notch;
+      int delta;
+      int page;   // shown afterwards
+      int value;  // of the scroll bar afterwards, from the top; -1: at the bottom
+    } notches[] = {
+        {"up at the top of the first page", 120, 0, 0},
+        {"down", -120, 0, step},
+        {"down", -120, 0, 2 * step},
+        {"up", 120, 0, step},
+    };
+    for (const auto& n : notches) {
+      SCOPED_TRACE(n.notch);
+      wheel(n.delta);
+      EXPECT_EQ(selectedPage(), n.page);
+      EXPECT_EQ(bar->value(), top + n.value);
+    }
+    // To the end of the page: the notch that reaches it stays on the page,
+    // the next shows the next page from its top.
+    bar->setValue(bar->maximum() - 1);
+    wheel(-120);
+    EXPECT_EQ(selectedPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    wheel(-60);  // half a notch (a touchpad): not yet
+    EXPECT_EQ(selectedPage(), 0);
+    wheel(-60);
+    EXPECT_EQ(selectedPage(), 1);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(nav().pageNumberField->value(), 2);
+    // Past the top: the previous page from its bottom.
+    wheel(120);
+    EXPECT_EQ(selectedPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(nav().pageNumberField->value(), 1);
+    // Past the end of the last page: it stays.
+    window_->pages().lastPage();
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    EXPECT_EQ(selectedPage(), 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
+  }
   // With Ctrl it zooms.
+  window_->zoom().actualSize();
   wheel(120, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(window_->zoom().scale(), window::PageZoom::kStep);
 }
