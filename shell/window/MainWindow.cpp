@@ -247,6 +247,8 @@ void MainWindow::buildLayout() {
   area.setColor(QPalette::Window, kPageAreaColor);
   welcome_->setPalette(area);
 
+  // Named first: the look of its controls is chosen by its name.
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
   navigation_ = new StatusNavigation(statusBar());
   // The confirmations ("Saved NAME") show at the right, before the zoom,
   // clear of the navigation centred in the bar.
@@ -258,7 +260,6 @@ void MainWindow::buildLayout() {
   statusMessageTimer_->setSingleShot(true);
   statusMessageTimer_->setInterval(5000);
   connect(statusMessageTimer_, &QTimer::timeout, statusMessage_, &QLabel::clear);
-  statusBar()->setObjectName(QStringLiteral("statusBar"));
   statusBar()->setSizeGripEnabled(true);
 }
 

@@ -4,7 +4,6 @@
 #include "shell/window/SkinIcons.h"
 
 #include <QEvent>
-#include <QPalette>
 #include <QLabel>
 #include <QSpinBox>
 #include <QLineEdit>
@@ -99,7 +98,7 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
   refusal_ = new QTimer(this);
   refusal_->setSingleShot(true);
   refusal_->setInterval(kRefusalMs);
-  connect(refusal_, &QTimer::timeout, this, [this] { pageNumberField->setPalette(QPalette()); });
+  connect(refusal_, &QTimer::timeout, this, [this] { pageNumberField->setStyleSheet(QString()); });
   layOut();
 }
 
@@ -143,6 +142,11 @@ void StatusNavigation::setPageCount(int count) {
 
 void StatusNavigation::showPage(int number, int count) {
   setPageCount(count);
+  // Where a button leads nowhere it is off.
+  firstButton->setEnabled(number > 1);
+  previousButton->setEnabled(number > 1);
+  nextButton->setEnabled(number < count);
+  lastButton->setEnabled(number < count);
   // Also when the value stays: the text, whatever was typed, is the
   // value's again.
   pageNumberField->setValue(number);
@@ -151,10 +155,8 @@ void StatusNavigation::showPage(int number, int count) {
 QString StatusNavigation::pageEntry() const { return static_cast<PageNumberField*>(pageNumberField)->entry(); }
 
 void StatusNavigation::refuseEntry(const QString& entry, int shown, int count) {
-  QPalette red = pageNumberField->palette();
-  red.setColor(QPalette::Base, QColor(0xF4, 0xC7, 0xC3));
-  red.setColor(QPalette::Text, QColor(0x9C, 0x00, 0x06));
-  pageNumberField->setPalette(red);
+  // A style sheet of its own, since the window's look is one too.
+  pageNumberField->setStyleSheet(QStringLiteral("QSpinBox { background: #f4c7c3; color: #9c0006; }"));
   refusal_->start();
   const QString why = count == 1 ? QStringLiteral("There is no page %1; the document has 1 page.").arg(entry)
                                  : QStringLiteral("There is no page %1; the document has %2 pages.").arg(entry).arg(count);

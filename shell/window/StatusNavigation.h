@@ -29,7 +29,8 @@ class StatusNavigation : public QObject {
   bool shown() const;
   // "/ n" in the page count label, and 1..n the page number field's range.
   void setPageCount(int count);
-  // The page number field shows page `number` (1-based) of `count`.
+  // The page number field shows page `number` (1-based) of `count`; first
+  // and previous are off on the first page, next and last on the last.
   void showPage(int number, int count);
   // An entry that names no page of the document: the field turns red for a
   // moment, the bar says why, and the field shows page `shown` again.

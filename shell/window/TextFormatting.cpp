@@ -133,6 +133,10 @@ void TextFormatting::showFormats(const richtext::RichTextEdit& edit) {
 
 void TextFormatting::disableAll() {
   for (QWidget* control : ribbon_.formattingControls()) control->setEnabled(false);
+  // No text at a caret: no format shown.
+  for (QToolButton* b : {ribbon_.boldButton, ribbon_.italicButton, ribbon_.underlineButton, ribbon_.alignLeftButton,
+                         ribbon_.alignCenterButton, ribbon_.alignRightButton})
+    b->setChecked(false);
 }
 
 void TextFormatting::editModeEntered() {

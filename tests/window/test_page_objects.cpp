@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGraphicsPixmapItem>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -216,10 +217,12 @@ TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndTheFieldFollowsThePa
     EXPECT_EQ(field.maximum(), 5);
   }
   // A refused entry turns the field red for a moment.
+  const auto fieldColour = [&] { return field.grab().toImage().pixelColor(4, field.height() / 2); };
+  const QColor usual = fieldColour();
   enter("9");
-  EXPECT_NE(field.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
-  QTRY_COMPARE_WITH_TIMEOUT(field.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base),
-                            5000);
+  const QColor refused = fieldColour();
+  EXPECT_GT(refused.red() - refused.green(), 40) << "not red: " << refused.name().toStdString();
+  QTRY_COMPARE_WITH_TIMEOUT(fieldColour(), usual, 5000);
   // An entry left unfinished shows the page shown again.
   field.setFocus();
   field.selectAll();
