@@ -215,6 +215,11 @@ TEST_F(PageObjectsTest, TheNavigationRowMovesBetweenPagesAndTheFieldFollowsThePa
     EXPECT_EQ(field.text(), QString::number(s.field));
     EXPECT_EQ(window_->statusBar()->currentMessage(), QLatin1String(s.message));
     EXPECT_EQ(field.maximum(), 5);
+    // A button that leads nowhere is off.
+    EXPECT_EQ(nav().firstButton->isEnabled(), s.page > 0);
+    EXPECT_EQ(nav().previousButton->isEnabled(), s.page > 0);
+    EXPECT_EQ(nav().nextButton->isEnabled(), s.page < 4);
+    EXPECT_EQ(nav().lastButton->isEnabled(), s.page < 4);
   }
   // A refused entry turns the field red for a moment.
   const auto fieldColour = [&] { return field.grab().toImage().pixelColor(4, field.height() / 2); };
