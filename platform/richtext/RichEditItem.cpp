@@ -1,6 +1,12 @@
 #include "platform/richtext/RichEditItem.h"
 
+#include "platform/richtext/PastedText.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextCursor>
@@ -140,6 +146,15 @@ void RichEditItem::focusInEvent(QFocusEvent* event) {
 }
 
 bool RichEditItem::sceneEvent(QEvent* event) {
+  // The clipboard's text comes in through the paste filter, so that rich
+  // text from elsewhere brings only formats the text can keep.
+  if (editable_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    emit inputArriving();
+    pasteFromClipboard();
+    event->accept();
+    return true;
+  }
   if (editable_) {
     switch (event->type()) {
       case QEvent::KeyPress:
@@ -173,6 +188,19 @@ bool RichEditItem::sceneEvent(QEvent* event) {
       break;
   }
   return handled;
+}
+
+void RichEditItem::pasteFromClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return;
+  const int revision = document()->revision();
+  QTextCursor cursor = textCursor();
+  if (!insertPasted(cursor, *data)) return;
+  const bool wasKeyInput = std::exchange(keyInput_, true);
+  setTextCursor(cursor);
+  keyInput_ = wasKeyInput;
+  if (document()->revision() != revision) emit edited();
+  reportSelection();
 }
 
 void RichEditItem::reportSelection() {
