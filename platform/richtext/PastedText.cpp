@@ -29,8 +29,15 @@ QTextBlockFormat keptBlockFormat(const QTextBlockFormat& from, QTextBlockFormat 
 void insertDocument(QTextCursor& cursor, const QTextDocument& source) {
   const QTextCharFormat base = cursor.charFormat();
   const QTextBlockFormat baseBlock = cursor.blockFormat();
+  // Empty paragraphs at either end (round a table or a picture) are left out.
+  const auto empty = [](const QTextBlock& block) { return block.text().remove(kObjectMark).trimmed().isEmpty(); };
+  std::vector<QTextBlock> blocks;
+  for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) blocks.push_back(block);
+  while (!blocks.empty() && empty(blocks.back())) blocks.pop_back();
+  auto start = std::find_if_not(blocks.begin(), blocks.end(), empty);
   bool first = true;
-  for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+  for (auto b = start; b != blocks.end(); ++b) {
+    const QTextBlock& block = *b;
     if (!first) cursor.insertBlock(keptBlockFormat(block.blockFormat(), baseBlock), base);
     else if (cursor.atBlockStart() && cursor.block().length() <= 1)
       cursor.setBlockFormat(keptBlockFormat(block.blockFormat(), baseBlock));
