@@ -2,6 +2,7 @@
 
 #include "document/DocumentController.h"
 #include "document/EditSteps.h"
+#include "engines/PictureFiles.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
 #include "views/PageViews.h"
@@ -83,7 +84,9 @@ void ObjectClipboard::putOnClipboard(const document::ObjectCopy& copy, const vie
   auto* data = new QMimeData;
   data->setData(ownType(), document::encodeCopy(copy));
   if (copy.kind == document::ObjectCopy::Kind::Picture) {
-    if (const QImage picture = QImage::fromData(copy.picture); !picture.isNull()) data->setImageData(picture);
+    // Read as the window reads it: a kept picture through the picture library.
+    if (const QImage picture = engines::readPictureFile(view.item().picturePath()); !picture.isNull())
+      data->setImageData(picture);
   } else if (const richtext::TextBox* text = view.item().text()) {
     data->setHtml(text->document()->toHtml());
     data->setData(QString::fromLatin1(richtext::kRtfMimeType), copy.rtf);
