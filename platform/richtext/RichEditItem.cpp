@@ -48,6 +48,9 @@ void RichEditItem::attachText() {
     if (child->metaObject()->indexOfSignal("visibilityRequest(QRectF)") < 0) continue;
     QObject::disconnect(child, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
     connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(followCaret(QRectF)));
+    // What the control pastes itself (its context menu, a drop) comes in
+    // as plain text; the paste keys go through the paste filter instead.
+    if (child->metaObject()->indexOfProperty("acceptRichText") >= 0) child->setProperty("acceptRichText", false);
   }
 }
 

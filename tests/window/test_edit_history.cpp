@@ -653,6 +653,7 @@ TEST_F(EditHistoryTest, TheKeysInABlockBeingEditedUseTheSystemClipboard) {
   ASSERT_TRUE(block->editing);
   shortcut(QKeySequence::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello"));
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());  // with its formats
   EXPECT_FALSE(window_->clipboard().holdsObject());
   shortcut(QKeySequence::Cut);
   EXPECT_EQ(block->edit->text(), QStringLiteral(" world"));
