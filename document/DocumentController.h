@@ -247,6 +247,8 @@ class DocumentController : public QObject {
   // The picture in `path` centred on page point (x, y) (see
   // newPictureItem); null when it cannot be read.
   PageItem* addPictureItem(const QString& path, int x, int y);
+  // The same from a picture in memory (a pasted one), kept as a PNG file.
+  PageItem* addPictureItem(const QImage& picture, int x, int y);
 
   // XML-escapes a UTF-8 text for the engine's page documents.
   static QByteArray escapeText(const QByteArray& utf8);

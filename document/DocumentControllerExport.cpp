@@ -119,4 +119,10 @@ PageItem* DocumentController::addPictureItem(const QString& path, int x, int y) 
   return item ? addItem(std::move(item)) : nullptr;
 }
 
+PageItem* DocumentController::addPictureItem(const QImage& picture, int x, int y) {
+  if (!pages_.current()) return nullptr;
+  std::unique_ptr<PageItem> item = newPictureItem(picture, x, y, pages_.workFolder());
+  return item ? addItem(std::move(item)) : nullptr;
+}
+
 }  // namespace document

@@ -5,6 +5,7 @@
 #include "engines/records.h"
 #include "pagemodel/PageObject.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -49,6 +50,47 @@ package::SavedObject savedObject(const PageItem& item) {
     saved.cell = cellNote(item);
   }
   return saved;
+}
+
+namespace {
+
+// Marks the start of an encoded copy, with the form's version.
+constexpr quint32 kCopyMagic = 0x514d4f31;  // "QMO1"
+
+}  // namespace
+
+QByteArray encodeCopy(const ObjectCopy& copy) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_6_0);
+  out << kCopyMagic << static_cast<qint32>(copy.kind == ObjectCopy::Kind::Picture ? 1 : 0)
+      << static_cast<qint32>(copy.frame.left) << static_cast<qint32>(copy.frame.top)
+      << static_cast<qint32>(copy.frame.right) << static_cast<qint32>(copy.frame.bottom)
+      << static_cast<qint32>(copy.rotation) << copy.rtf << copy.picture << copy.pictureSuffix;
+  return bytes;
+}
+
+std::optional<ObjectCopy> decodeCopy(const QByteArray& bytes) {
+  QDataStream in(bytes);
+  in.setVersion(QDataStream::Qt_6_0);
+  quint32 magic = 0;
+  qint32 kind = 0, left = 0, top = 0, right = 0, bottom = 0, rotation = 0;
+  ObjectCopy copy;
+  in >> magic;
+  if (magic != kCopyMagic) return std::nullopt;
+  in >> kind >> left >> top >> right >> bottom >> rotation >> copy.rtf >> copy.picture >> copy.pictureSuffix;
+  if (in.status() != QDataStream::Ok || (kind != 0 && kind != 1)) return std::nullopt;
+  if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return std::nullopt;
+  copy.kind = kind == 1 ? ObjectCopy::Kind::Picture : ObjectCopy::Kind::TextBlock;
+  copy.frame = Rect{left, top, right, bottom};
+  copy.rotation = rotation;
+  // Only a plain file suffix names the picture's file.
+  const bool plainSuffix = copy.pictureSuffix.isEmpty() ||
+                           (copy.pictureSuffix.size() <= 8 && copy.pictureSuffix.startsWith(QLatin1Char('.')) &&
+                            std::all_of(copy.pictureSuffix.begin() + 1, copy.pictureSuffix.end(),
+                                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }));
+  if (!plainSuffix || (copy.kind == ObjectCopy::Kind::Picture && copy.picture.isEmpty())) return std::nullopt;
+  return copy;
 }
 
 std::optional<ObjectCopy> copyOf(const PageItem& item) {
@@ -125,6 +167,19 @@ std::unique_ptr<PageItem> newPictureItem(const QString& file, int x, int y, cons
   const bool copied = QFile::copy(used, own);
   if (!temporaryPng.isEmpty()) QFile::remove(temporaryPng);
   if (!copied) return nullptr;
+  return std::make_unique<PageItem>(own, Rect{left, top, left + size.width(), top + size.height()});
+}
+
+std::unique_ptr<PageItem> newPictureItem(const QImage& picture, int x, int y, const QString& workFolder) {
+  if (picture.isNull() || picture.height() == 0) return nullptr;
+  const QSize size = newPictureSize(picture.width(), picture.height());
+  const int left = x - size.width() / 2;
+  const int top = y - size.height() / 2;
+  const QString own = workFolder + pagemodel::newObjectFileToken() + QStringLiteral(".png");
+  if (!picture.save(own, "PNG")) {
+    QFile::remove(own);
+    return nullptr;
+  }
   return std::make_unique<PageItem>(own, Rect{left, top, left + size.width(), top + size.height()});
 }
 

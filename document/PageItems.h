@@ -7,6 +7,7 @@
 #include "package/FolxPackage.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -32,6 +33,14 @@ struct ObjectCopy {
   QString pictureSuffix;  // the picture file's, with its dot
 };
 
+// The clipboard's type for a copy in the program's own form.
+inline constexpr char kObjectMimeType[] = "application/x-quillmark-object";
+
+// `copy` as the bytes the clipboard carries, and back (nullopt for bytes
+// that are not a copy).
+QByteArray encodeCopy(const ObjectCopy& copy);
+std::optional<ObjectCopy> decodeCopy(const QByteArray& bytes);
+
 // The copy of `item` (nullopt for a picture whose file cannot be read).
 std::optional<ObjectCopy> copyOf(const PageItem& item);
 
@@ -51,5 +60,7 @@ QSize newPictureSize(int width, int height);
 // `workFolder` (ending with a separator) under a name of its own and the
 // extension of the file used. Null when the picture cannot be loaded.
 std::unique_ptr<PageItem> newPictureItem(const QString& file, int x, int y, const QString& workFolder);
+// The same from a picture in memory (a pasted one), kept as a PNG file.
+std::unique_ptr<PageItem> newPictureItem(const QImage& picture, int x, int y, const QString& workFolder);
 
 }  // namespace document

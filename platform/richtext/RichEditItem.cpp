@@ -1,6 +1,12 @@
 #include "platform/richtext/RichEditItem.h"
 
+#include "platform/richtext/PastedText.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextCursor>
@@ -42,6 +48,9 @@ void RichEditItem::attachText() {
     if (child->metaObject()->indexOfSignal("visibilityRequest(QRectF)") < 0) continue;
     QObject::disconnect(child, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
     connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(followCaret(QRectF)));
+    // What the control pastes itself (its context menu, a drop) comes in
+    // as plain text; the paste keys go through the paste filter instead.
+    if (child->metaObject()->indexOfProperty("acceptRichText") >= 0) child->setProperty("acceptRichText", false);
   }
 }
 
@@ -140,6 +149,15 @@ void RichEditItem::focusInEvent(QFocusEvent* event) {
 }
 
 bool RichEditItem::sceneEvent(QEvent* event) {
+  // The clipboard's text comes in through the paste filter, so that rich
+  // text from elsewhere brings only formats the text can keep.
+  if (editable_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    emit inputArriving();
+    pasteFromClipboard();
+    event->accept();
+    return true;
+  }
   if (editable_) {
     switch (event->type()) {
       case QEvent::KeyPress:
@@ -173,6 +191,19 @@ bool RichEditItem::sceneEvent(QEvent* event) {
       break;
   }
   return handled;
+}
+
+void RichEditItem::pasteFromClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return;
+  const int revision = document()->revision();
+  QTextCursor cursor = textCursor();
+  if (!insertPasted(cursor, *data)) return;
+  const bool wasKeyInput = std::exchange(keyInput_, true);
+  setTextCursor(cursor);
+  keyInput_ = wasKeyInput;
+  if (document()->revision() != revision) emit edited();
+  reportSelection();
 }
 
 void RichEditItem::reportSelection() {

@@ -136,6 +136,8 @@ class RichEditItem : public QGraphicsTextItem {
   void attachText();
   void relayout();
   void reportSelection();
+  // The clipboard's text (see PastedText.h) in place of the selection.
+  void pasteFromClipboard();
   // The TextBox's selection from the item's caret, and back after a change.
   TextBox& textAtCaret() const;
   void takeCaretFromText();

@@ -65,7 +65,7 @@ bool ContextMenus::pageMenu(QPoint at, QPoint global) {
   };
   entry(QStringLiteral("Cut"), selected, [this] { parts_.clipboard.cut(); });
   entry(QStringLiteral("Copy"), selected, [this] { parts_.clipboard.copy(); });
-  entry(QStringLiteral("Paste"), parts_.clipboard.holdsObject(), [this] { parts_.clipboard.paste(); });
+  entry(QStringLiteral("Paste"), parts_.clipboard.canPaste(), [this] { parts_.clipboard.paste(); });
   menu->addSeparator();
   entry(QStringLiteral("Remove"), selected && ribbon.removeButton->isEnabled(), [this] { parts_.objects.remove(); });
   entry(QStringLiteral("Rotate"), selected && ribbon.rotateButton->isEnabled(), [this] { parts_.objects.rotate(); });

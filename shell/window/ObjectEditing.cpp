@@ -15,8 +15,13 @@
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
 #include "views/TextBlockView.h"
+#include "platform/richtext/PastedText.h"
 
 #include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QStandardPaths>
@@ -233,6 +238,48 @@ void ObjectEditing::addImage() {
   setObjectCommandsEnabled(true);
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Image"),
                                                  document::ObjectStep::Change::Add, picture->id()));
+}
+
+bool ObjectEditing::selectAdded(const document::PageItem* item, QPoint spot, const QString& step) {
+  if (item) placeAdded(*item, spot);
+  views::PageObjectView* view = item ? parts_.shown.reveal(item->id()) : nullptr;
+  if (!view) return false;
+  views::setSelected(view, true);
+  parts_.selectionFrame.attach(view);
+  parts_.selectionFrame.showHandles(true);
+  parts_.shown.refreshTextBlocks();
+  parts_.selection.setCurrent(view);
+  setObjectCommandsEnabled(true);
+  parts_.history.record(
+      new document::ObjectStep(parts_.controller, step, document::ObjectStep::Change::Add, view->id()));
+  return true;
+}
+
+bool ObjectEditing::addPicture(const QImage& picture, const QString& step) {
+  if (!editMode_ || picture.isNull()) return false;
+  parts_.history.prepare();
+  deselectCurrent();
+  parts_.selectionFrame.showHandles(false);
+  const QPoint spot = addingSpot();
+  const document::PageItem* item = parts_.controller.addPictureItem(picture, spot.x() - document::kPageMargin,
+                                                                    spot.y() - document::kPageMargin);
+  return selectAdded(item, spot, step);
+}
+
+bool ObjectEditing::addTextBlock(const QMimeData& text, const QString& step) {
+  if (!editMode_ || !richtext::holdsText(text)) return false;
+  parts_.history.prepare();
+  deselectCurrent();
+  parts_.selectionFrame.showHandles(false);
+  const QPoint spot = addingSpot();
+  document::PageItem* item =
+      parts_.controller.addTextItem(spot.x() - document::kPageMargin, spot.y() - document::kPageMargin);
+  if (item) {
+    QTextCursor cursor(item->text()->document());
+    richtext::insertPasted(cursor, text);
+    item->text()->collapseSelection();
+  }
+  return selectAdded(item, spot, step);
 }
 
 void ObjectEditing::rotate() {

@@ -17,6 +17,8 @@
 #include <QStringList>
 
 class QGraphicsPixmapItem;
+class QImage;
+class QMimeData;
 class QGraphicsView;
 class QWidget;
 
@@ -77,6 +79,12 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // being edited, with the keyboard focus: typing goes into it.
   void addText();
   void addImage();
+  // A picture from the clipboard (kept as a PNG file), or a text block
+  // holding the clipboard's text (see richtext::insertPasted), placed as
+  // Add Image places its picture and selected; a step of the edit history
+  // named `step`. False when nothing could be added.
+  bool addPicture(const QImage& picture, const QString& step);
+  bool addTextBlock(const QMimeData& text, const QString& step);
   void rotate();
   void remove();
   void tabChanged();
@@ -139,6 +147,9 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // the object added last.
   void placeAdded(const document::PageItem& item, QPoint spot);
   void setObjectCommandsEnabled(bool enabled);  // Rotate and Remove
+  // `item`, just added at `spot` (or null), placed, shown, selected and
+  // recorded as the step `step`; false without a view of it.
+  bool selectAdded(const document::PageItem* item, QPoint spot, const QString& step);
   void placeTip(views::PageObjectView& view, bool hideIfFits);
   // The more-text tip under `block` when it is current and its text does
   // not fit, else none.

@@ -142,4 +142,54 @@ TEST_F(PageItems, ACopyComesBackAsANewItemWhereItIsPasted) {
   EXPECT_NE(again->id(), text->id());
 }
 
+// The clipboard's bytes of a copy come back as the same copy; bytes that
+// are not a copy, or that would name a file outside a plain suffix, do not.
+TEST_F(PageItems, ACopyCrossesTheClipboardAsBytesAndStrangeBytesAreRefused) {
+  document::ObjectCopy copy;
+  copy.kind = document::ObjectCopy::Kind::Picture;
+  copy.frame = {10, 20, 110, 70};
+  copy.rotation = 270;
+  copy.picture = QByteArray("\x89PNG picture bytes");
+  copy.pictureSuffix = QStringLiteral(".png");
+  const std::optional<document::ObjectCopy> back = document::decodeCopy(document::encodeCopy(copy));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->kind, copy.kind);
+  EXPECT_EQ(back->frame, copy.frame);
+  EXPECT_EQ(back->rotation, 270);
+  EXPECT_EQ(back->picture, copy.picture);
+  EXPECT_EQ(back->pictureSuffix, copy.pictureSuffix);
+
+  const auto changed = [&](auto change) {
+    document::ObjectCopy c = copy;
+    change(c);
+    return document::encodeCopy(c);
+  };
+  const QByteArray whole = document::encodeCopy(copy);
+  const QByteArray refused[] = {
+      QByteArray(),
+      QByteArray("{\\rtf1 not a copy}"),
+      whole.left(whole.size() - 3),
+      changed([](auto& c) { c.pictureSuffix = QStringLiteral("/../../x.png"); }),
+      changed([](auto& c) { c.pictureSuffix = QStringLiteral(".p/ng"); }),
+      changed([](auto& c) { c.rotation = 45; }),
+      changed([](auto& c) { c.picture.clear(); }),
+  };
+  for (const QByteArray& bytes : refused) EXPECT_FALSE(document::decodeCopy(bytes).has_value()) << bytes.toHex().toStdString();
+}
+
+// A pasted picture is kept as a PNG file in the work folder, at the size a
+// new picture of its size is shown at, centred where asked.
+TEST_F(PageItems, APictureFromMemoryIsKeptAsAPngFile) {
+  QDir().mkpath(work());
+  QImage picture(400, 100, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  std::unique_ptr<PageItem> item = document::newPictureItem(picture, 300, 200, work());
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(item->picturePath().startsWith(work()));
+  EXPECT_TRUE(item->picturePath().endsWith(QStringLiteral(".png")));
+  EXPECT_EQ(QImage(item->picturePath()).size(), QSize(400, 100));
+  EXPECT_EQ(item->frame(), (Rect{200, 175, 400, 225}));
+  EXPECT_FALSE(document::newPictureItem(QImage(), 300, 200, work()));
+}
+
 }  // namespace

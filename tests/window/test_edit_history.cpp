@@ -3,10 +3,12 @@
 // of step done, undone and redone, checked against the page objects as
 // `quillmark --info` lists them (and the text blocks' formats) and against
 // the package saved afterwards; a sequence across two pages; the changed
-// state around a save; pasting onto another page; the last page.
+// state around a save; pasting onto another page; the system clipboard's
+// forms going out and coming in; the last page.
 #include "WindowFixture.h"
 
 #include "document/DocumentController.h"
+#include "document/PageItems.h"
 #include "document/PagePlacement.h"
 #include "shell/InfoCommand.h"
 #include "shell/window/EditHistory.h"
@@ -20,6 +22,12 @@
 #include "views/TextBlockView.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QImage>
@@ -36,6 +44,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 // Readable JSON in the failure messages.
 inline void PrintTo(const QJsonArray& array, std::ostream* out) {
@@ -469,6 +478,217 @@ TEST_F(EditHistoryTest, ACopyPastesOntoAnotherPageInPlaceAndOnItsOwnPageDownAndR
   prompts_.closeAnswers = {CloseSaveAnswer::DontSave};
   window_->closeCommand();
   EXPECT_FALSE(window_->clipboard().holdsObject());
+}
+
+// Copy and Cut put the selected object on the system clipboard in the forms
+// other programs take, and in the program's own.
+TEST_F(EditHistoryTest, CopyAndCutPutTheObjectOnTheSystemClipboardForOtherPrograms) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  const QString own = QString::fromLatin1(document::kObjectMimeType);
+  for (const bool picture : {true, false}) {
+    for (const bool cut : {false, true}) {
+      SCOPED_TRACE(std::string(picture ? "picture" : "text block") + (cut ? ", cut" : ", copy"));
+      QGuiApplication::clipboard()->clear();
+      if (picture) {
+        prompts_.openAnswers = {pictureFile()};
+        window_->objects().addImage();
+      } else {
+        ASSERT_NE(addBlock(QStringLiteral("Copied words\nand more")), nullptr);
+        selectText(6);
+        ribbon().boldButton->click();
+        window_->objects().endTextEditing();
+      }
+      ASSERT_NE(current(), nullptr);
+      const size_t objects = controller().pageList().current()->items.size();
+      const int steps = stack().count();
+      shortcut(cut ? QKeySequence::Cut : QKeySequence::Copy);
+      EXPECT_EQ(stack().count(), steps + (cut ? 1 : 0));
+      EXPECT_EQ(controller().pageList().current()->items.size(), objects - (cut ? 1 : 0));
+
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+      ASSERT_NE(data, nullptr);
+      EXPECT_TRUE(data->hasFormat(own));
+      EXPECT_TRUE(window_->clipboard().holdsObject());
+      EXPECT_TRUE(window_->clipboard().canPaste());
+      if (picture) {
+        ASSERT_TRUE(data->hasImage());
+        EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(40, 30));
+      } else {
+        EXPECT_EQ(data->text(), QStringLiteral("Copied words\nand more"));
+        EXPECT_TRUE(data->data(QStringLiteral("application/rtf")).startsWith("{\\rtf"));
+        ASSERT_TRUE(data->hasHtml());
+        QTextDocument html;
+        html.setHtml(data->html());
+        EXPECT_EQ(html.toPlainText(), QStringLiteral("Copied words\nand more"));
+        EXPECT_EQ(html.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);  // "Copied"
+      }
+    }
+  }
+}
+
+// Paste takes the program's own form first, else an image, else text; each
+// paste is one step that Undo takes back.
+TEST_F(EditHistoryTest, PasteMakesAnObjectOfWhatTheClipboardHolds) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  window_->objects().endTextEditing();
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(QColor(200, 40, 40));
+  document::ObjectCopy pictureCopy;
+  pictureCopy.kind = document::ObjectCopy::Kind::Picture;
+  pictureCopy.frame = {300, 200, 360, 230};
+  {
+    QBuffer bytes(&pictureCopy.picture);
+    bytes.open(QIODevice::WriteOnly);
+    image.scaled(60, 30).save(&bytes, "PNG");
+  }
+  pictureCopy.pictureSuffix = QStringLiteral(".png");
+
+  struct Case {
+    const char* name;
+    std::function<void(QMimeData&)> fill;
+    bool picture;
+    QSize pictureSize;  // of the picture file
+    QString text;
+    std::optional<Rect> frame;
+  };
+  const Case cases[] = {
+      {"own form over an image",
+       [&](QMimeData& d) {
+         d.setData(QString::fromLatin1(document::kObjectMimeType), document::encodeCopy(pictureCopy));
+         d.setImageData(image);
+       },
+       true, QSize(60, 30), {}, Rect{310, 210, 370, 240}},
+      {"image", [&](QMimeData& d) { d.setImageData(image); }, true, QSize(120, 80), {}, {}},
+      {"image over text",
+       [&](QMimeData& d) {
+         d.setImageData(image);
+         d.setText(QStringLiteral("a caption"));
+       },
+       true, QSize(120, 80), {}, {}},
+      {"plain text", [](QMimeData& d) { d.setText(QStringLiteral("Pasted words\r\nSecond line")); }, false, {},
+       QStringLiteral("Pasted words\nSecond line"), {}},
+      {"HTML with a picture and a link",
+       [](QMimeData& d) {
+         d.setHtml(QStringLiteral("<p><b>Bold</b> and <a href='https://example.org/'>linked</a>"
+                                  "<img src='missing.png'></p><ul><li>listed</li></ul>"));
+         d.setText(QStringLiteral("not this"));
+       },
+       false, {}, QStringLiteral("Bold and linked\nlisted"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A picture already sits where the copy was: the paste moves on.
+    if (c.frame) {
+      const document::PageRecord* page = controller().pageList().current();
+      const bool sitting = std::any_of(page->items.begin(), page->items.end(),
+                                       [](const auto& item) { return item->frame() == Rect{300, 200, 360, 230}; });
+      if (!sitting) {
+        auto* d = new QMimeData;
+        d->setData(QString::fromLatin1(document::kObjectMimeType), document::encodeCopy(pictureCopy));
+        QGuiApplication::clipboard()->setMimeData(d);
+        shortcut(QKeySequence::Paste);
+      }
+    }
+    auto* data = new QMimeData;
+    c.fill(*data);
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(window_->clipboard().canPaste());
+    const size_t objects = controller().pageList().current()->items.size();
+    const int steps = stack().index();
+    shortcut(QKeySequence::Paste);
+    ASSERT_EQ(controller().pageList().current()->items.size(), objects + 1);
+    EXPECT_EQ(stack().index(), steps + 1);
+    const document::PageItem& item = *controller().pageList().current()->items.back();
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(&current()->item(), &item);
+    EXPECT_TRUE(current()->selected);
+    ASSERT_EQ(item.isPicture(), c.picture);
+    if (c.picture) {
+      EXPECT_TRUE(item.picturePath().startsWith(controller().pageList().workFolder()));
+      EXPECT_EQ(QImage(item.picturePath()).size(), c.pictureSize);
+    } else {
+      EXPECT_EQ(item.text()->text(), c.text);
+      const QTextDocument* text = item.text()->document();
+      for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.textList(), nullptr);
+        for (auto it = block.begin(); !it.atEnd(); ++it) EXPECT_FALSE(it.fragment().charFormat().isAnchor());
+      }
+      if (c.text.startsWith(QStringLiteral("Bold"))) {
+        QTextCursor at(const_cast<QTextDocument*>(text));
+        at.setPosition(1);
+        EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+        at.setPosition(7);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+      }
+    }
+    if (c.frame) EXPECT_EQ(item.frame(), *c.frame);
+    else {
+      // Placed as Add Image and Add Text place theirs: about the centre of
+      // the visible page area (or stepped off the object added last).
+      const QPoint centre = window_->objects().visibleCentre() - QPoint(document::kPageMargin, document::kPageMargin);
+      const Rect frame = item.frame();
+      const QPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+      EXPECT_LE((middle - centre).manhattanLength(), 8 * window::ObjectEditing::kAddingStep);
+    }
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(controller().pageList().current()->items.size(), objects);
+    EXPECT_EQ(stack().index(), steps);
+  }
+
+  // Nothing Paste takes: nothing happens.
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(window_->clipboard().canPaste());
+  const int steps = stack().index();
+  shortcut(QKeySequence::Paste);
+  EXPECT_EQ(stack().index(), steps);
+}
+
+// In a block being edited the keys cut, copy and paste its text through the
+// system clipboard; rich text from elsewhere keeps only what a block holds.
+TEST_F(EditHistoryTest, TheKeysInABlockBeingEditedUseTheSystemClipboard) {
+  NEEDS_CORPUS();
+  ASSERT_TRUE(openDocument(kOnePage));
+  views::TextBlockView* block = addBlock(QStringLiteral("Hello world"));
+  ASSERT_NE(block, nullptr);
+  const size_t objects = controller().pageList().current()->items.size();
+  selectText(5);
+  window_->pageView()->setFocus();
+  ASSERT_TRUE(block->editing);
+  shortcut(QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello"));
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());  // with its formats
+  EXPECT_FALSE(window_->clipboard().holdsObject());
+  shortcut(QKeySequence::Cut);
+  EXPECT_EQ(block->edit->text(), QStringLiteral(" world"));
+
+  struct Case {
+    const char* name;
+    std::function<void(QMimeData&)> fill;
+    QString text;
+  };
+  const Case cases[] = {
+      {"plain text", [](QMimeData& d) { d.setText(QStringLiteral("Plain")); }, QStringLiteral("Plain world")},
+      {"HTML", [](QMimeData& d) {
+         d.setHtml(QStringLiteral("<table><tr><td><i>One</i></td><td>Two</td></tr></table><img src='x.png'>"));
+       }, QStringLiteral("One\nTwo world")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block->edit->setText(QStringLiteral(" world"));
+    block->edit->selectRange(0, 0);
+    auto* data = new QMimeData;
+    c.fill(*data);
+    QGuiApplication::clipboard()->setMimeData(data);
+    shortcut(QKeySequence::Paste);
+    EXPECT_EQ(block->edit->text(), c.text);
+    EXPECT_TRUE(block->editing);
+    EXPECT_EQ(controller().pageList().current()->items.size(), objects);  // no new object
+    const QString rtf = QString::fromLatin1(document::textContent(block->item()));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\trowd"))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\pict"))) << rtf.toStdString();
+  }
 }
 
 // --- Saved state ----------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -229,6 +231,19 @@ TEST_F(WindowLayout, TheObjectMenuSelectsTheObjectAndRunsItsCommands) {
   entry(menu, "Paste")->trigger();
   closeMenu();
   EXPECT_EQ(controller().pageList().current()->items.size(), before + 1);
+
+  // Paste follows what the system clipboard holds: text from elsewhere
+  // pastes, an empty clipboard does not.
+  for (const bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "empty");
+    if (text) QGuiApplication::clipboard()->setText(QStringLiteral("From elsewhere"));
+    else QGuiApplication::clipboard()->clear();
+    window_->objects().clearSelection();
+    menu = menuOnPage(empty);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu).at(2), text ? "+Paste" : "-Paste");
+    closeMenu();
+  }
 }
 
 // A right click on a thumbnail shows its page and offers the page
