@@ -1,4 +1,5 @@
 #include "document/ConversionPipeline.h"
+#include <QCoreApplication>
 
 #include "document/PageList.h"
 #include "engines/LibraryLoader.h"
@@ -73,7 +74,7 @@ void ConversionPipeline::finishNow() {
   ++run_;  // what the ended export has queued is dropped
   running_.store(false, std::memory_order_release);
   office_.finishNow();
-  if (office_.active()) office_.fail(QStringLiteral("the export was stopped"));
+  if (office_.active()) office_.fail(QCoreApplication::translate("OfficeExport", "the export was stopped"));
 }
 
 bool ConversionPipeline::exportPdf(const QString& target, int first, int count) {
@@ -139,7 +140,7 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, engines::Off
     if (made)
       (void)office_.runRequest(request);  // a refusal ends the export, which tells why
     else
-      office_.fail(QStringLiteral("the intermediate PDF %1 could not be written").arg(pdf));
+      office_.fail(QCoreApplication::translate("OfficeExport", "the intermediate PDF %1 could not be written").arg(pdf));
   });
 }
 

@@ -1,4 +1,5 @@
 #include "document/DocumentController.h"
+#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
@@ -22,25 +23,25 @@ namespace document {
 platform::Result engineOpenFailure(int failure) {
   using platform::Failure;
   const auto result = [](Failure kind, const char* text) {
-    return platform::Result::failure(kind, QString::fromLatin1(text));
+    return platform::Result::failure(kind, QCoreApplication::translate("DocumentController", text));
   };
   switch (failure) {
     case QM_FAIL_UNREADABLE:
-      return result(Failure::Unreadable, "the file cannot be read");
+      return result(Failure::Unreadable, QT_TRANSLATE_NOOP("DocumentController", "the file cannot be read"));
     case QM_FAIL_NOT_PUBLISHER:
-      return result(Failure::NotPublisher, "it is not a Publisher document");
+      return result(Failure::NotPublisher, QT_TRANSLATE_NOOP("DocumentController", "it is not a Publisher document"));
     case QM_FAIL_UNSUPPORTED_VERSION:
-      return result(Failure::UnsupportedVersion, "this Publisher version is not supported");
+      return result(Failure::UnsupportedVersion, QT_TRANSLATE_NOOP("DocumentController", "this Publisher version is not supported"));
     case QM_FAIL_DAMAGED:
-      return result(Failure::Damaged, "the document is damaged");
+      return result(Failure::Damaged, QT_TRANSLATE_NOOP("DocumentController", "the document is damaged"));
     case QM_FAIL_TIME_LIMIT:
-      return result(Failure::TimeLimit, "reading the document took too long");
+      return result(Failure::TimeLimit, QT_TRANSLATE_NOOP("DocumentController", "reading the document took too long"));
     case QM_FAIL_OUTPUT:
-      return result(Failure::Write, "the page documents could not be written");
+      return result(Failure::Write, QT_TRANSLATE_NOOP("DocumentController", "the page documents could not be written"));
     case QM_FAIL_NO_PAGES:
-      return result(Failure::NoPages, "the document has no pages");
+      return result(Failure::NoPages, QT_TRANSLATE_NOOP("DocumentController", "the document has no pages"));
     default:
-      return result(Failure::Other, "the document engine could not read it");
+      return result(Failure::Other, QT_TRANSLATE_NOOP("DocumentController", "the document engine could not read it"));
   }
 }
 
@@ -62,7 +63,7 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {
   connect(&conversion_, &ConversionPipeline::finished, this, [this](bool written) {
     finishExport(written ? platform::Result{}
                          : platform::Result::failure(platform::Failure::Write,
-                                                     QStringLiteral("the PDF could not be written")));
+                                                     QCoreApplication::translate("DocumentController", "the PDF could not be written")));
   });
   OfficeExport& office = conversion_.office();
   connect(&office, &OfficeExport::step, this, [this](OfficeStep step) {
@@ -118,13 +119,13 @@ void DocumentController::stopWork() {
     emit exportFinished(*kind == ExportKind::Pdf && conversion_.lastExportWritten()
                             ? platform::Result{}
                             : platform::Result::failure(platform::Failure::Other,
-                                                        QStringLiteral("the document was closed")));
+                                                        QCoreApplication::translate("DocumentController", "the document was closed")));
 }
 
 platform::Result DocumentController::openDocument(const QString& path) {
   if (opening_ || exporting())
     return platform::Result::failure(platform::Failure::Other,
-                                     QStringLiteral("Cannot open %1: the document is busy.").arg(path));
+                                     QCoreApplication::translate("DocumentController", "Cannot open %1: the document is busy.").arg(path));
   joinOpenWorker();  // a worker that has ended still has to be joined
 
   // Each open gets a folder of its own inside this run's folder, so that no
@@ -138,7 +139,7 @@ platform::Result DocumentController::openDocument(const QString& path) {
   if (folder.isEmpty())
     return platform::Result::failure(
         platform::Failure::WorkFolder,
-        QStringLiteral("No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
+        QCoreApplication::translate("DocumentController", "No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
   const QString outputBase = folder + documentBaseName(path);
 
   sourcePath_ = path;
@@ -175,7 +176,7 @@ platform::Result DocumentController::openDocument(const QString& path) {
     }
   }
   return platform::Result::failure(platform::Failure::Other,
-                                   QStringLiteral("No thread could be started to open %1.").arg(path));
+                                   QCoreApplication::translate("DocumentController", "No thread could be started to open %1.").arg(path));
 }
 
 void DocumentController::openWorkerEnded() {
@@ -207,9 +208,9 @@ void DocumentController::openWorkerEnded() {
   if (!openFailure_.ok()) {
     emit openFailed(openFailure_);
   } else if (!openEnded_) {
-    emit openFailed(openFailureOf(platform::Failure::Damaged, QStringLiteral("the document engine stopped before the end")));
+    emit openFailed(openFailureOf(platform::Failure::Damaged, QCoreApplication::translate("DocumentController", "the document engine stopped before the end")));
   } else if (pageCount_ <= 0) {
-    emit openFailed(openFailureOf(platform::Failure::NoPages, QStringLiteral("it has no pages")));
+    emit openFailed(openFailureOf(platform::Failure::NoPages, QCoreApplication::translate("DocumentController", "it has no pages")));
   } else {
     emit opened();
   }
@@ -224,12 +225,12 @@ void DocumentController::runOpen() {
   engines::DocumentEngine* engine = engines::documentEngine();
   if (!engine) {
     setFailure(platform::Failure::LibraryMissing,
-               QStringLiteral("the document engine (%1) is not available")
+               QCoreApplication::translate("DocumentController", "the document engine (%1) is not available")
                    .arg(engines::libraryFileName(engines::Library::Kestrel)));
     return;
   }
   if (!engine->isReady()) {
-    setFailure(platform::Failure::LibraryMissing, QStringLiteral("the document engine is not ready"));
+    setFailure(platform::Failure::LibraryMissing, QCoreApplication::translate("DocumentController", "the document engine is not ready"));
     return;
   }
   // Page units are screen pixels: the engine writes at the application's DPI.
@@ -239,7 +240,7 @@ void DocumentController::runOpen() {
 }
 
 platform::Result DocumentController::openFailureOf(platform::Failure kind, const QString& reason) const {
-  return platform::Result::failure(kind, QStringLiteral("Cannot open %1: %2.").arg(sourcePath(), reason));
+  return platform::Result::failure(kind, QCoreApplication::translate("DocumentController", "Cannot open %1: %2.").arg(sourcePath(), reason));
 }
 
 // On the worker: kept until the worker has ended.

@@ -2,6 +2,7 @@
 // the page compositor), the thumbnails of pages built by the user, and the
 // text items and pictures the user adds to the current page.
 #include "document/DocumentController.h"
+#include <QCoreApplication>
 
 #include "document/PageItems.h"
 
@@ -67,12 +68,12 @@ void DocumentController::finishPageImages(int first, int end) {
     const bool printed = printPages(*printer_, pages_, first, end) > 0;
     finishExport(printed ? platform::Result{}
                          : platform::Result::failure(platform::Failure::Other,
-                                                     QStringLiteral("no page could be printed")));
+                                                     QCoreApplication::translate("DocumentController", "no page could be printed")));
     return;
   }
   finishExport(made == count ? platform::Result{}
                              : platform::Result::failure(platform::Failure::Write,
-                                                         QStringLiteral("%1 of %2 pages could be written")
+                                                         QCoreApplication::translate("DocumentController", "%1 of %2 pages could be written")
                                                              .arg(made)
                                                              .arg(count)));
 }

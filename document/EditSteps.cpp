@@ -1,4 +1,5 @@
 #include "document/EditSteps.h"
+#include <QCoreApplication>
 
 #include "document/PagePlacement.h"
 
@@ -11,7 +12,7 @@ constexpr int kPlacementStepId = 1;
 // --- Pages -----------------------------------------------------------------
 
 PageStep::PageStep(DocumentController& controller, Change change, int index)
-    : EditStep(controller, change == Change::Insert ? QStringLiteral("Insert Page") : QStringLiteral("Delete Page"),
+    : EditStep(controller, change == Change::Insert ? QCoreApplication::translate("EditSteps", "Insert Page") : QCoreApplication::translate("EditSteps", "Delete Page"),
                /*alreadyDone=*/change == Change::Insert),
       change_(change),
       index_(index) {}
@@ -43,7 +44,7 @@ void PageStep::putBack() {
 }
 
 PageMoveStep::PageMoveStep(DocumentController& controller, int from, int to)
-    : EditStep(controller, to > from ? QStringLiteral("Move Page Down") : QStringLiteral("Move Page Up"),
+    : EditStep(controller, to > from ? QCoreApplication::translate("EditSteps", "Move Page Down") : QCoreApplication::translate("EditSteps", "Move Page Up"),
                /*alreadyDone=*/true),
       from_(from),
       to_(to) {}

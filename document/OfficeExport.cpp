@@ -1,4 +1,5 @@
 #include "document/OfficeExport.h"
+#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "platform/AppPaths.h"
@@ -18,15 +19,15 @@ namespace document {
 namespace {
 
 QString kindName(engines::OfficeKind kind) {
-  return kind == engines::OfficeKind::PowerPoint ? QStringLiteral("PowerPoint presentation")
-                                                 : QStringLiteral("Word document");
+  return kind == engines::OfficeKind::PowerPoint ? QCoreApplication::translate("OfficeExport", "PowerPoint presentation")
+                                                 : QCoreApplication::translate("OfficeExport", "Word document");
 }
 
 // `source` copied into a temporary file beside `target`, then renamed over it.
 bool copyOver(const QString& source, const QString& target, QString* error) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("the produced document cannot be read: %1").arg(in.errorString());
+    *error = QCoreApplication::translate("OfficeExport", "the produced document cannot be read: %1").arg(in.errorString());
     return false;
   }
   QSaveFile out(target);
@@ -52,9 +53,9 @@ bool copyOver(const QString& source, const QString& target, QString* error) {
 platform::Result replaceFile(const QString& source, const QString& target) {
   QString reason;
   if (!QFileInfo(source).isFile()) {
-    reason = QStringLiteral("the produced document %1 does not exist").arg(source);
+    reason = QCoreApplication::translate("OfficeExport", "the produced document %1 does not exist").arg(source);
   } else if (QFileInfo(target).isDir()) {
-    reason = QStringLiteral("a folder is in the way");
+    reason = QCoreApplication::translate("OfficeExport", "a folder is in the way");
   } else if (std::rename(QFile::encodeName(source).constData(),
                          QFile::encodeName(target).constData()) == 0) {
     return {};  // one step on the same file system
@@ -76,7 +77,7 @@ void OfficeExport::finishNow() {
   // The library's reports are queued, never waited for: its thread ends.
   if (engines::LibraryLoader::instance().isLoaded(engines::Library::Heron))
     if (engines::OfficeLibrary* office = engines::officeLibrary()) office->finish();
-  finish(false, QStringLiteral("the export was stopped"));
+  finish(false, QCoreApplication::translate("OfficeExport", "the export was stopped"));
 }
 
 QString OfficeExport::libraryFolder() const {
@@ -120,7 +121,7 @@ platform::Result OfficeExport::runRequest(engines::OfficeRequest request) {
   const engines::Library heron = engines::Library::Heron;
   if (const platform::Result loaded = engines::LibraryLoader::instance().load(heron, libraryFolder()); !loaded) {
     // No report follows: the export ends here, and the user is told.
-    const QString why = QStringLiteral("the export library %1 could not be loaded (%2)")
+    const QString why = QCoreApplication::translate("OfficeExport", "the export library %1 could not be loaded (%2)")
                             .arg(engines::libraryFileName(heron), loaded.text());
     finish(false, why);
     return platform::Result::failure(platform::Failure::LibraryMissing, why);
@@ -130,7 +131,7 @@ platform::Result OfficeExport::runRequest(engines::OfficeRequest request) {
   // A library that refuses the request reports nothing; one that accepted
   // it may already have finished (reports are queued from its worker).
   if (!started && stage() == Stage::Converting)
-    finish(false, QStringLiteral("the export library refused the request (%1)").arg(started.text()));
+    finish(false, QCoreApplication::translate("OfficeExport", "the export library refused the request (%1)").arg(started.text()));
   return started;
 }
 
@@ -162,7 +163,7 @@ void OfficeExport::onReport(const engines::OfficeReport& report) {
     finish(replaced, replaced ? QString() : error_);
   } else {
     // Nothing produced: the target stays as it was, and so does the work folder.
-    finish(false, QStringLiteral("the export library did not produce a %1").arg(kindName(kind_)));
+    finish(false, QCoreApplication::translate("OfficeExport", "the export library did not produce a %1").arg(kindName(kind_)));
   }
 }
 
@@ -170,7 +171,7 @@ bool OfficeExport::takeOverOfficeResult(const QString& produced) {
   const platform::Result moved = replaceFile(produced, target_);
   const bool replaced = moved.ok();
   if (!replaced)
-    error_ = QStringLiteral("the %1 could not be put there (%2)").arg(kindName(kind_), moved.text());
+    error_ = QCoreApplication::translate("OfficeExport", "the %1 could not be put there (%2)").arg(kindName(kind_), moved.text());
   cleanUp();
   return replaced;
 }

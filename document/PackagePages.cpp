@@ -2,6 +2,7 @@
 // files unpacked on the open worker, its pages and items made on the main
 // thread once the worker has ended), and the save.
 #include "document/DocumentController.h"
+#include <QCoreApplication>
 #include "document/PageItems.h"
 
 #include "document/PagePlacement.h"
@@ -99,7 +100,7 @@ void DocumentController::openPackage() {
   QString why;
   const int count = folx.openPackage(sourcePath(), madeOnWindows_, &why);
   packageCount_ = count;
-  if (count <= 0) setFailure(platform::Failure::Damaged, why.isEmpty() ? QStringLiteral("it is not a complete Quillmark package") : why);
+  if (count <= 0) setFailure(platform::Failure::Damaged, why.isEmpty() ? QCoreApplication::translate("DocumentController", "it is not a complete Quillmark package") : why);
 
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
@@ -163,23 +164,23 @@ void DocumentController::finishPackagePages() {
 
 platform::Result DocumentController::saveDocument(const QString& path) {
   const int count = pages_.count();
-  if (count == 0) return platform::Result::failure(platform::Failure::NoDocument, QStringLiteral("No document is open."));
+  if (count == 0) return platform::Result::failure(platform::Failure::NoDocument, QCoreApplication::translate("DocumentController", "No document is open."));
   package::FolxPackage& folx = packageHelper();
   const auto failed = [&](const QString& reason) {
     package::resetFolder(folx.packageFolder());
     return platform::Result::failure(platform::Failure::Write,
-                                     QStringLiteral("Cannot save %1: %2.").arg(path, reason));
+                                     QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, reason));
   };
   if (package::FolxPackage::documentName(path).isEmpty())
-    return failed(QStringLiteral("the file name gives no document name"));
+    return failed(QCoreApplication::translate("DocumentController", "the file name gives no document name"));
   if (!folx.preparePackage(path, count))
-    return failed(QStringLiteral("the package folders could not be made"));
+    return failed(QCoreApplication::translate("DocumentController", "the package folders could not be made"));
 
   for (int i = 0; i < count; ++i) {
     const PageRecord* page = pages_.page(i);
     const QString number = QString::number(i + 1);
     if (!folx.saveThumbnail(i, page->thumbnail()))
-      return failed(QStringLiteral("the thumbnail of page %1 could not be written").arg(number));
+      return failed(QCoreApplication::translate("DocumentController", "the thumbnail of page %1 could not be written").arg(number));
     bool copied = false;
     if (page->blank) {
       const QString base = workFolder_ + QStringLiteral("blank-") + number;
@@ -190,25 +191,25 @@ platform::Result DocumentController::saveDocument(const QString& path) {
       QFile::remove(pdf);
       QFile::remove(jpeg);
       if (!copied)
-        return failed(QStringLiteral("the background of page %1 could not be made").arg(number));
+        return failed(QCoreApplication::translate("DocumentController", "the background of page %1 could not be made").arg(number));
     } else {
       if (!folx.copyBackgroundPdf(i, page->pdfFile()))
-        return failed(QStringLiteral("page %1 has no PDF background").arg(number));
+        return failed(QCoreApplication::translate("DocumentController", "page %1 has no PDF background").arg(number));
 
       copied = storeBackgroundJpeg(folx, i, *page);
     }
-    if (!copied) return failed(QStringLiteral("the picture of page %1 could not be written").arg(number));
+    if (!copied) return failed(QCoreApplication::translate("DocumentController", "the picture of page %1 could not be written").arg(number));
 
     std::vector<package::SavedObject> saved;
     for (const auto& item : page->items) saved.push_back(savedObject(*item));
     if (!folx.writePageObjects(i, saved))
-      return failed(QStringLiteral("the objects of page %1 could not be written").arg(number));
+      return failed(QCoreApplication::translate("DocumentController", "the objects of page %1 could not be written").arg(number));
   }
 
   QString why;
   if (!folx.packPackage(&why))
     return platform::Result::failure(platform::Failure::Write,
-                                     QStringLiteral("Cannot save %1: %2.").arg(path, why));
+                                     QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, why));
   history_.setClean();
   setEditUnderWay(false);
   return {};

@@ -1,4 +1,5 @@
 #include "package/FolxPackage.h"
+#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
@@ -203,7 +204,7 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* 
     if (why) *why = reason;
     return 0;
   };
-  const QString incomplete = QStringLiteral("it is not a complete Quillmark package");
+  const QString incomplete = QCoreApplication::translate("FolxPackage", "it is not a complete Quillmark package");
   const QString root = workFolder_ + QStringLiteral("folx/");
   packageFolder_ = root;
   pageCount_ = 0;
@@ -226,7 +227,7 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* 
   // The archive's one top folder, whatever the file is called now: a renamed
   // package opens, and its next save writes the name it has then.
   const QStringList tops = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  if (tops.size() > 1) return refuse(QStringLiteral("it holds %1 top folders where a package has one").arg(tops.size()));
+  if (tops.size() > 1) return refuse(QCoreApplication::translate("FolxPackage", "it holds %1 top folders where a package has one").arg(tops.size()));
   if (tops.isEmpty()) return refuse(incomplete);
   packageFolder_ = root + tops.front();
 
@@ -242,7 +243,7 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* 
     QFile objects(objectsPath(i));
     if (!objects.open(QIODevice::ReadOnly)) continue;
     const DecodedObjects decoded = decodeObjects(objects.readAll(), objectLimits());
-    if (!decoded.overLimit.isEmpty()) return refuse(QStringLiteral("page %1 %2").arg(i + 1).arg(decoded.overLimit));
+    if (!decoded.overLimit.isEmpty()) return refuse(QCoreApplication::translate("FolxPackage", "page %1 %2").arg(i + 1).arg(decoded.overLimit));
   }
 
   if (count > 0) {
@@ -435,12 +436,12 @@ bool FolxPackage::packPackage(QString* why) {
       }
     }
   } else {
-    reason = QStringLiteral("the pages could not be packed");
+    reason = QCoreApplication::translate("FolxPackage", "the pages could not be packed");
   }
   QFile::remove(archive);
   resetFolder(packageFolder_);
   saved = saved && isFile(documentPath_);
-  if (!saved && why) *why = reason.isEmpty() ? QStringLiteral("the package could not be written") : reason;
+  if (!saved && why) *why = reason.isEmpty() ? QCoreApplication::translate("FolxPackage", "the package could not be written") : reason;
   return saved;
 }
 

@@ -1,4 +1,5 @@
 #include "package/ZipArchive.h"
+#include <QCoreApplication>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -161,7 +162,7 @@ std::vector<EntryInfo> listEntries(unzFile zip, const QString& folder, const Ext
   int status = unzGoToFirstFile(zip);
   while (status == UNZ_OK) {
     if (limits.entries > 0 && int(entries.size()) >= limits.entries) {
-      *overLimit = QStringLiteral("it holds more than %1 files").arg(limits.entries);
+      *overLimit = QCoreApplication::translate("FolxPackage", "it holds more than %1 files").arg(limits.entries);
       return {};
     }
     unz_file_info64 info{};
@@ -180,18 +181,18 @@ std::vector<EntryInfo> listEntries(unzFile zip, const QString& folder, const Ext
     }
     if (!entry.target.isEmpty() && !entry.target.endsWith(QLatin1Char('/'))) {
       if (limits.entryBytes > 0 && entry.size > limits.entryBytes) {
-        *overLimit = QStringLiteral("its file %1 expands to %2, more than the %3 a file of a package may hold")
+        *overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands to %2, more than the %3 a file of a package may hold")
                          .arg(entry.name, megabytes(entry.size), megabytes(limits.entryBytes));
         return {};
       }
       if (limits.ratio > 0 && entry.size > limits.ratioFloorBytes && entry.size / std::max<qint64>(entry.compressed, 1) > limits.ratio) {
-        *overLimit = QStringLiteral("its file %1 expands %2 times, more than the %3 times a file of a package may")
+        *overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands %2 times, more than the %3 times a file of a package may")
                          .arg(entry.name).arg(entry.size / std::max<qint64>(entry.compressed, 1)).arg(limits.ratio);
         return {};
       }
       total += entry.size;
       if (limits.totalBytes > 0 && total > limits.totalBytes) {
-        *overLimit = QStringLiteral("its files expand to more than the %1 a package may hold").arg(megabytes(limits.totalBytes));
+        *overLimit = QCoreApplication::translate("FolxPackage", "its files expand to more than the %1 a package may hold").arg(megabytes(limits.totalBytes));
         return {};
       }
     }
@@ -273,7 +274,7 @@ ExtractResult extractArchive(const QString& archivePath, const QString& folder, 
     const qint64 bound = std::min(entry.size, left);
     const Written outcome = extractCurrent(zip, entry.target, bound);
     if (outcome == Written::OverLimit) {
-      result.overLimit = QStringLiteral("its file %1 expands past the %2 it declares").arg(entry.name, megabytes(entry.size));
+      result.overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands past the %2 it declares").arg(entry.name, megabytes(entry.size));
       break;
     }
     if (outcome == Written::Unreadable) {

@@ -59,4 +59,6 @@ QString libraryFolder() { return besideOrInstalled("libkestrel.so", QUILLMARK_LI
 
 QString dataFolder() { return besideOrInstalled("Skin", QUILLMARK_DATA_FROM_BIN); }
 
+QString translationsFolder() { return dataFolder() + QStringLiteral("translations/"); }
+
 }  // namespace platform

@@ -38,5 +38,7 @@ QString programFolder();
 QString libraryFolder();
 // The data: the skin pictures (Skin/Control/...).
 QString dataFolder();
+// The program's translations (quillmark_de.qm, ...), in the data folder.
+QString translationsFolder();
 
 }  // namespace platform

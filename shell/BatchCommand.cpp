@@ -68,10 +68,13 @@ class Batch {
     if (!allEnded()) loop_.exec();
 
     const int failed = int(request_.files.size()) - converted_;
-    err_ << "quillmark: " << converted_ << " of " << request_.files.size() << " documents converted to "
-         << QDir::toNativeSeparators(request_.folder);
-    if (failed > 0) err_ << " (" << failed << " failed)";
-    err_ << " in " << QString::number(double(timer_.elapsed()) / 1000.0, 'f', 1) << " s" << Qt::endl;
+    err_ << "quillmark: "
+         << QCoreApplication::translate("BatchCommand", "%1 of %2 documents converted to %3")
+                .arg(converted_)
+                .arg(request_.files.size())
+                .arg(QDir::toNativeSeparators(request_.folder));
+    if (failed > 0) err_ << QCoreApplication::translate("BatchCommand", " (%1 failed)").arg(failed);
+    err_ << QCoreApplication::translate("BatchCommand", " in %1 s").arg(QString::number(double(timer_.elapsed()) / 1000.0, 'f', 1)) << Qt::endl;
     return failed == 0 ? 0 : 1;
   }
 
@@ -135,11 +138,11 @@ class Batch {
       if (!worker.stopReason.isEmpty())
         reasons << worker.stopReason;
       else if (worker.process->error() == QProcess::FailedToStart)
-        reasons << QStringLiteral("the converter could not be started: %1").arg(worker.process->errorString());
+        reasons << QCoreApplication::translate("BatchCommand", "the converter could not be started: %1").arg(worker.process->errorString());
       else if (status == QProcess::CrashExit)
-        reasons << QStringLiteral("the converter stopped unexpectedly");
+        reasons << QCoreApplication::translate("BatchCommand", "the converter stopped unexpectedly");
       else
-        reasons << QStringLiteral("the converter ended with status %1 before it was done").arg(code);
+        reasons << QCoreApplication::translate("BatchCommand", "the converter ended with status %1 before it was done").arg(code);
       const bool couldStart = worker.process->error() != QProcess::FailedToStart;
       finish(worker.job, false, reasons);
       worker.job = -1;
@@ -157,7 +160,7 @@ class Batch {
     for (const auto& worker : workers_) {
       if (!worker->process || worker->job < 0 || worker->started.elapsed() < kDocumentTimeLimitSeconds * 1000)
         continue;
-      worker->stopReason = QStringLiteral("converting it took longer than %1 minutes").arg(kDocumentTimeLimitSeconds / 60);
+      worker->stopReason = QCoreApplication::translate("BatchCommand", "converting it took longer than %1 minutes").arg(kDocumentTimeLimitSeconds / 60);
       worker->process->kill();
     }
   }
@@ -165,12 +168,16 @@ class Batch {
   void finish(int job, bool ok, const QStringList& messages) {
     ++done_;
     if (ok) ++converted_;
-    err_ << "quillmark: [" << done_ << "/" << request_.files.size() << "] " << request_.files[job];
+    err_ << "quillmark: ";
     if (ok)
-      err_ << " -> " << outputs_[job] << Qt::endl;
+      err_ << QCoreApplication::translate("BatchCommand", "[%1/%2] %3 -> %4").arg(done_).arg(request_.files.size()).arg(request_.files[job], outputs_[job])
+           << Qt::endl;
     else
-      err_ << ": failed: "
-           << (messages.isEmpty() ? QStringLiteral("no reason was given") : messages.join(QStringLiteral("; ")))
+      err_ << QCoreApplication::translate("BatchCommand", "[%1/%2] %3: failed: %4")
+                  .arg(done_)
+                  .arg(request_.files.size())
+                  .arg(request_.files[job],
+                       messages.isEmpty() ? QCoreApplication::translate("BatchCommand", "no reason was given") : messages.join(QStringLiteral("; ")))
            << Qt::endl;
   }
 
@@ -221,12 +228,12 @@ std::vector<int> batchHandOutOrder(const QStringList& files) {
 int runBatch(const BatchRequest& request) {
   QTextStream err(stderr);
   if (!convertTargetFor(QStringLiteral("x.") + request.format)) {
-    err << "quillmark: cannot write ." << request.format << " files: this build does not write files of that kind."
+    err << "quillmark: " << QCoreApplication::translate("BatchCommand", "cannot write .%1 files: this build does not write files of that kind.").arg(request.format)
         << Qt::endl;
     return 2;
   }
   if (!QDir().mkpath(request.folder)) {
-    err << "quillmark: cannot make the folder " << request.folder << "." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("BatchCommand", "cannot make the folder %1.").arg(request.folder) << Qt::endl;
     return 1;
   }
   if (request.files.isEmpty()) return 0;

@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include <QCoreApplication>
 
 #include "shell/BatchCommand.h"
 #include "shell/InfoCommand.h"
@@ -8,7 +9,8 @@
 namespace shell {
 
 QString usageText() {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+      "CommandLine",
       "Usage: quillmark [FILE]\n"
       "       quillmark --info FILE...\n"
       "       quillmark --convert FILE --to OUT [--pages FROM-TO]\n"
@@ -55,7 +57,7 @@ CommandLine usageError(const QString& message) {
 
 // --thumbnail FILE OUT.png SIZE, nothing else.
 CommandLine parseThumbnail(const QStringList& arguments) {
-  if (arguments.size() != 4) return usageError(QStringLiteral("--thumbnail takes FILE OUT.png SIZE"));
+  if (arguments.size() != 4) return usageError(QCoreApplication::translate("CommandLine", "--thumbnail takes FILE OUT.png SIZE"));
   CommandLine command;
   command.action = CommandLine::Action::Thumbnail;
   command.file = arguments[1];
@@ -64,7 +66,7 @@ CommandLine parseThumbnail(const QStringList& arguments) {
   bool ok = false;
   command.thumbnail.size = arguments[3].toInt(&ok);
   if (!ok || command.thumbnail.size < 1 || command.thumbnail.size > kLargestThumbnail)
-    return usageError(QStringLiteral("--thumbnail takes a SIZE from 1 to %1 pixels, not %2")
+    return usageError(QCoreApplication::translate("CommandLine", "--thumbnail takes a SIZE from 1 to %1 pixels, not %2")
                           .arg(kLargestThumbnail)
                           .arg(arguments[3]));
   return command;
@@ -104,8 +106,8 @@ CommandLine parseArguments(const QStringList& arguments) {
                                           QStringLiteral("--jobs")};
     if (withValue.contains(argument)) {
       if (i + 1 >= arguments.size())
-        return usageError(argument == QLatin1String("--info") ? QStringLiteral("--info needs a file")
-                                                              : QStringLiteral("%1 needs a value").arg(argument));
+        return usageError(argument == QLatin1String("--info") ? QCoreApplication::translate("CommandLine", "--info needs a file")
+                                                              : QCoreApplication::translate("CommandLine", "%1 needs a value").arg(argument));
       const QString value = arguments[++i];
       if (argument == QLatin1String("--info")) {
         command.action = CommandLine::Action::Info;
@@ -119,33 +121,33 @@ CommandLine parseArguments(const QStringList& arguments) {
         format = value.startsWith(QLatin1Char('.')) ? value.mid(1).toLower() : value.toLower();
       } else if (argument == QLatin1String("--pages")) {
         if (!parsePageRange(value, &firstPage, &lastPage))
-          return usageError(QStringLiteral("--pages takes FROM-TO, such as 2-4, not %1").arg(value));
+          return usageError(QCoreApplication::translate("CommandLine", "--pages takes FROM-TO, such as 2-4, not %1").arg(value));
         pagesGiven = true;
       } else {
         bool ok = false;
         jobs = value.toInt(&ok);
         if (!ok || jobs < 1 || jobs > 256)
-          return usageError(QStringLiteral("%1 takes a number of processes from 1 to 256, not %2").arg(argument, value));
+          return usageError(QCoreApplication::translate("CommandLine", "%1 takes a number of processes from 1 to 256, not %2").arg(argument, value));
       }
       continue;
     }
     if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-      return usageError(QStringLiteral("unknown option %1").arg(argument));
+      return usageError(QCoreApplication::translate("CommandLine", "unknown option %1").arg(argument));
     files << argument;
   }
 
   switch (command.action) {
     case CommandLine::Action::Window:
-      if (!command.convert.output.isEmpty()) return usageError(QStringLiteral("--to goes with --convert"));
+      if (!command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
       if (!format.isEmpty() || jobs || pagesGiven)
-        return usageError(QStringLiteral("--format, -j and --pages go with --convert"));
+        return usageError(QCoreApplication::translate("CommandLine", "--format, -j and --pages go with --convert"));
       // Only the first file is opened; further ones are ignored.
       command.file = files.value(0);
       return command;
     case CommandLine::Action::Info:
-      if (!command.convert.output.isEmpty()) return usageError(QStringLiteral("--to goes with --convert"));
+      if (!command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
       if (!format.isEmpty() || jobs || pagesGiven)
-        return usageError(QStringLiteral("--format, -j and --pages go with --convert"));
+        return usageError(QCoreApplication::translate("CommandLine", "--format, -j and --pages go with --convert"));
       command.file = files.value(0);
       command.files = files;
       return command;
@@ -153,11 +155,11 @@ CommandLine parseArguments(const QStringList& arguments) {
       break;
   }
 
-  if (command.convert.output.isEmpty()) return usageError(QStringLiteral("--convert needs --to OUT"));
+  if (command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--convert needs --to OUT"));
   if (format.isEmpty() && files.size() > 1)
-    return usageError(QStringLiteral("converting several documents needs --to DIR/ --format EXT"));
+    return usageError(QCoreApplication::translate("CommandLine", "converting several documents needs --to DIR/ --format EXT"));
   if (format.isEmpty()) {
-    if (jobs) return usageError(QStringLiteral("-j goes with --format"));
+    if (jobs) return usageError(QCoreApplication::translate("CommandLine", "-j goes with --format"));
     command.convert.file = files.value(0);
     command.convert.firstPage = firstPage;
     command.convert.lastPage = lastPage;
@@ -198,7 +200,7 @@ int runCommandLine(const CommandLine& command) {
     case CommandLine::Action::Thumbnail:
       return runThumbnail(command.thumbnail);
     case CommandLine::Action::Window:
-      err << "quillmark: the window is started by the program itself, not by a headless run" << Qt::endl;
+      err << "quillmark: " << QCoreApplication::translate("CommandLine", "the window is started by the program itself, not by a headless run") << Qt::endl;
       return 2;
   }
   return 2;

@@ -1,4 +1,5 @@
 #include "shell/ConvertCommand.h"
+#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/FolxCommand.h"
@@ -51,8 +52,8 @@ int runConvert(const ConvertRequest& request, bool progress) {
   QTextStream err(stderr);
   const ConvertTarget target = convertTargetFor(request.output);
   if (!target) {
-    err << "quillmark: cannot write " << request.output
-        << ": this build does not write files of that kind." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("ConvertCommand", "cannot write %1: this build does not write files of that kind.").arg(request.output)
+        << Qt::endl;
     return 2;
   }
   HeadlessDriver driver(progress, HeadlessDriver::OpenStage::Pages);
@@ -60,8 +61,9 @@ int runConvert(const ConvertRequest& request, bool progress) {
   if (openForCommand(request.file, driver)) {
     const int pages = driver.controller().pageCount();
     if (request.firstPage > pages) {
-      err << "quillmark: " << request.file << " has " << pages << " pages; page "
-          << request.firstPage << " does not exist." << Qt::endl;
+      err << "quillmark: "
+          << QCoreApplication::translate("ConvertCommand", "%1 has %2 pages; page %3 does not exist.").arg(request.file).arg(pages).arg(request.firstPage)
+          << Qt::endl;
     } else {
       status = target(driver, request);
     }

@@ -1,4 +1,5 @@
 #include "shell/HeadlessDriver.h"
+#include <QCoreApplication>
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -24,23 +25,23 @@ void HeadlessDriver::reportProgress() {
   const auto line = [](const QString& text) { QTextStream(stderr) << text << Qt::endl; };
   const DocumentController* c = &controller_;
   QObject::connect(c, &DocumentController::pageReading, c, [line](int page, int pages) {
-    line(QStringLiteral("Reading page %1 of %2").arg(page).arg(pages));
+    line(QCoreApplication::translate("HeadlessDriver", "Reading page %1 of %2").arg(page).arg(pages));
   });
   QObject::connect(c, &DocumentController::buildingPages, c, [line](int count) {
-    line(QStringLiteral("Building %1 %2").arg(count).arg(count == 1 ? "page" : "pages"));
+    line((count == 1 ? QCoreApplication::translate("HeadlessDriver", "Building %1 page") : QCoreApplication::translate("HeadlessDriver", "Building %1 pages")).arg(count));
   });
   QObject::connect(c, &DocumentController::exportStarted, c, [line](document::ExportKind kind) {
-    line(kind == document::ExportKind::Print ? QStringLiteral("Printing") : QStringLiteral("Building"));
+    line(kind == document::ExportKind::Print ? QCoreApplication::translate("HeadlessDriver", "Printing") : QCoreApplication::translate("HeadlessDriver", "Building"));
   });
   QObject::connect(c, &DocumentController::exportProgress, c, [line](int done, int total) {
-    line(QStringLiteral("Writing page %1 of %2").arg(done).arg(total));
+    line(QCoreApplication::translate("HeadlessDriver", "Writing page %1 of %2").arg(done).arg(total));
   });
   QObject::connect(c, &DocumentController::conversionStep, c, [line](document::OfficeStep step) {
-    if (step == document::OfficeStep::Started) line(QStringLiteral("Converting"));
-    if (step == document::OfficeStep::Written) line(QStringLiteral("Converted"));
+    if (step == document::OfficeStep::Started) line(QCoreApplication::translate("HeadlessDriver", "Converting"));
+    if (step == document::OfficeStep::Written) line(QCoreApplication::translate("HeadlessDriver", "Converted"));
   });
   QObject::connect(c, &DocumentController::conversionProgress, c, [line](int done, int total) {
-    line(QStringLiteral("Converting page %1 of %2").arg(done).arg(total));
+    line(QCoreApplication::translate("HeadlessDriver", "Converting page %1 of %2").arg(done).arg(total));
   });
 }
 

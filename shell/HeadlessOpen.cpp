@@ -1,4 +1,5 @@
 #include "shell/HeadlessOpen.h"
+#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
@@ -13,18 +14,19 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
   QTextStream err(stderr);
   const QFileInfo source(file);
   if (!source.exists()) {
-    err << "Cannot open " << file << ": the file does not exist." << Qt::endl;
+    err << QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file does not exist.").arg(file) << Qt::endl;
     return false;
   }
   if (!source.isFile() || !source.isReadable()) {
-    err << "Cannot open " << file << ": "
-        << (source.isDir() ? "it is a folder" : "the file cannot be read") << "." << Qt::endl;
+    err << (source.isDir() ? QCoreApplication::translate("HeadlessOpen", "Cannot open %1: it is a folder.") : QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file cannot be read."))
+               .arg(file)
+        << Qt::endl;
     return false;
   }
 
   const StartupResult startup = startApplication();
   if (!startup.missingLibraries.isEmpty())
-    err << "quillmark: not loaded: " << startup.missingLibraries.join(QStringLiteral(", "))
+    err << "quillmark: " << QCoreApplication::translate("HeadlessOpen", "not loaded: %1").arg(startup.missingLibraries.join(QStringLiteral(", ")))
         << Qt::endl;
 
   const platform::Result opened = driver.openAndWait(source.absoluteFilePath());
@@ -34,8 +36,11 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
     return false;
   }
   if (controller.pageList().count() != controller.pageCount()) {
-    err << "Cannot open " << file << ": only " << controller.pageList().count() << " of "
-        << controller.pageCount() << " pages could be rendered." << Qt::endl;
+    err << QCoreApplication::translate("HeadlessOpen", "Cannot open %1: only %2 of %3 pages could be rendered.")
+               .arg(file)
+               .arg(controller.pageList().count())
+               .arg(controller.pageCount())
+        << Qt::endl;
     return false;
   }
   return true;

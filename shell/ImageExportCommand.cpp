@@ -1,4 +1,5 @@
 #include "shell/ImageExportCommand.h"
+#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
@@ -20,21 +21,22 @@ int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
   const int count = end - first;
   const QFileInfo output(request.output);
   if (!QDir(output.absolutePath()).exists()) {
-    err << "quillmark: cannot write " << request.output << ": the folder " << output.absolutePath()
-        << " does not exist." << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("ImageExportCommand", "cannot write %1: the folder %2 does not exist.").arg(request.output, output.absolutePath())
+        << Qt::endl;
     return 1;
   }
   controller.pageImageRun().setSettleTime(std::chrono::milliseconds(0));
   if (count < 1 || !controller.exportPageImages(output.absoluteFilePath(), first, count,
                                                 document::PageImageMode::Images)) {
-    err << "quillmark: cannot write the pages of " << request.file << "." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("ImageExportCommand", "cannot write the pages of %1.").arg(request.file) << Qt::endl;
     return 1;
   }
   driver.waitForExport();
   const int written = controller.pageImageRun().filesWritten();
   if (written != count) {
-    err << "quillmark: " << written << " of " << count << " pages were written to "
-        << request.output << "." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("ImageExportCommand", "%1 of %2 pages were written to %3.").arg(written).arg(count).arg(request.output)
+        << Qt::endl;
     return 1;
   }
   return 0;

@@ -1,4 +1,5 @@
 #include "shell/InfoCommand.h"
+#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "engines/PictureFiles.h"
@@ -60,8 +61,8 @@ int runInfo(const QStringList& files) {
     driver.controller().closeDocument();
   }
   if (files.size() > 1 && failed > 0)
-    QTextStream(stderr) << "quillmark: " << failed << " of " << files.size() << " documents could not be read."
-                        << Qt::endl;
+    QTextStream(stderr) << "quillmark: "
+                        << QCoreApplication::translate("InfoCommand", "%1 of %2 documents could not be read.").arg(failed).arg(files.size()) << Qt::endl;
   return failed == 0 ? 0 : 1;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/PdfCommand.h"
+#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
@@ -12,12 +13,12 @@ int writePdf(HeadlessDriver& driver, const ConvertRequest& request) {
   const int first = request.firstPage - 1;
   const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;
   if (!driver.controller().exportPdf(request.output, first, count)) {
-    err << "quillmark: an export is already running." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("PdfCommand", "an export is already running.") << Qt::endl;
     return 1;
   }
   if (!driver.waitForExport()) {
-    err << "quillmark: cannot write " << request.output
-        << ": the PDF could not be created there." << Qt::endl;
+    err << "quillmark: " << QCoreApplication::translate("PdfCommand", "cannot write %1: the PDF could not be created there.").arg(request.output)
+        << Qt::endl;
     return 1;
   }
   return 0;

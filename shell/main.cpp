@@ -1,8 +1,10 @@
 // quillmark: the window, or a headless run when a command-line option asks.
 #include "shell/CommandLine.h"
+#include "shell/Translations.h"
 #include "shell/window/WindowRun.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
@@ -15,8 +17,14 @@
 
 int main(int argc, char* argv[]) {
   const shell::CommandLine command = shell::parseCommandLine(argc, argv);
-  // --version, --help and usage errors need no application object.
-  if (!command.needsApplication()) return shell::runCommandLine(command);
+  // --version, --help and usage errors need only the translations: parsed
+  // again once they are installed, so that a usage error is in the user's
+  // language.
+  if (!command.needsApplication()) {
+    QCoreApplication core(argc, argv);
+    shell::installTranslations();
+    return shell::runCommandLine(shell::parseCommandLine(argc, argv));
+  }
 
   // Headless runs need no display; the offscreen platform still gives fonts.
   if (command.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,6 +46,8 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
   // The installed desktop entry: the desktop matches the window to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
+  // Before any text is made: the window's and the headless run's alike.
+  shell::installTranslations();
   // The font database is read (fontconfig's configuration and font lists)
   // on a second core while the document is opened and parsed, rather than
   // on the first text laid out afterwards; its functions are thread-safe.

@@ -1,0 +1,565 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>BatchCommand</name>
+    <message>
+        <source>%1 of %2 documents converted to %3</source>
+        <translation>%1 von %2 Dokumenten nach %3 umgewandelt</translation>
+    </message>
+    <message>
+        <source> (%1 failed)</source>
+        <translation> (%1 fehlgeschlagen)</translation>
+    </message>
+    <message>
+        <source> in %1 s</source>
+        <translation> in %1 s</translation>
+    </message>
+    <message>
+        <source>the converter could not be started: %1</source>
+        <translation>der Umwandler konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>the converter stopped unexpectedly</source>
+        <translation>der Umwandler wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>the converter ended with status %1 before it was done</source>
+        <translation>der Umwandler endete mit Status %1, bevor er fertig war</translation>
+    </message>
+    <message>
+        <source>converting it took longer than %1 minutes</source>
+        <translation>die Umwandlung dauerte länger als %1 Minuten</translation>
+    </message>
+    <message>
+        <source>[%1/%2] %3 -&gt; %4</source>
+        <translation>[%1/%2] %3 -&gt; %4</translation>
+    </message>
+    <message>
+        <source>[%1/%2] %3: failed: %4</source>
+        <translation>[%1/%2] %3: fehlgeschlagen: %4</translation>
+    </message>
+    <message>
+        <source>no reason was given</source>
+        <translation>es wurde kein Grund angegeben</translation>
+    </message>
+    <message>
+        <source>cannot write .%1 files: this build does not write files of that kind.</source>
+        <translation>.%1-Dateien können nicht geschrieben werden: dieses Programm schreibt keine Dateien dieser Art.</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1.</source>
+        <translation>der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: quillmark [FILE]
+       quillmark --info FILE...
+       quillmark --convert FILE --to OUT [--pages FROM-TO]
+       quillmark --convert FILE... --to DIR/ --format EXT [-j N] [--pages FROM-TO]
+       quillmark --thumbnail FILE OUT.png SIZE
+       quillmark --version
+       quillmark --help
+
+Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
+
+  FILE        the document to open in the window
+  --info FILE...
+              print the pages of each FILE and their objects as JSON, one
+              document a line
+  --convert FILE --to OUT
+              write FILE to OUT; the kind of output follows OUT&apos;s extension:
+              .folx .pdf .docx .pptx .png .jpg .gif .tiff .bmp
+  --convert FILE... --to DIR/ --format EXT
+              write each FILE to DIR/&lt;name&gt;.&lt;EXT&gt; (names made unique),
+              reporting each document and a summary
+  -j N        with --format: convert in N processes (default: one per core)
+  --pages FROM-TO
+              with --convert: only these pages (1-based, e.g. 2-4, 3, 2-)
+  --thumbnail FILE OUT.png SIZE
+              write the first page of FILE to OUT.png, its longer side SIZE
+              pixels (for file-manager previews)
+  --version   print the version and exit
+  --help      print this text and exit
+</source>
+        <translation>Aufruf: quillmark [DATEI]
+       quillmark --info DATEI...
+       quillmark --convert DATEI --to AUS [--pages VON-BIS]
+       quillmark --convert DATEI... --to ORDNER/ --format ENDUNG [-j N] [--pages VON-BIS]
+       quillmark --thumbnail DATEI AUS.png GRÖSSE
+       quillmark --version
+       quillmark --help
+
+Öffnet Microsoft-Publisher-Dokumente (.pub) und Quillmark-Pakete (.folx).
+
+  DATEI       das Dokument, das im Fenster geöffnet wird
+  --info DATEI...
+              gibt die Seiten jeder DATEI und ihre Objekte als JSON aus,
+              ein Dokument je Zeile
+  --convert DATEI --to AUS
+              schreibt DATEI nach AUS; die Art der Ausgabe folgt der Endung
+              von AUS: .folx .pdf .docx .pptx .png .jpg .gif .tiff .bmp
+  --convert DATEI... --to ORDNER/ --format ENDUNG
+              schreibt jede DATEI nach ORDNER/&lt;Name&gt;.&lt;ENDUNG&gt; (Namen werden
+              eindeutig gemacht) und meldet jedes Dokument und eine Übersicht
+  -j N        mit --format: in N Prozessen umwandeln (Vorgabe: einer je Kern)
+  --pages VON-BIS
+              mit --convert: nur diese Seiten (ab 1, z. B. 2-4, 3, 2-)
+  --thumbnail DATEI AUS.png GRÖSSE
+              schreibt die erste Seite von DATEI nach AUS.png, ihre längere
+              Seite GRÖSSE Pixel lang (für Vorschauen im Dateimanager)
+  --version   gibt die Version aus und beendet das Programm
+  --help      gibt diesen Text aus und beendet das Programm
+</translation>
+    </message>
+    <message>
+        <source>--thumbnail takes FILE OUT.png SIZE</source>
+        <translation>--thumbnail erwartet DATEI AUS.png GRÖSSE</translation>
+    </message>
+    <message>
+        <source>--thumbnail takes a SIZE from 1 to %1 pixels, not %2</source>
+        <translation>--thumbnail erwartet eine GRÖSSE von 1 bis %1 Pixel, nicht %2</translation>
+    </message>
+    <message>
+        <source>--info needs a file</source>
+        <translation>--info braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>--pages takes FROM-TO, such as 2-4, not %1</source>
+        <translation>--pages erwartet VON-BIS, etwa 2-4, nicht %1</translation>
+    </message>
+    <message>
+        <source>%1 takes a number of processes from 1 to 256, not %2</source>
+        <translation>%1 erwartet eine Anzahl von Prozessen von 1 bis 256, nicht %2</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>--to goes with --convert</source>
+        <translation>--to gehört zu --convert</translation>
+    </message>
+    <message>
+        <source>--format, -j and --pages go with --convert</source>
+        <translation>--format, -j und --pages gehören zu --convert</translation>
+    </message>
+    <message>
+        <source>--convert needs --to OUT</source>
+        <translation>--convert braucht --to AUS</translation>
+    </message>
+    <message>
+        <source>converting several documents needs --to DIR/ --format EXT</source>
+        <translation>mehrere Dokumente umzuwandeln braucht --to ORDNER/ --format ENDUNG</translation>
+    </message>
+    <message>
+        <source>-j goes with --format</source>
+        <translation>-j gehört zu --format</translation>
+    </message>
+    <message>
+        <source>the window is started by the program itself, not by a headless run</source>
+        <translation>das Fenster startet das Programm selbst, nicht ein Lauf ohne Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertCommand</name>
+    <message>
+        <source>cannot write %1: this build does not write files of that kind.</source>
+        <translation>%1 kann nicht geschrieben werden: dieses Programm schreibt keine Dateien dieser Art.</translation>
+    </message>
+    <message>
+        <source>%1 has %2 pages; page %3 does not exist.</source>
+        <translation>%1 hat %2 Seiten; Seite %3 gibt es nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentController</name>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is not a Publisher document</source>
+        <translation>sie ist kein Publisher-Dokument</translation>
+    </message>
+    <message>
+        <source>this Publisher version is not supported</source>
+        <translation>diese Publisher-Version wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>the document is damaged</source>
+        <translation>das Dokument ist beschädigt</translation>
+    </message>
+    <message>
+        <source>reading the document took too long</source>
+        <translation>das Lesen des Dokuments dauerte zu lange</translation>
+    </message>
+    <message>
+        <source>the page documents could not be written</source>
+        <translation>die Seitendokumente konnten nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the document has no pages</source>
+        <translation>das Dokument hat keine Seiten</translation>
+    </message>
+    <message>
+        <source>the document engine could not read it</source>
+        <translation>die Dokument-Engine konnte sie nicht lesen</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>das PDF konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the document was closed</source>
+        <translation>das Dokument wurde geschlossen</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the document is busy.</source>
+        <translation>%1 kann nicht geöffnet werden: das Dokument ist beschäftigt.</translation>
+    </message>
+    <message>
+        <source>No work folder could be made in %1 to open %2.</source>
+        <translation>In %1 konnte kein Arbeitsordner angelegt werden, um %2 zu öffnen.</translation>
+    </message>
+    <message>
+        <source>No thread could be started to open %1.</source>
+        <translation>Es konnte kein Thread gestartet werden, um %1 zu öffnen.</translation>
+    </message>
+    <message>
+        <source>the document engine stopped before the end</source>
+        <translation>die Dokument-Engine hat vor dem Ende aufgehört</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>es hat keine Seiten</translation>
+    </message>
+    <message>
+        <source>the document engine (%1) is not available</source>
+        <translation>die Dokument-Engine (%1) ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>the document engine is not ready</source>
+        <translation>die Dokument-Engine ist nicht bereit</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>no page could be printed</source>
+        <translation>keine Seite konnte gedruckt werden</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages could be written</source>
+        <translation>%1 von %2 Seiten konnten geschrieben werden</translation>
+    </message>
+    <message>
+        <source>it is not a complete Quillmark package</source>
+        <translation>es ist kein vollständiges Quillmark-Paket</translation>
+    </message>
+    <message>
+        <source>No document is open.</source>
+        <translation>Es ist kein Dokument geöffnet.</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>the file name gives no document name</source>
+        <translation>der Dateiname ergibt keinen Dokumentnamen</translation>
+    </message>
+    <message>
+        <source>the package folders could not be made</source>
+        <translation>die Ordner des Pakets konnten nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the thumbnail of page %1 could not be written</source>
+        <translation>die Miniatur von Seite %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the background of page %1 could not be made</source>
+        <translation>der Hintergrund von Seite %1 konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>page %1 has no PDF background</source>
+        <translation>Seite %1 hat keinen PDF-Hintergrund</translation>
+    </message>
+    <message>
+        <source>the picture of page %1 could not be written</source>
+        <translation>das Bild von Seite %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the objects of page %1 could not be written</source>
+        <translation>die Objekte von Seite %1 konnten nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>EditSteps</name>
+    <message>
+        <source>Insert Page</source>
+        <translation>Seite einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Page</source>
+        <translation>Seite löschen</translation>
+    </message>
+    <message>
+        <source>Move Page Down</source>
+        <translation>Seite nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Move Page Up</source>
+        <translation>Seite nach oben verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>FolxCommand</name>
+    <message>
+        <source>a package holds every page of the document; --pages does not apply to %1.</source>
+        <translation>ein Paket enthält jede Seite des Dokuments; --pages gilt nicht für %1.</translation>
+    </message>
+    <message>
+        <source>Saving %1 pages to %2</source>
+        <translation>Speichere %1 Seiten in %2</translation>
+    </message>
+</context>
+<context>
+    <name>FolxPackage</name>
+    <message>
+        <source>it is not a complete Quillmark package</source>
+        <translation>es ist kein vollständiges Quillmark-Paket</translation>
+    </message>
+    <message>
+        <source>it holds %1 top folders where a package has one</source>
+        <translation>es enthält %1 oberste Ordner, wo ein Paket einen hat</translation>
+    </message>
+    <message>
+        <source>page %1 %2</source>
+        <translation>Seite %1 %2</translation>
+    </message>
+    <message>
+        <source>the pages could not be packed</source>
+        <translation>die Seiten konnten nicht gepackt werden</translation>
+    </message>
+    <message>
+        <source>the package could not be written</source>
+        <translation>das Paket konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>asks for a table of %1 cells, more than the %2 a table may have</source>
+        <translation>verlangt eine Tabelle mit %1 Zellen, mehr als die %2, die eine Tabelle haben darf</translation>
+    </message>
+    <message>
+        <source>holds more than the %1 objects a page may have</source>
+        <translation>enthält mehr als die %1 Objekte, die eine Seite haben darf</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 files</source>
+        <translation>es enthält mehr als %1 Dateien</translation>
+    </message>
+    <message>
+        <source>its file %1 expands to %2, more than the %3 a file of a package may hold</source>
+        <translation>seine Datei %1 entpackt sich auf %2, mehr als die %3, die eine Datei eines Pakets haben darf</translation>
+    </message>
+    <message>
+        <source>its file %1 expands %2 times, more than the %3 times a file of a package may</source>
+        <translation>seine Datei %1 entpackt sich auf das %2-Fache, mehr als das %3-Fache, das eine Datei eines Pakets darf</translation>
+    </message>
+    <message>
+        <source>its files expand to more than the %1 a package may hold</source>
+        <translation>seine Dateien entpacken sich auf mehr als die %1, die ein Paket haben darf</translation>
+    </message>
+    <message>
+        <source>its file %1 expands past the %2 it declares</source>
+        <translation>seine Datei %1 entpackt sich über die angegebenen %2 hinaus</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessDriver</name>
+    <message>
+        <source>Reading page %1 of %2</source>
+        <translation>Lese Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Building %1 page</source>
+        <translation>Erstelle %1 Seite</translation>
+    </message>
+    <message>
+        <source>Building %1 pages</source>
+        <translation>Erstelle %1 Seiten</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucke</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Erstelle</translation>
+    </message>
+    <message>
+        <source>Writing page %1 of %2</source>
+        <translation>Schreibe Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Wandle um</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converting page %1 of %2</source>
+        <translation>Wandle Seite %1 von %2 um</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessOpen</name>
+    <message>
+        <source>Cannot open %1: the file does not exist.</source>
+        <translation>%1 kann nicht geöffnet werden: die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: it is a folder.</source>
+        <translation>%1 kann nicht geöffnet werden: es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file cannot be read.</source>
+        <translation>%1 kann nicht geöffnet werden: die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>not loaded: %1</source>
+        <translation>nicht geladen: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: only %2 of %3 pages could be rendered.</source>
+        <translation>%1 kann nicht geöffnet werden: nur %2 von %3 Seiten konnten dargestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ImageExportCommand</name>
+    <message>
+        <source>cannot write %1: the folder %2 does not exist.</source>
+        <translation>%1 kann nicht geschrieben werden: der Ordner %2 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>cannot write the pages of %1.</source>
+        <translation>die Seiten von %1 können nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages were written to %3.</source>
+        <translation>%1 von %2 Seiten wurden nach %3 geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>InfoCommand</name>
+    <message>
+        <source>%1 of %2 documents could not be read.</source>
+        <translation>%1 von %2 Dokumenten konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>OfficeCommand</name>
+    <message>
+        <source>cannot write %1: its folder does not exist.</source>
+        <translation>%1 kann nicht geschrieben werden: sein Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Writing a Word document to %1</source>
+        <translation>Schreibe ein Word-Dokument nach %1</translation>
+    </message>
+    <message>
+        <source>Writing a PowerPoint presentation to %1</source>
+        <translation>Schreibe eine PowerPoint-Präsentation nach %1</translation>
+    </message>
+    <message>
+        <source>an export is already running.</source>
+        <translation>es läuft bereits ein Export.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2.</source>
+        <translation>%1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>OfficeExport</name>
+    <message>
+        <source>the export was stopped</source>
+        <translation>der Export wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the intermediate PDF %1 could not be written</source>
+        <translation>das Zwischen-PDF %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>PowerPoint presentation</source>
+        <translation>PowerPoint-Präsentation</translation>
+    </message>
+    <message>
+        <source>Word document</source>
+        <translation>Word-Dokument</translation>
+    </message>
+    <message>
+        <source>the produced document cannot be read: %1</source>
+        <translation>das erzeugte Dokument kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the produced document %1 does not exist</source>
+        <translation>das erzeugte Dokument %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>a folder is in the way</source>
+        <translation>ein Ordner ist im Weg</translation>
+    </message>
+    <message>
+        <source>the export library %1 could not be loaded (%2)</source>
+        <translation>die Exportbibliothek %1 konnte nicht geladen werden (%2)</translation>
+    </message>
+    <message>
+        <source>the export library refused the request (%1)</source>
+        <translation>die Exportbibliothek hat den Auftrag abgelehnt (%1)</translation>
+    </message>
+    <message>
+        <source>the export library did not produce a %1</source>
+        <translation>die Exportbibliothek hat nichts erzeugt (erwartet: %1)</translation>
+    </message>
+    <message>
+        <source>the %1 could not be put there (%2)</source>
+        <translation>das Ergebnis (%1) konnte dort nicht abgelegt werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>PdfCommand</name>
+    <message>
+        <source>an export is already running.</source>
+        <translation>es läuft bereits ein Export.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the PDF could not be created there.</source>
+        <translation>%1 kann nicht geschrieben werden: das PDF konnte dort nicht erstellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailCommand</name>
+    <message>
+        <source>no temporary folder for the work: %1</source>
+        <translation>kein temporärer Ordner für die Arbeit: %1</translation>
+    </message>
+    <message>
+        <source>the first page of %1 could not be drawn.</source>
+        <translation>die erste Seite von %1 konnte nicht gezeichnet werden.</translation>
+    </message>
+    <message>
+        <source>cannot write %1.</source>
+        <translation>%1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+</TS>
