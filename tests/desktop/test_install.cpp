@@ -93,7 +93,7 @@ class InstalledTree : public ::testing::Test {
   // Runs the installed program out of reach of the build: a clean
   // environment, another working folder, the build and source folders
   // hidden when the system allows.
-  static Outcome quillmark(const QStringList& arguments) {
+  static Outcome quillmark(const QStringList& arguments, const QStringList& environment = {}) {
     static const QStringList hiding =
         hidingPrefix({QStringLiteral(QUILLMARK_BUILD_DIR), QStringLiteral(QUILLMARK_SOURCE_DIR)});
     for (const char* folder : {"home", "appdata", "tmp", "runtime", "elsewhere"}) QDir().mkpath(scratch(folder));
@@ -105,6 +105,7 @@ class InstalledTree : public ::testing::Test {
     env.insert("APPDATA", scratch("appdata"));
     env.insert("TMPDIR", scratch("tmp"));
     env.insert("XDG_RUNTIME_DIR", scratch("runtime"));
+    for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
     QStringList command = hiding;
     if (hiding.isEmpty())
       std::cerr << "the build folder cannot be hidden here: the program runs from another folder only\n";
@@ -240,6 +241,29 @@ TEST_F(InstalledTree, InstalledProgramReadsConvertsAndDrawsThumbnails) {
     EXPECT_GT(std::min(image.width(), image.height()), 0);
   }
   EXPECT_EQ(leftovers().join(' ').toStdString(), "") << "work left behind";
+}
+
+// The translations are found from the program's own location, as its data.
+TEST_F(InstalledTree, InstalledProgramSpeaksTheUsersLanguage) {
+  for (const char* language : {"de", "fr"})
+    EXPECT_TRUE(QFile::exists(installed(QStringLiteral("share/quillmark/translations/quillmark_%1.qm").arg(language))))
+        << language;
+  const QString missing = scratch("missing.pub");
+  struct Case {
+    const char* language;
+    QString error;
+  };
+  const Case cases[] = {
+      {"de", missing + " kann nicht geöffnet werden: die Datei existiert nicht.\n"},
+      {"fr", "Impossible d'ouvrir " + missing + " : le fichier n'existe pas.\n"},
+      {"en", "Cannot open " + missing + ": the file does not exist.\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = quillmark({"--convert", missing, "--to", scratch("out/missing.pdf")},
+                                  {QStringLiteral("LANGUAGE=") + c.language});
+    EXPECT_EQ(run.status, 1) << c.language;
+    EXPECT_EQ(run.err, c.error) << c.language;
+  }
 }
 
 TEST_F(InstalledTree, FailedThumbnailLeavesTheOutputAsItWas) {
