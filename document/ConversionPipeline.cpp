@@ -1,5 +1,4 @@
 #include "document/ConversionPipeline.h"
-#include <QCoreApplication>
 
 #include "document/PageList.h"
 #include "engines/LibraryLoader.h"
@@ -8,6 +7,7 @@
 #include "platform/ScreenDpi.h"
 #include "document/PageItems.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -140,7 +140,8 @@ void ConversionPipeline::runOfficeWorker(const QString& workFolder, engines::Off
     if (made)
       (void)office_.runRequest(request);  // a refusal ends the export, which tells why
     else
-      office_.fail(QCoreApplication::translate("OfficeExport", "the intermediate PDF %1 could not be written").arg(pdf));
+      office_.fail(
+          QCoreApplication::translate("OfficeExport", "the intermediate PDF %1 could not be written").arg(pdf));
   });
 }
 

@@ -1,5 +1,4 @@
 #include "document/DocumentController.h"
-#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "package/FolxPackage.h"
@@ -10,6 +9,7 @@
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -31,7 +31,8 @@ platform::Result engineOpenFailure(int failure) {
     case QM_FAIL_NOT_PUBLISHER:
       return result(Failure::NotPublisher, QT_TRANSLATE_NOOP("DocumentController", "it is not a Publisher document"));
     case QM_FAIL_UNSUPPORTED_VERSION:
-      return result(Failure::UnsupportedVersion, QT_TRANSLATE_NOOP("DocumentController", "this Publisher version is not supported"));
+      return result(Failure::UnsupportedVersion,
+                    QT_TRANSLATE_NOOP("DocumentController", "this Publisher version is not supported"));
     case QM_FAIL_DAMAGED:
       return result(Failure::Damaged, QT_TRANSLATE_NOOP("DocumentController", "the document is damaged"));
     case QM_FAIL_TIME_LIMIT:
@@ -62,8 +63,9 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {
   });
   connect(&conversion_, &ConversionPipeline::finished, this, [this](bool written) {
     finishExport(written ? platform::Result{}
-                         : platform::Result::failure(platform::Failure::Write,
-                                                     QCoreApplication::translate("DocumentController", "the PDF could not be written")));
+                         : platform::Result::failure(
+                               platform::Failure::Write,
+                               QCoreApplication::translate("DocumentController", "the PDF could not be written")));
   });
   OfficeExport& office = conversion_.office();
   connect(&office, &OfficeExport::step, this, [this](OfficeStep step) {
@@ -116,16 +118,18 @@ void DocumentController::stopWork() {
   conversion_.finishNow();
   pageImages_.stop();
   if (kind)
-    emit exportFinished(*kind == ExportKind::Pdf && conversion_.lastExportWritten()
-                            ? platform::Result{}
-                            : platform::Result::failure(platform::Failure::Other,
-                                                        QCoreApplication::translate("DocumentController", "the document was closed")));
+    emit exportFinished(
+        *kind == ExportKind::Pdf && conversion_.lastExportWritten()
+            ? platform::Result{}
+            : platform::Result::failure(platform::Failure::Other,
+                                        QCoreApplication::translate("DocumentController", "the document was closed")));
 }
 
 platform::Result DocumentController::openDocument(const QString& path) {
   if (opening_ || exporting())
-    return platform::Result::failure(platform::Failure::Other,
-                                     QCoreApplication::translate("DocumentController", "Cannot open %1: the document is busy.").arg(path));
+    return platform::Result::failure(
+        platform::Failure::Other,
+        QCoreApplication::translate("DocumentController", "Cannot open %1: the document is busy.").arg(path));
   joinOpenWorker();  // a worker that has ended still has to be joined
 
   // Each open gets a folder of its own inside this run's folder, so that no
@@ -139,7 +143,8 @@ platform::Result DocumentController::openDocument(const QString& path) {
   if (folder.isEmpty())
     return platform::Result::failure(
         platform::Failure::WorkFolder,
-        QCoreApplication::translate("DocumentController", "No work folder could be made in %1 to open %2.").arg(platform::prepareWorkPath(), path));
+        QCoreApplication::translate("DocumentController", "No work folder could be made in %1 to open %2.")
+            .arg(platform::prepareWorkPath(), path));
   const QString outputBase = folder + documentBaseName(path);
 
   sourcePath_ = path;
@@ -175,8 +180,9 @@ platform::Result DocumentController::openDocument(const QString& path) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
-  return platform::Result::failure(platform::Failure::Other,
-                                   QCoreApplication::translate("DocumentController", "No thread could be started to open %1.").arg(path));
+  return platform::Result::failure(
+      platform::Failure::Other,
+      QCoreApplication::translate("DocumentController", "No thread could be started to open %1.").arg(path));
 }
 
 void DocumentController::openWorkerEnded() {
@@ -208,9 +214,12 @@ void DocumentController::openWorkerEnded() {
   if (!openFailure_.ok()) {
     emit openFailed(openFailure_);
   } else if (!openEnded_) {
-    emit openFailed(openFailureOf(platform::Failure::Damaged, QCoreApplication::translate("DocumentController", "the document engine stopped before the end")));
+    emit openFailed(
+        openFailureOf(platform::Failure::Damaged,
+                      QCoreApplication::translate("DocumentController", "the document engine stopped before the end")));
   } else if (pageCount_ <= 0) {
-    emit openFailed(openFailureOf(platform::Failure::NoPages, QCoreApplication::translate("DocumentController", "it has no pages")));
+    emit openFailed(openFailureOf(platform::Failure::NoPages,
+                                  QCoreApplication::translate("DocumentController", "it has no pages")));
   } else {
     emit opened();
   }
@@ -230,7 +239,8 @@ void DocumentController::runOpen() {
     return;
   }
   if (!engine->isReady()) {
-    setFailure(platform::Failure::LibraryMissing, QCoreApplication::translate("DocumentController", "the document engine is not ready"));
+    setFailure(platform::Failure::LibraryMissing,
+               QCoreApplication::translate("DocumentController", "the document engine is not ready"));
     return;
   }
   // Page units are screen pixels: the engine writes at the application's DPI.
@@ -240,7 +250,8 @@ void DocumentController::runOpen() {
 }
 
 platform::Result DocumentController::openFailureOf(platform::Failure kind, const QString& reason) const {
-  return platform::Result::failure(kind, QCoreApplication::translate("DocumentController", "Cannot open %1: %2.").arg(sourcePath(), reason));
+  return platform::Result::failure(
+      kind, QCoreApplication::translate("DocumentController", "Cannot open %1: %2.").arg(sourcePath(), reason));
 }
 
 // On the worker: kept until the worker has ended.

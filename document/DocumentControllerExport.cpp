@@ -2,10 +2,10 @@
 // the page compositor), the thumbnails of pages built by the user, and the
 // text items and pictures the user adds to the current page.
 #include "document/DocumentController.h"
-#include <QCoreApplication>
 
 #include "document/PageItems.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace document {
@@ -67,15 +67,17 @@ void DocumentController::finishPageImages(int first, int end) {
     // The composed pages go to the printer, their text drawn over them.
     const bool printed = printPages(*printer_, pages_, first, end) > 0;
     finishExport(printed ? platform::Result{}
-                         : platform::Result::failure(platform::Failure::Other,
-                                                     QCoreApplication::translate("DocumentController", "no page could be printed")));
+                         : platform::Result::failure(
+                               platform::Failure::Other,
+                               QCoreApplication::translate("DocumentController", "no page could be printed")));
     return;
   }
   finishExport(made == count ? platform::Result{}
-                             : platform::Result::failure(platform::Failure::Write,
-                                                         QCoreApplication::translate("DocumentController", "%1 of %2 pages could be written")
-                                                             .arg(made)
-                                                             .arg(count)));
+                             : platform::Result::failure(
+                                   platform::Failure::Write,
+                                   QCoreApplication::translate("DocumentController", "%1 of %2 pages could be written")
+                                       .arg(made)
+                                       .arg(count)));
 }
 
 void DocumentController::finishExport(const platform::Result& result) {

@@ -1,7 +1,8 @@
 #include "document/EditSteps.h"
-#include <QCoreApplication>
 
 #include "document/PagePlacement.h"
+
+#include <QCoreApplication>
 
 namespace document {
 
@@ -12,7 +13,9 @@ constexpr int kPlacementStepId = 1;
 // --- Pages -----------------------------------------------------------------
 
 PageStep::PageStep(DocumentController& controller, Change change, int index)
-    : EditStep(controller, change == Change::Insert ? QCoreApplication::translate("EditSteps", "Insert Page") : QCoreApplication::translate("EditSteps", "Delete Page"),
+    : EditStep(controller,
+               change == Change::Insert ? QCoreApplication::translate("EditSteps", "Insert Page")
+                                        : QCoreApplication::translate("EditSteps", "Delete Page"),
                /*alreadyDone=*/change == Change::Insert),
       change_(change),
       index_(index) {}
@@ -44,7 +47,9 @@ void PageStep::putBack() {
 }
 
 PageMoveStep::PageMoveStep(DocumentController& controller, int from, int to)
-    : EditStep(controller, to > from ? QCoreApplication::translate("EditSteps", "Move Page Down") : QCoreApplication::translate("EditSteps", "Move Page Up"),
+    : EditStep(controller,
+               to > from ? QCoreApplication::translate("EditSteps", "Move Page Down")
+                         : QCoreApplication::translate("EditSteps", "Move Page Up"),
                /*alreadyDone=*/true),
       from_(from),
       to_(to) {}

@@ -1,10 +1,10 @@
 #include "document/OfficeExport.h"
-#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,15 +19,17 @@ namespace document {
 namespace {
 
 QString kindName(engines::OfficeKind kind) {
-  return kind == engines::OfficeKind::PowerPoint ? QCoreApplication::translate("OfficeExport", "PowerPoint presentation")
-                                                 : QCoreApplication::translate("OfficeExport", "Word document");
+  return kind == engines::OfficeKind::PowerPoint
+             ? QCoreApplication::translate("OfficeExport", "PowerPoint presentation")
+             : QCoreApplication::translate("OfficeExport", "Word document");
 }
 
 // `source` copied into a temporary file beside `target`, then renamed over it.
 bool copyOver(const QString& source, const QString& target, QString* error) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
-    *error = QCoreApplication::translate("OfficeExport", "the produced document cannot be read: %1").arg(in.errorString());
+    *error =
+        QCoreApplication::translate("OfficeExport", "the produced document cannot be read: %1").arg(in.errorString());
     return false;
   }
   QSaveFile out(target);
@@ -131,7 +133,9 @@ platform::Result OfficeExport::runRequest(engines::OfficeRequest request) {
   // A library that refuses the request reports nothing; one that accepted
   // it may already have finished (reports are queued from its worker).
   if (!started && stage() == Stage::Converting)
-    finish(false, QCoreApplication::translate("OfficeExport", "the export library refused the request (%1)").arg(started.text()));
+    finish(
+        false,
+        QCoreApplication::translate("OfficeExport", "the export library refused the request (%1)").arg(started.text()));
   return started;
 }
 
@@ -163,7 +167,8 @@ void OfficeExport::onReport(const engines::OfficeReport& report) {
     finish(replaced, replaced ? QString() : error_);
   } else {
     // Nothing produced: the target stays as it was, and so does the work folder.
-    finish(false, QCoreApplication::translate("OfficeExport", "the export library did not produce a %1").arg(kindName(kind_)));
+    finish(false,
+           QCoreApplication::translate("OfficeExport", "the export library did not produce a %1").arg(kindName(kind_)));
   }
 }
 
@@ -171,7 +176,8 @@ bool OfficeExport::takeOverOfficeResult(const QString& produced) {
   const platform::Result moved = replaceFile(produced, target_);
   const bool replaced = moved.ok();
   if (!replaced)
-    error_ = QCoreApplication::translate("OfficeExport", "the %1 could not be put there (%2)").arg(kindName(kind_), moved.text());
+    error_ = QCoreApplication::translate("OfficeExport", "the %1 could not be put there (%2)")
+                 .arg(kindName(kind_), moved.text());
   cleanUp();
   return replaced;
 }

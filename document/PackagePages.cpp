@@ -2,7 +2,6 @@
 // files unpacked on the open worker, its pages and items made on the main
 // thread once the worker has ended), and the save.
 #include "document/DocumentController.h"
-#include <QCoreApplication>
 #include "document/PageItems.h"
 
 #include "document/PagePlacement.h"
@@ -13,8 +12,7 @@
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
 
-
-
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QFileInfo>
@@ -100,7 +98,11 @@ void DocumentController::openPackage() {
   QString why;
   const int count = folx.openPackage(sourcePath(), madeOnWindows_, &why);
   packageCount_ = count;
-  if (count <= 0) setFailure(platform::Failure::Damaged, why.isEmpty() ? QCoreApplication::translate("DocumentController", "it is not a complete Quillmark package") : why);
+  if (count <= 0)
+    setFailure(platform::Failure::Damaged,
+               why.isEmpty()
+                   ? QCoreApplication::translate("DocumentController", "it is not a complete Quillmark package")
+                   : why);
 
   const int dpiX = platform::screenDpiX();
   const int dpiY = platform::screenDpiY();
@@ -164,12 +166,15 @@ void DocumentController::finishPackagePages() {
 
 platform::Result DocumentController::saveDocument(const QString& path) {
   const int count = pages_.count();
-  if (count == 0) return platform::Result::failure(platform::Failure::NoDocument, QCoreApplication::translate("DocumentController", "No document is open."));
+  if (count == 0)
+    return platform::Result::failure(platform::Failure::NoDocument,
+                                     QCoreApplication::translate("DocumentController", "No document is open."));
   package::FolxPackage& folx = packageHelper();
   const auto failed = [&](const QString& reason) {
     package::resetFolder(folx.packageFolder());
-    return platform::Result::failure(platform::Failure::Write,
-                                     QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, reason));
+    return platform::Result::failure(
+        platform::Failure::Write,
+        QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, reason));
   };
   if (package::FolxPackage::documentName(path).isEmpty())
     return failed(QCoreApplication::translate("DocumentController", "the file name gives no document name"));
@@ -180,7 +185,8 @@ platform::Result DocumentController::saveDocument(const QString& path) {
     const PageRecord* page = pages_.page(i);
     const QString number = QString::number(i + 1);
     if (!folx.saveThumbnail(i, page->thumbnail()))
-      return failed(QCoreApplication::translate("DocumentController", "the thumbnail of page %1 could not be written").arg(number));
+      return failed(QCoreApplication::translate("DocumentController", "the thumbnail of page %1 could not be written")
+                        .arg(number));
     bool copied = false;
     if (page->blank) {
       const QString base = workFolder_ + QStringLiteral("blank-") + number;
@@ -191,25 +197,30 @@ platform::Result DocumentController::saveDocument(const QString& path) {
       QFile::remove(pdf);
       QFile::remove(jpeg);
       if (!copied)
-        return failed(QCoreApplication::translate("DocumentController", "the background of page %1 could not be made").arg(number));
+        return failed(QCoreApplication::translate("DocumentController", "the background of page %1 could not be made")
+                          .arg(number));
     } else {
       if (!folx.copyBackgroundPdf(i, page->pdfFile()))
         return failed(QCoreApplication::translate("DocumentController", "page %1 has no PDF background").arg(number));
 
       copied = storeBackgroundJpeg(folx, i, *page);
     }
-    if (!copied) return failed(QCoreApplication::translate("DocumentController", "the picture of page %1 could not be written").arg(number));
+    if (!copied)
+      return failed(
+          QCoreApplication::translate("DocumentController", "the picture of page %1 could not be written").arg(number));
 
     std::vector<package::SavedObject> saved;
     for (const auto& item : page->items) saved.push_back(savedObject(*item));
     if (!folx.writePageObjects(i, saved))
-      return failed(QCoreApplication::translate("DocumentController", "the objects of page %1 could not be written").arg(number));
+      return failed(
+          QCoreApplication::translate("DocumentController", "the objects of page %1 could not be written").arg(number));
   }
 
   QString why;
   if (!folx.packPackage(&why))
-    return platform::Result::failure(platform::Failure::Write,
-                                     QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, why));
+    return platform::Result::failure(
+        platform::Failure::Write,
+        QCoreApplication::translate("DocumentController", "Cannot save %1: %2.").arg(path, why));
   history_.setClean();
   setEditUnderWay(false);
   return {};

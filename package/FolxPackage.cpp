@@ -1,5 +1,4 @@
 #include "package/FolxPackage.h"
-#include <QCoreApplication>
 
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
@@ -10,6 +9,7 @@
 #include "platform/ScreenDpi.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -227,7 +227,9 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* 
   // The archive's one top folder, whatever the file is called now: a renamed
   // package opens, and its next save writes the name it has then.
   const QStringList tops = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  if (tops.size() > 1) return refuse(QCoreApplication::translate("FolxPackage", "it holds %1 top folders where a package has one").arg(tops.size()));
+  if (tops.size() > 1)
+    return refuse(
+        QCoreApplication::translate("FolxPackage", "it holds %1 top folders where a package has one").arg(tops.size()));
   if (tops.isEmpty()) return refuse(incomplete);
   packageFolder_ = root + tops.front();
 
@@ -243,7 +245,8 @@ int FolxPackage::openPackage(const QString& path, bool& madeOnWindows, QString* 
     QFile objects(objectsPath(i));
     if (!objects.open(QIODevice::ReadOnly)) continue;
     const DecodedObjects decoded = decodeObjects(objects.readAll(), objectLimits());
-    if (!decoded.overLimit.isEmpty()) return refuse(QCoreApplication::translate("FolxPackage", "page %1 %2").arg(i + 1).arg(decoded.overLimit));
+    if (!decoded.overLimit.isEmpty())
+      return refuse(QCoreApplication::translate("FolxPackage", "page %1 %2").arg(i + 1).arg(decoded.overLimit));
   }
 
   if (count > 0) {
@@ -441,7 +444,8 @@ bool FolxPackage::packPackage(QString* why) {
   QFile::remove(archive);
   resetFolder(packageFolder_);
   saved = saved && isFile(documentPath_);
-  if (!saved && why) *why = reason.isEmpty() ? QCoreApplication::translate("FolxPackage", "the package could not be written") : reason;
+  if (!saved && why)
+    *why = reason.isEmpty() ? QCoreApplication::translate("FolxPackage", "the package could not be written") : reason;
   return saved;
 }
 

@@ -1,6 +1,6 @@
 #include "package/ObjectsFile.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -101,9 +101,10 @@ bool readTable(Cursor& in, ObjectRecord* record, const ObjectLimits& limits, QSt
   int16_t columns = 0;
   if (!in.read(&rows) || !in.read(&columns) || rows < 0 || columns < 0) return false;
   if (limits.tableCells > 0 && qint64(rows) * columns > limits.tableCells) {
-    *overLimit = QCoreApplication::translate("FolxPackage", "asks for a table of %1 cells, more than the %2 a table may have")
-                     .arg(qint64(rows) * columns)
-                     .arg(limits.tableCells);
+    *overLimit =
+        QCoreApplication::translate("FolxPackage", "asks for a table of %1 cells, more than the %2 a table may have")
+            .arg(qint64(rows) * columns)
+            .arg(limits.tableCells);
     return false;
   }
   if (!readLengths(in, rows, &record->rowHeights)) return false;
@@ -259,7 +260,8 @@ DecodedObjects decodeObjects(const QByteArray& bytes, const ObjectLimits& limits
     // Each object becomes a view: a count is only believed as far as the
     // records that follow it.
     if (limits.objects > 0 && r >= limits.objects) {
-      decoded.overLimit = QCoreApplication::translate("FolxPackage", "holds more than the %1 objects a page may have").arg(limits.objects);
+      decoded.overLimit = QCoreApplication::translate("FolxPackage", "holds more than the %1 objects a page may have")
+                              .arg(limits.objects);
       decoded.records.clear();
       return decoded;
     }

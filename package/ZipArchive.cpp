@@ -1,9 +1,9 @@
 #include "package/ZipArchive.h"
-#include <QCoreApplication>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -181,18 +181,24 @@ std::vector<EntryInfo> listEntries(unzFile zip, const QString& folder, const Ext
     }
     if (!entry.target.isEmpty() && !entry.target.endsWith(QLatin1Char('/'))) {
       if (limits.entryBytes > 0 && entry.size > limits.entryBytes) {
-        *overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands to %2, more than the %3 a file of a package may hold")
+        *overLimit = QCoreApplication::translate(
+                         "FolxPackage", "its file %1 expands to %2, more than the %3 a file of a package may hold")
                          .arg(entry.name, megabytes(entry.size), megabytes(limits.entryBytes));
         return {};
       }
       if (limits.ratio > 0 && entry.size > limits.ratioFloorBytes && entry.size / std::max<qint64>(entry.compressed, 1) > limits.ratio) {
-        *overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands %2 times, more than the %3 times a file of a package may")
-                         .arg(entry.name).arg(entry.size / std::max<qint64>(entry.compressed, 1)).arg(limits.ratio);
+        *overLimit = QCoreApplication::translate(
+                         "FolxPackage", "its file %1 expands %2 times, more than the %3 times a file of a package may")
+                         .arg(entry.name)
+                         .arg(entry.size / std::max<qint64>(entry.compressed, 1))
+                         .arg(limits.ratio);
         return {};
       }
       total += entry.size;
       if (limits.totalBytes > 0 && total > limits.totalBytes) {
-        *overLimit = QCoreApplication::translate("FolxPackage", "its files expand to more than the %1 a package may hold").arg(megabytes(limits.totalBytes));
+        *overLimit =
+            QCoreApplication::translate("FolxPackage", "its files expand to more than the %1 a package may hold")
+                .arg(megabytes(limits.totalBytes));
         return {};
       }
     }
@@ -274,7 +280,8 @@ ExtractResult extractArchive(const QString& archivePath, const QString& folder, 
     const qint64 bound = std::min(entry.size, left);
     const Written outcome = extractCurrent(zip, entry.target, bound);
     if (outcome == Written::OverLimit) {
-      result.overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands past the %2 it declares").arg(entry.name, megabytes(entry.size));
+      result.overLimit = QCoreApplication::translate("FolxPackage", "its file %1 expands past the %2 it declares")
+                             .arg(entry.name, megabytes(entry.size));
       break;
     }
     if (outcome == Written::Unreadable) {

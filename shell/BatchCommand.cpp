@@ -74,7 +74,9 @@ class Batch {
                 .arg(request_.files.size())
                 .arg(QDir::toNativeSeparators(request_.folder));
     if (failed > 0) err_ << QCoreApplication::translate("BatchCommand", " (%1 failed)").arg(failed);
-    err_ << QCoreApplication::translate("BatchCommand", " in %1 s").arg(QString::number(double(timer_.elapsed()) / 1000.0, 'f', 1)) << Qt::endl;
+    err_ << QCoreApplication::translate("BatchCommand", " in %1 s")
+                .arg(QString::number(double(timer_.elapsed()) / 1000.0, 'f', 1))
+         << Qt::endl;
     return failed == 0 ? 0 : 1;
   }
 
@@ -138,11 +140,13 @@ class Batch {
       if (!worker.stopReason.isEmpty())
         reasons << worker.stopReason;
       else if (worker.process->error() == QProcess::FailedToStart)
-        reasons << QCoreApplication::translate("BatchCommand", "the converter could not be started: %1").arg(worker.process->errorString());
+        reasons << QCoreApplication::translate("BatchCommand", "the converter could not be started: %1")
+                       .arg(worker.process->errorString());
       else if (status == QProcess::CrashExit)
         reasons << QCoreApplication::translate("BatchCommand", "the converter stopped unexpectedly");
       else
-        reasons << QCoreApplication::translate("BatchCommand", "the converter ended with status %1 before it was done").arg(code);
+        reasons << QCoreApplication::translate("BatchCommand", "the converter ended with status %1 before it was done")
+                       .arg(code);
       const bool couldStart = worker.process->error() != QProcess::FailedToStart;
       finish(worker.job, false, reasons);
       worker.job = -1;
@@ -160,7 +164,8 @@ class Batch {
     for (const auto& worker : workers_) {
       if (!worker->process || worker->job < 0 || worker->started.elapsed() < kDocumentTimeLimitSeconds * 1000)
         continue;
-      worker->stopReason = QCoreApplication::translate("BatchCommand", "converting it took longer than %1 minutes").arg(kDocumentTimeLimitSeconds / 60);
+      worker->stopReason = QCoreApplication::translate("BatchCommand", "converting it took longer than %1 minutes")
+                               .arg(kDocumentTimeLimitSeconds / 60);
       worker->process->kill();
     }
   }
@@ -170,14 +175,18 @@ class Batch {
     if (ok) ++converted_;
     err_ << "quillmark: ";
     if (ok)
-      err_ << QCoreApplication::translate("BatchCommand", "[%1/%2] %3 -> %4").arg(done_).arg(request_.files.size()).arg(request_.files[job], outputs_[job])
+      err_ << QCoreApplication::translate("BatchCommand", "[%1/%2] %3 -> %4")
+                  .arg(done_)
+                  .arg(request_.files.size())
+                  .arg(request_.files[job], outputs_[job])
            << Qt::endl;
     else
       err_ << QCoreApplication::translate("BatchCommand", "[%1/%2] %3: failed: %4")
                   .arg(done_)
                   .arg(request_.files.size())
-                  .arg(request_.files[job],
-                       messages.isEmpty() ? QCoreApplication::translate("BatchCommand", "no reason was given") : messages.join(QStringLiteral("; ")))
+                  .arg(request_.files[job], messages.isEmpty()
+                                                ? QCoreApplication::translate("BatchCommand", "no reason was given")
+                                                : messages.join(QStringLiteral("; ")))
            << Qt::endl;
   }
 
@@ -228,12 +237,16 @@ std::vector<int> batchHandOutOrder(const QStringList& files) {
 int runBatch(const BatchRequest& request) {
   QTextStream err(stderr);
   if (!convertTargetFor(QStringLiteral("x.") + request.format)) {
-    err << "quillmark: " << QCoreApplication::translate("BatchCommand", "cannot write .%1 files: this build does not write files of that kind.").arg(request.format)
+    err << "quillmark: "
+        << QCoreApplication::translate("BatchCommand",
+                                       "cannot write .%1 files: this build does not write files of that kind.")
+               .arg(request.format)
         << Qt::endl;
     return 2;
   }
   if (!QDir().mkpath(request.folder)) {
-    err << "quillmark: " << QCoreApplication::translate("BatchCommand", "cannot make the folder %1.").arg(request.folder) << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("BatchCommand", "cannot make the folder %1.").arg(request.folder) << Qt::endl;
     return 1;
   }
   if (request.files.isEmpty()) return 0;

@@ -1,9 +1,9 @@
 #include "shell/CommandLine.h"
-#include <QCoreApplication>
 
 #include "shell/BatchCommand.h"
 #include "shell/InfoCommand.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace shell {
@@ -57,7 +57,8 @@ CommandLine usageError(const QString& message) {
 
 // --thumbnail FILE OUT.png SIZE, nothing else.
 CommandLine parseThumbnail(const QStringList& arguments) {
-  if (arguments.size() != 4) return usageError(QCoreApplication::translate("CommandLine", "--thumbnail takes FILE OUT.png SIZE"));
+  if (arguments.size() != 4)
+    return usageError(QCoreApplication::translate("CommandLine", "--thumbnail takes FILE OUT.png SIZE"));
   CommandLine command;
   command.action = CommandLine::Action::Thumbnail;
   command.file = arguments[1];
@@ -106,8 +107,9 @@ CommandLine parseArguments(const QStringList& arguments) {
                                           QStringLiteral("--jobs")};
     if (withValue.contains(argument)) {
       if (i + 1 >= arguments.size())
-        return usageError(argument == QLatin1String("--info") ? QCoreApplication::translate("CommandLine", "--info needs a file")
-                                                              : QCoreApplication::translate("CommandLine", "%1 needs a value").arg(argument));
+        return usageError(argument == QLatin1String("--info")
+                              ? QCoreApplication::translate("CommandLine", "--info needs a file")
+                              : QCoreApplication::translate("CommandLine", "%1 needs a value").arg(argument));
       const QString value = arguments[++i];
       if (argument == QLatin1String("--info")) {
         command.action = CommandLine::Action::Info;
@@ -121,13 +123,16 @@ CommandLine parseArguments(const QStringList& arguments) {
         format = value.startsWith(QLatin1Char('.')) ? value.mid(1).toLower() : value.toLower();
       } else if (argument == QLatin1String("--pages")) {
         if (!parsePageRange(value, &firstPage, &lastPage))
-          return usageError(QCoreApplication::translate("CommandLine", "--pages takes FROM-TO, such as 2-4, not %1").arg(value));
+          return usageError(
+              QCoreApplication::translate("CommandLine", "--pages takes FROM-TO, such as 2-4, not %1").arg(value));
         pagesGiven = true;
       } else {
         bool ok = false;
         jobs = value.toInt(&ok);
         if (!ok || jobs < 1 || jobs > 256)
-          return usageError(QCoreApplication::translate("CommandLine", "%1 takes a number of processes from 1 to 256, not %2").arg(argument, value));
+          return usageError(
+              QCoreApplication::translate("CommandLine", "%1 takes a number of processes from 1 to 256, not %2")
+                  .arg(argument, value));
       }
       continue;
     }
@@ -138,14 +143,16 @@ CommandLine parseArguments(const QStringList& arguments) {
 
   switch (command.action) {
     case CommandLine::Action::Window:
-      if (!command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
+      if (!command.convert.output.isEmpty())
+        return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
       if (!format.isEmpty() || jobs || pagesGiven)
         return usageError(QCoreApplication::translate("CommandLine", "--format, -j and --pages go with --convert"));
       // Only the first file is opened; further ones are ignored.
       command.file = files.value(0);
       return command;
     case CommandLine::Action::Info:
-      if (!command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
+      if (!command.convert.output.isEmpty())
+        return usageError(QCoreApplication::translate("CommandLine", "--to goes with --convert"));
       if (!format.isEmpty() || jobs || pagesGiven)
         return usageError(QCoreApplication::translate("CommandLine", "--format, -j and --pages go with --convert"));
       command.file = files.value(0);
@@ -155,9 +162,11 @@ CommandLine parseArguments(const QStringList& arguments) {
       break;
   }
 
-  if (command.convert.output.isEmpty()) return usageError(QCoreApplication::translate("CommandLine", "--convert needs --to OUT"));
+  if (command.convert.output.isEmpty())
+    return usageError(QCoreApplication::translate("CommandLine", "--convert needs --to OUT"));
   if (format.isEmpty() && files.size() > 1)
-    return usageError(QCoreApplication::translate("CommandLine", "converting several documents needs --to DIR/ --format EXT"));
+    return usageError(
+        QCoreApplication::translate("CommandLine", "converting several documents needs --to DIR/ --format EXT"));
   if (format.isEmpty()) {
     if (jobs) return usageError(QCoreApplication::translate("CommandLine", "-j goes with --format"));
     command.convert.file = files.value(0);
@@ -200,7 +209,10 @@ int runCommandLine(const CommandLine& command) {
     case CommandLine::Action::Thumbnail:
       return runThumbnail(command.thumbnail);
     case CommandLine::Action::Window:
-      err << "quillmark: " << QCoreApplication::translate("CommandLine", "the window is started by the program itself, not by a headless run") << Qt::endl;
+      err << "quillmark: "
+          << QCoreApplication::translate("CommandLine",
+                                         "the window is started by the program itself, not by a headless run")
+          << Qt::endl;
       return 2;
   }
   return 2;

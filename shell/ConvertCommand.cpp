@@ -1,5 +1,4 @@
 #include "shell/ConvertCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/FolxCommand.h"
@@ -9,6 +8,7 @@
 #include "shell/OfficeCommand.h"
 #include "shell/PdfCommand.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -52,7 +52,10 @@ int runConvert(const ConvertRequest& request, bool progress) {
   QTextStream err(stderr);
   const ConvertTarget target = convertTargetFor(request.output);
   if (!target) {
-    err << "quillmark: " << QCoreApplication::translate("ConvertCommand", "cannot write %1: this build does not write files of that kind.").arg(request.output)
+    err << "quillmark: "
+        << QCoreApplication::translate("ConvertCommand",
+                                       "cannot write %1: this build does not write files of that kind.")
+               .arg(request.output)
         << Qt::endl;
     return 2;
   }
@@ -62,7 +65,10 @@ int runConvert(const ConvertRequest& request, bool progress) {
     const int pages = driver.controller().pageCount();
     if (request.firstPage > pages) {
       err << "quillmark: "
-          << QCoreApplication::translate("ConvertCommand", "%1 has %2 pages; page %3 does not exist.").arg(request.file).arg(pages).arg(request.firstPage)
+          << QCoreApplication::translate("ConvertCommand", "%1 has %2 pages; page %3 does not exist.")
+                 .arg(request.file)
+                 .arg(pages)
+                 .arg(request.firstPage)
           << Qt::endl;
     } else {
       status = target(driver, request);

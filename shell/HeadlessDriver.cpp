@@ -1,6 +1,6 @@
 #include "shell/HeadlessDriver.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 
@@ -28,10 +28,13 @@ void HeadlessDriver::reportProgress() {
     line(QCoreApplication::translate("HeadlessDriver", "Reading page %1 of %2").arg(page).arg(pages));
   });
   QObject::connect(c, &DocumentController::buildingPages, c, [line](int count) {
-    line((count == 1 ? QCoreApplication::translate("HeadlessDriver", "Building %1 page") : QCoreApplication::translate("HeadlessDriver", "Building %1 pages")).arg(count));
+    line((count == 1 ? QCoreApplication::translate("HeadlessDriver", "Building %1 page")
+                     : QCoreApplication::translate("HeadlessDriver", "Building %1 pages"))
+             .arg(count));
   });
   QObject::connect(c, &DocumentController::exportStarted, c, [line](document::ExportKind kind) {
-    line(kind == document::ExportKind::Print ? QCoreApplication::translate("HeadlessDriver", "Printing") : QCoreApplication::translate("HeadlessDriver", "Building"));
+    line(kind == document::ExportKind::Print ? QCoreApplication::translate("HeadlessDriver", "Printing")
+                                             : QCoreApplication::translate("HeadlessDriver", "Building"));
   });
   QObject::connect(c, &DocumentController::exportProgress, c, [line](int done, int total) {
     line(QCoreApplication::translate("HeadlessDriver", "Writing page %1 of %2").arg(done).arg(total));

@@ -1,10 +1,10 @@
 #include "shell/HeadlessOpen.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/Startup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -14,11 +14,13 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
   QTextStream err(stderr);
   const QFileInfo source(file);
   if (!source.exists()) {
-    err << QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file does not exist.").arg(file) << Qt::endl;
+    err << QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file does not exist.").arg(file)
+        << Qt::endl;
     return false;
   }
   if (!source.isFile() || !source.isReadable()) {
-    err << (source.isDir() ? QCoreApplication::translate("HeadlessOpen", "Cannot open %1: it is a folder.") : QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file cannot be read."))
+    err << (source.isDir() ? QCoreApplication::translate("HeadlessOpen", "Cannot open %1: it is a folder.")
+                           : QCoreApplication::translate("HeadlessOpen", "Cannot open %1: the file cannot be read."))
                .arg(file)
         << Qt::endl;
     return false;
@@ -26,7 +28,9 @@ bool openForCommand(const QString& file, HeadlessDriver& driver) {
 
   const StartupResult startup = startApplication();
   if (!startup.missingLibraries.isEmpty())
-    err << "quillmark: " << QCoreApplication::translate("HeadlessOpen", "not loaded: %1").arg(startup.missingLibraries.join(QStringLiteral(", ")))
+    err << "quillmark: "
+        << QCoreApplication::translate("HeadlessOpen", "not loaded: %1")
+               .arg(startup.missingLibraries.join(QStringLiteral(", ")))
         << Qt::endl;
 
   const platform::Result opened = driver.openAndWait(source.absoluteFilePath());

@@ -1,9 +1,9 @@
 #include "shell/ImageExportCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -22,20 +22,27 @@ int writePageImages(HeadlessDriver& driver, const ConvertRequest& request) {
   const QFileInfo output(request.output);
   if (!QDir(output.absolutePath()).exists()) {
     err << "quillmark: "
-        << QCoreApplication::translate("ImageExportCommand", "cannot write %1: the folder %2 does not exist.").arg(request.output, output.absolutePath())
+        << QCoreApplication::translate("ImageExportCommand", "cannot write %1: the folder %2 does not exist.")
+               .arg(request.output, output.absolutePath())
         << Qt::endl;
     return 1;
   }
   controller.pageImageRun().setSettleTime(std::chrono::milliseconds(0));
   if (count < 1 || !controller.exportPageImages(output.absoluteFilePath(), first, count,
                                                 document::PageImageMode::Images)) {
-    err << "quillmark: " << QCoreApplication::translate("ImageExportCommand", "cannot write the pages of %1.").arg(request.file) << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("ImageExportCommand", "cannot write the pages of %1.").arg(request.file)
+        << Qt::endl;
     return 1;
   }
   driver.waitForExport();
   const int written = controller.pageImageRun().filesWritten();
   if (written != count) {
-    err << "quillmark: " << QCoreApplication::translate("ImageExportCommand", "%1 of %2 pages were written to %3.").arg(written).arg(count).arg(request.output)
+    err << "quillmark: "
+        << QCoreApplication::translate("ImageExportCommand", "%1 of %2 pages were written to %3.")
+               .arg(written)
+               .arg(count)
+               .arg(request.output)
         << Qt::endl;
     return 1;
   }

@@ -1,11 +1,11 @@
 #include "shell/InfoCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "engines/PictureFiles.h"
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -62,7 +62,10 @@ int runInfo(const QStringList& files) {
   }
   if (files.size() > 1 && failed > 0)
     QTextStream(stderr) << "quillmark: "
-                        << QCoreApplication::translate("InfoCommand", "%1 of %2 documents could not be read.").arg(failed).arg(files.size()) << Qt::endl;
+                        << QCoreApplication::translate("InfoCommand", "%1 of %2 documents could not be read.")
+                               .arg(failed)
+                               .arg(files.size())
+                        << Qt::endl;
   return failed == 0 ? 0 : 1;
 }
 

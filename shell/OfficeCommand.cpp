@@ -1,9 +1,9 @@
 #include "shell/OfficeCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -16,14 +16,18 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
   const engines::OfficeKind kind = word ? engines::OfficeKind::Word : engines::OfficeKind::PowerPoint;
 
   if (!QFileInfo(QFileInfo(output).absolutePath()).isDir()) {
-    err << "quillmark: " << QCoreApplication::translate("OfficeCommand", "cannot write %1: its folder does not exist.").arg(output) << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("OfficeCommand", "cannot write %1: its folder does not exist.").arg(output)
+        << Qt::endl;
     return 1;
   }
 
   document::DocumentController& controller = driver.controller();
   const int first = request.firstPage - 1;
   const int count = request.lastPage == 0 ? -1 : request.lastPage - request.firstPage + 1;
-  err << (word ? QCoreApplication::translate("OfficeCommand", "Writing a Word document to %1") : QCoreApplication::translate("OfficeCommand", "Writing a PowerPoint presentation to %1")).arg(output)
+  err << (word ? QCoreApplication::translate("OfficeCommand", "Writing a Word document to %1")
+               : QCoreApplication::translate("OfficeCommand", "Writing a PowerPoint presentation to %1"))
+             .arg(output)
       << Qt::endl;
   if (!controller.exportOffice(output, kind, first, count)) {
     err << "quillmark: " << QCoreApplication::translate("OfficeCommand", "an export is already running.") << Qt::endl;
@@ -32,7 +36,8 @@ int writeOffice(HeadlessDriver& driver, const ConvertRequest& request) {
   // Until the export library has reported its end (or the export stopped
   // before it could start).
   if (const platform::Result written = driver.waitForExport(); !written) {
-    err << "quillmark: " << QCoreApplication::translate("OfficeCommand", "cannot write %1: %2.").arg(output, written.text()) << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("OfficeCommand", "cannot write %1: %2.").arg(output, written.text()) << Qt::endl;
     return 1;
   }
   return 0;

@@ -1,9 +1,9 @@
 #include "shell/PdfCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "shell/HeadlessDriver.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace shell {
@@ -17,7 +17,9 @@ int writePdf(HeadlessDriver& driver, const ConvertRequest& request) {
     return 1;
   }
   if (!driver.waitForExport()) {
-    err << "quillmark: " << QCoreApplication::translate("PdfCommand", "cannot write %1: the PDF could not be created there.").arg(request.output)
+    err << "quillmark: "
+        << QCoreApplication::translate("PdfCommand", "cannot write %1: the PDF could not be created there.")
+               .arg(request.output)
         << Qt::endl;
     return 1;
   }

@@ -1,5 +1,4 @@
 #include "shell/ThumbnailCommand.h"
-#include <QCoreApplication>
 
 #include "document/DocumentController.h"
 #include "document/PrintPipeline.h"
@@ -7,6 +6,7 @@
 #include "shell/HeadlessDriver.h"
 #include "shell/HeadlessOpen.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -50,7 +50,10 @@ int runThumbnail(const ThumbnailRequest& request) {
   // when the process ends.
   static const QTemporaryDir scratch;
   if (!scratch.isValid()) {
-    err << "quillmark: " << QCoreApplication::translate("ThumbnailCommand", "no temporary folder for the work: %1").arg(scratch.errorString()) << Qt::endl;
+    err << "quillmark: "
+        << QCoreApplication::translate("ThumbnailCommand", "no temporary folder for the work: %1")
+               .arg(scratch.errorString())
+        << Qt::endl;
     return 1;
   }
   platform::setDataHome(scratch.path());
@@ -60,11 +63,15 @@ int runThumbnail(const ThumbnailRequest& request) {
   if (openForCommand(request.file, driver)) {
     const QImage page = firstPage(driver.controller());
     if (page.isNull()) {
-      err << "quillmark: " << QCoreApplication::translate("ThumbnailCommand", "the first page of %1 could not be drawn.").arg(request.file) << Qt::endl;
+      err << "quillmark: "
+          << QCoreApplication::translate("ThumbnailCommand", "the first page of %1 could not be drawn.")
+                 .arg(request.file)
+          << Qt::endl;
     } else if (!writePng(page.scaled(request.size, request.size, Qt::KeepAspectRatio,
                                      Qt::SmoothTransformation),
                          request.output)) {
-      err << "quillmark: " << QCoreApplication::translate("ThumbnailCommand", "cannot write %1.").arg(request.output) << Qt::endl;
+      err << "quillmark: " << QCoreApplication::translate("ThumbnailCommand", "cannot write %1.").arg(request.output)
+          << Qt::endl;
     } else {
       status = 0;
     }

@@ -16,8 +16,7 @@ QString installTranslations() {
 QString installTranslations(const QStringList& languages, const QString& folder) {
   for (QString language : languages) {
     language.replace(QLatin1Char('-'), QLatin1Char('_'));
-    if (language == QLatin1String("C") || language == QLatin1String("en") ||
-        language.startsWith(QLatin1String("en_")))
+    if (language == QLatin1String("C") || language == QLatin1String("en") || language.startsWith(QLatin1String("en_")))
       return {};
     // load() drops the name's last parts in turn: quillmark_de_AT finds
     // quillmark_de. The translators live as long as the application.

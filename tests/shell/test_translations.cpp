@@ -51,15 +51,15 @@ TEST(Translations, EveryQmFileLoadsAndTranslates) {
 TEST(Translations, FollowTheFirstLanguageOfTheUsersList) {
   struct Case {
     QStringList languages;
-    QString installed;     // the translator's language, empty for English
-    QString unknownOption; // the text the program then shows
+    QString installed;      // the translator's language, empty for English
+    QString unknownOption;  // the text the program then shows
   };
   const Case cases[] = {
       {{"de-DE"}, "de_DE", "unbekannte Option %1"},
       {{"de-AT", "en-US"}, "de_DE", "unbekannte Option %1"},  // the regional form falls back to the language
       {{"fr-CA"}, "fr_FR", "option inconnue %1"},
-      {{"es-ES", "fr"}, "fr_FR", "option inconnue %1"},       // no Spanish: the next language
-      {{"en-GB", "de"}, "", "unknown option %1"},             // English first: the sources' own texts
+      {{"es-ES", "fr"}, "fr_FR", "option inconnue %1"},  // no Spanish: the next language
+      {{"en-GB", "de"}, "", "unknown option %1"},        // English first: the sources' own texts
       {{"C"}, "", "unknown option %1"},
       {{"es", "it"}, "", "unknown option %1"},
       {{}, "", "unknown option %1"},
@@ -70,7 +70,8 @@ TEST(Translations, FollowTheFirstLanguageOfTheUsersList) {
     EXPECT_EQ(unknownOption(), c.unknownOption) << label.toStdString();
     // Qt's own texts come along (Debian's qt6-translations-l10n).
     if (!c.installed.isEmpty()) {
-      EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QLatin1String("Cancel")) << label.toStdString();
+      EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QLatin1String("Cancel"))
+          << label.toStdString();
     }
     removeTranslators();
     EXPECT_EQ(unknownOption(), QLatin1String("unknown option %1"));
@@ -114,14 +115,22 @@ TEST(Translations, TheCommandLineSpeaksTheUsersLanguage) {
     QString usageError;  // the first line of an unknown option's report
   };
   const Case cases[] = {
-      {{"LANGUAGE=de"}, "Aufruf: quillmark [DATEI]\n",
-       missing + " kann nicht geöffnet werden: die Datei existiert nicht.\n", "quillmark: unbekannte Option --frob\n"},
-      {{"LANG=de_DE.UTF-8"}, "Aufruf: quillmark [DATEI]\n",
-       missing + " kann nicht geöffnet werden: die Datei existiert nicht.\n", "quillmark: unbekannte Option --frob\n"},
-      {{"LANGUAGE=fr"}, "Utilisation : quillmark [FICHIER]\n",
-       "Impossible d'ouvrir " + missing + " : le fichier n'existe pas.\n", "quillmark: option inconnue --frob\n"},
-      {{"LC_ALL=fr_FR.UTF-8"}, "Utilisation : quillmark [FICHIER]\n",
-       "Impossible d'ouvrir " + missing + " : le fichier n'existe pas.\n", "quillmark: option inconnue --frob\n"},
+      {{"LANGUAGE=de"},
+       "Aufruf: quillmark [DATEI]\n",
+       missing + " kann nicht geöffnet werden: die Datei existiert nicht.\n",
+       "quillmark: unbekannte Option --frob\n"},
+      {{"LANG=de_DE.UTF-8"},
+       "Aufruf: quillmark [DATEI]\n",
+       missing + " kann nicht geöffnet werden: die Datei existiert nicht.\n",
+       "quillmark: unbekannte Option --frob\n"},
+      {{"LANGUAGE=fr"},
+       "Utilisation : quillmark [FICHIER]\n",
+       "Impossible d'ouvrir " + missing + " : le fichier n'existe pas.\n",
+       "quillmark: option inconnue --frob\n"},
+      {{"LC_ALL=fr_FR.UTF-8"},
+       "Utilisation : quillmark [FICHIER]\n",
+       "Impossible d'ouvrir " + missing + " : le fichier n'existe pas.\n",
+       "quillmark: option inconnue --frob\n"},
       {{"LANGUAGE=en"}, "Usage: quillmark [FILE]\n", english, "quillmark: unknown option --frob\n"},
       {{"LANG=C"}, "Usage: quillmark [FILE]\n", english, "quillmark: unknown option --frob\n"},
       {{}, "Usage: quillmark [FILE]\n", english, "quillmark: unknown option --frob\n"},
