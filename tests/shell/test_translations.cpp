@@ -2,6 +2,8 @@
 // translates, the languages are picked from the user's list, and the real
 // program speaks German, French or, for English and C, the English it always
 // spoke.
+#include "document/DocumentController.h"
+#include "engines/records.h"
 #include "shell/Translations.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,29 @@ TEST(Translations, FollowTheFirstLanguageOfTheUsersList) {
     }
     removeTranslators();
     EXPECT_EQ(unknownOption(), QLatin1String("unknown option %1"));
+  }
+}
+
+// The document layer's failure reasons, the engine's among them (kept as
+// untranslated texts until they are reported), in German and French.
+TEST(Translations, TheDocumentsFailuresSpeakTheUsersLanguage) {
+  struct Case {
+    QString language;
+    QString damaged;
+    QString noDocument;
+  };
+  const Case cases[] = {
+      {"de", "das Dokument ist beschädigt", "Es ist kein Dokument geöffnet."},
+      {"fr", "le document est endommagé", "Aucun document n'est ouvert."},
+      {"en", "the document is damaged", "No document is open."},
+  };
+  for (const Case& c : cases) {
+    shell::installTranslations({c.language}, kTranslations);
+    EXPECT_EQ(document::engineOpenFailure(QM_FAIL_DAMAGED).text(), c.damaged) << c.language.toStdString();
+    document::DocumentController controller;
+    EXPECT_EQ(controller.saveDocument(QStringLiteral("/nonexistent/a.folx")).text(), c.noDocument)
+        << c.language.toStdString();
+    removeTranslators();
   }
 }
 
