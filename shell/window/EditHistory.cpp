@@ -4,10 +4,11 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
-#include <QShortcut>
+#include <QAction>
 #include <QToolButton>
 
 namespace window {
@@ -19,20 +20,12 @@ EditHistory::EditHistory(document::DocumentController& controller, views::PageVi
   refreshButtons();
   connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshButtons);
   connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshButtons);
-  connect(ribbon_.undoButton, &QToolButton::clicked, this, &EditHistory::undo);
-  connect(ribbon_.redoButton, &QToolButton::clicked, this, &EditHistory::redo);
+  // Their keys: an editor with the focus takes them first (its own undo).
+  connect(ribbon_.actions().undo, &QAction::triggered, this, &EditHistory::undo);
+  connect(ribbon_.actions().redo, &QAction::triggered, this, &EditHistory::redo);
   connect(&controller_, &document::DocumentController::pageStepShown, this, &EditHistory::showPage);
   connect(&controller_, &document::DocumentController::itemStepShown, this, &EditHistory::showObject);
-
-  // An editor with the focus takes these keys first (its own undo).
-  const auto shortcut = [&](const QKeySequence& keys, void (EditHistory::*slot)()) {
-    auto* s = new QShortcut(keys, &window);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, slot);
-  };
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &EditHistory::undo);
-  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &EditHistory::redo);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &EditHistory::redo);
+  Q_UNUSED(window);
 }
 
 void EditHistory::setShowingParts(PageCommands& pages, ObjectEditing& objects) {
@@ -96,11 +89,12 @@ void EditHistory::endTyping() {
 }
 
 void EditHistory::refreshButtons() {
-  const QUndoStack& history = controller_.history();
-  const bool typed = typingChangedText();
-  ribbon_.undoButton->setEnabled(history.canUndo() || typed);
-  ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
+  ribbon_.actions().refresh();
 }
+
+bool EditHistory::canUndo() const { return controller_.history().canUndo() || typingChangedText(); }
+
+bool EditHistory::canRedo() const { return controller_.history().canRedo() && !typingChangedText(); }
 
 bool EditHistory::nudgeContinues(document::ItemId id) const {
   const QUndoStack& history = controller_.history();

@@ -67,6 +67,9 @@ class EditHistory : public QObject {
   void typingEdited(views::TextBlockView& block);
   // Whether the typing session under way has changed its block's text.
   bool typingChangedText() const { return typing_.edited && typingItem(); }
+  // Undo and Redo act: the history or the typing session has a step.
+  bool canUndo() const;
+  bool canRedo() const;
   // Whether a nudge of item `id` now continues the run of nudges on top of
   // the history (and merges into its step).
   bool nudgeContinues(document::ItemId id) const;
