@@ -30,10 +30,10 @@ namespace window {
 
 PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
   StatusNavigation& nav = parts_.navigation;
-  connect(nav.firstButton, &QToolButton::clicked, this, &PageCommands::firstPage);
-  connect(nav.previousButton, &QToolButton::clicked, this, &PageCommands::previousPage);
-  connect(nav.nextButton, &QToolButton::clicked, this, &PageCommands::nextPage);
-  connect(nav.lastButton, &QToolButton::clicked, this, &PageCommands::lastPage);
+  connect(parts_.ribbon.actions().firstPage, &QAction::triggered, this, &PageCommands::firstPage);
+  connect(parts_.ribbon.actions().previousPage, &QAction::triggered, this, &PageCommands::previousPage);
+  connect(parts_.ribbon.actions().nextPage, &QAction::triggered, this, &PageCommands::nextPage);
+  connect(parts_.ribbon.actions().lastPage, &QAction::triggered, this, &PageCommands::lastPage);
   pageField_ = nav.pageNumberField;
   pageField_->installEventFilter(this);
   // Left without Enter: the field shows the page shown again.

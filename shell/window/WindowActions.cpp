@@ -94,6 +94,10 @@ WindowActions::WindowActions(QWidget& window) : QObject(&window) {
   zoomOut = make("zoomOutAction", tr("Zoom Out"), tr("Zoom out"), nullptr, keys({}, QKeySequence::ZoomOut));
   actualSize = make("actualSizeAction", tr("Actual Size"), tr("Show the page at its actual size"), nullptr,
                     keys({QKeySequence(Qt::CTRL | Qt::Key_0)}));
+  firstPage = make("firstPageAction", tr("First page"), tr("First page"), "first-page");
+  previousPage = make("previousPageAction", tr("Previous page"), tr("Previous page"), "previous-page");
+  nextPage = make("nextPageAction", tr("Next page"), tr("Next page"), "next-page");
+  lastPage = make("lastPageAction", tr("Last page"), tr("Last page"), "last-page");
 
   update(State{});
 }
@@ -103,7 +107,8 @@ QList<QAction*> WindowActions::all() const {
           undo,     redo,        cut,        copy,       paste,       deleteObject, viewMode, editMode,
           addText,  addImage,    rotate,     remove,     bold,        italic,     underline,  alignLeft,
           alignCenter, alignRight, growFont, shrinkFont, insertPage,  deletePage, pageDown,   pageUp,
-          thumbnails, toPdf,     toWord,     toPowerPoint, toImage,   zoomIn,     zoomOut,    actualSize};
+          thumbnails, toPdf,     toWord,     toPowerPoint, toImage,   zoomIn,     zoomOut,    actualSize,
+          firstPage, previousPage, nextPage, lastPage};
 }
 
 void WindowActions::update(const State& s) {
@@ -136,6 +141,11 @@ void WindowActions::update(const State& s) {
   pageDown->setEnabled(doc && s.page >= 0 && s.page < s.pages - 1);
   thumbnails->setEnabled(doc);
   for (QAction* a : {toPdf, toWord, toPowerPoint, toImage, zoomIn, zoomOut, actualSize}) a->setEnabled(doc);
+  // Where a page button leads nowhere it is off.
+  firstPage->setEnabled(doc && s.page > 0);
+  previousPage->setEnabled(doc && s.page > 0);
+  nextPage->setEnabled(doc && s.page >= 0 && s.page < s.pages - 1);
+  lastPage->setEnabled(doc && s.page >= 0 && s.page < s.pages - 1);
 }
 
 void WindowActions::refresh() {

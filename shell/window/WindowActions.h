@@ -91,6 +91,12 @@ class WindowActions : public QObject {
   QAction* zoomIn = nullptr;
   QAction* zoomOut = nullptr;
   QAction* actualSize = nullptr;
+  // The status bar's navigation (the page area takes Home, Page Up, Page
+  // Down and End itself)
+  QAction* firstPage = nullptr;
+  QAction* previousPage = nullptr;
+  QAction* nextPage = nullptr;
+  QAction* lastPage = nullptr;
 
   QList<QAction*> all() const;
 

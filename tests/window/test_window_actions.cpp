@@ -134,6 +134,11 @@ TEST_F(WindowActionsTest, EveryActionIsEnabledByTheStateOfTheWindow) {
       {"zoomInAction", false, true, true, true, false},
       {"zoomOutAction", false, true, true, true, false},
       {"actualSizeAction", false, true, true, true, false},
+      // The status bar's page buttons on the first of three pages.
+      {"firstPageAction", false, false, false, false, false},
+      {"previousPageAction", false, false, false, false, false},
+      {"nextPageAction", false, true, true, true, false},
+      {"lastPageAction", false, true, true, true, false},
   };
   EXPECT_EQ(std::size(table), actions().all().size()) << "every action has its row";
   for (const auto& row : table) {
@@ -162,6 +167,9 @@ TEST_F(WindowActionsTest, PageUpAndDownFollowThePageShownAndPasteTheClipboard) {
     EXPECT_EQ(actions().pageUp->isEnabled(), p.up);
     EXPECT_EQ(actions().pageDown->isEnabled(), p.down);
     EXPECT_EQ(ribbon().pageUpButton->isEnabled(), p.up);  // the button shows its action
+    EXPECT_EQ(actions().firstPage->isEnabled(), p.up);  // the status bar's page buttons
+    EXPECT_EQ(actions().lastPage->isEnabled(), p.down);
+    EXPECT_EQ(window_->navigation()->nextButton->isEnabled(), p.down);
   }
   // The clipboard's content changing (here by another program) turns Paste on and off.
   EXPECT_FALSE(actions().paste->isEnabled());
@@ -244,6 +252,20 @@ TEST_F(WindowActionsTest, TheKeysReachTheirActions) {
     EXPECT_EQ(triggered.count(), 1);
   }
   EXPECT_TRUE(prompts_.asked.contains(QStringLiteral("about")));
+
+  // In a text being edited Ctrl+B reaches Bold (the editor has no use for it).
+  views::TextBlockView* block = addSelectedText();
+  ASSERT_NE(block, nullptr);
+  block->edit->setText(QStringLiteral("Some words"));
+  block->beginEditing();
+  block->edit->selectRange(0, 4);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(actions().bold->isEnabled());
+  QSignalSpy bolded(actions().bold, &QAction::triggered);
+  QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : page,
+                     QKeySequence(Qt::CTRL | Qt::Key_B));
+  EXPECT_EQ(bolded.count(), 1);
+  EXPECT_TRUE(actions().bold->isChecked());
   // The keys of the document commands, as a desktop user expects them.
   const struct {
     QAction* action;
