@@ -14,18 +14,17 @@
 namespace window {
 
 EditHistory::EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon,
-                         QWidget& window, QObject* parent)
+                         QObject* parent)
     : QObject(parent), controller_(controller), shown_(shown), ribbon_(ribbon) {
   QUndoStack& history = controller_.history();
-  refreshButtons();
-  connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshButtons);
-  connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshButtons);
+  refreshActions();
+  connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshActions);
+  connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshActions);
   // Their keys: an editor with the focus takes them first (its own undo).
   connect(ribbon_.actions().undo, &QAction::triggered, this, &EditHistory::undo);
   connect(ribbon_.actions().redo, &QAction::triggered, this, &EditHistory::redo);
   connect(&controller_, &document::DocumentController::pageStepShown, this, &EditHistory::showPage);
   connect(&controller_, &document::DocumentController::itemStepShown, this, &EditHistory::showObject);
-  Q_UNUSED(window);
 }
 
 void EditHistory::setShowingParts(PageCommands& pages, ObjectEditing& objects) {
@@ -72,7 +71,7 @@ void EditHistory::typingStarts(views::TextBlockView& block) {
 void EditHistory::typingEdited(views::TextBlockView& block) {
   if (typing_.block != block.id() || typing_.edited) return;
   typing_.edited = true;
-  refreshButtons();
+  refreshActions();
 }
 
 document::PageItem* EditHistory::typingItem() const {
@@ -85,10 +84,10 @@ void EditHistory::endTyping() {
   Typing session = std::exchange(typing_, {});
   if (item) recordTextStep(*item, QStringLiteral("Typing"), std::move(session.before));
   controller_.editRecorded();
-  if (session.edited) refreshButtons();
+  if (session.edited) refreshActions();
 }
 
-void EditHistory::refreshButtons() {
+void EditHistory::refreshActions() {
   ribbon_.actions().refresh();
 }
 
@@ -157,7 +156,7 @@ void EditHistory::reset() {
   typing_ = {};
   gesture_.clear();
   nudges_ = {};
-  refreshButtons();
+  refreshActions();
 }
 
 void EditHistory::showPage(int index) {

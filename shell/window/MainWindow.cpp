@@ -194,7 +194,7 @@ void MainWindow::runStartup(const WindowOptions& options) {
 }
 
 void MainWindow::makePageParts() {
-  history_ = new EditHistory(*controller_, *pageViews_, *ribbon_, *this, this);
+  history_ = new EditHistory(*controller_, *pageViews_, *ribbon_, this);
   navigation_->showActions(actions_->firstPage, actions_->previousPage, actions_->nextPage, actions_->lastPage);
   pages_ = new PageCommands({*controller_, *pageViews_, *ribbon_, *navigation_, *thumbnails_, *pageView_,
                              *pagePicture_, *prompts_, *this, *history_},
