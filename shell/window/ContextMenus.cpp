@@ -64,12 +64,11 @@ bool ContextMenus::pageMenu(QPoint at, QPoint global) {
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, menu, run);
   };
-  entry(QStringLiteral("Cut"), selected, [this] { parts_.clipboard.cut(); });
-  entry(QStringLiteral("Copy"), selected, [this] { parts_.clipboard.copy(); });
-  entry(QStringLiteral("Paste"), parts_.clipboard.canPaste(), [this] { parts_.clipboard.paste(); });
+  // The window's own actions: their captions, keys and enabled states.
+  const WindowActions& shared = ribbon.actions();
+  menu->addActions({shared.cut, shared.copy, shared.paste});
   menu->addSeparator();
-  entry(QStringLiteral("Remove"), selected && ribbon.actions().remove->isEnabled(), [this] { parts_.objects.remove(); });
-  entry(QStringLiteral("Rotate"), selected && ribbon.actions().rotate->isEnabled(), [this] { parts_.objects.rotate(); });
+  menu->addActions({shared.remove, shared.rotate});
   menu->addSeparator();
   entry(QStringLiteral("Bring Forward"), selected && position + 1 < count, [this] { bringForward(); });
   entry(QStringLiteral("Send Backward"), selected && position > 0, [this] { sendBackward(); });
