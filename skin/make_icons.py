@@ -214,6 +214,20 @@ def icons():
         f'<rect x="5.5" y="7" width="21" height="3.2" rx="1" fill="{INK}"/>\n' +
         stroke("M13 7 V4.5 H19 V7", INK, 1.5))
 
+    # The clipboard's commands: scissors, two sheets, a clipboard with a
+    # sheet on it, and a red cross over a sheet.
+    out["cut"] = svg(
+        stroke("M11.5 4 L20 20.5 M20.5 4 L12 20.5", INK, 1.8) +
+        f'<circle cx="10" cy="24" r="4.2" fill="{PAPER}" stroke="{GREEN}" stroke-width="2.2"/>\n' +
+        f'<circle cx="22" cy="24" r="4.2" fill="{PAPER}" stroke="{GREEN}" stroke-width="2.2"/>\n')
+    out["copy"] = svg(page(x=4.5, y=2.5, w=16, h=21, fold=5, lines=False) +
+                      page(x=11.5, y=8.5, w=16, h=21, fold=5))
+    out["paste"] = svg(
+        shape("M5.5 5.5 H22.5 V28.5 H5.5 Z", AMBER, AMBER_DARK, 1.3) +
+        f'<rect x="10" y="3" width="8" height="5" rx="1.2" fill="{GREY}" stroke="{INK}" stroke-width="1"/>\n' +
+        page(x=13.5, y=11.5, w=14, h=18, fold=4))
+    out["delete"] = svg(page(x=4.5, w=18) + round_badge(RED, cross()))
+
     # Undo and redo: a curved arrow turning back to the left, and its mirror.
     back_arrow = (stroke("M9 13 H20 A7 7 0 0 1 20 27 H12", GREEN, 2.8) +
                   shape("M4 13 L11 6.5 V19.5 Z", GREEN))

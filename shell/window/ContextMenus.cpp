@@ -8,6 +8,7 @@
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageSelection.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
@@ -63,12 +64,11 @@ bool ContextMenus::pageMenu(QPoint at, QPoint global) {
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, menu, run);
   };
-  entry(QStringLiteral("Cut"), selected, [this] { parts_.clipboard.cut(); });
-  entry(QStringLiteral("Copy"), selected, [this] { parts_.clipboard.copy(); });
-  entry(QStringLiteral("Paste"), parts_.clipboard.canPaste(), [this] { parts_.clipboard.paste(); });
+  // The window's own actions: their captions, keys and enabled states.
+  const WindowActions& shared = ribbon.actions();
+  menu->addActions({shared.cut, shared.copy, shared.paste});
   menu->addSeparator();
-  entry(QStringLiteral("Remove"), selected && ribbon.removeButton->isEnabled(), [this] { parts_.objects.remove(); });
-  entry(QStringLiteral("Rotate"), selected && ribbon.rotateButton->isEnabled(), [this] { parts_.objects.rotate(); });
+  menu->addActions({shared.remove, shared.rotate});
   menu->addSeparator();
   entry(QStringLiteral("Bring Forward"), selected && position + 1 < count, [this] { bringForward(); });
   entry(QStringLiteral("Send Backward"), selected && position > 0, [this] { sendBackward(); });
@@ -83,16 +83,16 @@ bool ContextMenus::thumbnailMenu(QPoint at, QPoint global) {
   const Ribbon& ribbon = parts_.ribbon;
   auto* menu = new QMenu(&parts_.thumbnails);
   menu->setObjectName(QStringLiteral("thumbnailMenu"));
-  const auto entry = [menu](const QString& text, const QToolButton* command, auto run) {
+  const auto entry = [menu](const QString& text, const QAction* command, auto run) {
     QAction* action = menu->addAction(text);
     action->setEnabled(command->isEnabled());
     connect(action, &QAction::triggered, menu, run);
   };
-  entry(QStringLiteral("Insert Page"), ribbon.insertPageButton, [this] { parts_.pages.insertPage(); });
-  entry(QStringLiteral("Delete Page"), ribbon.deletePageButton, [this] { parts_.pages.deletePage(); });
+  entry(QStringLiteral("Insert Page"), ribbon.actions().insertPage, [this] { parts_.pages.insertPage(); });
+  entry(QStringLiteral("Delete Page"), ribbon.actions().deletePage, [this] { parts_.pages.deletePage(); });
   menu->addSeparator();
-  entry(QStringLiteral("Move Up"), ribbon.pageUpButton, [this] { parts_.pages.movePageUp(); });
-  entry(QStringLiteral("Move Down"), ribbon.pageDownButton, [this] { parts_.pages.movePageDown(); });
+  entry(QStringLiteral("Move Up"), ribbon.actions().pageUp, [this] { parts_.pages.movePageUp(); });
+  entry(QStringLiteral("Move Down"), ribbon.actions().pageDown, [this] { parts_.pages.movePageDown(); });
   show(menu, global);
   return true;
 }

@@ -4,35 +4,27 @@
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
-#include <QShortcut>
+#include <QAction>
 #include <QToolButton>
 
 namespace window {
 
 EditHistory::EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon,
-                         QWidget& window, QObject* parent)
+                         QObject* parent)
     : QObject(parent), controller_(controller), shown_(shown), ribbon_(ribbon) {
   QUndoStack& history = controller_.history();
-  refreshButtons();
-  connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshButtons);
-  connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshButtons);
-  connect(ribbon_.undoButton, &QToolButton::clicked, this, &EditHistory::undo);
-  connect(ribbon_.redoButton, &QToolButton::clicked, this, &EditHistory::redo);
+  refreshActions();
+  connect(&history, &QUndoStack::canUndoChanged, this, &EditHistory::refreshActions);
+  connect(&history, &QUndoStack::canRedoChanged, this, &EditHistory::refreshActions);
+  // Their keys: an editor with the focus takes them first (its own undo).
+  connect(ribbon_.actions().undo, &QAction::triggered, this, &EditHistory::undo);
+  connect(ribbon_.actions().redo, &QAction::triggered, this, &EditHistory::redo);
   connect(&controller_, &document::DocumentController::pageStepShown, this, &EditHistory::showPage);
   connect(&controller_, &document::DocumentController::itemStepShown, this, &EditHistory::showObject);
-
-  // An editor with the focus takes these keys first (its own undo).
-  const auto shortcut = [&](const QKeySequence& keys, void (EditHistory::*slot)()) {
-    auto* s = new QShortcut(keys, &window);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, slot);
-  };
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &EditHistory::undo);
-  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &EditHistory::redo);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &EditHistory::redo);
 }
 
 void EditHistory::setShowingParts(PageCommands& pages, ObjectEditing& objects) {
@@ -79,7 +71,7 @@ void EditHistory::typingStarts(views::TextBlockView& block) {
 void EditHistory::typingEdited(views::TextBlockView& block) {
   if (typing_.block != block.id() || typing_.edited) return;
   typing_.edited = true;
-  refreshButtons();
+  refreshActions();
 }
 
 document::PageItem* EditHistory::typingItem() const {
@@ -92,15 +84,16 @@ void EditHistory::endTyping() {
   Typing session = std::exchange(typing_, {});
   if (item) recordTextStep(*item, QStringLiteral("Typing"), std::move(session.before));
   controller_.editRecorded();
-  if (session.edited) refreshButtons();
+  if (session.edited) refreshActions();
 }
 
-void EditHistory::refreshButtons() {
-  const QUndoStack& history = controller_.history();
-  const bool typed = typingChangedText();
-  ribbon_.undoButton->setEnabled(history.canUndo() || typed);
-  ribbon_.redoButton->setEnabled(history.canRedo() && !typed);
+void EditHistory::refreshActions() {
+  ribbon_.actions().refresh();
 }
+
+bool EditHistory::canUndo() const { return controller_.history().canUndo() || typingChangedText(); }
+
+bool EditHistory::canRedo() const { return controller_.history().canRedo() && !typingChangedText(); }
 
 bool EditHistory::nudgeContinues(document::ItemId id) const {
   const QUndoStack& history = controller_.history();
@@ -163,7 +156,7 @@ void EditHistory::reset() {
   typing_ = {};
   gesture_.clear();
   nudges_ = {};
-  refreshButtons();
+  refreshActions();
 }
 
 void EditHistory::showPage(int index) {

@@ -1,6 +1,7 @@
 // Undo and redo in the window, over the open document's history (the
-// controller's QUndoStack): the EDIT tab's Undo and Redo with their states,
-// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and what the commands record.
+// controller's QUndoStack): the Undo and Redo actions (the EDIT tab's
+// buttons, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y), what their states follow, and
+// what the commands record.
 //
 // Commands record a change as a step: prepare() before the change, record()
 // after it. Typing in a text block is one step per session: the session
@@ -44,8 +45,7 @@ class Ribbon;
 class EditHistory : public QObject {
   Q_OBJECT
  public:
-  EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon, QWidget& window,
-              QObject* parent);
+  EditHistory(document::DocumentController& controller, views::PageViews& shown, Ribbon& ribbon, QObject* parent);
 
   // The parts that show what a step changed; set once, before any step.
   void setShowingParts(PageCommands& pages, ObjectEditing& objects);
@@ -67,6 +67,9 @@ class EditHistory : public QObject {
   void typingEdited(views::TextBlockView& block);
   // Whether the typing session under way has changed its block's text.
   bool typingChangedText() const { return typing_.edited && typingItem(); }
+  // Undo and Redo act: the history or the typing session has a step.
+  bool canUndo() const;
+  bool canRedo() const;
   // Whether a nudge of item `id` now continues the run of nudges on top of
   // the history (and merges into its step).
   bool nudgeContinues(document::ItemId id) const;
@@ -95,7 +98,7 @@ class EditHistory : public QObject {
   // One step back (undo) or forward (redo), a typing session ended first.
   void travel(bool back);
   // Undo and Redo enabled as the history and the typing session allow.
-  void refreshButtons();
+  void refreshActions();
   // The typing session's step, when its block's content changed; the
   // session ends either way.
   void endTyping();

@@ -24,12 +24,16 @@
 #include "shell/window/Ribbon.h"
 #include "shell/window/SkinIcons.h"
 #include "shell/window/StatusNavigation.h"
+#include "shell/window/WindowActions.h"
 #include "views/SelectionFrame.h"
 #include "views/SkinPictures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -46,7 +50,6 @@
 #include <QResizeEvent>
 #include <QPrinter>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -59,6 +62,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace window {
@@ -74,6 +78,41 @@ QString droppedFile(const QMimeData* data) {
     if (url.isLocalFile()) return url.toLocalFile();
   return {};
 }
+
+// Alt pressed and released with nothing between (no other key, no click)
+// calls `released`; true there takes the release.
+class AltAloneWatch : public QObject {
+ public:
+  AltAloneWatch(QObject* parent, std::function<bool()> released) : QObject(parent), released_(std::move(released)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) armed_ = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+        armed_ = false;
+        break;
+      case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && std::exchange(armed_, false) && released_())
+          return true;
+        break;
+      }
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<bool()> released_;
+  bool armed_ = false;
+};
 
 }  // namespace
 
@@ -131,6 +170,8 @@ MainWindow::MainWindow(const WindowOptions& options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // The parts the actions' state comes from go before the actions.
+  actions_->setStateSource({});
   // Another window may observe the views by now.
   if (views::viewObserver() == objects_) views::setViewObserver(nullptr);
   delete input_;
@@ -153,7 +194,8 @@ void MainWindow::runStartup(const WindowOptions& options) {
 }
 
 void MainWindow::makePageParts() {
-  history_ = new EditHistory(*controller_, *pageViews_, *ribbon_, *this, this);
+  history_ = new EditHistory(*controller_, *pageViews_, *ribbon_, this);
+  navigation_->showActions(actions_->firstPage, actions_->previousPage, actions_->nextPage, actions_->lastPage);
   pages_ = new PageCommands({*controller_, *pageViews_, *ribbon_, *navigation_, *thumbnails_, *pageView_,
                              *pagePicture_, *prompts_, *this, *history_},
                             this);
@@ -162,7 +204,7 @@ void MainWindow::makePageParts() {
                                  *prompts_, *formatting_, *this, *history_, *pagePicture_},
                                 this);
   history_->setShowingParts(*pages_, *objects_);
-  clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *this}, this);
+  clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *actions_}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
   contextMenus_ = new ContextMenus({*controller_, *pageViews_, *pageView_, *thumbnails_, *selection_, *objects_,
                                     *clipboard_, *pages_, *history_, *ribbon_},
@@ -196,7 +238,8 @@ void MainWindow::buildLayout() {
   auto* column = new QVBoxLayout(workArea_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  ribbon_ = new Ribbon(workArea_);
+  actions_ = new WindowActions(*this);
+  ribbon_ = new Ribbon(*actions_, workArea_);
   column->addWidget(ribbon_);
 
   body_ = new QSplitter(Qt::Horizontal, workArea_);
@@ -232,8 +275,8 @@ void MainWindow::buildLayout() {
   body->setCollapsible(1, false);
   body->setSizes({ThumbnailList::kMinimumWidth, 830});
   connect(body, &QSplitter::splitterMoved, this, [this] {
-    const QSignalBlocker quiet(ribbon_->thumbnailsButton);
-    ribbon_->thumbnailsButton->setChecked(body_->sizes().value(0) > 0);
+    const QSignalBlocker quiet(actions_->thumbnails);
+    actions_->thumbnails->setChecked(body_->sizes().value(0) > 0);
   });
   column->addWidget(body, 1);
   screens_->addWidget(workArea_);
@@ -271,18 +314,51 @@ void MainWindow::showThumbnails(bool shown) {
 }
 
 void MainWindow::connectCommands() {
+  WindowActions& a = *actions_;
   connect(ribbon_->fileButton, &QToolButton::clicked, this, &MainWindow::showAppMenu);
-  connect(ribbon_->thumbnailsButton, &QToolButton::toggled, this, &MainWindow::showThumbnails);
-  connect(ribbon_->openButton, &QToolButton::clicked, this, &MainWindow::openCommand);
-  connect(ribbon_->saveButton, &QToolButton::clicked, this, &MainWindow::saveCommand);
-  connect(ribbon_->saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
-  connect(ribbon_->printButton, &QToolButton::clicked, this, &MainWindow::printCommand);
-  connect(ribbon_->aboutButton, &QToolButton::clicked, this, &MainWindow::aboutCommand);
-  connect(ribbon_->toPdfButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Pdf); });
-  connect(ribbon_->toWordButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Word); });
-  connect(ribbon_->toPowerPointButton, &QToolButton::clicked, this,
-          [this] { exportCommand(Export::PowerPoint); });
-  connect(ribbon_->toImageButton, &QToolButton::clicked, this, [this] { exportCommand(Export::Image); });
+  connect(a.thumbnails, &QAction::toggled, this, &MainWindow::showThumbnails);
+  connect(a.open, &QAction::triggered, this, &MainWindow::openCommand);
+  connect(a.save, &QAction::triggered, this, &MainWindow::saveCommand);
+  connect(a.saveAs, &QAction::triggered, this, &MainWindow::saveAsCommand);
+  connect(a.print, &QAction::triggered, this, &MainWindow::printCommand);
+  connect(a.close, &QAction::triggered, this, &MainWindow::closeCommand);
+  connect(a.exit, &QAction::triggered, this, &QWidget::close);
+  connect(a.about, &QAction::triggered, this, &MainWindow::aboutCommand);
+  connect(a.toPdf, &QAction::triggered, this, [this] { exportCommand(Export::Pdf); });
+  connect(a.toWord, &QAction::triggered, this, [this] { exportCommand(Export::Word); });
+  connect(a.toPowerPoint, &QAction::triggered, this, [this] { exportCommand(Export::PowerPoint); });
+  connect(a.toImage, &QAction::triggered, this, [this] { exportCommand(Export::Image); });
+  connect(a.zoomIn, &QAction::triggered, this, [this] { if (documentOpen_) zoom_->zoomIn(); });
+  connect(a.zoomOut, &QAction::triggered, this, [this] { if (documentOpen_) zoom_->zoomOut(); });
+  connect(a.actualSize, &QAction::triggered, this, [this] { if (documentOpen_) zoom_->actualSize(); });
+  connect(a.ribbonFocus, &QAction::triggered, this, [this] {
+    hideAppMenu();
+    ribbon_->focusTabs();
+  });
+  connect(ribbon_, &Ribbon::focusLeaving, this, [this] {
+    if (pageView_->isVisible()) pageView_->setFocus(Qt::ShortcutFocusReason);
+    else if (QWidget* focused = focusWidget()) focused->clearFocus();
+  });
+  // Alt pressed and released alone does as F10.
+  qApp->installEventFilter(new AltAloneWatch(this, [this] {
+    if (QApplication::activeWindow() != this || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget() || busy())
+      return false;
+    hideAppMenu();
+    ribbon_->focusTabs();
+    return true;
+  }));
+
+  // The state the actions' enabled states follow.
+  a.setStateSource([this] { return actionState(); });
+  connect(&controller_->history(), &QUndoStack::canUndoChanged, this, &MainWindow::updateActions);
+  connect(&controller_->history(), &QUndoStack::canRedoChanged, this, &MainWindow::updateActions);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateActions);
+  connect(pages_, &PageCommands::pageShown, this, [this] {
+    upAtOpen_ = false;
+    updateActions();
+  });
+  connect(controller_.get(), &document::DocumentController::modifiedChanged, this, &MainWindow::updateActions);
 
   connect(appMenu_, &AppMenu::browseRequested, this, [this] {
     hideAppMenu();
@@ -314,23 +390,32 @@ void MainWindow::connectCommands() {
   connect(appMenu_, &AppMenu::exitRequested, this, &QWidget::close);
   connect(appMenu_, &AppMenu::dismissed, this, &MainWindow::hideAppMenu);
 
-  // The shortcuts a desktop user expects, beside the buttons.
-  const auto shortcut = [this](const QKeySequence& keys, auto slot) {
-    auto* s = new QShortcut(keys, this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, slot);
-  };
-  shortcut(QKeySequence::Open, [this] { openCommand(); });
-  shortcut(QKeySequence::Save, [this] { saveCommand(); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAsCommand(); });
-  shortcut(QKeySequence::Print, [this] { printCommand(); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { closeCommand(); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
-  shortcut(QKeySequence(Qt::Key_F1), [this] { aboutCommand(); });
-  shortcut(QKeySequence::ZoomIn, [this] { if (documentOpen_) zoom_->zoomIn(); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { if (documentOpen_) zoom_->zoomIn(); });
-  shortcut(QKeySequence::ZoomOut, [this] { if (documentOpen_) zoom_->zoomOut(); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { if (documentOpen_) zoom_->actualSize(); });
+}
+
+WindowActions::State MainWindow::actionState() const {
+  WindowActions::State state;
+  state.documentOpen = documentOpen_;
+  state.busy = busy();
+  state.editMode = objects_->editMode();
+  if (const views::PageObjectView* view = selection_->current()) {
+    state.objectCurrent = true;
+    state.objectRotates = view->isTextBlock() || view->isPicture();
+  }
+  state.objectSelected = clipboard_->hasSelectedObject();
+  state.formatsEnabled = formatting_->formatsEnabled();
+  state.canGrowFont = formatting_->canGrowFont();
+  state.canShrinkFont = formatting_->canShrinkFont();
+  state.canUndo = history_->canUndo();
+  state.canRedo = history_->canRedo();
+  state.canPaste = clipboard_->canPaste();
+  state.page = controller_->pageList().currentPage();
+  state.pages = controller_->pageList().count();
+  state.upAtOpen = upAtOpen_;
+  return state;
+}
+
+void MainWindow::updateActions() {
+  if (actions_ && objects_ && clipboard_ && formatting_ && history_) actions_->refresh();
 }
 
 void MainWindow::followController() {
@@ -380,7 +465,9 @@ void MainWindow::resetToNoDocument() {
   ribbon_->fontSizeBox->setCurrentText(QStringLiteral("8"));
   navigation_->setShown(false);
   documentOpen_ = false;
+  upAtOpen_ = false;
   pageArea_->setCurrentWidget(welcome_);
+  updateActions();
 }
 
 void MainWindow::updateTitle() {
@@ -408,6 +495,7 @@ void MainWindow::setInputEnabled(bool enabled) {
   ribbon_->setEnabled(enabled);
   screens_->setEnabled(enabled);
   navigation_->statusPanel->parentWidget()->setEnabled(enabled);
+  updateActions();
 }
 
 bool MainWindow::busy() const {
@@ -496,12 +584,10 @@ void MainWindow::documentBuilt(Built variant) {
     settings_->addRecent(documentPath_);
     rebuildRecentList();
   }
-  const bool several = pages.count() >= 2;
-  ribbon_->deletePageButton->setEnabled(several);
-  ribbon_->pageDownButton->setEnabled(several);
-  ribbon_->pageUpButton->setEnabled(variant == Built::Publisher && several);
+  upAtOpen_ = variant == Built::Publisher;
   objects_->editModeOn();
   updateTitle();
+  updateActions();
 
   if (options_.quitAfterFirstPage) {
     // Closing the progress dialog may already have painted the page: paint

@@ -12,6 +12,7 @@
 #include "engines/records.h"
 #include "shell/FontLookup.h"
 #include "shell/Startup.h"
+#include "shell/window/WindowActions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -51,6 +52,7 @@ class TextFormatting;
 class ProgressReport;
 class Ribbon;
 class StatusNavigation;
+class WindowActions;
 class WindowPrompts;
 
 struct WindowOptions {
@@ -111,6 +113,10 @@ class MainWindow : public QMainWindow {
   document::DocumentController& controller() { return *controller_; }
   AppSettings& settings() { return *settings_; }
   Ribbon* ribbon() const { return ribbon_; }
+  // Every command as an action, its enabled state following the window's.
+  WindowActions& actions() const { return *actions_; }
+  // The enabled states of the actions computed again (WindowActions::update).
+  void updateActions();
   StatusNavigation* navigation() const { return navigation_; }
   AppMenu* appMenu() const { return appMenu_; }
   QListView* thumbnailList() const { return thumbnails_; }
@@ -151,6 +157,8 @@ class MainWindow : public QMainWindow {
 
   void buildLayout();
   void connectCommands();
+  // What the actions' enabled states follow, gathered from the parts.
+  WindowActions::State actionState() const;
   void runStartup(const WindowOptions& options);
   // The no-document state: no thumbnails, EDIT shown but the tabs
   // disabled, the navigation hidden, the welcome picture shown.
@@ -224,6 +232,8 @@ class MainWindow : public QMainWindow {
   QStackedWidget* screens_ = nullptr;   // the work area, or the application menu
   QWidget* workArea_ = nullptr;
   Ribbon* ribbon_ = nullptr;
+  WindowActions* actions_ = nullptr;
+  bool upAtOpen_ = false;  // a Publisher file just opened: Up is offered on its first page
   AppMenu* appMenu_ = nullptr;
   QListView* thumbnails_ = nullptr;
   QStackedWidget* pageArea_ = nullptr;  // the welcome picture, or the page

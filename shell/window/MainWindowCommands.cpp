@@ -294,6 +294,7 @@ void MainWindow::finishExport(const platform::Result& result) {
   if (!export_) return;
   const ExportJob job = *export_;
   export_.reset();
+  updateActions();
 
   // The PDF and the pictures were written in the work folder: they replace
   // the targets now.

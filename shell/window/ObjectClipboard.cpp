@@ -5,6 +5,7 @@
 #include "engines/PictureFiles.h"
 #include "shell/window/EditHistory.h"
 #include "shell/window/ObjectEditing.h"
+#include "shell/window/WindowActions.h"
 #include "views/PageViews.h"
 #include "views/TextBlockView.h"
 
@@ -15,7 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QShortcut>
+#include <QAction>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -35,15 +36,13 @@ QString ownType() { return QString::fromLatin1(document::kObjectMimeType); }
 }  // namespace
 
 ObjectClipboard::ObjectClipboard(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
-  const auto shortcut = [&](QKeySequence::StandardKey keys, void (ObjectClipboard::*slot)()) {
-    auto* s = new QShortcut(keys, &parts_.window);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, slot);
-  };
-  shortcut(QKeySequence::Cut, &ObjectClipboard::cut);
-  shortcut(QKeySequence::Copy, &ObjectClipboard::copy);
-  shortcut(QKeySequence::Paste, &ObjectClipboard::paste);
+  // The buttons and the keys (an editor with the focus takes the keys first).
+  connect(parts_.actions.cut, &QAction::triggered, this, &ObjectClipboard::cut);
+  connect(parts_.actions.copy, &QAction::triggered, this, &ObjectClipboard::copy);
+  connect(parts_.actions.paste, &QAction::triggered, this, &ObjectClipboard::paste);
 }
+
+bool ObjectClipboard::hasSelectedObject() const { return selectedObject() != nullptr; }
 
 views::PageObjectView* ObjectClipboard::selectedObject() const {
   if (!parts_.objects.editMode()) return nullptr;

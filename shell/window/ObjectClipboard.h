@@ -38,6 +38,7 @@ namespace window {
 
 class EditHistory;
 class ObjectEditing;
+class WindowActions;
 
 class ObjectClipboard : public QObject {
   Q_OBJECT
@@ -50,7 +51,7 @@ class ObjectClipboard : public QObject {
     views::PageViews& shown;  // the views of the page shown
     EditHistory& history;
     ObjectEditing& objects;
-    QWidget& window;  // the shortcuts' window
+    WindowActions& actions;  // Cut, Copy and Paste
   };
   ObjectClipboard(const Parts& parts, QObject* parent);
 
@@ -61,6 +62,8 @@ class ObjectClipboard : public QObject {
   bool holdsObject() const;
   // The clipboard holds something Paste takes: the own form, an image or text.
   bool canPaste() const;
+  // A selected object Cut and Copy take (Edit mode, not being edited).
+  bool hasSelectedObject() const;
   // The own form, if this program put it on the clipboard, taken off it.
   void clear();
 

@@ -8,6 +8,7 @@
 #include "shell/window/PagePicture.h"
 #include "shell/window/PageLayout.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "shell/window/TextFormatting.h"
 #include "shell/window/WindowPrompts.h"
 #include "views/PageViews.h"
@@ -25,6 +26,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QStandardPaths>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -76,15 +78,17 @@ constexpr double kTipZ = 2e6;
 
 ObjectEditing::ObjectEditing(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
   Ribbon& ribbon = parts_.ribbon;
-  connect(ribbon.viewButton, &QToolButton::clicked, this, &ObjectEditing::viewMode);
-  connect(ribbon.editButton, &QToolButton::clicked, this, &ObjectEditing::editModeOn);
-  connect(ribbon.addTextButton, &QToolButton::clicked, this, &ObjectEditing::addText);
-  connect(ribbon.addImageButton, &QToolButton::clicked, this, &ObjectEditing::addImage);
-  connect(ribbon.rotateButton, &QToolButton::clicked, this, &ObjectEditing::rotate);
-  connect(ribbon.removeButton, &QToolButton::clicked, this, &ObjectEditing::remove);
+  const WindowActions& actions = ribbon.actions();
+  connect(actions.viewMode, &QAction::triggered, this, &ObjectEditing::viewMode);
+  connect(actions.editMode, &QAction::triggered, this, &ObjectEditing::editModeOn);
+  connect(actions.addText, &QAction::triggered, this, &ObjectEditing::addText);
+  connect(actions.addImage, &QAction::triggered, this, &ObjectEditing::addImage);
+  connect(actions.rotate, &QAction::triggered, this, &ObjectEditing::rotate);
+  connect(actions.remove, &QAction::triggered, this, &ObjectEditing::remove);
+  connect(actions.deleteObject, &QAction::triggered, this, &ObjectEditing::remove);
   // Rotate and Remove follow the current view when the page shown changes
   // or the view goes (after the selection has forgotten it).
-  const auto follow = [this] { setObjectCommandsEnabled(editMode_ && currentView() != nullptr); };
+  const auto follow = [this] { commandsChanged(); };
   connect(&parts_.shown, &views::PageViews::pageShowing, this, follow);
   connect(&parts_.shown, &views::PageViews::viewLeaving, this, follow);
   connect(&parts_.shown, &views::PageViews::viewsDropping, this, follow);
@@ -94,12 +98,10 @@ views::PageObjectView* ObjectEditing::currentView() const { return parts_.select
 
 void ObjectEditing::deselectCurrent() {
   if (views::PageObjectView* view = currentView(); view && view->selected) views::setSelected(view, false);
+  commandsChanged();
 }
 
-void ObjectEditing::setObjectCommandsEnabled(bool enabled) {
-  parts_.ribbon.rotateButton->setEnabled(enabled);
-  parts_.ribbon.removeButton->setEnabled(enabled);
-}
+void ObjectEditing::commandsChanged() { parts_.ribbon.actions().refresh(); }
 
 void ObjectEditing::reset() {
   rotationStep_ = 0;
@@ -111,18 +113,13 @@ void ObjectEditing::reset() {
 
 void ObjectEditing::viewMode() {
   parts_.formatting.disableAll();
-  Ribbon& ribbon = parts_.ribbon;
-  ribbon.addTextButton->setEnabled(false);
-  ribbon.addImageButton->setEnabled(false);
-  setObjectCommandsEnabled(false);
   if (views::PageObjectView* view = currentView(); view && view->selected) {
     parts_.selectionFrame.showHandles(false);
     views::setSelected(view, false);
     parts_.selection.setCurrent(nullptr);
   }
   editMode_ = false;
-  ribbon.viewButton->setEnabled(false);
-  ribbon.editButton->setEnabled(true);
+  commandsChanged();
   // Pages the user built show their objects in their thumbnails now.
   const int current = parts_.controller.refreshBlankThumbnails();
   emit pageToShow(current);
@@ -135,13 +132,8 @@ void ObjectEditing::editModeOn() {
     parts_.selection.setCurrent(nullptr);
   }
   editMode_ = true;
-  Ribbon& ribbon = parts_.ribbon;
-  ribbon.addTextButton->setEnabled(true);
-  ribbon.addImageButton->setEnabled(true);
-  setObjectCommandsEnabled(currentView() != nullptr);
   parts_.formatting.editModeEntered();
-  ribbon.viewButton->setEnabled(true);
-  ribbon.editButton->setEnabled(false);
+  commandsChanged();
 }
 
 void ObjectEditing::tabChanged() { deselectCurrent(); }
@@ -202,7 +194,7 @@ void ObjectEditing::addText() {
   parts_.selectionFrame.attach(block);
   parts_.selectionFrame.showHandles(true);
   parts_.selection.setCurrent(block);
-  setObjectCommandsEnabled(true);
+  commandsChanged();
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Text"),
                                                  document::ObjectStep::Change::Add, block->id()));
   // The new block takes what is typed next.
@@ -235,7 +227,7 @@ void ObjectEditing::addImage() {
   parts_.selectionFrame.showHandles(true);
   parts_.shown.refreshTextBlocks();
   parts_.selection.setCurrent(picture);
-  setObjectCommandsEnabled(true);
+  commandsChanged();
   parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Image"),
                                                  document::ObjectStep::Change::Add, picture->id()));
 }
@@ -249,7 +241,7 @@ bool ObjectEditing::selectAdded(const document::PageItem* item, QPoint spot, con
   parts_.selectionFrame.showHandles(true);
   parts_.shown.refreshTextBlocks();
   parts_.selection.setCurrent(view);
-  setObjectCommandsEnabled(true);
+  commandsChanged();
   parts_.history.record(
       new document::ObjectStep(parts_.controller, step, document::ObjectStep::Change::Add, view->id()));
   return true;
@@ -327,7 +319,7 @@ void ObjectEditing::clearSelection() {
     parts_.selection.setCurrent(nullptr);
   }
   parts_.formatting.disableAll();
-  setObjectCommandsEnabled(false);
+  commandsChanged();
   hideTip();
 }
 
@@ -338,7 +330,7 @@ void ObjectEditing::showChanged(views::PageObjectView* view) {
   parts_.selectionFrame.layout();
   parts_.selectionFrame.showHandles(true);
   parts_.shown.repaintNeighbours(view);
-  setObjectCommandsEnabled(true);
+  commandsChanged();
 }
 
 void ObjectEditing::pageClicked(QPoint point) {
@@ -398,6 +390,7 @@ bool ObjectEditing::endTextEditing() {
   block->editing = false;
   showFit(*block);
   parts_.formatting.disableAll();
+  commandsChanged();
   parts_.pageView.setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -422,8 +415,7 @@ void ObjectEditing::viewSelected(views::PageObjectView& view) {
   parts_.selectionFrame.layout();
   parts_.selectionFrame.showHandles(true);
 
-  parts_.ribbon.removeButton->setEnabled(true);
-  parts_.ribbon.rotateButton->setEnabled(view.isTextBlock() || view.isPicture());
+  commandsChanged();
   if (views::TextBlockView* block = view.asTextBlock(); block && block->selected) {
     if (block->edit->textFits()) hideTip();
     else placeTip(*block, false);
@@ -445,6 +437,7 @@ void ObjectEditing::firstResponderChanged(views::TextBlockView& block) {
   // A new block's edit takes the focus while still disabled: that is not
   // editing, and would leave the block deaf to the mouse.
   if (block.edit->isEditable()) block.editing = true;
+  commandsChanged();
 }
 
 void ObjectEditing::positionChanging(views::PageObjectView& view) {

@@ -146,7 +146,8 @@ class ObjectEditing : public QObject, public views::ViewObserver {
   // `item`, just added at `spot`, kept inside the visible page and noted as
   // the object added last.
   void placeAdded(const document::PageItem& item, QPoint spot);
-  void setObjectCommandsEnabled(bool enabled);  // Rotate and Remove
+  // The actions' enabled states follow the selection again.
+  void commandsChanged();
   // `item`, just added at `spot` (or null), placed, shown, selected and
   // recorded as the step `step`; false without a view of it.
   bool selectAdded(const document::PageItem* item, QPoint spot, const QString& step);

@@ -6,6 +6,7 @@
 #include "shell/window/PageLayout.h"
 #include "shell/window/PagePicture.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "shell/window/StatusNavigation.h"
 #include "shell/window/WindowPrompts.h"
 #include "views/PageViews.h"
@@ -19,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -28,10 +30,10 @@ namespace window {
 
 PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts) {
   StatusNavigation& nav = parts_.navigation;
-  connect(nav.firstButton, &QToolButton::clicked, this, &PageCommands::firstPage);
-  connect(nav.previousButton, &QToolButton::clicked, this, &PageCommands::previousPage);
-  connect(nav.nextButton, &QToolButton::clicked, this, &PageCommands::nextPage);
-  connect(nav.lastButton, &QToolButton::clicked, this, &PageCommands::lastPage);
+  connect(parts_.ribbon.actions().firstPage, &QAction::triggered, this, &PageCommands::firstPage);
+  connect(parts_.ribbon.actions().previousPage, &QAction::triggered, this, &PageCommands::previousPage);
+  connect(parts_.ribbon.actions().nextPage, &QAction::triggered, this, &PageCommands::nextPage);
+  connect(parts_.ribbon.actions().lastPage, &QAction::triggered, this, &PageCommands::lastPage);
   pageField_ = nav.pageNumberField;
   pageField_->installEventFilter(this);
   // Left without Enter: the field shows the page shown again.
@@ -41,10 +43,10 @@ PageCommands::PageCommands(const Parts& parts, QObject* parent) : QObject(parent
   });
 
   Ribbon& ribbon = parts_.ribbon;
-  connect(ribbon.insertPageButton, &QToolButton::clicked, this, &PageCommands::insertPage);
-  connect(ribbon.deletePageButton, &QToolButton::clicked, this, &PageCommands::deletePage);
-  connect(ribbon.pageDownButton, &QToolButton::clicked, this, &PageCommands::movePageDown);
-  connect(ribbon.pageUpButton, &QToolButton::clicked, this, &PageCommands::movePageUp);
+  connect(ribbon.actions().insertPage, &QAction::triggered, this, &PageCommands::insertPage);
+  connect(ribbon.actions().deletePage, &QAction::triggered, this, &PageCommands::deletePage);
+  connect(ribbon.actions().pageDown, &QAction::triggered, this, &PageCommands::movePageDown);
+  connect(ribbon.actions().pageUp, &QAction::triggered, this, &PageCommands::movePageUp);
 
   thumbnailViewport_ = parts_.thumbnails.viewport();
   thumbnailViewport_->installEventFilter(this);
@@ -87,8 +89,6 @@ void PageCommands::thumbnailSelected(int index) {
   parts_.shown.showPage(index);
   centrePage();
   const int last = controller.pageList().count() - 1;
-  parts_.ribbon.pageDownButton->setEnabled(index != last);
-  parts_.ribbon.pageUpButton->setEnabled(index != 0);
   parts_.navigation.showPage(index + 1, last + 1);
   emit pageShown(index);
 }
@@ -183,11 +183,7 @@ void PageCommands::changeQuietly(const std::function<void()>& change) {
 
 void PageCommands::showChangedPages(int index) {
   selectPage(index);
-  const int count = parts_.controller.pageList().count();
-  Ribbon& ribbon = parts_.ribbon;
-  ribbon.deletePageButton->setEnabled(count > 1);
-  ribbon.pageUpButton->setEnabled(index > 0);
-  ribbon.pageDownButton->setEnabled(index >= 0 && index < count - 1);
+  parts_.ribbon.actions().refresh();
 }
 
 // --- Layout -------------------------------------------------------------------

@@ -1,11 +1,14 @@
 #include "shell/window/Ribbon.h"
 
 #include "shell/window/SkinIcons.h"
+#include "shell/window/WindowActions.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace window {
@@ -26,16 +30,15 @@ namespace {
 
 constexpr int kGroupHeight = 78;
 
-QToolButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                        const char* icon, bool large = true) {
+// A button showing `action`: its caption, hint, icon, state and shortcut.
+// It takes the keyboard focus from the keyboard only, so that a click
+// leaves the focus where it was (a text being edited keeps it).
+QToolButton* makeButton(QWidget* parent, const char* name, QAction* action, bool large = true) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QLatin1String(name));
-  button->setText(caption);
-  button->setToolTip(hint);
-  button->setStatusTip(hint);
-  button->setIcon(SkinIcons::icon(QLatin1String(icon)));
+  button->setDefaultAction(action);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::TabFocus);
   if (large) {
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(32, 32));
@@ -119,7 +122,7 @@ QWidget* tabPage(QWidget* parent, std::initializer_list<QWidget*> groups) {
 
 }  // namespace
 
-Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
+Ribbon::Ribbon(WindowActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
   setObjectName(QStringLiteral("ribbon"));
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
@@ -134,26 +137,21 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   row->setSpacing(2);
   fileButton = new QToolButton(tabRow);
   fileButton->setObjectName(QStringLiteral("fileButton"));
-  fileButton->setText(QStringLiteral("FILE"));
-  fileButton->setToolTip(QStringLiteral("Open, save, print and close documents"));
+  fileButton->setText(tr("FILE"));
+  fileButton->setToolTip(tr("Open, save, print and close documents"));
   fileButton->setFixedWidth(54);
-  fileButton->setFocusPolicy(Qt::NoFocus);
+  fileButton->setFocusPolicy(Qt::TabFocus);
   row->addWidget(fileButton);
-  openButton = makeButton(tabRow, "openButton", QStringLiteral("Open"), QStringLiteral("Open"),
-                          "open", false);
-  saveButton = makeButton(tabRow, "saveButton", QStringLiteral("Save"), QStringLiteral("Save"),
-                          "save", false);
+  openButton = makeButton(tabRow, "openButton", actions_.open, false);
+  saveButton = makeButton(tabRow, "saveButton", actions_.save, false);
   // Save As beside Save: the button's arrow opens it.
   auto* saveMenu = new QMenu(saveButton);
   saveMenu->setObjectName(QStringLiteral("saveMenu"));
-  saveAsAction = saveMenu->addAction(QStringLiteral("Save As..."));
-  saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
-  saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  saveAsAction->setShortcutContext(Qt::WidgetShortcut);  // the window's own shortcut acts
+  saveAsAction = actions_.saveAs;
+  saveMenu->addAction(saveAsAction);
   saveButton->setMenu(saveMenu);
   saveButton->setPopupMode(QToolButton::MenuButtonPopup);
-  printButton = makeButton(tabRow, "printButton", QStringLiteral("Print"), QStringLiteral("Print"),
-                           "print", false);
+  printButton = makeButton(tabRow, "printButton", actions_.print, false);
   row->addWidget(openButton);
   row->addWidget(saveButton);
   row->addWidget(printButton);
@@ -163,14 +161,13 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
   tabs_->setUsesScrollButtons(false);
-  tabs_->addTab(QStringLiteral("EDIT"));
-  tabs_->addTab(QStringLiteral("PAGE"));
-  tabs_->addTab(QStringLiteral("CONVERT"));
+  tabs_->addTab(tr("EDIT"));
+  tabs_->addTab(tr("PAGE"));
+  tabs_->addTab(tr("CONVERT"));
   // The bar takes the free width, so that no caption is ever cut; its tabs
   // stay at its left.
   row->addWidget(tabs_, 1);
-  aboutButton = makeButton(tabRow, "aboutButton", QStringLiteral("About"), QStringLiteral("About Quillmark"),
-                           "about", false);
+  aboutButton = makeButton(tabRow, "aboutButton", actions_.about, false);
   aboutButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   row->addWidget(aboutButton);
   column->addWidget(tabRow);
@@ -183,11 +180,12 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
   column->addWidget(pages_);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 
-  undoButton->setEnabled(false);
-  redoButton->setEnabled(false);
-  rotateButton->setEnabled(false);
-  removeButton->setEnabled(false);
   for (QWidget* control : formattingControls()) control->setEnabled(false);
+
+  // The keyboard moves between the tabs and the buttons.
+  tabs_->setFocusPolicy(Qt::TabFocus);
+  tabs_->installEventFilter(this);
+  for (QToolButton* button : findChildren<QToolButton*>()) button->installEventFilter(this);
 }
 
 void Ribbon::resizeEvent(QResizeEvent* event) {
@@ -197,33 +195,32 @@ void Ribbon::resizeEvent(QResizeEvent* event) {
 }
 
 QWidget* Ribbon::makeEditPage() {
-  auto* history = new RibbonGroup(QStringLiteral("Undo"), this);
-  undoButton = makeButton(history, "undoButton", QStringLiteral("Undo"),
-                          QStringLiteral("Undo the last change (Ctrl+Z)"), "undo");
-  redoButton = makeButton(history, "redoButton", QStringLiteral("Redo"),
-                          QStringLiteral("Redo the last change undone (Ctrl+Y)"), "redo");
-  history->controls->addWidget(undoButton);
-  history->controls->addWidget(redoButton);
+  auto* history = new RibbonGroup(tr("Undo"), this);
+  undoButton = makeButton(history, "undoButton", actions_.undo);
+  redoButton = makeButton(history, "redoButton", actions_.redo);
+  // The clipboard's commands beside them.
+  cutButton = makeButton(history, "cutButton", actions_.cut);
+  copyButton = makeButton(history, "copyButton", actions_.copy);
+  pasteButton = makeButton(history, "pasteButton", actions_.paste);
+  deleteButton = makeButton(history, "deleteButton", actions_.deleteObject);
+  for (QToolButton* b : {undoButton, redoButton, cutButton, copyButton, pasteButton, deleteButton})
+    history->controls->addWidget(b);
 
-  auto* mode = new RibbonGroup(QStringLiteral("Mode"), this);
-  viewButton = makeButton(mode, "viewButton", QStringLiteral("View"), QStringLiteral("View document"), "view");
-  editButton = makeButton(mode, "editButton", QStringLiteral("Edit"), QStringLiteral("Edit document"), "edit");
+  auto* mode = new RibbonGroup(tr("Mode"), this);
+  viewButton = makeButton(mode, "viewButton", actions_.viewMode);
+  editButton = makeButton(mode, "editButton", actions_.editMode);
   mode->controls->addWidget(viewButton);
   mode->controls->addWidget(editButton);
 
-  auto* objects = new RibbonGroup(QStringLiteral("Objects"), this);
-  addTextButton = makeButton(objects, "addTextButton", QStringLiteral("Add Text"),
-                             QStringLiteral("Insert new text to the document"), "add-text");
-  addImageButton = makeButton(objects, "addImageButton", QStringLiteral("Add Image"),
-                              QStringLiteral("Insert picture to the document"), "add-image");
-  rotateButton = makeButton(objects, "rotateButton", QStringLiteral("Rotate"),
-                            QStringLiteral("Click here to rotate object"), "rotate");
-  removeButton = makeButton(objects, "removeButton", QStringLiteral("Remove"),
-                            QStringLiteral("Remove the selected object"), "remove");
+  auto* objects = new RibbonGroup(tr("Objects"), this);
+  addTextButton = makeButton(objects, "addTextButton", actions_.addText);
+  addImageButton = makeButton(objects, "addImageButton", actions_.addImage);
+  rotateButton = makeButton(objects, "rotateButton", actions_.rotate);
+  removeButton = makeButton(objects, "removeButton", actions_.remove);
   for (QToolButton* b : {addTextButton, addImageButton, rotateButton, removeButton}) objects->controls->addWidget(b);
 
   // Font: name and size over the style, colour, alignment and size steps.
-  auto* font = new RibbonGroup(QStringLiteral("Font"), this);
+  auto* font = new RibbonGroup(tr("Font"), this);
   auto* rows = new QVBoxLayout;
   rows->setSpacing(4);
   auto* top = new QHBoxLayout;
@@ -238,42 +235,38 @@ QWidget* Ribbon::makeEditPage() {
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     fontSizeBox->addItem(QString::number(size));
   fontSizeBox->setCurrentText(QStringLiteral("8"));
-  growFontButton = makeButton(font, "growFontButton", QString(), QStringLiteral("Increase the font size"),
-                              "font-grow", false);
-  shrinkFontButton = makeButton(font, "shrinkFontButton", QString(), QStringLiteral("Decrease the font size"),
-                                "font-shrink", false);
+  growFontButton = makeButton(font, "growFontButton", actions_.growFont, false);
+  shrinkFontButton = makeButton(font, "shrinkFontButton", actions_.shrinkFont, false);
   top->addWidget(fontNameBox);
   top->addWidget(fontSizeBox);
   top->addWidget(growFontButton);
   top->addWidget(shrinkFontButton);
   auto* bottom = new QHBoxLayout;
-  boldButton = makeButton(font, "boldButton", QString(), QStringLiteral("Make the selected text bold"),
-                          "bold", false);
-  italicButton = makeButton(font, "italicButton", QString(), QStringLiteral("Italicize the selected text"),
-                            "italic", false);
-  underlineButton = makeButton(font, "underlineButton", QString(),
-                               QStringLiteral("Underline the selected text"), "underline", false);
-  colorButton = makeButton(font, "colorButton", QStringLiteral("A"), QStringLiteral("Font color"),
-                           "font-color", false);
+  boldButton = makeButton(font, "boldButton", actions_.bold, false);
+  italicButton = makeButton(font, "italicButton", actions_.italic, false);
+  underlineButton = makeButton(font, "underlineButton", actions_.underline, false);
+  // Its own button: its icon shows the colour it applies, its menu the others.
+  colorButton = new QToolButton(font);
+  colorButton->setObjectName(QStringLiteral("colorButton"));
+  colorButton->setText(tr("A"));
+  colorButton->setToolTip(tr("Font color"));
+  colorButton->setStatusTip(tr("Font color"));
+  colorButton->setIcon(SkinIcons::icon(QStringLiteral("font-color")));
+  colorButton->setAutoRaise(true);
+  colorButton->setFocusPolicy(Qt::TabFocus);
+  colorButton->setIconSize(QSize(16, 16));
   colorButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   colorButton->setPopupMode(QToolButton::MenuButtonPopup);
   auto* colors = new QMenu(colorButton);
-  colors->addAction(QStringLiteral("Automatic"))->setObjectName(QStringLiteral("automaticColorAction"));
-  colors->addAction(QStringLiteral("More colors..."))->setObjectName(QStringLiteral("moreColorsAction"));
+  colors->addAction(tr("Automatic"))->setObjectName(QStringLiteral("automaticColorAction"));
+  colors->addAction(tr("More colors..."))->setObjectName(QStringLiteral("moreColorsAction"));
   colorButton->setMenu(colors);
-  alignLeftButton = makeButton(font, "alignLeftButton", QString(), QStringLiteral("Align the selected text left"),
-                               "align-left", false);
-  alignCenterButton = makeButton(font, "alignCenterButton", QString(),
-                                 QStringLiteral("Align the selected text center"), "align-center", false);
-  alignRightButton = makeButton(font, "alignRightButton", QString(),
-                                QStringLiteral("Align the selected text right"), "align-right", false);
+  alignLeftButton = makeButton(font, "alignLeftButton", actions_.alignLeft, false);
+  alignCenterButton = makeButton(font, "alignCenterButton", actions_.alignCenter, false);
+  alignRightButton = makeButton(font, "alignRightButton", actions_.alignRight, false);
   for (QToolButton* b : {boldButton, italicButton, underlineButton, colorButton, alignLeftButton,
                          alignCenterButton, alignRightButton})
     bottom->addWidget(b);
-  // They show the formats of the text at the caret: checked where it has them.
-  for (QToolButton* b : {boldButton, italicButton, underlineButton, alignLeftButton, alignCenterButton,
-                         alignRightButton})
-    b->setCheckable(true);
   bottom->addStretch(1);
   rows->addLayout(top);
   rows->addLayout(bottom);
@@ -283,20 +276,15 @@ QWidget* Ribbon::makeEditPage() {
 }
 
 QWidget* Ribbon::makePagePage() {
-  auto* pages = new RibbonGroup(QStringLiteral("Pages"), this);
-  insertPageButton = makeButton(pages, "insertPageButton", QStringLiteral("Insert"),
-                                QStringLiteral("Insert a new page"), "insert-page");
-  deletePageButton = makeButton(pages, "deletePageButton", QStringLiteral("Delete"),
-                                QStringLiteral("Delete the current page"), "delete-page");
-  pageDownButton = makeButton(pages, "pageDownButton", QStringLiteral("Down"),
-                              QStringLiteral("Move the current page down"), "page-down");
-  pageUpButton = makeButton(pages, "pageUpButton", QStringLiteral("Up"),
-                            QStringLiteral("Move the current page up"), "page-up");
+  auto* pages = new RibbonGroup(tr("Pages"), this);
+  insertPageButton = makeButton(pages, "insertPageButton", actions_.insertPage);
+  deletePageButton = makeButton(pages, "deletePageButton", actions_.deletePage);
+  pageDownButton = makeButton(pages, "pageDownButton", actions_.pageDown);
+  pageUpButton = makeButton(pages, "pageUpButton", actions_.pageUp);
   for (QToolButton* b : {insertPageButton, deletePageButton, pageDownButton, pageUpButton})
     pages->controls->addWidget(b);
-  auto* show = new RibbonGroup(QStringLiteral("Show"), this);
-  thumbnailsButton = makeButton(show, "thumbnailsButton", QStringLiteral("Thumbnails"),
-                                QStringLiteral("Show or hide the page thumbnails"), "thumbnails");
+  auto* show = new RibbonGroup(tr("Show"), this);
+  thumbnailsButton = makeButton(show, "thumbnailsButton", actions_.thumbnails);
   thumbnailsButton->setCheckable(true);
   thumbnailsButton->setChecked(true);
   show->controls->addWidget(thumbnailsButton);
@@ -304,26 +292,18 @@ QWidget* Ribbon::makePagePage() {
 }
 
 QWidget* Ribbon::makeConvertPage() {
-  auto* convert = new RibbonGroup(QStringLiteral("Convert"), this);
-  toPdfButton = makeButton(convert, "toPdfButton", QStringLiteral("To PDF"),
-                           QStringLiteral("Convert your Publisher file to Adobe PDF file"), "pdf");
-  toWordButton = makeButton(convert, "toWordButton", QStringLiteral("To Word"),
-                            QStringLiteral("Convert your Publisher file to Microsoft Word file"),
-                            "word");
-  toPowerPointButton = makeButton(convert, "toPowerPointButton", QStringLiteral("To PowerPoint"),
-                                  QStringLiteral("Convert your Publisher file to Microsoft PowerPoint file"),
-                                  "powerpoint");
-  toImageButton = makeButton(convert, "toImageButton", QStringLiteral("To Image"),
-                             QStringLiteral("Convert your Publisher file to image file"), "image");
+  auto* convert = new RibbonGroup(tr("Convert"), this);
+  toPdfButton = makeButton(convert, "toPdfButton", actions_.toPdf);
+  toWordButton = makeButton(convert, "toWordButton", actions_.toWord);
+  toPowerPointButton = makeButton(convert, "toPowerPointButton", actions_.toPowerPoint);
+  toImageButton = makeButton(convert, "toImageButton", actions_.toImage);
   for (QToolButton* b : {toPdfButton, toWordButton, toPowerPointButton, toImageButton})
     convert->controls->addWidget(b);
   return tabPage(this, {convert});
 }
 
 QList<QWidget*> Ribbon::formattingControls() const {
-  return {fontNameBox,     fontSizeBox,      boldButton,        italicButton,
-          underlineButton, colorButton,      alignLeftButton,   alignCenterButton,
-          alignRightButton, growFontButton,  shrinkFontButton};
+  return {fontNameBox, fontSizeBox, colorButton};
 }
 
 void Ribbon::setTabsEnabled(bool enabled) {
@@ -346,5 +326,82 @@ void Ribbon::setCurrentTab(Tab tab) {
 }
 
 Ribbon::Tab Ribbon::currentTab() const { return static_cast<Tab>(pages_->currentIndex()); }
+
+}  // namespace window
+
+namespace window {
+
+void Ribbon::focusTabs() {
+  // A disabled bar (no document) cannot take the focus: the tab row's
+  // buttons can.
+  if (tabs_->isEnabled() && tabs_->isTabEnabled(tabs_->currentIndex())) {
+    tabs_->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
+  const QList<QToolButton*> row = focusableButtons(true);
+  if (!row.isEmpty()) row.first()->setFocus(Qt::ShortcutFocusReason);
+}
+
+QList<QToolButton*> Ribbon::focusableButtons(bool tabRow) const {
+  QWidget* area = tabRow ? tabs_->parentWidget() : pages_->currentWidget();
+  QList<QToolButton*> found;
+  for (QToolButton* button : area->findChildren<QToolButton*>())
+    if (button->isVisibleTo(area) && button->isEnabled() && button->focusPolicy() != Qt::NoFocus &&
+        button->parentWidget() && !qobject_cast<QScrollBar*>(button->parentWidget()))
+      found << button;
+  std::sort(found.begin(), found.end(), [area](QToolButton* a, QToolButton* b) {
+    const QPoint pa = a->mapTo(area, QPoint(0, 0));
+    const QPoint pb = b->mapTo(area, QPoint(0, 0));
+    return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
+  });
+  return found;
+}
+
+bool Ribbon::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return QWidget::eventFilter(watched, event);
+  if (key->key() == Qt::Key_Escape) {
+    emit focusLeaving();
+    return true;
+  }
+  if (watched == tabs_) {
+    if (key->key() == Qt::Key_Down) {
+      const QList<QToolButton*> buttons = focusableButtons(false);
+      if (!buttons.isEmpty()) buttons.first()->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);  // Left and Right change the tab
+  }
+  auto* button = qobject_cast<QToolButton*>(watched);
+  if (!button) return QWidget::eventFilter(watched, event);
+  const bool inRow = button->parentWidget() == tabs_->parentWidget();
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      button->click();
+      return true;
+    case Qt::Key_Up:
+      if (inRow) return true;
+      focusTabs();
+      return true;
+    case Qt::Key_Down:
+      if (inRow) {
+        const QList<QToolButton*> buttons = focusableButtons(false);
+        if (!buttons.isEmpty() && pages_->isEnabled()) buttons.first()->setFocus(Qt::TabFocusReason);
+      }
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const QList<QToolButton*> buttons = focusableButtons(inRow);
+      const int at = buttons.indexOf(button);
+      const int next = at + (key->key() == Qt::Key_Right ? 1 : -1);
+      if (at >= 0 && next >= 0 && next < buttons.size()) buttons[next]->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
 
 }  // namespace window

@@ -5,7 +5,7 @@
 // as a resource) stands in when the theme has none.
 //
 // Names: open save print close pdf word powerpoint image view edit add-text
-// add-image rotate remove undo redo bold italic underline align-left align-center
+// add-image rotate remove undo redo cut copy paste delete bold italic underline align-left align-center
 // align-right font-color font-grow font-shrink insert-page delete-page
 // page-up page-down first-page previous-page next-page last-page about exit
 // back; the recent list's publisher-document and folx-document; the

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -142,14 +143,15 @@ void StatusNavigation::setPageCount(int count) {
 
 void StatusNavigation::showPage(int number, int count) {
   setPageCount(count);
-  // Where a button leads nowhere it is off.
-  firstButton->setEnabled(number > 1);
-  previousButton->setEnabled(number > 1);
-  nextButton->setEnabled(number < count);
-  lastButton->setEnabled(number < count);
   // Also when the value stays: the text, whatever was typed, is the
   // value's again.
   pageNumberField->setValue(number);
+}
+
+void StatusNavigation::showActions(QAction* first, QAction* previous, QAction* next, QAction* last) {
+  const std::pair<QToolButton*, QAction*> shown[] = {
+      {firstButton, first}, {previousButton, previous}, {nextButton, next}, {lastButton, last}};
+  for (const auto& [button, action] : shown) button->setDefaultAction(action);
 }
 
 QString StatusNavigation::pageEntry() const { return static_cast<PageNumberField*>(pageNumberField)->entry(); }

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QAction;
 class QLabel;
 class QSpinBox;
 class QStatusBar;
@@ -32,6 +33,8 @@ class StatusNavigation : public QObject {
   // The page number field shows page `number` (1-based) of `count`; first
   // and previous are off on the first page, next and last on the last.
   void showPage(int number, int count);
+  // The page buttons show these actions (their hints, icons and states).
+  void showActions(QAction* first, QAction* previous, QAction* next, QAction* last);
   // An entry that names no page of the document: the field turns red for a
   // moment, the bar says why, and the field shows page `shown` again.
   void refuseEntry(const QString& entry, int shown, int count);

@@ -4,6 +4,7 @@
 #include "shell/window/EditHistory.h"
 #include "shell/window/PageSelection.h"
 #include "shell/window/Ribbon.h"
+#include "shell/window/WindowActions.h"
 #include "shell/window/WindowPrompts.h"
 #include "views/TextBlockView.h"
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -46,12 +48,12 @@ TextFormatting::TextFormatting(document::DocumentController& controller, PageSel
       prompts_(prompts),
       history_(history),
       window_(window) {
-  connect(ribbon_.boldButton, &QToolButton::clicked, this, [this] { toggleStyle(Bold); });
-  connect(ribbon_.italicButton, &QToolButton::clicked, this, [this] { toggleStyle(Italic); });
-  connect(ribbon_.underlineButton, &QToolButton::clicked, this, [this] { toggleStyle(Underline); });
-  connect(ribbon_.alignLeftButton, &QToolButton::clicked, this, [this] { align(Qt::AlignLeft); });
-  connect(ribbon_.alignCenterButton, &QToolButton::clicked, this, [this] { align(Qt::AlignHCenter); });
-  connect(ribbon_.alignRightButton, &QToolButton::clicked, this, [this] { align(Qt::AlignRight); });
+  connect(ribbon_.actions().bold, &QAction::triggered, this, [this] { toggleStyle(Bold); });
+  connect(ribbon_.actions().italic, &QAction::triggered, this, [this] { toggleStyle(Italic); });
+  connect(ribbon_.actions().underline, &QAction::triggered, this, [this] { toggleStyle(Underline); });
+  connect(ribbon_.actions().alignLeft, &QAction::triggered, this, [this] { align(Qt::AlignLeft); });
+  connect(ribbon_.actions().alignCenter, &QAction::triggered, this, [this] { align(Qt::AlignHCenter); });
+  connect(ribbon_.actions().alignRight, &QAction::triggered, this, [this] { align(Qt::AlignRight); });
   connect(ribbon_.colorButton, &QToolButton::clicked, this, [this] { setColor(color_); });
   if (QMenu* colors = ribbon_.colorButton->menu()) {
     for (QAction* action : colors->actions()) {
@@ -74,8 +76,8 @@ TextFormatting::TextFormatting(document::DocumentController& controller, PageSel
     });
   ribbon_.fontSizeBox->setInsertPolicy(QComboBox::NoInsert);
   connect(ribbon_.fontSizeBox, &QComboBox::currentTextChanged, this, &TextFormatting::sizeTextChanged);
-  connect(ribbon_.growFontButton, &QToolButton::clicked, this, &TextFormatting::growFont);
-  connect(ribbon_.shrinkFontButton, &QToolButton::clicked, this, &TextFormatting::shrinkFont);
+  connect(ribbon_.actions().growFont, &QAction::triggered, this, &TextFormatting::growFont);
+  connect(ribbon_.actions().shrinkFont, &QAction::triggered, this, &TextFormatting::shrinkFont);
   if (QLineEdit* line = ribbon_.fontSizeBox->lineEdit()) line->installEventFilter(this);
   showColor();
 }
@@ -98,7 +100,9 @@ void TextFormatting::selectionReported(views::TextBlockView& block) {
   if (applyingFont_ || !block.edit) return;
   for (QWidget* control : ribbon_.formattingControls())
     if (!control->isEnabled()) control->setEnabled(true);
+  formatsEnabled_ = canGrow_ = canShrink_ = true;
   showFormats(*block.edit);
+  ribbon_.actions().refresh();
 }
 
 void TextFormatting::caretReported(views::TextBlockView& block) {
@@ -120,23 +124,25 @@ void TextFormatting::showFormats(const richtext::RichTextEdit& edit) {
   updatingControls_ = true;
   showFamily(richtext::faceOf(font));
   ribbon_.fontSizeBox->setCurrentText(QString::number(richtext::pointsOf(font)));
-  ribbon_.boldButton->setChecked(richtext::isBold(font));
-  ribbon_.italicButton->setChecked(font.fontItalic());
-  ribbon_.underlineButton->setChecked(font.fontUnderline());
+  ribbon_.actions().bold->setChecked(richtext::isBold(font));
+  ribbon_.actions().italic->setChecked(font.fontItalic());
+  ribbon_.actions().underline->setChecked(font.fontUnderline());
   const bool centre = alignment & Qt::AlignHCenter;
   const bool right = !centre && (alignment & Qt::AlignRight);
-  ribbon_.alignCenterButton->setChecked(centre);
-  ribbon_.alignRightButton->setChecked(right);
-  ribbon_.alignLeftButton->setChecked(!centre && !right);
+  ribbon_.actions().alignCenter->setChecked(centre);
+  ribbon_.actions().alignRight->setChecked(right);
+  ribbon_.actions().alignLeft->setChecked(!centre && !right);
   updatingControls_ = false;
 }
 
 void TextFormatting::disableAll() {
   for (QWidget* control : ribbon_.formattingControls()) control->setEnabled(false);
+  formatsEnabled_ = canGrow_ = canShrink_ = false;
   // No text at a caret: no format shown.
-  for (QToolButton* b : {ribbon_.boldButton, ribbon_.italicButton, ribbon_.underlineButton, ribbon_.alignLeftButton,
-                         ribbon_.alignCenterButton, ribbon_.alignRightButton})
-    b->setChecked(false);
+  const WindowActions& a = ribbon_.actions();
+  for (QAction* format : {a.bold, a.italic, a.underline, a.alignLeft, a.alignCenter, a.alignRight})
+    format->setChecked(false);
+  ribbon_.actions().refresh();
 }
 
 void TextFormatting::editModeEntered() {
@@ -250,19 +256,23 @@ void TextFormatting::sizeTextChanged() {
 }
 
 void TextFormatting::growFont() {
-  ribbon_.shrinkFontButton->setEnabled(true);
+  canShrink_ = true;
+  ribbon_.actions().refresh();
   const std::optional<int> n = sizeText(*ribbon_.fontSizeBox);
   if (!n) return;
   if (*n < kLargestSize) ribbon_.fontSizeBox->setCurrentText(QString::number(*n + 1));
-  if (*n + 1 == kLargestSize) ribbon_.growFontButton->setEnabled(false);
+  if (*n + 1 == kLargestSize) canGrow_ = false;
+  ribbon_.actions().refresh();
 }
 
 void TextFormatting::shrinkFont() {
-  ribbon_.growFontButton->setEnabled(true);
+  canGrow_ = true;
+  ribbon_.actions().refresh();
   const std::optional<int> n = sizeText(*ribbon_.fontSizeBox);
   if (!n) return;
   if (*n > kSmallestSize) ribbon_.fontSizeBox->setCurrentText(QString::number(*n - 1));
-  if (*n - 1 == kSmallestSize) ribbon_.shrinkFontButton->setEnabled(false);
+  if (*n - 1 == kSmallestSize) canShrink_ = false;
+  ribbon_.actions().refresh();
 }
 
 bool TextFormatting::eventFilter(QObject* watched, QEvent* event) {

@@ -48,6 +48,12 @@ class TextFormatting : public QObject {
   void caretReported(views::TextBlockView& block);
   // Every control off (start, View, a click on empty page area).
   void disableAll();
+  // The style, alignment and size-step commands act: a text is being
+  // edited (since its selection was reported); the steps stop at the
+  // smallest and largest sizes they reached.
+  bool formatsEnabled() const { return formatsEnabled_; }
+  bool canGrowFont() const { return canGrow_; }
+  bool canShrinkFont() const { return canShrink_; }
   // Edit: the font name and the size box off, the buttons as they were.
   void editModeEntered();
   void setDocumentOpen(bool open) { documentOpen_ = open; }
@@ -94,6 +100,9 @@ class TextFormatting : public QObject {
   QWidget& window_;
   QColor color_ = Qt::black;
   bool documentOpen_ = false;
+  bool formatsEnabled_ = false;
+  bool canGrow_ = false;
+  bool canShrink_ = false;
   bool updatingControls_ = false;  // the controls show a font: no change is applied
   bool applyingFont_ = false;      // a font is being applied: no report updates the controls
 };

@@ -123,31 +123,37 @@ TEST_F(WindowTest, EveryButtonHasItsCaptionHintAndInitialState) {
     const char* hint;
     bool enabled;
   } buttons[] = {
+      // With no document the tab pages' commands are off in their actions
+      // too (the pages themselves are disabled as well).
       {"undoButton", "Undo", "Undo the last change (Ctrl+Z)", false},
       {"redoButton", "Redo", "Redo the last change undone (Ctrl+Y)", false},
-      {"viewButton", "View", "View document", true},
-      {"editButton", "Edit", "Edit document", true},
-      {"addTextButton", "Add Text", "Insert new text to the document", true},
-      {"addImageButton", "Add Image", "Insert picture to the document", true},
+      {"cutButton", "Cut", "Cut the selected object", false},
+      {"copyButton", "Copy", "Copy the selected object", false},
+      {"pasteButton", "Paste", "Paste from the clipboard", false},
+      {"deleteButton", "Delete", "Delete the selected object", false},
+      {"viewButton", "View", "View document", false},
+      {"editButton", "Edit", "Edit document", false},
+      {"addTextButton", "Add Text", "Insert new text to the document", false},
+      {"addImageButton", "Add Image", "Insert picture to the document", false},
       {"rotateButton", "Rotate", "Click here to rotate object", false},
       {"removeButton", "Remove", "Remove the selected object", false},
-      {"boldButton", "", "Make the selected text bold", false},
-      {"italicButton", "", "Italicize the selected text", false},
-      {"underlineButton", "", "Underline the selected text", false},
+      {"boldButton", nullptr, "Make the selected text bold", false},
+      {"italicButton", nullptr, "Italicize the selected text", false},
+      {"underlineButton", nullptr, "Underline the selected text", false},
       {"colorButton", "A", "Font color", false},
-      {"alignLeftButton", "", "Align the selected text left", false},
-      {"alignCenterButton", "", "Align the selected text center", false},
-      {"alignRightButton", "", "Align the selected text right", false},
-      {"growFontButton", "", "Increase the font size", false},
-      {"shrinkFontButton", "", "Decrease the font size", false},
-      {"insertPageButton", "Insert", "Insert a new page", true},
-      {"deletePageButton", "Delete", "Delete the current page", true},
-      {"pageDownButton", "Down", "Move the current page down", true},
-      {"pageUpButton", "Up", "Move the current page up", true},
-      {"toPdfButton", "To PDF", "Convert your Publisher file to Adobe PDF file", true},
-      {"toWordButton", "To Word", "Convert your Publisher file to Microsoft Word file", true},
-      {"toPowerPointButton", "To PowerPoint", "Convert your Publisher file to Microsoft PowerPoint file", true},
-      {"toImageButton", "To Image", "Convert your Publisher file to image file", true},
+      {"alignLeftButton", nullptr, "Align the selected text left", false},
+      {"alignCenterButton", nullptr, "Align the selected text center", false},
+      {"alignRightButton", nullptr, "Align the selected text right", false},
+      {"growFontButton", nullptr, "Increase the font size", false},
+      {"shrinkFontButton", nullptr, "Decrease the font size", false},
+      {"insertPageButton", "Insert", "Insert a new page", false},
+      {"deletePageButton", "Delete", "Delete the current page", false},
+      {"pageDownButton", "Down", "Move the current page down", false},
+      {"pageUpButton", "Up", "Move the current page up", false},
+      {"toPdfButton", "To PDF", "Convert your Publisher file to Adobe PDF file", false},
+      {"toWordButton", "To Word", "Convert your Publisher file to Microsoft Word file", false},
+      {"toPowerPointButton", "To PowerPoint", "Convert your Publisher file to Microsoft PowerPoint file", false},
+      {"toImageButton", "To Image", "Convert your Publisher file to image file", false},
       {"openButton", "Open", "Open", true},
       {"saveButton", "Save", "Save", true},
       {"printButton", "Print", "Print", true},
@@ -158,7 +164,9 @@ TEST_F(WindowTest, EveryButtonHasItsCaptionHintAndInitialState) {
     SCOPED_TRACE(b.name);
     auto* button = w.findChild<QToolButton*>(QLatin1String(b.name));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QLatin1String(b.caption));
+    // An icon-only button shows no caption (its action's name stays unseen).
+    if (b.caption) EXPECT_EQ(button->text(), QLatin1String(b.caption));
+    else EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     if (b.hint) {
       EXPECT_EQ(button->toolTip(), QLatin1String(b.hint));
       EXPECT_EQ(button->statusTip(), QLatin1String(b.hint));
