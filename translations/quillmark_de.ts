@@ -562,4 +562,382 @@ Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
         <translation>%1 kann nicht geschrieben werden.</translation>
     </message>
 </context>
+<context>
+    <name>window::Ribbon</name>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Open, save, print and close documents</source>
+        <translation>Dokumente öffnen, speichern, drucken und schließen</translation>
+    </message>
+    <message>
+        <source>EDIT</source>
+        <translation>BEARBEITEN</translation>
+    </message>
+    <message>
+        <source>PAGE</source>
+        <translation>SEITE</translation>
+    </message>
+    <message>
+        <source>CONVERT</source>
+        <translation>KONVERTIEREN</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Objects</source>
+        <translation>Objekte</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Font color</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>More colors...</source>
+        <translation>Weitere Farben...</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Konvertieren</translation>
+    </message>
+</context>
+<context>
+    <name>window::WindowActions</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>About Quillmark</source>
+        <translation>Über Quillmark</translation>
+    </message>
+    <message>
+        <source>Ribbon</source>
+        <translation>Menüband</translation>
+    </message>
+    <message>
+        <source>Move the keyboard focus to the ribbon</source>
+        <translation>Tastaturfokus auf das Menüband setzen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo the last change (Ctrl+Z)</source>
+        <translation>Letzte Änderung rückgängig machen (Strg+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Redo the last change undone (Ctrl+Y)</source>
+        <translation>Zuletzt rückgängig gemachte Änderung wiederholen (Strg+Y)</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Cut the selected object</source>
+        <translation>Ausgewähltes Objekt ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selected object</source>
+        <translation>Ausgewähltes Objekt kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste from the clipboard</source>
+        <translation>Aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the selected object</source>
+        <translation>Ausgewähltes Objekt löschen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>View document</source>
+        <translation>Dokument ansehen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit document</source>
+        <translation>Dokument bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Text hinzufügen</translation>
+    </message>
+    <message>
+        <source>Insert new text to the document</source>
+        <translation>Neuen Text in das Dokument einfügen</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>Insert picture to the document</source>
+        <translation>Bild in das Dokument einfügen</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Click here to rotate object</source>
+        <translation>Hier klicken, um das Objekt zu drehen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected object</source>
+        <translation>Ausgewähltes Objekt entfernen</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Make the selected text bold</source>
+        <translation>Ausgewählten Text fett formatieren</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Italicize the selected text</source>
+        <translation>Ausgewählten Text kursiv formatieren</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Underline the selected text</source>
+        <translation>Ausgewählten Text unterstreichen</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align the selected text left</source>
+        <translation>Ausgewählten Text linksbündig ausrichten</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Align the selected text center</source>
+        <translation>Ausgewählten Text zentriert ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Align the selected text right</source>
+        <translation>Ausgewählten Text rechtsbündig ausrichten</translation>
+    </message>
+    <message>
+        <source>Grow Font</source>
+        <translation>Schrift vergrößern</translation>
+    </message>
+    <message>
+        <source>Increase the font size</source>
+        <translation>Schriftgröße erhöhen</translation>
+    </message>
+    <message>
+        <source>Shrink Font</source>
+        <translation>Schrift verkleinern</translation>
+    </message>
+    <message>
+        <source>Decrease the font size</source>
+        <translation>Schriftgröße verringern</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Insert a new page</source>
+        <translation>Neue Seite einfügen</translation>
+    </message>
+    <message>
+        <source>Delete the current page</source>
+        <translation>Aktuelle Seite löschen</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move the current page down</source>
+        <translation>Aktuelle Seite nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move the current page up</source>
+        <translation>Aktuelle Seite nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturen</translation>
+    </message>
+    <message>
+        <source>Show or hide the page thumbnails</source>
+        <translation>Seitenminiaturen ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>To PDF</source>
+        <translation>In PDF</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Adobe PDF file</source>
+        <translation>Publisher-Datei in eine Adobe-PDF-Datei konvertieren</translation>
+    </message>
+    <message>
+        <source>To Word</source>
+        <translation>In Word</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Microsoft Word file</source>
+        <translation>Publisher-Datei in eine Microsoft-Word-Datei konvertieren</translation>
+    </message>
+    <message>
+        <source>To PowerPoint</source>
+        <translation>In PowerPoint</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Microsoft PowerPoint file</source>
+        <translation>Publisher-Datei in eine Microsoft-PowerPoint-Datei konvertieren</translation>
+    </message>
+    <message>
+        <source>To Image</source>
+        <translation>In Bild</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to image file</source>
+        <translation>Publisher-Datei in eine Bilddatei konvertieren</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Ansicht vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Ansicht verkleinern</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>Show the page at its actual size</source>
+        <translation>Seite in Originalgröße anzeigen</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+</context>
 </TS>

@@ -565,4 +565,382 @@ Ouvre les documents Microsoft Publisher (.pub) et les paquets Quillmark (.folx).
         <translation>impossible d&apos;écrire %1.</translation>
     </message>
 </context>
+<context>
+    <name>window::Ribbon</name>
+    <message>
+        <source>FILE</source>
+        <translation>FICHIER</translation>
+    </message>
+    <message>
+        <source>Open, save, print and close documents</source>
+        <translation>Ouvrir, enregistrer, imprimer et fermer des documents</translation>
+    </message>
+    <message>
+        <source>EDIT</source>
+        <translation>ÉDITION</translation>
+    </message>
+    <message>
+        <source>PAGE</source>
+        <translation>PAGE</translation>
+    </message>
+    <message>
+        <source>CONVERT</source>
+        <translation>CONVERTIR</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Objects</source>
+        <translation>Objets</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Font color</source>
+        <translation>Couleur de police</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>More colors...</source>
+        <translation>Autres couleurs...</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+</context>
+<context>
+    <name>window::WindowActions</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Enregistrer sous...</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>About Quillmark</source>
+        <translation>À propos de Quillmark</translation>
+    </message>
+    <message>
+        <source>Ribbon</source>
+        <translation>Ruban</translation>
+    </message>
+    <message>
+        <source>Move the keyboard focus to the ribbon</source>
+        <translation>Placer le focus du clavier sur le ruban</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Undo the last change (Ctrl+Z)</source>
+        <translation>Annuler la dernière modification (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Redo the last change undone (Ctrl+Y)</source>
+        <translation>Rétablir la dernière modification annulée (Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Cut the selected object</source>
+        <translation>Couper l&apos;objet sélectionné</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Copy the selected object</source>
+        <translation>Copier l&apos;objet sélectionné</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Paste from the clipboard</source>
+        <translation>Coller depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete the selected object</source>
+        <translation>Supprimer l&apos;objet sélectionné</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>View document</source>
+        <translation>Afficher le document</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Edit document</source>
+        <translation>Modifier le document</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Ajouter du texte</translation>
+    </message>
+    <message>
+        <source>Insert new text to the document</source>
+        <translation>Insérer un nouveau texte dans le document</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>Ajouter une image</translation>
+    </message>
+    <message>
+        <source>Insert picture to the document</source>
+        <translation>Insérer une image dans le document</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Faire pivoter</translation>
+    </message>
+    <message>
+        <source>Click here to rotate object</source>
+        <translation>Cliquez ici pour faire pivoter l&apos;objet</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Remove the selected object</source>
+        <translation>Retirer l&apos;objet sélectionné</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Gras</translation>
+    </message>
+    <message>
+        <source>Make the selected text bold</source>
+        <translation>Mettre le texte sélectionné en gras</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italique</translation>
+    </message>
+    <message>
+        <source>Italicize the selected text</source>
+        <translation>Mettre le texte sélectionné en italique</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Souligné</translation>
+    </message>
+    <message>
+        <source>Underline the selected text</source>
+        <translation>Souligner le texte sélectionné</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Aligner à gauche</translation>
+    </message>
+    <message>
+        <source>Align the selected text left</source>
+        <translation>Aligner le texte sélectionné à gauche</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centrer</translation>
+    </message>
+    <message>
+        <source>Align the selected text center</source>
+        <translation>Centrer le texte sélectionné</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Aligner à droite</translation>
+    </message>
+    <message>
+        <source>Align the selected text right</source>
+        <translation>Aligner le texte sélectionné à droite</translation>
+    </message>
+    <message>
+        <source>Grow Font</source>
+        <translation>Agrandir la police</translation>
+    </message>
+    <message>
+        <source>Increase the font size</source>
+        <translation>Augmenter la taille de police</translation>
+    </message>
+    <message>
+        <source>Shrink Font</source>
+        <translation>Réduire la police</translation>
+    </message>
+    <message>
+        <source>Decrease the font size</source>
+        <translation>Diminuer la taille de police</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insérer</translation>
+    </message>
+    <message>
+        <source>Insert a new page</source>
+        <translation>Insérer une nouvelle page</translation>
+    </message>
+    <message>
+        <source>Delete the current page</source>
+        <translation>Supprimer la page courante</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Move the current page down</source>
+        <translation>Déplacer la page courante vers le bas</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move the current page up</source>
+        <translation>Déplacer la page courante vers le haut</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniatures</translation>
+    </message>
+    <message>
+        <source>Show or hide the page thumbnails</source>
+        <translation>Afficher ou masquer les miniatures des pages</translation>
+    </message>
+    <message>
+        <source>To PDF</source>
+        <translation>Vers PDF</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Adobe PDF file</source>
+        <translation>Convertir votre fichier Publisher en fichier Adobe PDF</translation>
+    </message>
+    <message>
+        <source>To Word</source>
+        <translation>Vers Word</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Microsoft Word file</source>
+        <translation>Convertir votre fichier Publisher en fichier Microsoft Word</translation>
+    </message>
+    <message>
+        <source>To PowerPoint</source>
+        <translation>Vers PowerPoint</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to Microsoft PowerPoint file</source>
+        <translation>Convertir votre fichier Publisher en fichier Microsoft PowerPoint</translation>
+    </message>
+    <message>
+        <source>To Image</source>
+        <translation>Vers image</translation>
+    </message>
+    <message>
+        <source>Convert your Publisher file to image file</source>
+        <translation>Convertir votre fichier Publisher en fichier image</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Taille réelle</translation>
+    </message>
+    <message>
+        <source>Show the page at its actual size</source>
+        <translation>Afficher la page à sa taille réelle</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Dernière page</translation>
+    </message>
+</context>
 </TS>

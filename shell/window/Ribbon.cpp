@@ -139,7 +139,9 @@ Ribbon::Ribbon(WindowActions& actions, QWidget* parent) : QWidget(parent), actio
   fileButton->setObjectName(QStringLiteral("fileButton"));
   fileButton->setText(tr("FILE"));
   fileButton->setToolTip(tr("Open, save, print and close documents"));
-  fileButton->setFixedWidth(54);
+  // 54 pixels wide, or as wide as its caption needs in the user's language.
+  fileButton->setMinimumWidth(54);
+  fileButton->setSizePolicy(QSizePolicy::Minimum, fileButton->sizePolicy().verticalPolicy());
   fileButton->setFocusPolicy(Qt::TabFocus);
   row->addWidget(fileButton);
   openButton = makeButton(tabRow, "openButton", actions_.open, false);

@@ -16,7 +16,7 @@ status=0
 for language in de fr; do
   ts=$work/quillmark_$language.ts
   cp "$source_dir/translations/quillmark_$language.ts" "$ts"
-  if ! "$lupdate" -silent -locations none -recursive "${dirs[@]}" -ts "$ts" >"$work/lupdate.log" 2>&1; then
+  if ! "$lupdate" -silent -locations none -I "$source_dir" -recursive "${dirs[@]}" -ts "$ts" >"$work/lupdate.log" 2>&1; then
     cat "$work/lupdate.log"
     echo "check-translations: lupdate failed for $language"
     exit 1

@@ -5,6 +5,7 @@
 // and the keyboard's way into the ribbon and back.
 #include "WindowFixture.h"
 
+#include "shell/Translations.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/WindowActions.h"
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <map>
 
@@ -327,6 +329,39 @@ TEST_F(WindowActionsTest, TheKeyboardReachesTheRibbonAndRunsItsButtons) {
   QTest::keyClick(before2, Qt::Key_Z, Qt::AltModifier);
   QTest::keyRelease(before2, Qt::Key_Alt, Qt::AltModifier);
   EXPECT_NE(focused(), tabs);
+}
+
+// In the user's language the actions and the ribbon's tabs speak it: with
+// German or French installed, none of these shows its English text; with
+// the translators gone, the English is back.
+TEST_F(WindowActionsTest, TheWindowSpeaksTheUsersLanguage) {
+  const QString folder = QStringLiteral(QUILLMARK_BIN_DIR "/translations");
+  const auto texts = [this] {
+    WindowActions& a = actions();
+    QStringList shown{a.open->text(), a.save->text(), a.print->text(), a.undo->text(), a.redo->text(),
+                      a.cut->text(),  a.copy->text(), a.paste->text(), a.addText->text(), a.addImage->text(),
+                      a.undo->toolTip()};
+    shown << ribbon().tabBar()->tabText(0) << ribbon().tabBar()->tabText(2);  // EDIT, CONVERT
+    return shown;
+  };
+  makeWindow();
+  const QStringList english = texts();
+  window_.reset();
+  for (const char* language : {"de", "fr"}) {
+    SCOPED_TRACE(language);
+    ASSERT_FALSE(shell::installTranslations({QLatin1String(language)}, folder).isEmpty());
+    makeWindow();
+    const QStringList shown = texts();
+    ASSERT_EQ(shown.size(), english.size());
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+      EXPECT_FALSE(shown[k].isEmpty());
+      EXPECT_NE(shown[k], english[k]) << english[k].toStdString() << " is not translated";
+    }
+    window_.reset();
+    qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+  }
+  makeWindow();
+  EXPECT_EQ(texts(), english);
 }
 
 }  // namespace
