@@ -19,15 +19,6 @@ done
 source "$(dirname "$0")/xvfb_session.sh"
 printf '[FOLX]\nSaving Remind=0\n' >"$out/appdata/Vorlune Software/Quillmark/Config.ini"
 
-# The screen position of the shown page's top-left corner in screenshot $1,
-# with the page scrolled to its top. Sets ox and oy.
-page_top_left() {
-  local px py
-  read -r px py < <(convert "$1" -crop "$((WIDTH - 200))x$((HEIGHT - 200))+$((X + 180))+$((Y + 115))" +repage \
-    -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
-  [ -n "${px:-}" ] || fail "no page found on the screen"
-  ox=$((X + 180 + px)) oy=$((Y + 115 + py))
-}
 # The pictures of page 3 of the package or document $1, one a line:
 # frame left top right bottom, then the picture's width and height.
 pictures_of() {

@@ -22,16 +22,6 @@ done
 source "$(dirname "$0")/xvfb_session.sh"
 printf '[FOLX]\nSaving Remind=0\n' >"$out/appdata/Vorlune Software/Quillmark/Config.ini"
 
-# The screen position of the shown page's top-left corner in screenshot $1,
-# with the page scrolled to its top: the white right of the thumbnails and
-# below the ribbon's lower edge. Sets ox and oy.
-page_top_left() {
-  local px py
-  read -r px py < <(convert "$1" -crop "$((WIDTH - 200))x$((HEIGHT - 200))+$((X + 180))+$((Y + 115))" +repage \
-    -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
-  [ -n "${px:-}" ] || fail "no page found on the screen"
-  ox=$((X + 180 + px)) oy=$((Y + 115 + py))
-}
 # The pixels of the 8 x 8 square at screen point ($2, $3) of screenshot $1.
 square() { convert "$1" -crop "8x8+$2+$3" +repage rgb:- | md5sum; }
 

@@ -62,6 +62,16 @@ page_origin() {
   [ -n "${px:-}" ] || fail "no page found on the screen"
   ox=$((X + 190 + px)) oy=$((Y + 150 + py))
 }
+# The screen position of the shown page's top-left corner in screenshot $1,
+# with the page scrolled to its top: the white right of the thumbnails and
+# below the ribbon's lower edge. Sets ox and oy.
+page_top_left() {
+  local px py
+  read -r px py < <(convert "$1" -crop "$((WIDTH - 200))x$((HEIGHT - 200))+$((X + 180))+$((Y + 115))" +repage \
+    -fill black +opaque white -trim -format '%X %Y\n' info: | tr -d '+')
+  [ -n "${px:-}" ] || fail "no page found on the screen"
+  ox=$((X + 180 + px)) oy=$((Y + 115 + py))
+}
 # Ctrl+S, the save dialog answered by typing the path $1; fails unless the
 # window's title names the package, unmarked, and the package is there.
 save_with_ctrl_s() {
