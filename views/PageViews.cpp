@@ -164,9 +164,8 @@ void PageViews::itemChanged(document::ItemId id) {
 void PageViews::itemTextReplaced(document::ItemId id) {
   PageObjectView* view = viewById(id);
   TextBlockView* block = view ? view->asTextBlock() : nullptr;
-  if (!block) return;
-  if (block->edit->window) block->edit->window->textReplaced();  // its caret in the new text
-  block->refresh();
+  // Its caret in the new text; itemChanged() follows and shows it.
+  if (block && block->edit->window) block->edit->window->textReplaced();
 }
 
 void PageViews::pagesDropping() {

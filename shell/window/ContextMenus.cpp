@@ -3,7 +3,6 @@
 #include "document/DocumentController.h"
 #include "document/EditSteps.h"
 #include "shell/window/EditHistory.h"
-#include "shell/window/ObjectClipboard.h"
 #include "shell/window/ObjectEditing.h"
 #include "shell/window/PageCommands.h"
 #include "shell/window/PageSelection.h"

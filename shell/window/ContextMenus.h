@@ -26,7 +26,6 @@ class PageViews;
 namespace window {
 
 class EditHistory;
-class ObjectClipboard;
 class ObjectEditing;
 class PageCommands;
 class PageSelection;
@@ -42,7 +41,6 @@ class ContextMenus : public QObject {
     QListView& thumbnails;
     PageSelection& selection;
     ObjectEditing& objects;
-    ObjectClipboard& clipboard;
     PageCommands& pages;
     EditHistory& history;
     Ribbon& ribbon;

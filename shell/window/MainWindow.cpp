@@ -207,7 +207,7 @@ void MainWindow::makePageParts() {
   clipboard_ = new ObjectClipboard({*controller_, *pageViews_, *history_, *objects_, *actions_}, this);
   zoom_ = new PageZoom(*controller_, *pageView_, *pagePicture_, *pages_, this);
   contextMenus_ = new ContextMenus({*controller_, *pageViews_, *pageView_, *thumbnails_, *selection_, *objects_,
-                                    *clipboard_, *pages_, *history_, *ribbon_},
+                                    *pages_, *history_, *ribbon_},
                                    this);
   input_ = new InputRouter({*this, *pageView_, *pageViews_, *selectionFrame_, *selection_, *objects_, *pages_,
                             *zoom_, *history_, *pagePicture_},
