@@ -563,6 +563,386 @@ Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
     </message>
 </context>
 <context>
+    <name>window::AboutDialog</name>
+    <message>
+        <source>About Quillmark</source>
+        <translation>Über Quillmark</translation>
+    </message>
+    <message>
+        <source>V </source>
+        <translation>V </translation>
+    </message>
+    <message>
+        <source>Home: </source>
+        <translation>Website: </translation>
+    </message>
+    <message>
+        <source>Support: </source>
+        <translation>Support: </translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>window::AppMenu</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Recent Documents</source>
+        <translation>Zuletzt verwendete Dokumente</translation>
+    </message>
+    <message>
+        <source>Documents you open are listed here.</source>
+        <translation>Hier erscheinen die Dokumente, die Sie öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>window::CloseSavePrompt</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save the changes to this document before closing?</source>
+        <translation>Änderungen an diesem Dokument vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1 before closing?</source>
+        <translation>Änderungen an %1 vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>FOLX document is an excellent file format. It can be reopened and edited again in Quillmark. So you can reuse it.</source>
+        <translation>Ein FOLX-Dokument ist ein ausgezeichnetes Dateiformat. Es lässt sich in Quillmark wieder öffnen und bearbeiten. So können Sie es weiterverwenden.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>window::ContextMenus</name>
+    <message>
+        <source>Insert Page</source>
+        <translation>Seite einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Page</source>
+        <translation>Seite löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Eine Ebene nach vorne</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Eine Ebene nach hinten</translation>
+    </message>
+</context>
+<context>
+    <name>window::DeletePagePrompt</name>
+    <message>
+        <source>Delete Page</source>
+        <translation>Seite löschen</translation>
+    </message>
+    <message>
+        <source>Delete page %1?</source>
+        <translation>Seite %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Delete this page?</source>
+        <translation>Diese Seite löschen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>window::DialogPrompts</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>window::EditHistory</name>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Größe ändern</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>window::FolxReminder</name>
+    <message>
+        <source>FOLX Document</source>
+        <translation>FOLX-Dokument</translation>
+    </message>
+    <message>
+        <source>Your document will be saved as FOLX(.folx) format. FOLX(.folx) document is an excellent file format, it can be reopened and edited again in Quillmark.</source>
+        <translation>Ihr Dokument wird im Format FOLX (.folx) gespeichert. Ein FOLX-Dokument (.folx) ist ein ausgezeichnetes Dateiformat: Es lässt sich in Quillmark wieder öffnen und bearbeiten.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t remind</source>
+        <translation>Nicht mehr erinnern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>I know</source>
+        <translation>Verstanden</translation>
+    </message>
+</context>
+<context>
+    <name>window::MainWindow</name>
+    <message>
+        <source>Analysing</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>es hat keine Seiten</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Microsoft Publisher / FOLX files (*.pub *.folx)</source>
+        <translation>Microsoft Publisher- / FOLX-Dateien (*.pub *.folx)</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>FOLX Document(*.folx)</source>
+        <translation>FOLX-Dokument (*.folx)</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The pages could not be prepared for printing.</source>
+        <translation>Die Seiten konnten nicht für den Druck vorbereitet werden.</translation>
+    </message>
+    <message>
+        <source>Adobe PDF Document(*.pdf)</source>
+        <translation>Adobe-PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Microsoft Word Document(*.docx)</source>
+        <translation>Microsoft-Word-Dokument (*.docx)</translation>
+    </message>
+    <message>
+        <source>Microsoft PowerPoint Document(*.pptx)</source>
+        <translation>Microsoft-PowerPoint-Dokument (*.pptx)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphic (*.png)</source>
+        <translation>Portable Network Graphic (*.png)</translation>
+    </message>
+    <message>
+        <source>Joint Photographic Experts Group (*.jpg)</source>
+        <translation>Joint Photographic Experts Group (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Graphics Interchange Format (*.gif)</source>
+        <translation>Graphics Interchange Format (*.gif)</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format (*.tiff)</source>
+        <translation>Tagged Image File Format (*.tiff)</translation>
+    </message>
+    <message>
+        <source>Window Bitmap (*.bmp)</source>
+        <translation>Windows-Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the export could not start.</source>
+        <translation>%1 kann nicht geschrieben werden: Der Export konnte nicht beginnen.</translation>
+    </message>
+    <message>
+        <source>Printing failed: %1.</source>
+        <translation>Drucken fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2.</source>
+        <translation>%1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was written.</source>
+        <translation>%1 wurde geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>window::ObjectClipboard</name>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>window::ObjectEditing</name>
+    <message>
+        <source>Joint Photographic Experts Group</source>
+        <translation>Joint Photographic Experts Group</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphic</source>
+        <translation>Portable Network Graphic</translation>
+    </message>
+    <message>
+        <source>Graphics Interchange Format</source>
+        <translation>Graphics Interchange Format</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format</source>
+        <translation>Tagged Image File Format</translation>
+    </message>
+    <message>
+        <source>Bitmaps</source>
+        <translation>Bitmaps</translation>
+    </message>
+    <message>
+        <source>Truevision Targa</source>
+        <translation>Truevision Targa</translation>
+    </message>
+    <message>
+        <source>Icons</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Enhanced Metafiles</source>
+        <translation>Erweiterte Metadateien</translation>
+    </message>
+    <message>
+        <source>Metafiles</source>
+        <translation>Metadateien</translation>
+    </message>
+    <message>
+        <source>All (%1)</source>
+        <translation>Alle (%1)</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Text hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cannot read a picture from %1.</source>
+        <translation>Aus %1 kann kein Bild gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>window::ProgressReport</name>
+    <message>
+        <source>Process</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Name of process:</source>
+        <translation>Name des Vorgangs:</translation>
+    </message>
+    <message>
+        <source>Please wait ...</source>
+        <translation>Bitte warten ...</translation>
+    </message>
+</context>
+<context>
     <name>window::Ribbon</name>
     <message>
         <source>FILE</source>
@@ -627,6 +1007,80 @@ Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
+    </message>
+</context>
+<context>
+    <name>window::StatusNavigation</name>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Zoom (Ctrl + wheel, Ctrl++, Ctrl+-, Ctrl+0)</source>
+        <translation>Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>Breite anpassen</translation>
+    </message>
+    <message>
+        <source>Scale the page to the width of the page area</source>
+        <translation>Die Seite auf die Breite des Seitenbereichs skalieren</translation>
+    </message>
+    <message>
+        <source>There is no page %1; the document has 1 page.</source>
+        <translation>Es gibt keine Seite %1; das Dokument hat 1 Seite.</translation>
+    </message>
+    <message>
+        <source>There is no page %1; the document has %2 pages.</source>
+        <translation>Es gibt keine Seite %1; das Dokument hat %2 Seiten.</translation>
+    </message>
+    <message>
+        <source>Type a page number from 1 to %1.</source>
+        <translation>Geben Sie eine Seitenzahl von 1 bis %1 ein.</translation>
+    </message>
+</context>
+<context>
+    <name>window::TextFormatting</name>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Font Color</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Schriftgröße</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1392,22 @@ Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
     <message>
         <source>Last page</source>
         <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Eine Ebene nach vorne</translation>
+    </message>
+    <message>
+        <source>Bring the selected object one step forward</source>
+        <translation>Das ausgewählte Objekt eine Ebene nach vorne bringen</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Eine Ebene nach hinten</translation>
+    </message>
+    <message>
+        <source>Send the selected object one step backward</source>
+        <translation>Das ausgewählte Objekt eine Ebene nach hinten senden</translation>
     </message>
 </context>
 </TS>

@@ -566,6 +566,386 @@ Ouvre les documents Microsoft Publisher (.pub) et les paquets Quillmark (.folx).
     </message>
 </context>
 <context>
+    <name>window::AboutDialog</name>
+    <message>
+        <source>About Quillmark</source>
+        <translation>À propos de Quillmark</translation>
+    </message>
+    <message>
+        <source>V </source>
+        <translation>V </translation>
+    </message>
+    <message>
+        <source>Home: </source>
+        <translation>Site web : </translation>
+    </message>
+    <message>
+        <source>Support: </source>
+        <translation>Assistance : </translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>window::AppMenu</name>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Recent Documents</source>
+        <translation>Documents récents</translation>
+    </message>
+    <message>
+        <source>Documents you open are listed here.</source>
+        <translation>Les documents que vous ouvrez apparaissent ici.</translation>
+    </message>
+</context>
+<context>
+    <name>window::CloseSavePrompt</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Save the changes to this document before closing?</source>
+        <translation>Enregistrer les modifications de ce document avant de le fermer ?</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1 before closing?</source>
+        <translation>Enregistrer les modifications de %1 avant de le fermer ?</translation>
+    </message>
+    <message>
+        <source>FOLX document is an excellent file format. It can be reopened and edited again in Quillmark. So you can reuse it.</source>
+        <translation>Le document FOLX est un excellent format de fichier. Il peut être rouvert et modifié dans Quillmark. Vous pouvez ainsi le réutiliser.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>window::ContextMenus</name>
+    <message>
+        <source>Insert Page</source>
+        <translation>Insérer une page</translation>
+    </message>
+    <message>
+        <source>Delete Page</source>
+        <translation>Supprimer la page</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Avancer</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Reculer</translation>
+    </message>
+</context>
+<context>
+    <name>window::DeletePagePrompt</name>
+    <message>
+        <source>Delete Page</source>
+        <translation>Supprimer la page</translation>
+    </message>
+    <message>
+        <source>Delete page %1?</source>
+        <translation>Supprimer la page %1 ?</translation>
+    </message>
+    <message>
+        <source>Delete this page?</source>
+        <translation>Supprimer cette page ?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>window::DialogPrompts</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+</context>
+<context>
+    <name>window::EditHistory</name>
+    <message>
+        <source>Typing</source>
+        <translation>Saisie</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Redimensionner</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+</context>
+<context>
+    <name>window::FolxReminder</name>
+    <message>
+        <source>FOLX Document</source>
+        <translation>Document FOLX</translation>
+    </message>
+    <message>
+        <source>Your document will be saved as FOLX(.folx) format. FOLX(.folx) document is an excellent file format, it can be reopened and edited again in Quillmark.</source>
+        <translation>Votre document sera enregistré au format FOLX (.folx). Le document FOLX (.folx) est un excellent format de fichier : il peut être rouvert et modifié dans Quillmark.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t remind</source>
+        <translation>Ne plus me le rappeler</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>I know</source>
+        <translation>Compris</translation>
+    </message>
+</context>
+<context>
+    <name>window::MainWindow</name>
+    <message>
+        <source>Analysing</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Impression</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Création</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>il n&apos;a aucune page</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>Microsoft Publisher / FOLX files (*.pub *.folx)</source>
+        <translation>Fichiers Microsoft Publisher / FOLX (*.pub *.folx)</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>FOLX Document(*.folx)</source>
+        <translation>Document FOLX (*.folx)</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 enregistré</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>The pages could not be prepared for printing.</source>
+        <translation>Les pages n&apos;ont pas pu être préparées pour l&apos;impression.</translation>
+    </message>
+    <message>
+        <source>Adobe PDF Document(*.pdf)</source>
+        <translation>Document Adobe PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Microsoft Word Document(*.docx)</source>
+        <translation>Document Microsoft Word (*.docx)</translation>
+    </message>
+    <message>
+        <source>Microsoft PowerPoint Document(*.pptx)</source>
+        <translation>Document Microsoft PowerPoint (*.pptx)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphic (*.png)</source>
+        <translation>Portable Network Graphic (*.png)</translation>
+    </message>
+    <message>
+        <source>Joint Photographic Experts Group (*.jpg)</source>
+        <translation>Joint Photographic Experts Group (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Graphics Interchange Format (*.gif)</source>
+        <translation>Graphics Interchange Format (*.gif)</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format (*.tiff)</source>
+        <translation>Tagged Image File Format (*.tiff)</translation>
+    </message>
+    <message>
+        <source>Window Bitmap (*.bmp)</source>
+        <translation>Bitmap Windows (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the export could not start.</source>
+        <translation>Impossible d&apos;écrire %1 : l&apos;exportation n&apos;a pas pu démarrer.</translation>
+    </message>
+    <message>
+        <source>Printing failed: %1.</source>
+        <translation>L&apos;impression a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2.</source>
+        <translation>Impossible d&apos;écrire %1 : %2.</translation>
+    </message>
+    <message>
+        <source>%1 was written.</source>
+        <translation>%1 a été écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>window::ObjectClipboard</name>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+</context>
+<context>
+    <name>window::ObjectEditing</name>
+    <message>
+        <source>Joint Photographic Experts Group</source>
+        <translation>Joint Photographic Experts Group</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphic</source>
+        <translation>Portable Network Graphic</translation>
+    </message>
+    <message>
+        <source>Graphics Interchange Format</source>
+        <translation>Graphics Interchange Format</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format</source>
+        <translation>Tagged Image File Format</translation>
+    </message>
+    <message>
+        <source>Bitmaps</source>
+        <translation>Bitmaps</translation>
+    </message>
+    <message>
+        <source>Truevision Targa</source>
+        <translation>Truevision Targa</translation>
+    </message>
+    <message>
+        <source>Icons</source>
+        <translation>Icônes</translation>
+    </message>
+    <message>
+        <source>Enhanced Metafiles</source>
+        <translation>Métafichiers améliorés</translation>
+    </message>
+    <message>
+        <source>Metafiles</source>
+        <translation>Métafichiers</translation>
+    </message>
+    <message>
+        <source>All (%1)</source>
+        <translation>Tous (%1)</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Ajouter du texte</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>Ajouter une image</translation>
+    </message>
+    <message>
+        <source>Cannot read a picture from %1.</source>
+        <translation>Impossible de lire une image dans %1.</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Faire pivoter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+</context>
+<context>
+    <name>window::ProgressReport</name>
+    <message>
+        <source>Process</source>
+        <translation>Opération</translation>
+    </message>
+    <message>
+        <source>Name of process:</source>
+        <translation>Nom de l&apos;opération :</translation>
+    </message>
+    <message>
+        <source>Please wait ...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+</context>
+<context>
     <name>window::Ribbon</name>
     <message>
         <source>FILE</source>
@@ -630,6 +1010,80 @@ Ouvre les documents Microsoft Publisher (.pub) et les paquets Quillmark (.folx).
     <message>
         <source>Convert</source>
         <translation>Convertir</translation>
+    </message>
+</context>
+<context>
+    <name>window::StatusNavigation</name>
+    <message>
+        <source>First page</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>Zoom (Ctrl + wheel, Ctrl++, Ctrl+-, Ctrl+0)</source>
+        <translation>Zoom (Ctrl + molette, Ctrl++, Ctrl+-, Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>Ajuster à la largeur</translation>
+    </message>
+    <message>
+        <source>Scale the page to the width of the page area</source>
+        <translation>Adapter la page à la largeur de la zone de page</translation>
+    </message>
+    <message>
+        <source>There is no page %1; the document has 1 page.</source>
+        <translation>Il n&apos;y a pas de page %1 ; le document a 1 page.</translation>
+    </message>
+    <message>
+        <source>There is no page %1; the document has %2 pages.</source>
+        <translation>Il n&apos;y a pas de page %1 ; le document a %2 pages.</translation>
+    </message>
+    <message>
+        <source>Type a page number from 1 to %1.</source>
+        <translation>Tapez un numéro de page de 1 à %1.</translation>
+    </message>
+</context>
+<context>
+    <name>window::TextFormatting</name>
+    <message>
+        <source>Bold</source>
+        <translation>Gras</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italique</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Souligné</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignement</translation>
+    </message>
+    <message>
+        <source>Font Color</source>
+        <translation>Couleur de police</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Taille de police</translation>
     </message>
 </context>
 <context>
@@ -941,6 +1395,22 @@ Ouvre les documents Microsoft Publisher (.pub) et les paquets Quillmark (.folx).
     <message>
         <source>Last page</source>
         <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Avancer</translation>
+    </message>
+    <message>
+        <source>Bring the selected object one step forward</source>
+        <translation>Avancer l&apos;objet sélectionné d&apos;un cran</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Reculer</translation>
+    </message>
+    <message>
+        <source>Send the selected object one step backward</source>
+        <translation>Reculer l&apos;objet sélectionné d&apos;un cran</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "shell/window/SkinIcons.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ bool isFolxPackage(const QString& path) {
 
 }  // namespace
 
-AppMenu::AppMenu(QWidget* parent) : QWidget(parent) {
+AppMenu::AppMenu(const Commands& commands, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("appMenu"));
   setStyleSheet(QString::fromLatin1(kStyle));
   setAutoFillBackground(true);
@@ -110,14 +111,31 @@ AppMenu::AppMenu(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(buildColumn());
-  layout->addWidget(buildOpenPage(), 1);
+  layout->addWidget(buildColumn(commands));
+  layout->addWidget(buildOpenPage(commands), 1);
 
   setDocumentOpen(false);
   setRecentDocuments({});
 }
 
-QWidget* AppMenu::buildColumn() {
+void AppMenu::bind(QAbstractButton* button, QAction* action, Run run) {
+  const bool keepCaption = !button->text().isEmpty();
+  const auto follow = [button, action, keepCaption] {
+    if (!keepCaption) button->setText(action->iconText());
+    button->setEnabled(action->isEnabled());
+  };
+  follow();
+  connect(action, &QAction::changed, button, follow);
+  connect(button, &QAbstractButton::clicked, this, [this, action, run] {
+    if (run != Run::InPlace) emit dismissed();
+    if (run == Run::LaterAfterLeaving)
+      QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    else
+      action->trigger();
+  });
+}
+
+QWidget* AppMenu::buildColumn(const Commands& commands) {
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("appMenuColumn"));
   column->setAttribute(Qt::WA_StyledBackground);
@@ -127,26 +145,28 @@ QWidget* AppMenu::buildColumn() {
   back->setObjectName(QStringLiteral("backButton"));
   back->setIcon(SkinIcons::ownIcon(QStringLiteral("back")));
   back->setIconSize(QSize(32, 32));
-  back->setToolTip(QStringLiteral("Back"));
+  back->setToolTip(tr("Back"));
   back->setCursor(Qt::PointingHandCursor);
   connect(back, &QToolButton::clicked, this, &AppMenu::dismissed);
 
   // Open is the page this menu shows: it stays marked as the current item.
-  auto* open = columnItem(QStringLiteral("Open"), QStringLiteral("openItem"));
+  auto* open = columnItem(tr("Open"), QStringLiteral("openItem"));
   open->setCheckable(true);
   open->setChecked(true);
   connect(open, &QPushButton::clicked, open, [open] { open->setChecked(true); });
 
-  saveItem_ = columnItem(QStringLiteral("Save"), QStringLiteral("saveItem"));
-  saveAsItem_ = columnItem(QStringLiteral("Save As"), QStringLiteral("saveAsItem"));
-  printItem_ = columnItem(QStringLiteral("Print"), QStringLiteral("printItem"));
-  closeItem_ = columnItem(QStringLiteral("Close"), QStringLiteral("closeItem"));
-  auto* exit = columnItem(QStringLiteral("Exit"), QStringLiteral("exitItem"));
-  connect(saveItem_, &QPushButton::clicked, this, &AppMenu::saveRequested);
-  connect(saveAsItem_, &QPushButton::clicked, this, &AppMenu::saveAsRequested);
-  connect(printItem_, &QPushButton::clicked, this, &AppMenu::printRequested);
-  connect(closeItem_, &QPushButton::clicked, this, &AppMenu::closeRequested);
-  connect(exit, &QPushButton::clicked, this, &AppMenu::exitRequested);
+  // The captions are the actions' own.
+  saveItem_ = columnItem({}, QStringLiteral("saveItem"));
+  saveAsItem_ = columnItem({}, QStringLiteral("saveAsItem"));
+  printItem_ = columnItem({}, QStringLiteral("printItem"));
+  closeItem_ = columnItem({}, QStringLiteral("closeItem"));
+  auto* exit = columnItem({}, QStringLiteral("exitItem"));
+  bind(saveItem_, commands.save, Run::AfterLeaving);
+  bind(saveAsItem_, commands.saveAs, Run::AfterLeaving);
+  bind(printItem_, commands.print, Run::AfterLeaving);
+  // Closing may ask a question: it runs once the click is over.
+  bind(closeItem_, commands.close, Run::LaterAfterLeaving);
+  bind(exit, commands.exit, Run::InPlace);
 
   auto* items = new QVBoxLayout(column);
   items->setContentsMargins(0, 6, 0, 12);
@@ -158,25 +178,26 @@ QWidget* AppMenu::buildColumn() {
   return column;
 }
 
-QWidget* AppMenu::buildOpenPage() {
+QWidget* AppMenu::buildOpenPage(const Commands& commands) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("appMenuPage"));
   page->setAttribute(Qt::WA_StyledBackground);
 
-  auto* heading = new QLabel(QStringLiteral("Open"));
+  auto* heading = new QLabel(tr("Open"));
   heading->setObjectName(QStringLiteral("pageHeading"));
 
   auto* browse = new QToolButton;
   browse->setObjectName(QStringLiteral("browseButton"));
-  browse->setText(QStringLiteral("Browse"));
+  browse->setText(tr("Browse"));
   browse->setIcon(SkinIcons::ownIcon(QStringLiteral("open")));
   browse->setIconSize(QSize(32, 32));
   browse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   browse->setAutoRaise(true);
   browse->setCursor(Qt::PointingHandCursor);
-  connect(browse, &QToolButton::clicked, this, &AppMenu::browseRequested);
+  // Browse keeps its caption and runs Open, with its dialog, once the menu has gone.
+  bind(browse, commands.open, Run::LaterAfterLeaving);
 
-  auto* recentHeading = new QLabel(QStringLiteral("Recent Documents"));
+  auto* recentHeading = new QLabel(tr("Recent Documents"));
   recentHeading->setObjectName(QStringLiteral("recentHeading"));
 
   recentList_ = new QListWidget;
@@ -189,7 +210,7 @@ QWidget* AppMenu::buildOpenPage() {
   recentList_->installEventFilter(this);
   connect(recentList_, &QListWidget::itemClicked, this, &AppMenu::openRecent);
 
-  emptyHint_ = new QLabel(QStringLiteral("Documents you open are listed here."));
+  emptyHint_ = new QLabel(tr("Documents you open are listed here."));
   emptyHint_->setObjectName(QStringLiteral("recentEmpty"));
 
   auto* layout = new QVBoxLayout(page);

@@ -5,14 +5,18 @@
 // "Browse" button and the "Recent Documents" list: one item per document, in
 // the order given (the settings keep the newest first), with the file
 // name as title, the full path as caption and a Publisher or a FOLX package
-// picture. The menu only reports what the user chose; the window acts on it.
+// picture. Its items are the window's own actions (their captions and
+// enabled states); choosing one leaves the menu (dismissed) and runs the
+// action. A recent entry is only reported; the window opens it.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QAbstractButton;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -30,7 +34,17 @@ class AppMenu : public QWidget {
     PictureRole,              // 1 for a FOLX package, 0 for any other file
   };
 
-  explicit AppMenu(QWidget* parent = nullptr);
+  // The window's actions the items run; Browse runs `open`.
+  struct Commands {
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+    QAction* saveAs = nullptr;
+    QAction* print = nullptr;
+    QAction* close = nullptr;
+    QAction* exit = nullptr;
+  };
+
+  explicit AppMenu(const Commands& commands, QWidget* parent = nullptr);
 
   void setDocumentOpen(bool open);
   bool isDocumentOpen() const { return documentOpen_; }
@@ -42,17 +56,11 @@ class AppMenu : public QWidget {
   void setCurrentDocument(const QString& path);
 
  signals:
-  void browseRequested();
   // A recent entry naming an existing file other than the open document.
   void recentRequested(const QString& path);
   // A recent entry whose file has gone: the window removes it and rebuilds.
   void recentMissing(const QString& path);
-  void saveRequested();
-  void saveAsRequested();
-  void printRequested();
-  void closeRequested();
-  void exitRequested();
-  // Escape or the back button.
+  // Escape, the back button, or an item chosen (before its action runs).
   void dismissed();
 
  protected:
@@ -61,8 +69,17 @@ class AppMenu : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* buildColumn();
-  QWidget* buildOpenPage();
+  QWidget* buildColumn(const Commands& commands);
+  QWidget* buildOpenPage(const Commands& commands);
+  // How a click on an item runs its action.
+  enum class Run {
+    AfterLeaving,       // the menu leaves, then the action runs
+    LaterAfterLeaving,  // ... once the click's own handling is over
+    InPlace,            // the menu stays (Exit: cancelled, the menu is still there)
+  };
+  // `button` shows `action`'s caption (without a trailing ellipsis; a
+  // button with a caption keeps it) and enabled state; a click runs it.
+  void bind(QAbstractButton* button, QAction* action, Run run);
   void openRecent(const QListWidgetItem* item);
 
   bool documentOpen_ = false;

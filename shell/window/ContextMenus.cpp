@@ -46,31 +46,15 @@ bool ContextMenus::pageMenu(QPoint at, QPoint global) {
     return false;
   if (object && object != parts_.selection.current()) parts_.objects.makeCurrent(object);
 
-  const views::PageObjectView* current = parts_.selection.current();
-  const bool selected = current && current->selected;
-  const Ribbon& ribbon = parts_.ribbon;
-  size_t position = 0, count = 0;
-  if (selected) {
-    const document::DocumentController::ItemPlace place = parts_.controller.placeOf(current->id());
-    position = place.position;
-    if (const document::PageRecord* page = parts_.controller.pageList().page(place.page)) count = page->items.size();
-  }
-
   auto* menu = new QMenu(&parts_.pageView);
   menu->setObjectName(QStringLiteral("objectMenu"));
-  const auto entry = [menu](const QString& text, bool enabled, auto run) {
-    QAction* action = menu->addAction(text);
-    action->setEnabled(enabled);
-    connect(action, &QAction::triggered, menu, run);
-  };
   // The window's own actions: their captions, keys and enabled states.
-  const WindowActions& shared = ribbon.actions();
+  const WindowActions& shared = parts_.ribbon.actions();
   menu->addActions({shared.cut, shared.copy, shared.paste});
   menu->addSeparator();
   menu->addActions({shared.remove, shared.rotate});
   menu->addSeparator();
-  entry(QStringLiteral("Bring Forward"), selected && position + 1 < count, [this] { bringForward(); });
-  entry(QStringLiteral("Send Backward"), selected && position > 0, [this] { sendBackward(); });
+  menu->addActions({shared.bringForward, shared.sendBackward});
   show(menu, global);
   return true;
 }
@@ -79,19 +63,21 @@ bool ContextMenus::thumbnailMenu(QPoint at, QPoint global) {
   const QModelIndex index = parts_.thumbnails.indexAt(at);
   if (!index.isValid()) return false;
   parts_.pages.selectPage(index.row());
-  const Ribbon& ribbon = parts_.ribbon;
   auto* menu = new QMenu(&parts_.thumbnails);
   menu->setObjectName(QStringLiteral("thumbnailMenu"));
-  const auto entry = [menu](const QString& text, const QAction* command, auto run) {
-    QAction* action = menu->addAction(text);
+  // The ribbon's page commands under the names a page's menu gives them:
+  // each entry runs its action, and is enabled as it is.
+  const auto entry = [menu](const QString& text, QAction* command) {
+    QAction* action = menu->addAction(command->icon(), text);
     action->setEnabled(command->isEnabled());
-    connect(action, &QAction::triggered, menu, run);
+    connect(action, &QAction::triggered, command, &QAction::trigger);
   };
-  entry(QStringLiteral("Insert Page"), ribbon.actions().insertPage, [this] { parts_.pages.insertPage(); });
-  entry(QStringLiteral("Delete Page"), ribbon.actions().deletePage, [this] { parts_.pages.deletePage(); });
+  const WindowActions& shared = parts_.ribbon.actions();
+  entry(tr("Insert Page"), shared.insertPage);
+  entry(tr("Delete Page"), shared.deletePage);
   menu->addSeparator();
-  entry(QStringLiteral("Move Up"), ribbon.actions().pageUp, [this] { parts_.pages.movePageUp(); });
-  entry(QStringLiteral("Move Down"), ribbon.actions().pageDown, [this] { parts_.pages.movePageDown(); });
+  entry(tr("Move Up"), shared.pageUp);
+  entry(tr("Move Down"), shared.pageDown);
   show(menu, global);
   return true;
 }
@@ -101,6 +87,15 @@ void ContextMenus::show(QMenu* menu, QPoint global) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu_ = menu;
   menu->popup(global);
+}
+
+ContextMenus::StackRoom ContextMenus::stackRoom() const {
+  const views::PageObjectView* current = parts_.selection.current();
+  if (!current || !current->selected) return {};
+  const document::DocumentController::ItemPlace place = parts_.controller.placeOf(current->id());
+  const document::PageRecord* page = parts_.controller.pageList().page(place.page);
+  if (!page) return {};
+  return {place.position + 1 < page->items.size(), place.position > 0};
 }
 
 void ContextMenus::restack(int by) {
@@ -116,7 +111,7 @@ void ContextMenus::restack(int by) {
   // The item's view is made anew in its new place; it stays the one selected.
   if (!parts_.controller.restackItem(id, static_cast<size_t>(to))) return;
   parts_.history.record(new document::StackStep(parts_.controller,
-                                                by > 0 ? QStringLiteral("Bring Forward") : QStringLiteral("Send Backward"),
+                                                by > 0 ? tr("Bring Forward") : tr("Send Backward"),
                                                 id, place.position, static_cast<size_t>(to)));
   parts_.objects.showChanged(parts_.shown.viewById(id));
 }

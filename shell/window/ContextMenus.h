@@ -53,6 +53,13 @@ class ContextMenus : public QObject {
   // Backward) its page's stacking order: a step of the edit history.
   void bringForward() { restack(+1); }
   void sendBackward() { restack(-1); }
+  // Where the current object can go: up and down its page's stacking order
+  // (both false without a selected object).
+  struct StackRoom {
+    bool forward = false;
+    bool backward = false;
+  };
+  StackRoom stackRoom() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

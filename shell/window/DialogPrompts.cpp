@@ -52,7 +52,7 @@ QString DialogPrompts::saveFile(QWidget* parent, const FileQuestion& question) {
 
 bool DialogPrompts::print(QWidget* parent, QPrinter& printer, int pageCount) {
   QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("Print"));
+  dialog.setWindowTitle(tr("Print"));
   dialog.setMinMax(1, pageCount);
   printer.setFromTo(1, pageCount);
   printer.setPrintRange(QPrinter::AllPages);
@@ -79,7 +79,7 @@ bool DialogPrompts::deletePage(QWidget* parent, int pageNumber) {
 }
 
 QColor DialogPrompts::chooseColor(QWidget* parent, const QColor& initial) {
-  return QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+  return QColorDialog::getColor(initial, parent, tr("Color"));
 }
 
 void DialogPrompts::about(QWidget* parent, const AboutInfo& info) { AboutDialog::show(parent, info); }
@@ -87,7 +87,7 @@ void DialogPrompts::about(QWidget* parent, const AboutInfo& info) { AboutDialog:
 bool DialogPrompts::written(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
-  QPushButton* show = box.addButton(QStringLiteral("Show in Folder"), QMessageBox::ActionRole);
+  QPushButton* show = box.addButton(tr("Show in Folder"), QMessageBox::ActionRole);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
   return box.clickedButton() == show;

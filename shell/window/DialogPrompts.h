@@ -2,11 +2,15 @@
 // QPrintDialog, QColorDialog, the shell's prompts and QMessageBox.
 #pragma once
 
+#include <QCoreApplication>
+
 #include "shell/window/WindowPrompts.h"
 
 namespace window {
 
 class DialogPrompts : public WindowPrompts {
+  Q_DECLARE_TR_FUNCTIONS(window::DialogPrompts)
+
  public:
   QString openFile(QWidget* parent, const FileQuestion& question) override;
   QString saveFile(QWidget* parent, const FileQuestion& question) override;

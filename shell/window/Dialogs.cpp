@@ -95,7 +95,9 @@ void PromptDialog::setButtons(std::initializer_list<Button> buttons, int escapeR
     auto* button = new QPushButton(entry.text);
     button->setObjectName(entry.objectName);
     button->setMinimumWidth(88);
-    button->setAutoDefault(entry.isDefault);
+    // Return answers with the button that has the focus (reached with
+    // Tab), else with the default one.
+    button->setAutoDefault(true);
     button->setDefault(entry.isDefault);
     if (entry.isDefault) button->setFocus();
     connect(button, &QPushButton::clicked, this, [this, result = entry.result] { done(result); });
@@ -109,18 +111,18 @@ void PromptDialog::setButtons(std::initializer_list<Button> buttons, int escapeR
 // --- CloseSavePrompt -----------------------------------------------------------
 
 CloseSavePrompt::CloseSavePrompt(QWidget* parent, const QString& documentName)
-    : PromptDialog(parent, QStringLiteral("Close"), QStringLiteral("folx-document")) {
+    : PromptDialog(parent, tr("Close"), QStringLiteral("folx-document")) {
   setObjectName(QStringLiteral("closeSavePrompt"));
   addText(documentName.isEmpty()
-              ? QStringLiteral("Save the changes to this document before closing?")
-              : QStringLiteral("Save the changes to %1 before closing?").arg(documentName),
+              ? tr("Save the changes to this document before closing?")
+              : tr("Save the changes to %1 before closing?").arg(documentName),
           QStringLiteral("questionText"), true);
-  addText(QStringLiteral("FOLX document is an excellent file format. It can be reopened and edited "
-                         "again in Quillmark. So you can reuse it."),
+  addText(tr("FOLX document is an excellent file format. It can be reopened and edited "
+             "again in Quillmark. So you can reuse it."),
           QStringLiteral("detailText"));
-  setButtons({{QStringLiteral("Save"), QStringLiteral("saveButton"), SaveResult, true},
-              {QStringLiteral("Don't Save"), QStringLiteral("dontSaveButton"), DontSaveResult},
-              {QStringLiteral("Cancel"), QStringLiteral("cancelButton"), CancelResult}},
+  setButtons({{tr("Save"), QStringLiteral("saveButton"), SaveResult, true},
+              {tr("Don't Save"), QStringLiteral("dontSaveButton"), DontSaveResult},
+              {tr("Cancel"), QStringLiteral("cancelButton"), CancelResult}},
              CancelResult);
 }
 
@@ -139,14 +141,14 @@ CloseSaveAnswer CloseSavePrompt::ask(QWidget* parent, const QString& documentNam
 // --- FolxReminder ---------------------------------------------------------------
 
 FolxReminder::FolxReminder(QWidget* parent)
-    : PromptDialog(parent, QStringLiteral("FOLX Document"), QStringLiteral("folx-document")) {
+    : PromptDialog(parent, tr("FOLX Document"), QStringLiteral("folx-document")) {
   setObjectName(QStringLiteral("folxReminder"));
-  addText(QStringLiteral("Your document will be saved as FOLX(.folx) format. FOLX(.folx) document is "
-                         "an excellent file format, it can be reopened and edited again in Quillmark."),
+  addText(tr("Your document will be saved as FOLX(.folx) format. FOLX(.folx) document is "
+             "an excellent file format, it can be reopened and edited again in Quillmark."),
           QStringLiteral("detailText"));
-  setButtons({{QStringLiteral("Don't remind"), QStringLiteral("dontRemindButton"), DontRemindResult},
-              {QStringLiteral("Cancel"), QStringLiteral("cancelButton"), CancelResult},
-              {QStringLiteral("I know"), QStringLiteral("iKnowButton"), IKnowResult, true}},
+  setButtons({{tr("Don't remind"), QStringLiteral("dontRemindButton"), DontRemindResult},
+              {tr("Cancel"), QStringLiteral("cancelButton"), CancelResult},
+              {tr("I know"), QStringLiteral("iKnowButton"), IKnowResult, true}},
              CancelResult);
 }
 
@@ -162,12 +164,12 @@ bool FolxReminder::ask(QWidget* parent, bool* dontRemindAgain) {
 // --- DeletePagePrompt -------------------------------------------------------------
 
 DeletePagePrompt::DeletePagePrompt(QWidget* parent, int pageNumber)
-    : PromptDialog(parent, QStringLiteral("Delete Page"), QStringLiteral("delete-page")) {
+    : PromptDialog(parent, tr("Delete Page"), QStringLiteral("delete-page")) {
   setObjectName(QStringLiteral("deletePagePrompt"));
-  addText(pageNumber > 0 ? QStringLiteral("Delete page %1?").arg(pageNumber) : QStringLiteral("Delete this page?"),
+  addText(pageNumber > 0 ? tr("Delete page %1?").arg(pageNumber) : tr("Delete this page?"),
           QStringLiteral("questionText"), true);
-  setButtons({{QStringLiteral("Cancel"), QStringLiteral("noButton"), NoResult},
-              {QStringLiteral("Delete"), QStringLiteral("yesButton"), YesResult, true}},
+  setButtons({{tr("Cancel"), QStringLiteral("noButton"), NoResult},
+              {tr("Delete"), QStringLiteral("yesButton"), YesResult, true}},
              NoResult);
 }
 
@@ -179,23 +181,23 @@ bool DeletePagePrompt::ask(QWidget* parent, int pageNumber) {
 // --- AboutDialog ----------------------------------------------------------------------
 
 AboutDialog::AboutDialog(QWidget* parent, const AboutInfo& info)
-    : PromptDialog(parent, QStringLiteral("About Quillmark"), QStringLiteral("quillmark")) {
+    : PromptDialog(parent, tr("About Quillmark"), QStringLiteral("quillmark")) {
   setObjectName(QStringLiteral("aboutDialog"));
   QLabel* name = addText(QStringLiteral("Quillmark"), QStringLiteral("productText"), true);
   QFont nameFont = name->font();
   nameFont.setPixelSize(16);
   name->setFont(nameFont);
-  addText(QStringLiteral("V ") + info.version, QStringLiteral("versionText"));
+  addText(tr("V ") + info.version, QStringLiteral("versionText"));
   addText(QStringLiteral("Vorlune Software Co., Ltd"), QStringLiteral("makerText"));
   for (const auto& [caption, address, isMail, objectName] :
-       {std::tuple{QStringLiteral("Home: "), info.home, false, QStringLiteral("homeText")},
-        std::tuple{QStringLiteral("Support: "), info.support, true, QStringLiteral("supportText")}}) {
+       {std::tuple{tr("Home: "), info.home, false, QStringLiteral("homeText")},
+        std::tuple{tr("Support: "), info.support, true, QStringLiteral("supportText")}}) {
     QLabel* line = addText(caption.toHtmlEscaped() + linkHtml(address, isMail), objectName);
     line->setTextFormat(Qt::RichText);
     line->setOpenExternalLinks(true);
     line->setTextInteractionFlags(Qt::TextBrowserInteraction);
   }
-  setButtons({{QStringLiteral("OK"), QStringLiteral("okButton"), OkResult, true}}, OkResult);
+  setButtons({{tr("OK"), QStringLiteral("okButton"), OkResult, true}}, OkResult);
 }
 
 void AboutDialog::show(QWidget* parent, const AboutInfo& info) {

@@ -82,7 +82,7 @@ document::PageItem* EditHistory::typingItem() const {
 void EditHistory::endTyping() {
   document::PageItem* item = typingItem();
   Typing session = std::exchange(typing_, {});
-  if (item) recordTextStep(*item, QStringLiteral("Typing"), std::move(session.before));
+  if (item) recordTextStep(*item, tr("Typing"), std::move(session.before));
   controller_.editRecorded();
   if (session.edited) refreshActions();
 }
@@ -125,13 +125,13 @@ void EditHistory::gestureEnds() {
     const document::Placement after = document::placementOf(*item);
     if (after == before) continue;
     const bool sized = after.frame.width() != before.frame.width() || after.frame.height() != before.frame.height();
-    steps.push_back(new document::PlacementStep(controller_, sized ? QStringLiteral("Resize") : QStringLiteral("Move"),
+    steps.push_back(new document::PlacementStep(controller_, sized ? tr("Resize") : tr("Move"),
                                                 id, before, after));
   }
   if (steps.empty()) return;
   prepare();
   QUndoStack& history = controller_.history();
-  if (steps.size() > 1) history.beginMacro(QStringLiteral("Move"));
+  if (steps.size() > 1) history.beginMacro(tr("Move"));
   for (document::EditStep* step : steps) record(step);
   if (steps.size() > 1) history.endMacro();
 }

@@ -281,7 +281,9 @@ void MainWindow::buildLayout() {
   column->addWidget(body, 1);
   screens_->addWidget(workArea_);
 
-  appMenu_ = new AppMenu(screens_);
+  appMenu_ = new AppMenu({actions_->open, actions_->save, actions_->saveAs, actions_->print, actions_->close,
+                          actions_->exit},
+                         screens_);
   appMenu_->setObjectName(QStringLiteral("appMenu"));
   screens_->addWidget(appMenu_);
   screens_->setCurrentWidget(workArea_);
@@ -324,6 +326,8 @@ void MainWindow::connectCommands() {
   connect(a.close, &QAction::triggered, this, &MainWindow::closeCommand);
   connect(a.exit, &QAction::triggered, this, &QWidget::close);
   connect(a.about, &QAction::triggered, this, &MainWindow::aboutCommand);
+  connect(a.bringForward, &QAction::triggered, contextMenus_, &ContextMenus::bringForward);
+  connect(a.sendBackward, &QAction::triggered, contextMenus_, &ContextMenus::sendBackward);
   connect(a.toPdf, &QAction::triggered, this, [this] { exportCommand(Export::Pdf); });
   connect(a.toWord, &QAction::triggered, this, [this] { exportCommand(Export::Word); });
   connect(a.toPowerPoint, &QAction::triggered, this, [this] { exportCommand(Export::PowerPoint); });
@@ -351,6 +355,9 @@ void MainWindow::connectCommands() {
 
   // The state the actions' enabled states follow.
   a.setStateSource([this] { return actionState(); });
+  // Every step done or undone (a stacking step moves what Bring Forward and
+  // Send Backward offer).
+  connect(&controller_->history(), &QUndoStack::indexChanged, this, &MainWindow::updateActions);
   connect(&controller_->history(), &QUndoStack::canUndoChanged, this, &MainWindow::updateActions);
   connect(&controller_->history(), &QUndoStack::canRedoChanged, this, &MainWindow::updateActions);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateActions);
@@ -360,10 +367,6 @@ void MainWindow::connectCommands() {
   });
   connect(controller_.get(), &document::DocumentController::modifiedChanged, this, &MainWindow::updateActions);
 
-  connect(appMenu_, &AppMenu::browseRequested, this, [this] {
-    hideAppMenu();
-    QMetaObject::invokeMethod(this, &MainWindow::openCommand, Qt::QueuedConnection);
-  });
   // The menu has already left out the open document's own entry.
   const auto recent = [this](const QString& path) {
     hideAppMenu();
@@ -371,23 +374,6 @@ void MainWindow::connectCommands() {
   };
   connect(appMenu_, &AppMenu::recentRequested, this, recent);
   connect(appMenu_, &AppMenu::recentMissing, this, recent);
-  connect(appMenu_, &AppMenu::saveRequested, this, [this] {
-    hideAppMenu();
-    saveCommand();
-  });
-  connect(appMenu_, &AppMenu::saveAsRequested, this, [this] {
-    hideAppMenu();
-    saveAsCommand();
-  });
-  connect(appMenu_, &AppMenu::printRequested, this, [this] {
-    hideAppMenu();
-    printCommand();
-  });
-  connect(appMenu_, &AppMenu::closeRequested, this, [this] {
-    hideAppMenu();
-    QMetaObject::invokeMethod(this, &MainWindow::closeCommand, Qt::QueuedConnection);
-  });
-  connect(appMenu_, &AppMenu::exitRequested, this, &QWidget::close);
   connect(appMenu_, &AppMenu::dismissed, this, &MainWindow::hideAppMenu);
 
 }
@@ -402,6 +388,9 @@ WindowActions::State MainWindow::actionState() const {
     state.objectRotates = view->isTextBlock() || view->isPicture();
   }
   state.objectSelected = clipboard_->hasSelectedObject();
+  const ContextMenus::StackRoom room = contextMenus_->stackRoom();
+  state.canBringForward = room.forward;
+  state.canSendBackward = room.backward;
   state.formatsEnabled = formatting_->formatsEnabled();
   state.canGrowFont = formatting_->canGrowFont();
   state.canShrinkFont = formatting_->canShrinkFont();
@@ -422,7 +411,7 @@ void MainWindow::followController() {
   using document::DocumentController;
   using document::ExportKind;
   const DocumentController* c = controller_.get();
-  connect(c, &DocumentController::openStarted, this, [this] { progress_->begin(QStringLiteral("Analysing")); });
+  connect(c, &DocumentController::openStarted, this, [this] { progress_->begin(tr("Analysing")); });
   connect(c, &DocumentController::openProgress, this, [this](int page, int pages) { progress_->step(page, pages); });
   connect(c, &DocumentController::opened, this, [this] {
     if (!opening_) return;
@@ -435,7 +424,7 @@ void MainWindow::followController() {
 
   connect(c, &DocumentController::exportStarted, this, [this](ExportKind kind) {
     exportStage_ = kind;
-    progress_->begin(kind == ExportKind::Print ? QStringLiteral("Printing") : QStringLiteral("Building"));
+    progress_->begin(kind == ExportKind::Print ? tr("Printing") : tr("Building"));
     setInputEnabled(false);
   });
   // An Office export's PDF is the first half of its bar.
@@ -447,7 +436,7 @@ void MainWindow::followController() {
   });
   connect(c, &DocumentController::conversionStep, this, [this] { progress_->bump(); });
   connect(c, &DocumentController::conversionProgress, this, [this](int done, int total) {
-    progress_->secondHalfStep(done, total, QStringLiteral("Converting"));
+    progress_->secondHalfStep(done, total, tr("Converting"));
   });
   connect(c, &DocumentController::exportFinished, this, &MainWindow::finishExport);
 }
@@ -516,7 +505,7 @@ void MainWindow::beginOpen(const QString& path) {
   using document::DocumentController;
   trial_ = new DocumentController(this);
   trial_->setOpenStage(DocumentController::OpenStage::PageDocuments);
-  connect(trial_, &DocumentController::openStarted, this, [this] { progress_->begin(QStringLiteral("Analysing")); });
+  connect(trial_, &DocumentController::openStarted, this, [this] { progress_->begin(tr("Analysing")); });
   connect(trial_, &DocumentController::openProgress, this, [this](int page, int pages) { progress_->step(page, pages); });
   connect(trial_, &DocumentController::opened, this, [this, absolute] {
     endTrial();
@@ -563,7 +552,7 @@ void MainWindow::documentBuilt(Built variant) {
   opening_ = false;
   const document::PageList& pages = controller_->pageList();
   if (pages.count() == 0) {
-    openFailed(QStringLiteral("it has no pages"));
+    openFailed(tr("it has no pages"));
     return;
   }
   setInputEnabled(true);
@@ -600,14 +589,18 @@ void MainWindow::documentBuilt(Built variant) {
 
 namespace {
 
-// The controller's failures already read "Cannot open <path>: <reason>.";
-// the window's message names the file alone, so only the reason is kept.
+// The controller's failures already read "Cannot open <path>: <reason>."
+// (in the user's language); the window's message names the file alone, so
+// only the reason is kept.
 QString reasonOnly(const QString& text, const QString& path) {
-  const QString prefix = QStringLiteral("Cannot open %1: ").arg(path);
-  if (!text.startsWith(prefix)) return text;
-  QString reason = text.mid(prefix.size());
-  if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-  return reason;
+  const QString pattern = QCoreApplication::translate("DocumentController", "Cannot open %1: %2.");
+  const qsizetype reasonAt = pattern.indexOf(QStringLiteral("%2"));
+  if (reasonAt < 0) return text;
+  const QString prefix = pattern.left(reasonAt).arg(path);
+  const QString suffix = pattern.mid(reasonAt + 2);
+  if (text.size() < prefix.size() + suffix.size() || !text.startsWith(prefix) || !text.endsWith(suffix))
+    return text;
+  return text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
 }
 
 }  // namespace
@@ -629,12 +622,12 @@ void MainWindow::openFailed(const QString& failure) {
 void MainWindow::reportOpenFailure(const QString& path, const QString& failure) {
   const QString reason = reasonOnly(failure, path);
   if (options_.quitAfterFirstPage) {
-    QTextStream(stderr) << "Cannot open " << path << ": " << reason << "." << Qt::endl;
+    QTextStream(stderr) << tr("Cannot open %1: %2.").arg(path, reason) << Qt::endl;
     QApplication::exit(1);
     return;
   }
-  prompts_->warn(this, QStringLiteral("Open file"),
-                 QStringLiteral("Cannot open %1: %2.").arg(QFileInfo(path).fileName(), reason));
+  prompts_->warn(this, tr("Open file"),
+                 tr("Cannot open %1: %2.").arg(QFileInfo(path).fileName(), reason));
 }
 
 bool MainWindow::editMode() const { return objects_->editMode(); }

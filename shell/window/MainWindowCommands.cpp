@@ -48,8 +48,8 @@ void MainWindow::openCommand() {
   if (busy()) return;
   hideAppMenu();
   // The dialog first, so that cancelling it leaves the open document as it is.
-  const FileQuestion question{QStringLiteral("Open file"), dialogFolder(), {},
-                              {QStringLiteral("Microsoft Publisher / FOLX files (*.pub *.folx)")}};
+  const FileQuestion question{tr("Open file"), dialogFolder(), {},
+                              {tr("Microsoft Publisher / FOLX files (*.pub *.folx)")}};
   const QString path = prompts_->openFile(this, question);
   if (path.isEmpty()) return;
   rememberFolder(path);
@@ -117,9 +117,9 @@ void MainWindow::saveAsCommand() {
 
 MainWindow::SaveResult MainWindow::saveStep(bool ask) {
   if (!ask && !saveTarget_.isEmpty()) return writePackage(saveTarget_);
-  const FileQuestion question{QStringLiteral("Save file"), dialogFolder(),
+  const FileQuestion question{tr("Save file"), dialogFolder(),
                               document::documentBaseName(documentPath_),
-                              {QStringLiteral("FOLX Document(*.folx)")}};
+                              {tr("FOLX Document(*.folx)")}};
   QString path = prompts_->saveFile(this, question);
   if (path.isEmpty()) return SaveResult::Cancelled;
   rememberFolder(path);
@@ -132,7 +132,7 @@ MainWindow::SaveResult MainWindow::writePackage(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   const platform::Result saved = controller_->saveDocument(absolute);
   if (!saved) {
-    prompts_->warn(this, QStringLiteral("Save file"), saved.text());
+    prompts_->warn(this, tr("Save file"), saved.text());
     return SaveResult::Failed;
   }
   // The package is the document's file from now on.
@@ -142,7 +142,7 @@ MainWindow::SaveResult MainWindow::writePackage(const QString& path) {
   settings_->addRecent(documentPath_);
   rebuildRecentList();
   updateTitle();
-  showStatusMessage(QStringLiteral("Saved %1").arg(QFileInfo(absolute).fileName()));
+  showStatusMessage(tr("Saved %1").arg(QFileInfo(absolute).fileName()));
   return SaveResult::Saved;
 }
 
@@ -200,7 +200,7 @@ void MainWindow::printCommand() {
   export_ = ExportJob{Export::Image, true, {}, output, count};
   if (!controller_->exportPageImages(output, first, count, document::PageImageMode::Print)) {
     export_.reset();
-    prompts_->warn(this, QStringLiteral("Print"), QStringLiteral("The pages could not be prepared for printing."));
+    prompts_->warn(this, tr("Print"), tr("The pages could not be prepared for printing."));
     emit exportEnded(false);
     return;
   }
@@ -210,28 +210,28 @@ void MainWindow::printCommand() {
 void MainWindow::exportCommand(Export kind) {
   if (!documentOpen_ || busy()) return;
   history_->prepare();  // typing under way flows through its story first
-  FileQuestion question{QStringLiteral("Save file"), dialogFolder(),
+  FileQuestion question{tr("Save file"), dialogFolder(),
                         document::documentBaseName(documentPath_), {}};
   QString suffix;
   switch (kind) {
     case Export::Pdf:
-      question.filters = {QStringLiteral("Adobe PDF Document(*.pdf)")};
+      question.filters = {tr("Adobe PDF Document(*.pdf)")};
       suffix = QStringLiteral("pdf");
       break;
     case Export::Word:
-      question.filters = {QStringLiteral("Microsoft Word Document(*.docx)")};
+      question.filters = {tr("Microsoft Word Document(*.docx)")};
       suffix = QStringLiteral("docx");
       break;
     case Export::PowerPoint:
-      question.filters = {QStringLiteral("Microsoft PowerPoint Document(*.pptx)")};
+      question.filters = {tr("Microsoft PowerPoint Document(*.pptx)")};
       suffix = QStringLiteral("pptx");
       break;
     case Export::Image:
-      question.filters = {QStringLiteral("Portable Network Graphic (*.png)"),
-                          QStringLiteral("Joint Photographic Experts Group (*.jpg)"),
-                          QStringLiteral("Graphics Interchange Format (*.gif)"),
-                          QStringLiteral("Tagged Image File Format (*.tiff)"),
-                          QStringLiteral("Window Bitmap (*.bmp)")};
+      question.filters = {tr("Portable Network Graphic (*.png)"),
+                          tr("Joint Photographic Experts Group (*.jpg)"),
+                          tr("Graphics Interchange Format (*.gif)"),
+                          tr("Tagged Image File Format (*.tiff)"),
+                          tr("Window Bitmap (*.bmp)")};
       suffix = QStringLiteral("png");
       break;
   }
@@ -264,8 +264,8 @@ void MainWindow::exportCommand(Export kind) {
       break;
   }
   if (!started) {
-    prompts_->warn(this, QStringLiteral("Save file"),
-                   QStringLiteral("Cannot write %1: the export could not start.").arg(target));
+    prompts_->warn(this, tr("Save file"),
+                   tr("Cannot write %1: the export could not start.").arg(target));
     emit exportEnded(false);
     return;
   }
@@ -317,13 +317,13 @@ void MainWindow::finishExport(const platform::Result& result) {
     platform::removeFolder(QFileInfo(job.output).absolutePath() + QLatin1Char('/'));
 
   if (!written) {
-    const QString text = job.print ? QStringLiteral("Printing failed: %1.").arg(why)
-                                   : QStringLiteral("Cannot write %1: %2.").arg(job.target, why);
-    prompts_->warn(this, job.print ? QStringLiteral("Print") : QStringLiteral("Save file"), text);
+    const QString text = job.print ? tr("Printing failed: %1.").arg(why)
+                                   : tr("Cannot write %1: %2.").arg(job.target, why);
+    prompts_->warn(this, job.print ? tr("Print") : tr("Save file"), text);
   } else if (!job.print) {
     // Showing the folder is the user's choice, offered with the message.
-    if (prompts_->written(this, QStringLiteral("Save file"),
-                          QStringLiteral("%1 was written.").arg(QFileInfo(shown).fileName())))
+    if (prompts_->written(this, tr("Save file"),
+                          tr("%1 was written.").arg(QFileInfo(shown).fileName())))
       platform::showInFileManager(shown);
   }
   emit exportEnded(written);

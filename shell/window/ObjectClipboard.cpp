@@ -107,7 +107,7 @@ void ObjectClipboard::cut() {
   if (!made) return;
   putOnClipboard(*made, *view);
   parts_.history.prepare();
-  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Cut"),
+  parts_.history.record(new document::ObjectStep(parts_.controller, tr("Cut"),
                                                  document::ObjectStep::Change::Remove, view->id()));
 }
 
@@ -122,7 +122,7 @@ void ObjectClipboard::paste() {
     pasteCopy(*copy);
     return;
   }
-  const QString step = QStringLiteral("Paste");
+  const QString step = tr("Paste");
   if (data->hasImage()) {
     if (parts_.objects.addPicture(qvariant_cast<QImage>(data->imageData()), step)) return;
   }
@@ -147,7 +147,7 @@ void ObjectClipboard::pasteCopy(const document::ObjectCopy& copy) {
   const document::PageItem* item = controller.addItem(std::move(made));
   views::PageObjectView* pasted = item ? parts_.shown.reveal(item->id()) : nullptr;
   if (!pasted) return;
-  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Paste"),
+  parts_.history.record(new document::ObjectStep(parts_.controller, tr("Paste"),
                                                  document::ObjectStep::Change::Add, pasted->id()));
   parts_.objects.showChanged(pasted);
 }

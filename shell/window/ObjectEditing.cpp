@@ -18,6 +18,7 @@
 #include "views/TextBlockView.h"
 #include "platform/richtext/PastedText.h"
 
+#include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QMimeData>
@@ -42,15 +43,15 @@ QStringList pictureFileFilters() {
     const char* name;
     QStringList extensions;
   } kinds[] = {
-      {"Joint Photographic Experts Group", {"jpg", "jpeg", "jpe"}},
-      {"Portable Network Graphic", {"png"}},
-      {"Graphics Interchange Format", {"gif"}},
-      {"Tagged Image File Format", {"tiff", "tif"}},
-      {"Bitmaps", {"bmp"}},
-      {"Truevision Targa", {"tga"}},
-      {"Icons", {"ico"}},
-      {"Enhanced Metafiles", {"emf"}},
-      {"Metafiles", {"wmf"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Joint Photographic Experts Group"), {"jpg", "jpeg", "jpe"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Portable Network Graphic"), {"png"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Graphics Interchange Format"), {"gif"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Tagged Image File Format"), {"tiff", "tif"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Bitmaps"), {"bmp"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Truevision Targa"), {"tga"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Icons"), {"ico"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Enhanced Metafiles"), {"emf"}},
+      {QT_TRANSLATE_NOOP("window::ObjectEditing", "Metafiles"), {"wmf"}},
   };
   const auto patterns = [](const QStringList& extensions) {
     QStringList list;
@@ -63,9 +64,10 @@ QStringList pictureFileFilters() {
   for (const auto& kind : kinds) {
     const QStringList own = patterns(kind.extensions);
     all << own;
-    filters << QStringLiteral("%1 (%2)").arg(QLatin1String(kind.name), own.join(QLatin1Char(' ')));
+    filters << QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("window::ObjectEditing", kind.name),
+                                              own.join(QLatin1Char(' ')));
   }
-  filters.prepend(QStringLiteral("All (%1)").arg(all.join(QLatin1Char(' '))));
+  filters.prepend(QCoreApplication::translate("window::ObjectEditing", "All (%1)").arg(all.join(QLatin1Char(' '))));
   return filters;
 }
 
@@ -195,7 +197,7 @@ void ObjectEditing::addText() {
   parts_.selectionFrame.showHandles(true);
   parts_.selection.setCurrent(block);
   commandsChanged();
-  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Text"),
+  parts_.history.record(new document::ObjectStep(parts_.controller, tr("Add Text"),
                                                  document::ObjectStep::Change::Add, block->id()));
   // The new block takes what is typed next.
   parts_.pageView.setFocus(Qt::OtherFocusReason);
@@ -204,7 +206,7 @@ void ObjectEditing::addText() {
 
 void ObjectEditing::addImage() {
   if (!editMode_) return;
-  const FileQuestion question{QStringLiteral("Open file"),
+  const FileQuestion question{tr("Open file"),
                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), {},
                               pictureFileFilters()};
   const QString path = parts_.prompts.openFile(&parts_.window, question);
@@ -218,8 +220,8 @@ void ObjectEditing::addImage() {
   if (item) placeAdded(*item, spot);
   views::PageObjectView* picture = item ? parts_.shown.reveal(item->id()) : nullptr;
   if (!picture) {
-    parts_.prompts.warn(&parts_.window, QStringLiteral("Add Image"),
-                        QStringLiteral("Cannot read a picture from %1.").arg(path));
+    parts_.prompts.warn(&parts_.window, tr("Add Image"),
+                        tr("Cannot read a picture from %1.").arg(path));
     return;
   }
   views::setSelected(picture, true);
@@ -228,7 +230,7 @@ void ObjectEditing::addImage() {
   parts_.shown.refreshTextBlocks();
   parts_.selection.setCurrent(picture);
   commandsChanged();
-  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Add Image"),
+  parts_.history.record(new document::ObjectStep(parts_.controller, tr("Add Image"),
                                                  document::ObjectStep::Change::Add, picture->id()));
 }
 
@@ -283,7 +285,7 @@ void ObjectEditing::rotate() {
   view->rotate(kRotations[rotationStep_]);
   parts_.selectionFrame.layout();
   if (view->isTextBlock()) placeTip(*view, true);
-  parts_.history.record(new document::PlacementStep(parts_.controller, QStringLiteral("Rotate"), view->id(), before,
+  parts_.history.record(new document::PlacementStep(parts_.controller, tr("Rotate"), view->id(), before,
                                                     document::placementOf(view->item())));
 }
 
@@ -292,7 +294,7 @@ void ObjectEditing::remove() {
   if (!view) return;
   parts_.history.prepare();
   // The step takes the view off its page and keeps it for an undo.
-  parts_.history.record(new document::ObjectStep(parts_.controller, QStringLiteral("Remove"),
+  parts_.history.record(new document::ObjectStep(parts_.controller, tr("Remove"),
                                                  document::ObjectStep::Change::Remove, view->id()));
 }
 
@@ -367,7 +369,7 @@ void ObjectEditing::moveCurrentBy(int dx, int dy, bool continues) {
   f.top += dy;
   f.bottom += dy;
   view->setFrame(f, nullptr);
-  parts_.history.record(new document::PlacementStep(parts_.controller, QStringLiteral("Move"), view->id(), before,
+  parts_.history.record(new document::PlacementStep(parts_.controller, tr("Move"), view->id(), before,
                                                     document::placementOf(view->item()), continues));
 }
 

@@ -8,8 +8,8 @@ namespace window {
 
 ProgressReport::ProgressReport(QWidget* window) : dialog_(new QProgressDialog(window)) {
   dialog_->setObjectName(QStringLiteral("progressDialog"));
-  dialog_->setWindowTitle(QStringLiteral("Process"));
-  dialog_->setLabelText(QStringLiteral("Name of process:"));
+  dialog_->setWindowTitle(tr("Process"));
+  dialog_->setLabelText(tr("Name of process:"));
   dialog_->setCancelButton(nullptr);
   dialog_->setRange(kMinimum, kMaximum);
   dialog_->setWindowModality(Qt::WindowModal);
@@ -31,7 +31,7 @@ int ProgressReport::share(int done, int total, int span) {
 
 void ProgressReport::begin(const QString& caption) {
   dialog_->setWindowTitle(caption);
-  dialog_->setLabelText(QStringLiteral("Please wait ..."));
+  dialog_->setLabelText(tr("Please wait ..."));
   dialog_->show();
   setValue(kMinimum);
 }

@@ -3,6 +3,8 @@
 // maximum closes it, so a step never lands there on its own.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 class QProgressDialog;
@@ -11,6 +13,8 @@ class QWidget;
 namespace window {
 
 class ProgressReport {
+  Q_DECLARE_TR_FUNCTIONS(window::ProgressReport)
+
  public:
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 100;

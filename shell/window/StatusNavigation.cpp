@@ -63,8 +63,8 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
 
   // The row is placed by hand on the bar, not by the bar's layout: it is
   // centred in the whole bar, whatever the status panel takes.
-  firstButton = navigationButton(bar, "firstPageButton", QStringLiteral("First page"), "first-page");
-  previousButton = navigationButton(bar, "previousPageButton", QStringLiteral("Previous page"), "previous-page");
+  firstButton = navigationButton(bar, "firstPageButton", tr("First page"), "first-page");
+  previousButton = navigationButton(bar, "previousPageButton", tr("Previous page"), "previous-page");
   pageNumberField = new PageNumberField(bar);
   pageNumberField->setObjectName(QStringLiteral("pageNumberField"));
   pageNumberField->setRange(1, 1);
@@ -75,21 +75,21 @@ StatusNavigation::StatusNavigation(QStatusBar* bar) : QObject(bar), bar_(bar) {
   pageNumberField->setFixedWidth(44);
   pageCountLabel = new QLabel(QStringLiteral("/ 1"), bar);
   pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
-  nextButton = navigationButton(bar, "nextPageButton", QStringLiteral("Next page"), "next-page");
-  lastButton = navigationButton(bar, "lastPageButton", QStringLiteral("Last page"), "last-page");
+  nextButton = navigationButton(bar, "nextPageButton", tr("Next page"), "next-page");
+  lastButton = navigationButton(bar, "lastPageButton", tr("Last page"), "last-page");
   pageCountLabel->setFixedWidth(40);
   for (QToolButton* b : {firstButton, previousButton, nextButton, lastButton}) b->setFixedSize(22, 22);
   pageNumberField->setFixedHeight(22);
   pageCountLabel->setFixedHeight(22);
   zoomLabel = new QLabel(bar);
   zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
-  zoomLabel->setToolTip(QStringLiteral("Zoom (Ctrl + wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
+  zoomLabel->setToolTip(tr("Zoom (Ctrl + wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
   zoomLabel->setMinimumWidth(44);
   zoomLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   fitWidthButton = new QToolButton(bar);
   fitWidthButton->setObjectName(QStringLiteral("fitWidthButton"));
-  fitWidthButton->setText(QStringLiteral("Fit width"));
-  fitWidthButton->setToolTip(QStringLiteral("Scale the page to the width of the page area"));
+  fitWidthButton->setText(tr("Fit width"));
+  fitWidthButton->setToolTip(tr("Scale the page to the width of the page area"));
   fitWidthButton->setAutoRaise(true);
   fitWidthButton->setFocusPolicy(Qt::NoFocus);
   bar->addPermanentWidget(zoomLabel);
@@ -160,9 +160,9 @@ void StatusNavigation::refuseEntry(const QString& entry, int shown, int count) {
   // A style sheet of its own, since the window's look is one too.
   pageNumberField->setStyleSheet(QStringLiteral("QSpinBox { background: #f4c7c3; color: #9c0006; }"));
   refusal_->start();
-  const QString why = count == 1 ? QStringLiteral("There is no page %1; the document has 1 page.").arg(entry)
-                                 : QStringLiteral("There is no page %1; the document has %2 pages.").arg(entry).arg(count);
-  bar_->showMessage(entry.isEmpty() ? QStringLiteral("Type a page number from 1 to %1.").arg(count) : why,
+  const QString why = count == 1 ? tr("There is no page %1; the document has 1 page.").arg(entry)
+                                 : tr("There is no page %1; the document has %2 pages.").arg(entry).arg(count);
+  bar_->showMessage(entry.isEmpty() ? tr("Type a page number from 1 to %1.").arg(count) : why,
                     kRefusalMessageMs);
   showPage(shown, count);
   pageNumberField->selectAll();

@@ -151,8 +151,8 @@ void TextFormatting::editModeEntered() {
 }
 
 void TextFormatting::toggleStyle(Style style) {
-  static const QString names[] = {{}, QStringLiteral("Bold"), QStringLiteral("Italic"), {},
-                                  QStringLiteral("Underline")};
+  static const QString names[] = {{}, tr("Bold"), tr("Italic"), {},
+                                  tr("Underline")};
   applyToSelection(names[style], [style](richtext::RichTextEdit& edit) {
     // The new style comes from the font read from the selection.
     QTextCharFormat font = edit.charFormat(true);
@@ -167,7 +167,7 @@ void TextFormatting::toggleStyle(Style style) {
 }
 
 void TextFormatting::align(Qt::Alignment alignment) {
-  applyToSelection(QStringLiteral("Alignment"),
+  applyToSelection(tr("Alignment"),
                    [alignment](richtext::RichTextEdit& edit) { edit.setAlignment(alignment); });
   if (richtext::RichTextEdit* edit = currentEdit()) showFormats(*edit);
 }
@@ -175,7 +175,7 @@ void TextFormatting::align(Qt::Alignment alignment) {
 void TextFormatting::setColor(const QColor& color) {
   color_ = color;
   showColor();
-  applyToSelection(QStringLiteral("Font Color"), [&color](richtext::RichTextEdit& edit) {
+  applyToSelection(tr("Font Color"), [&color](richtext::RichTextEdit& edit) {
     edit.setTextColor(color, true);
   });
 }
@@ -224,7 +224,7 @@ void TextFormatting::fontNameChosen(const QString& family) {
   if (!documentOpen_ || updatingControls_ || family.isEmpty()) return;
   applyingFont_ = true;
   if (richtext::RichTextEdit* edit = currentEdit()) {
-    applyToSelection(QStringLiteral("Font"), [&family](richtext::RichTextEdit& e) {
+    applyToSelection(tr("Font"), [&family](richtext::RichTextEdit& e) {
       QTextCharFormat font = e.charFormat(true);
       font.setFontFamilies(QStringList{family});
       e.setCharFormat(font, true);
@@ -252,7 +252,7 @@ void TextFormatting::sizeTextChanged() {
   QTextCharFormat font = edit->charFormat(true);
   if (richtext::pointsOf(font) == *size) return;
   font.setFontPointSize(*size);
-  applyToSelection(QStringLiteral("Font Size"), [&font](richtext::RichTextEdit& e) { e.setCharFormat(font, true); });
+  applyToSelection(tr("Font Size"), [&font](richtext::RichTextEdit& e) { e.setCharFormat(font, true); });
 }
 
 void TextFormatting::growFont() {

@@ -62,6 +62,10 @@ WindowActions::WindowActions(QWidget& window) : QObject(&window) {
   addImage = make("addImageAction", tr("Add Image"), tr("Insert picture to the document"), "add-image");
   rotate = make("rotateAction", tr("Rotate"), tr("Click here to rotate object"), "rotate");
   remove = make("removeAction", tr("Remove"), tr("Remove the selected object"), "remove");
+  bringForward = make("bringForwardAction", tr("Bring Forward"), tr("Bring the selected object one step forward"),
+                      nullptr);
+  sendBackward = make("sendBackwardAction", tr("Send Backward"), tr("Send the selected object one step backward"),
+                      nullptr);
   bold = make("boldAction", tr("Bold"), tr("Make the selected text bold"), "bold", keys({}, QKeySequence::Bold));
   italic = make("italicAction", tr("Italic"), tr("Italicize the selected text"), "italic",
                 keys({}, QKeySequence::Italic));
@@ -105,7 +109,7 @@ WindowActions::WindowActions(QWidget& window) : QObject(&window) {
 QList<QAction*> WindowActions::all() const {
   return {open,     save,        saveAs,     print,      close,       exit,       about,      ribbonFocus,
           undo,     redo,        cut,        copy,       paste,       deleteObject, viewMode, editMode,
-          addText,  addImage,    rotate,     remove,     bold,        italic,     underline,  alignLeft,
+          addText,  addImage,    rotate,     remove,     bringForward, sendBackward, bold,        italic,     underline,  alignLeft,
           alignCenter, alignRight, growFont, shrinkFont, insertPage,  deletePage, pageDown,   pageUp,
           thumbnails, toPdf,     toWord,     toPowerPoint, toImage,   zoomIn,     zoomOut,    actualSize,
           firstPage, previousPage, nextPage, lastPage};
@@ -131,6 +135,8 @@ void WindowActions::update(const State& s) {
   remove->setEnabled(edit && s.objectCurrent);
   deleteObject->setEnabled(edit && s.objectCurrent);
   rotate->setEnabled(edit && s.objectCurrent && s.objectRotates);
+  bringForward->setEnabled(edit && s.canBringForward);
+  sendBackward->setEnabled(edit && s.canSendBackward);
   for (QAction* a : {bold, italic, underline, alignLeft, alignCenter, alignRight})
     a->setEnabled(doc && s.formatsEnabled);
   growFont->setEnabled(doc && s.formatsEnabled && s.canGrowFont);

@@ -31,6 +31,8 @@ class WindowActions : public QObject {
     bool objectCurrent = false;  // the selection has a current object
     bool objectRotates = false;  // ... that is a text block or a picture
     bool objectSelected = false;  // a selected object the clipboard may take (not being edited)
+    bool canBringForward = false;  // the selected object has one above it on its page
+    bool canSendBackward = false;  // ... one below it
     bool formatsEnabled = false;  // a text block's text is being edited
     bool canGrowFont = false;
     bool canShrinkFont = false;
@@ -68,6 +70,8 @@ class WindowActions : public QObject {
   QAction* addImage = nullptr;
   QAction* rotate = nullptr;
   QAction* remove = nullptr;
+  QAction* bringForward = nullptr;  // the object menu's stacking steps
+  QAction* sendBackward = nullptr;
   QAction* bold = nullptr;
   QAction* italic = nullptr;
   QAction* underline = nullptr;

@@ -114,6 +114,9 @@ TEST_F(WindowActionsTest, EveryActionIsEnabledByTheStateOfTheWindow) {
       {"addImageAction", false, true, true, true, false},
       {"rotateAction", false, false, true, true, false},
       {"removeAction", false, false, true, true, false},
+      // The added block is on top of its page's other objects.
+      {"bringForwardAction", false, false, false, false, false},
+      {"sendBackwardAction", false, false, true, true, false},
       // The formats act on a text being edited.
       {"boldAction", false, false, false, true, false},
       {"italicAction", false, false, false, true, false},

@@ -1,5 +1,7 @@
 #include "shell/window/AppMenu.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -36,8 +38,10 @@ class AppMenuTest : public ::testing::Test {
     QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, rect.center());
   }
 
+  // Stand-ins for the window's actions.
+  QAction open_{"Open"}, save_{"Save"}, saveAs_{"Save As..."}, print_{"Print"}, close_{"Close"}, exit_{"Exit"};
   QTemporaryDir dir_;
-  window::AppMenu menu_;
+  window::AppMenu menu_{{&open_, &save_, &saveAs_, &print_, &close_, &exit_}};
 };
 
 TEST_F(AppMenuTest, ItemsByDocumentState) {
@@ -120,20 +124,51 @@ TEST_F(AppMenuTest, ReturnOnAnEntryActsAsAClick) {
   EXPECT_EQ(requested.first().first().toString(), other);
 }
 
-TEST_F(AppMenuTest, ButtonsAndEscapeReportTheChoice) {
+TEST_F(AppMenuTest, ItemsRunTheWindowsActions) {
   menu_.setDocumentOpen(true);
-  const std::pair<const char*, const char*> cases[] = {
-      {"browseButton", SIGNAL(browseRequested())}, {"saveItem", SIGNAL(saveRequested())},
-      {"saveAsItem", SIGNAL(saveAsRequested())},
-      {"printItem", SIGNAL(printRequested())},     {"closeItem", SIGNAL(closeRequested())},
-      {"exitItem", SIGNAL(exitRequested())},       {"backButton", SIGNAL(dismissed())},
+  const struct {
+    const char* button;
+    QAction* action;
+    const char* caption;  // the action's, without its ellipsis; Browse keeps its own
+    bool leaves;
+    bool later;  // the action runs once the click is over
+  } cases[] = {
+      {"browseButton", &open_, "Browse", true, true}, {"saveItem", &save_, "Save", true, false},
+      {"saveAsItem", &saveAs_, "Save As", true, false}, {"printItem", &print_, "Print", true, false},
+      {"closeItem", &close_, "Close", true, true},     {"exitItem", &exit_, "Exit", false, false},
   };
-  for (const auto& [name, signal] : cases) {
-    QSignalSpy spy(&menu_, signal);
-    auto* button = menu_.findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = menu_.findChild<QAbstractButton*>(c.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), c.caption);
+    QSignalSpy ran(c.action, &QAction::triggered);
+    QSignalSpy left(&menu_, &window::AppMenu::dismissed);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(spy.size(), 1) << name;
+    EXPECT_EQ(left.size(), c.leaves ? 1 : 0);
+    EXPECT_EQ(ran.size(), c.later ? 0 : 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 1);
+
+    // The item follows its action's enabled state (off while busy).
+    c.action->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 1);
+    c.action->setEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+  }
+  // A caption that changes (another language) is the item's too.
+  save_.setText("Speichern");
+  EXPECT_EQ(menu_.findChild<QAbstractButton*>("saveItem")->text(), "Speichern");
+}
+
+TEST_F(AppMenuTest, BackAndEscapeLeaveTheMenu) {
+  {
+    QSignalSpy dismissed(&menu_, &window::AppMenu::dismissed);
+    QTest::mouseClick(menu_.findChild<QAbstractButton*>("backButton"), Qt::LeftButton);
+    EXPECT_EQ(dismissed.size(), 1);
   }
   for (QWidget* target : {static_cast<QWidget*>(&menu_), static_cast<QWidget*>(list())}) {
     QSignalSpy dismissed(&menu_, &window::AppMenu::dismissed);

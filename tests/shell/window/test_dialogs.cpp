@@ -2,6 +2,7 @@
 
 #include "ModalAnswer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,50 @@ TEST(Dialogs, DeletePagePromptAnswers) {
     whenModal(give(answer));
     EXPECT_EQ(window::DeletePagePrompt::ask(nullptr), expected) << nameOf(answer);
   }
+}
+
+// Without a mouse: Tab moves along the buttons from the default one, and
+// Return or Space answers with the button that has the focus (not with the
+// default one).
+TEST(Dialogs, TheKeyboardReachesEveryButton) {
+  struct Case {
+    int tabs;
+    Qt::Key key;
+    const char* focused;  // the button Tab has reached
+    window::CloseSaveAnswer expected;
+  };
+  const Case cases[] = {
+      {0, Qt::Key_Return, "saveButton", window::CloseSaveAnswer::Save},
+      {1, Qt::Key_Return, "dontSaveButton", window::CloseSaveAnswer::DontSave},
+      {1, Qt::Key_Space, "dontSaveButton", window::CloseSaveAnswer::DontSave},
+      {2, Qt::Key_Return, "cancelButton", window::CloseSaveAnswer::Cancel},
+      {3, Qt::Key_Space, "saveButton", window::CloseSaveAnswer::Save},  // round again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tabs << " tabs, then " << (c.key == Qt::Key_Space ? "Space" : "Return"));
+    QString focused;
+    whenModal([&](QDialog* dialog) {
+      for (int i = 0; i < c.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      focused = focus ? focus->objectName() : QString();
+      QTest::keyClick(focus ? focus : dialog, c.key);
+    });
+    EXPECT_EQ(window::CloseSavePrompt::ask(nullptr, QStringLiteral("Flyer.pub")), c.expected);
+    EXPECT_EQ(focused, c.focused);
+  }
+  // The reminder's default is its last button; the page prompt's too.
+  bool dontRemind = false;
+  whenModal([](QDialog*) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // round to Don't remind
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(window::FolxReminder::ask(nullptr, &dontRemind));
+  EXPECT_TRUE(dontRemind);
+  whenModal([](QDialog*) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // back to Cancel
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_FALSE(window::DeletePagePrompt::ask(nullptr, 2));
 }
 
 TEST(Dialogs, CaptionsButtonsAndFixedSize) {
