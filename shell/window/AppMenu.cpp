@@ -139,7 +139,9 @@ QWidget* AppMenu::buildColumn(const Commands& commands) {
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("appMenuColumn"));
   column->setAttribute(Qt::WA_StyledBackground);
-  column->setFixedWidth(168);
+  // As wide as its longest caption needs (in some languages more than 168).
+  column->setMinimumWidth(168);
+  column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
   auto* back = new QToolButton;
   back->setObjectName(QStringLiteral("backButton"));

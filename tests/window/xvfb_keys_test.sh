@@ -6,7 +6,9 @@
 #   Enter runs it: the title gets its change mark and the page shows the
 #   new block, and typing goes into it;
 #   Escape gives the focus back to the page; Alt pressed and released alone
-#   takes it to the tabs again, Right shows the PAGE tab's buttons.
+#   takes it to the tabs again, Right shows the PAGE tab's buttons;
+#   a question is answered with Tab and Enter: Cancel keeps the page,
+#   Delete deletes it, and the save dialog takes a typed name.
 # Usage: xvfb_keys_test.sh BIN_DIR FILE OUT_DIR. Exit 77: skipped.
 set -uo pipefail
 
@@ -53,7 +55,44 @@ sleep 0.5
 import -window root "$out/page-tab.png"
 [ "$(below_tabs "$out/escaped.png")" != "$(below_tabs "$out/page-tab.png")" ] ||
   fail "Alt alone and Right did not show the PAGE tab"
-xdotool key Escape
+# 3. A question without a mouse. Down into the PAGE tab's buttons, Enter on
+# Insert twice (three pages), Right to Delete and Enter: "Delete page 3?"
+# comes with the focus on Delete; Shift+Tab reaches Cancel and Enter keeps
+# the page. Enter on Delete again and Enter in the question deletes it.
+# Saved with Ctrl+S (the file dialog typed into), the package has two pages.
+pages_of() {
+  "$bin/quillmark" --info "$1" 2>/dev/null | python3 -c 'import json, sys; print(len(json.loads(sys.stdin.readline())["pages"]))'
+}
+xdotool key Down
 sleep 0.2
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key Right
+sleep 0.2
+xdotool key Return
+question=$(wait_window "Delete Page" 10) || fail "Enter on Delete asked nothing"
+sleep 0.3
+import -window root "$out/delete-question.png"
+xdotool key shift+Tab
+sleep 0.2
+import -window root "$out/delete-question-cancel.png"
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name "^Delete Page$" >/dev/null 2>&1 && fail "Enter on Cancel left the question open"
+# Xvfb runs no window manager: the window gets the keyboard back as a
+# desktop gives it back when a dialog closes.
+xdotool windowfocus --sync "$win"
+xdotool key Return
+wait_window "Delete Page" 10 >/dev/null || fail "Enter on Delete asked nothing the second time"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$win"
+import -window root "$out/deleted.png"
+save_with_ctrl_s "$out/keys.folx"
+[ "$(pages_of "$out/keys.folx")" = 2 ] ||
+  fail "the saved package has $(pages_of "$out/keys.folx") pages, not 2 (1 + 2 inserted - 1 deleted)"
 kill "$app"
 echo "PASS"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -159,9 +160,16 @@ TEST_F(AppMenuTest, ItemsRunTheWindowsActions) {
     c.action->setEnabled(true);
     EXPECT_TRUE(button->isEnabled());
   }
-  // A caption that changes (another language) is the item's too.
+  // A caption that changes (another language) is the item's too, whole
+  // however long.
   save_.setText("Speichern");
   EXPECT_EQ(menu_.findChild<QAbstractButton*>("saveItem")->text(), "Speichern");
+  saveAs_.setText("Enregistrer sous une autre forme...");
+  auto* saveAs = menu_.findChild<QAbstractButton*>("saveAsItem");
+  QCoreApplication::processEvents();
+  menu_.layout()->activate();
+  EXPECT_GE(saveAs->width(), saveAs->sizeHint().width());
+  EXPECT_GT(saveAs->width(), 168);
 }
 
 TEST_F(AppMenuTest, BackAndEscapeLeaveTheMenu) {
