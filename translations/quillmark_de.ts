@@ -657,14 +657,6 @@ Opens Microsoft Publisher documents (.pub) and Quillmark packages (.folx).
         <source>Move Down</source>
         <translation>Nach unten</translation>
     </message>
-    <message>
-        <source>Bring Forward</source>
-        <translation>Eine Ebene nach vorne</translation>
-    </message>
-    <message>
-        <source>Send Backward</source>
-        <translation>Eine Ebene nach hinten</translation>
-    </message>
 </context>
 <context>
     <name>window::DeletePagePrompt</name>

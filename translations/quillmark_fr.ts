@@ -660,14 +660,6 @@ Ouvre les documents Microsoft Publisher (.pub) et les paquets Quillmark (.folx).
         <source>Move Down</source>
         <translation>Descendre</translation>
     </message>
-    <message>
-        <source>Bring Forward</source>
-        <translation>Avancer</translation>
-    </message>
-    <message>
-        <source>Send Backward</source>
-        <translation>Reculer</translation>
-    </message>
 </context>
 <context>
     <name>window::DeletePagePrompt</name>

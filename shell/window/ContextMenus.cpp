@@ -108,10 +108,12 @@ void ContextMenus::restack(int by) {
   const long to = static_cast<long>(place.position) + by;
   if (to < 0 || to >= static_cast<long>(page->items.size())) return;
   parts_.history.prepare();
+  // The step is named as its command.
+  const WindowActions& shared = parts_.ribbon.actions();
   // The item's view is made anew in its new place; it stays the one selected.
   if (!parts_.controller.restackItem(id, static_cast<size_t>(to))) return;
   parts_.history.record(new document::StackStep(parts_.controller,
-                                                by > 0 ? tr("Bring Forward") : tr("Send Backward"),
+                                                (by > 0 ? shared.bringForward : shared.sendBackward)->text(),
                                                 id, place.position, static_cast<size_t>(to)));
   parts_.objects.showChanged(parts_.shown.viewById(id));
 }

@@ -86,6 +86,15 @@ TEST(Dialogs, DeletePagePromptAnswers) {
   }
 }
 
+// Waits for the dialog to take the keyboard; a dialog that never does is
+// closed, so that the test fails instead of waiting for ever.
+bool active(QDialog* dialog) {
+  if (QTest::qWaitForWindowActive(dialog)) return true;
+  ADD_FAILURE() << "the dialog never became active";
+  dialog->reject();
+  return false;
+}
+
 // Without a mouse: Tab moves along the buttons from the default one, and
 // Return or Space answers with the button that has the focus (not with the
 // default one).
@@ -107,8 +116,9 @@ TEST(Dialogs, TheKeyboardReachesEveryButton) {
     SCOPED_TRACE(testing::Message() << c.tabs << " tabs, then " << (c.key == Qt::Key_Space ? "Space" : "Return"));
     QString focused;
     whenModal([&](QDialog* dialog) {
-      for (int i = 0; i < c.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QWidget* focus = QApplication::focusWidget();
+      if (!active(dialog)) return;
+      for (int i = 0; i < c.tabs; ++i) QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+      QWidget* focus = dialog->focusWidget();
       focused = focus ? focus->objectName() : QString();
       QTest::keyClick(focus ? focus : dialog, c.key);
     });
@@ -117,15 +127,17 @@ TEST(Dialogs, TheKeyboardReachesEveryButton) {
   }
   // The reminder's default is its last button; the page prompt's too.
   bool dontRemind = false;
-  whenModal([](QDialog*) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // round to Don't remind
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  whenModal([](QDialog* dialog) {
+    if (!active(dialog)) return;
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);  // round to Don't remind
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
   });
   EXPECT_TRUE(window::FolxReminder::ask(nullptr, &dontRemind));
   EXPECT_TRUE(dontRemind);
-  whenModal([](QDialog*) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // back to Cancel
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  whenModal([](QDialog* dialog) {
+    if (!active(dialog)) return;
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab);  // back to Cancel
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
   });
   EXPECT_FALSE(window::DeletePagePrompt::ask(nullptr, 2));
 }
