@@ -30,6 +30,7 @@
 namespace document {
 
 class PageList;
+class PdfPictures;
 
 // A page of width x height page pixels in points: trunc(v * 72 / dpi) per
 // axis, pixels kept as they are at 72 dpi.
@@ -129,7 +130,7 @@ class ConversionPipeline : public QObject {
   void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, engines::OfficeKind kind);
-  void drawPicture(engines::PdfOutput& pdf, DrawnItem& item);
+  void drawPicture(engines::PdfOutput& pdf, DrawnItem& item, PdfPictures& pictures);
   void drawText(engines::PdfOutput& pdf, DrawnItem& item);
 
   PageList& pages_;

@@ -1,7 +1,6 @@
 #include "libraries/osprey/PdfSession.h"
 
 #include "libraries/osprey/FallbackFonts.h"
-#include "libraries/osprey/MaskedImage.h"
 #include "libraries/osprey/PdfAssembler.h"
 #include "libraries/osprey/RichTextPainter.h"
 
@@ -45,7 +44,7 @@ bool PdfSession::drawText(const QTextDocument& document, const QRect& rect, int 
 bool PdfSession::drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect) {
   QPainter* painter = foreground_.painter();
   if (!pageOpen_ || !painter || rect.width() <= 0 || rect.height() <= 0) return false;
-  const QImage image = MaskedImage::make(jpeg, mask);
+  const QImage image = images_.image(jpeg, mask);
   if (image.isNull()) return false;
   painter->save();
   painter->setRenderHint(QPainter::SmoothPixmapTransform);

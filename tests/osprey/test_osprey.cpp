@@ -142,6 +142,18 @@ QStringList imageKinds(const QString& pdf, int page) {
   return kinds;
 }
 
+// `pdfimages -list` rows of kind "image" in the whole PDF: the number of the
+// object each placement shows.
+std::vector<int> imageObjects(const QString& pdf) {
+  std::vector<int> objects;
+  const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(' ', Qt::SkipEmptyParts);
+    if (cells.size() > 10 && cells[2] == "image") objects.push_back(cells[10].toInt());
+  }
+  return objects;
+}
+
 // The page rendered at 72 dots per inch: one pixel per point.
 QImage render(const QString& pdf, int page, const QString& prefix) {
   const QString n = QString::number(page);
@@ -598,6 +610,57 @@ TEST_F(OspreyTest, PicturesKeepTheirColoursAndTheMaskShowsTheBackgroundThrough) 
       {2, {150, 115}, blueOverGreen}, {2, {100, 20}, Qt::green},
   };
   const QImage pages[] = {render(out, 1, path("pictures1")), render(out, 2, path("pictures2"))};
+  for (const Probe& p : probes) {
+    const QRgb pixel = pages[p.page - 1].pixel(p.at);
+    EXPECT_TRUE(near(pixel, p.expected, 48))
+        << "page " << p.page << " at " << p.at.x() << "," << p.at.y() << ": " << describe(pixel);
+  }
+}
+
+// The same JPEG and mask drawn again, on the page or a later one, is the
+// same picture object of the PDF; another mask over the same colours makes
+// another picture.
+TEST_F(OspreyTest, APictureDrawnAgainIsWrittenOnceAndShownAtEachPlace) {
+  QImage colours(40, 20, QImage::Format_RGB32);
+  colours.fill(Qt::red);
+  const QString jpeg = writeImage("again.jpg", colours, "JPG");
+  QImage mask(40, 20, QImage::Format_Grayscale8);
+  mask.fill(Qt::white);
+  QPainter(&mask).fillRect(0, 0, 10, 20, Qt::black);  // the left quarter transparent
+  const QString left = writeImage("left.png", mask, "PNG");
+  const QString copy = writeImage("left-copy.png", mask, "PNG");  // the same pixels, another file
+  mask.fill(Qt::white);
+  const QString none = writeImage("opaque.png", mask, "PNG");
+
+  const QString out = path("again.pdf");
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, left, {10, 10, 80, 40}));
+  ASSERT_TRUE(drawImage(jpeg, copy, {10, 100, 160, 80}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(addPage({}, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, left, {100, 10, 80, 40}));
+  ASSERT_TRUE(drawImage(jpeg, none, {10, 100, 80, 40}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
+
+  const std::vector<int> objects = imageObjects(out);
+  ASSERT_EQ(objects.size(), 4u) << run("pdfimages", {"-list", out}).toStdString();
+  EXPECT_EQ(objects[1], objects[0]);
+  EXPECT_EQ(objects[2], objects[0]);
+  EXPECT_NE(objects[3], objects[0]);
+
+  struct Probe {
+    int page;
+    QPoint at;
+    QColor expected;
+  };
+  const Probe probes[] = {
+      {1, {15, 25}, Qt::white}, {1, {60, 25}, Qt::red},   {1, {20, 140}, Qt::white},
+      {1, {120, 140}, Qt::red}, {2, {105, 25}, Qt::white}, {2, {150, 25}, Qt::red},
+      {2, {15, 120}, Qt::red},
+  };
+  const QImage pages[] = {render(out, 1, path("again1")), render(out, 2, path("again2"))};
   for (const Probe& p : probes) {
     const QRgb pixel = pages[p.page - 1].pixel(p.at);
     EXPECT_TRUE(near(pixel, p.expected, 48))
