@@ -3,7 +3,6 @@
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 namespace document {
@@ -40,16 +39,15 @@ std::optional<engines::PdfPicture> PdfPictures::fromFile(const QString& path, QS
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   // The key: what the file holds and the box it goes in; the picture is
   // read by its content, so equal bytes give equal pixels.
-  QCryptographicHash digest(QCryptographicHash::Sha256);
-  if (!digest.addData(&file)) return std::nullopt;
+  QByteArray key = file.readAll();
   file.close();
-  const QByteArray key = digest.result() + QByteArray::number(box.width()) + 'x' + QByteArray::number(box.height());
+  key += QByteArray::number(box.width()) + 'x' + QByteArray::number(box.height());
   if (const std::optional<engines::PdfPicture>* known = splits_.object(key)) return *known;
 
   auto split = std::make_unique<std::optional<engines::PdfPicture>>(
       fromImage(engines::readPictureFile(path), box));
   std::optional<engines::PdfPicture> result = *split;
-  const qsizetype cost = bytesOf(*split);
+  const qsizetype cost = bytesOf(*split) + key.size();
   splits_.insert(key, split.release(), cost);  // a split over the bound is not kept
   return result;
 }

@@ -37,7 +37,7 @@ class PdfPictures {
   static std::optional<engines::PdfPicture> fromImage(QImage picture, QSize box);
 
  private:
-  QCache<QByteArray, std::optional<engines::PdfPicture>> splits_;  // by content and box
+  QCache<QByteArray, std::optional<engines::PdfPicture>> splits_;  // by the file's bytes and the box
 };
 
 }  // namespace document
