@@ -38,8 +38,17 @@ int main(int argc, char* argv[]) {
       qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
   // A headless run lays text out and draws pages without a widget: Qt GUI is
-  // enough, and starts faster than Qt Widgets.
+  // enough, and starts faster than Qt Widgets. A batch only hands documents
+  // to its workers and reports what they did: Qt Core is enough there, with
+  // no platform and no fonts to set up.
   const bool window = command.action == shell::CommandLine::Action::Window;
+  if (command.action == shell::CommandLine::Action::Batch) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+    shell::installTranslations();
+    return shell::runCommandLine(command);
+  }
   std::unique_ptr<QGuiApplication> app =
       window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));

@@ -56,14 +56,14 @@ void placeUnder(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle form) {
 
 }  // namespace
 
-bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
+bool PdfAssembler::write(const QByteArray& foregroundPdf, const std::vector<int>& backgroundOfPage,
                          const std::vector<DrawnText>& textOfPage,
                          BackgroundPages& backgrounds, const QString& target) {
   QSaveFile output(target);
   try {
     auto pdf = QPDF::create();
     pdf->setSuppressWarnings(true);
-    pdf->processFile(QFile::encodeName(foregroundPdf).constData());
+    pdf->processMemoryFile("foreground", foregroundPdf.constData(), size_t(foregroundPdf.size()));
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
     if (pages.empty() || pages.size() != backgroundOfPage.size() ||
         pages.size() != textOfPage.size())

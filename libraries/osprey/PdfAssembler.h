@@ -8,6 +8,7 @@
 
 #include "libraries/osprey/RichTextPainter.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -18,10 +19,10 @@ class BackgroundPages;
 
 class PdfAssembler {
  public:
-  // Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
+  // `foregroundPdf`: the foreground PDF's bytes. Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
   // -1 for a blank page; `textOfPage`, the text drawn on it. The counts
   // must agree.
-  static bool write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
+  static bool write(const QByteArray& foregroundPdf, const std::vector<int>& backgroundOfPage,
                     const std::vector<DrawnText>& textOfPage,
                     BackgroundPages& backgrounds, const QString& target);
 };

@@ -62,7 +62,7 @@ bool PdfSession::endPage() {
 bool PdfSession::end() {
   pageOpen_ = false;
   if (foreground_.pageCount() == 0 || !foreground_.finish()) return false;
-  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, textOfPage_, backgrounds_,
+  return PdfAssembler::write(foreground_.pdf(), backgroundOfPage_, textOfPage_, backgrounds_,
                              target_);
 }
 

@@ -30,7 +30,7 @@ class FallbackFonts;
 class PdfSession {
  public:
   // A session writing `target`, or null when the target's folder does not
-  // exist, the target is a folder, or the temporary file cannot be made.
+  // exist or the target is a folder.
   static std::unique_ptr<PdfSession> begin(const QString& target);
 
   // A page of `points` over the first page of `background` (scaled to the
