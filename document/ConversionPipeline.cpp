@@ -5,6 +5,7 @@
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "platform/Folders.h"
+#include "platform/KeptThreads.h"
 #include "platform/ScreenDpi.h"
 #include "document/PageItems.h"
 
@@ -66,9 +67,7 @@ void ConversionPipeline::onMainThread(Call call) {
       Qt::QueuedConnection);
 }
 
-void ConversionPipeline::joinWorker() {
-  if (worker_.joinable()) worker_.join();
-}
+void ConversionPipeline::joinWorker() { worker_.wait(); }
 
 void ConversionPipeline::finishNow() {
   joinWorker();
@@ -88,7 +87,7 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
   takePages(first, count);
 
   running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this] {
+  worker_ = platform::KeptThreads::run([this] {
     const bool written = buildPdf(target_);
     written_.store(written, std::memory_order_release);
     onMainThread([this, written] {
@@ -112,7 +111,7 @@ bool ConversionPipeline::exportOffice(const QString& target, engines::OfficeKind
   office_.begin(target, kind);
 
   running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this, folder = pages_.workFolder(), kind] { runOfficeWorker(folder, kind); });
+  worker_ = platform::KeptThreads::run([this, folder = pages_.workFolder(), kind] { runOfficeWorker(folder, kind); });
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Translations.h"
 #include "shell/window/WindowRun.h"
+#include "platform/KeptThreads.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,6 +64,10 @@ int main(int argc, char* argv[]) {
   // The pool ends before the application, waiting for the reading to end.
   QThreadPool fontReading;
   fontReading.start([] { QFontDatabase::families(); });
+  // The exports' threads, kept from one export to the next (a batch worker
+  // converts document after document): the fonts a thread has loaded serve
+  // every export after it. They end before the application.
+  platform::KeptThreads exportThreads;
   if (window) return window::runWindow(static_cast<QApplication&>(*app), command.file);
   return shell::runCommandLine(command);
 }
