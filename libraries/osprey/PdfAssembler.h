@@ -1,4 +1,5 @@
-// Writes the output file: each page of the foreground PDF with its text
+// Writes the output file: each page of the foreground PDF with its pictures
+// in their stand-ins' place (JpegPictures), its text
 // marked with the characters it shows (ActualTextSpans), its text blocks
 // noted for the Office export (TextBlockMarks.h) and its background page
 // placed underneath, scaled to the page. The file appears at the target
@@ -16,6 +17,7 @@
 namespace osprey {
 
 class BackgroundPages;
+class JpegPictures;
 
 class PdfAssembler {
  public:
@@ -23,7 +25,7 @@ class PdfAssembler {
   // -1 for a blank page; `textOfPage`, the text drawn on it. The counts
   // must agree.
   static bool write(const QByteArray& foregroundPdf, const std::vector<int>& backgroundOfPage,
-                    const std::vector<DrawnText>& textOfPage,
+                    const std::vector<DrawnText>& textOfPage, const JpegPictures& pictures,
                     BackgroundPages& backgrounds, const QString& target);
 };
 

@@ -9,6 +9,7 @@
 
 #include "libraries/osprey/BackgroundPages.h"
 #include "libraries/osprey/DrawnImages.h"
+#include "libraries/osprey/JpegPictures.h"
 #include "libraries/osprey/ForegroundWriter.h"
 #include "libraries/osprey/RichTextPainter.h"
 
@@ -38,8 +39,8 @@ class PdfSession {
   // for an empty size, or when the background cannot be read.
   bool addPage(const QString& background, QSize points);
 
-  // Drawing on the current page. See RichTextPainter, MaskedImage and
-  // DrawnImages.
+  // Drawing on the current page. See RichTextPainter, JpegPictures,
+  // MaskedImage and DrawnImages.
   bool drawText(const QTextDocument& document, const QRect& rect, int degrees,
                 FallbackFonts& fallback);
   bool drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect);
@@ -56,7 +57,8 @@ class PdfSession {
   QString target_;
   ForegroundWriter foreground_;
   BackgroundPages backgrounds_;
-  DrawnImages images_;  // a picture drawn again is the same image
+  JpegPictures jpegs_;  // pictures that go in as the JPEGs they are
+  DrawnImages images_;  // the others, decoded; a picture drawn again is the same image
   std::vector<int> backgroundOfPage_;  // index into backgrounds_, -1 for blank
   std::vector<DrawnText> textOfPage_;  // the text drawn on each page
   bool pageOpen_ = false;
