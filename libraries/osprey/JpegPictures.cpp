@@ -7,6 +7,8 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace osprey {
@@ -58,18 +60,18 @@ std::optional<JpegFrame> jpegFrame(const QByteArray& jpeg) {
 // times its own alpha (MaskedImage's rule); empty when every pixel is opaque.
 QByteArray opacity(QImage mask, QSize size) {
   if (mask.size() != size) mask = mask.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  mask = mask.convertToFormat(QImage::Format_ARGB32);
   QByteArray bytes(qsizetype(size.width()) * size.height(), Qt::Uninitialized);
-  bool opaque = true;
   uchar* out = reinterpret_cast<uchar*>(bytes.data());
-  for (int y = 0; y < size.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < size.width(); ++x) {
-      const int alpha = qGray(line[x]) * qAlpha(line[x]) / 255;
-      opaque = opaque && alpha == 255;
-      *out++ = uchar(alpha);
+  if (mask.format() == QImage::Format_Grayscale8) {  // as the picture library makes masks: the grey is the opacity
+    for (int y = 0; y < size.height(); ++y, out += size.width()) std::memcpy(out, mask.constScanLine(y), size_t(size.width()));
+  } else {
+    mask = mask.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+      for (int x = 0; x < size.width(); ++x) *out++ = uchar(qGray(line[x]) * qAlpha(line[x]) / 255);
     }
   }
+  const bool opaque = std::all_of(bytes.cbegin(), bytes.cend(), [](char v) { return uchar(v) == 255; });
   if (opaque) return {};
   // Deflated quickly: opacity is mostly long runs, which the fastest level
   // packs nearly as tightly as the slower ones. qCompress puts the length
