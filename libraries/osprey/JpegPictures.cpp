@@ -18,6 +18,8 @@ namespace {
 // Stand-ins are numbered from 1 in their green and blue values; red stays 0,
 // so that no stand-in is grey (which the engine would write as one grey value).
 constexpr int kMaxPictures = 0xffff;
+// The masks kept to find a picture drawn again.
+constexpr qsizetype kMaxKeptMaskBytes = 64 * 1024 * 1024;
 
 struct JpegFrame {
   QSize size;
@@ -107,8 +109,17 @@ std::optional<QImage> JpegPictures::standIn(const QByteArray& jpeg, const QImage
   const int number = int(pictures_.size()) + 1;
   picture.standIn = QImage(1, 1, QImage::Format_RGB32);
   picture.standIn.setPixel(0, 0, qRgb(0, number >> 8, number & 0xff));
-  byJpeg_[jpeg].push_back(int(pictures_.size()));
-  masks_.push_back(mask);
+  // Found again by its JPEG and mask while the masks kept for that stay
+  // within their bound; past it, a picture is still drawn as it is, once
+  // for each time.
+  const qsizetype maskBytes = mask.isNull() ? 0 : mask.sizeInBytes();
+  if (keptMaskBytes_ + maskBytes <= kMaxKeptMaskBytes) {
+    keptMaskBytes_ += maskBytes;
+    byJpeg_[jpeg].push_back(int(pictures_.size()));
+    masks_.push_back(mask);
+  } else {
+    masks_.emplace_back();
+  }
   pictures_.push_back(std::move(picture));
   return pictures_.back().standIn;
 }

@@ -44,7 +44,8 @@ class JpegPictures {
 
   std::vector<Picture> pictures_;
   QHash<QByteArray, std::vector<int>> byJpeg_;  // indexes into pictures_
-  std::vector<QImage> masks_;                   // the masks pictures_ were made with
+  std::vector<QImage> masks_;                   // the masks pictures_ were made with, where kept
+  qsizetype keptMaskBytes_ = 0;
 };
 
 }  // namespace osprey
