@@ -1,9 +1,11 @@
 #include "document/ConversionPipeline.h"
 
 #include "document/PageList.h"
+#include "document/PdfPictures.h"
 #include "engines/LibraryLoader.h"
 #include "engines/PictureFiles.h"
 #include "platform/Folders.h"
+#include "platform/KeptThreads.h"
 #include "platform/ScreenDpi.h"
 #include "document/PageItems.h"
 
@@ -65,9 +67,7 @@ void ConversionPipeline::onMainThread(Call call) {
       Qt::QueuedConnection);
 }
 
-void ConversionPipeline::joinWorker() {
-  if (worker_.joinable()) worker_.join();
-}
+void ConversionPipeline::joinWorker() { worker_.wait(); }
 
 void ConversionPipeline::finishNow() {
   joinWorker();
@@ -87,7 +87,7 @@ bool ConversionPipeline::exportPdf(const QString& target, int first, int count) 
   takePages(first, count);
 
   running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this] {
+  worker_ = platform::KeptThreads::run([this] {
     const bool written = buildPdf(target_);
     written_.store(written, std::memory_order_release);
     onMainThread([this, written] {
@@ -111,7 +111,7 @@ bool ConversionPipeline::exportOffice(const QString& target, engines::OfficeKind
   office_.begin(target, kind);
 
   running_.store(true, std::memory_order_release);
-  worker_ = std::thread([this, folder = pages_.workFolder(), kind] { runOfficeWorker(folder, kind); });
+  worker_ = platform::KeptThreads::run([this, folder = pages_.workFolder(), kind] { runOfficeWorker(folder, kind); });
   return true;
 }
 
@@ -200,6 +200,7 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
 
   const int total = static_cast<int>(jobs_.size());
   int added = 0;
+  PdfPictures pictures;
   for (int i = 0; i < total; ++i) {
     PageJob& job = jobs_[static_cast<size_t>(i)];
     const QSize size = pageSizeInPoints(job.width, job.height, dpiX_, dpiY_);
@@ -207,7 +208,7 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
       ++added;
       for (DrawnItem& item : job.items) {
         if (item.isPicture)
-          drawPicture(*pdf, item);
+          drawPicture(*pdf, item, pictures);
         else
           drawText(*pdf, item);
       }
@@ -221,21 +222,13 @@ bool ConversionPipeline::buildPdf(const QString& pdfPath) {
   return ended && added > 0;
 }
 
-void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, DrawnItem& item) {
+void ConversionPipeline::drawPicture(engines::PdfOutput& pdf, DrawnItem& item, PdfPictures& pictures) {
   const Rect& box = item.box;
-  QImage picture = item.pictureFile.isEmpty() ? item.picture : engines::readPictureFile(item.pictureFile);
-  if (picture.isNull()) return;
-  // A picture much larger than its place goes in at twice that size, scaled
-  // as the imaging library scales a picture it reads (colours not
-  // premultiplied), so that the PDF stays small and the pixels the same.
-  if (picture.width() > 2 * box.width() && picture.height() > 2 * box.height()) {
-    if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32);
-    picture = picture.scaled(2 * box.width(), 2 * box.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
+  const QSize size(box.width(), box.height());
   // Colours as JPEG, transparency as a grey mask, handed over in memory; a
-  // picture that cannot be split is left out.
-  engines::PictureLibrary* pictures = engines::pictureLibrary();
-  const std::optional<engines::PdfPicture> split = pictures ? pictures->pdfPicture(picture) : std::nullopt;
+  // picture that cannot be read or split is left out.
+  const std::optional<engines::PdfPicture> split =
+      item.pictureFile.isEmpty() ? PdfPictures::fromImage(item.picture, size) : pictures.fromFile(item.pictureFile, size);
   if (split) (void)pdf.drawImage(split->jpeg, split->mask, rectToPoints(box, dpiX_, dpiY_).toQRect());
 }
 

@@ -15,6 +15,7 @@
 #include "document/PageRecord.h"
 #include "document/OfficeExport.h"
 #include "engines/PdfLibrary.h"
+#include "platform/KeptThreads.h"
 
 #include <QImage>
 #include <QObject>
@@ -30,6 +31,7 @@
 namespace document {
 
 class PageList;
+class PdfPictures;
 
 // A page of width x height page pixels in points: trunc(v * 72 / dpi) per
 // axis, pixels kept as they are at 72 dpi.
@@ -129,7 +131,7 @@ class ConversionPipeline : public QObject {
   void joinWorker();
   // On the worker: the PDF stage of an Office export and its request.
   void runOfficeWorker(const QString& workFolder, engines::OfficeKind kind);
-  void drawPicture(engines::PdfOutput& pdf, DrawnItem& item);
+  void drawPicture(engines::PdfOutput& pdf, DrawnItem& item, PdfPictures& pictures);
   void drawText(engines::PdfOutput& pdf, DrawnItem& item);
 
   PageList& pages_;
@@ -137,7 +139,7 @@ class ConversionPipeline : public QObject {
   std::vector<PageJob> jobs_;  // written by the main thread before the worker starts
   int dpiX_ = 96;
   int dpiY_ = 96;
-  std::thread worker_;
+  platform::KeptTask worker_;  // the export's worker, on a kept thread where the program keeps them
   std::atomic<bool> running_{false};
   std::atomic<bool> written_{false};
   std::atomic<int> run_{0};  // counts exports; a queued report of an ended one is ignored

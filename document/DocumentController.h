@@ -320,6 +320,9 @@ class DocumentController : public QObject {
   platform::Result openFailureOf(platform::Failure kind, const QString& reason) const;
   // Page building, the last part: stacking, page records and their views.
   void placePageObjects();
+  // After page `pageNumber` was built: its whole page document kept, the
+  // page document stripped of what became editable.
+  void keepWholeAndStrip(int pageNumber);
   // The record of Publisher page `pageNumber` at `index`, when its three
   // files exist (null otherwise); its thumbnail file is deleted.
   PageRecord* insertPublisherPage(int index, int pageNumber);

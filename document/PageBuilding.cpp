@@ -53,27 +53,14 @@ void DocumentController::buildPages(int firstPages) {
     pageItems_.push_back(itemsOf(std::move(objects)));
     pageChains_.push_back(std::move(chains));
     builtPageNumbers_.push_back(i + 1);
+    keepWholeAndStrip(i + 1);
     pageDocument_->releasePage();
   }
   pageCount_ = static_cast<int>(builtPageNumbers_.size());
 
-  // The pictures of a page are rendered when something first needs them
-  // (see PageSources): here each page keeps its whole page document for the
-  // thumbnail, and the two documents stripped of text for its backgrounds.
   // The passes go over the pages built: a missing page leaves the count
   // smaller but must not cost the pages after it.
   for (int n : builtPageNumbers_) {
-    const QString page = pageDocumentPath(n);
-    const QString whole = wholePageDocumentPath(n);
-    removeIfExists(whole);
-    QFile::copy(page, whole);
-  }
-
-  for (int n : builtPageNumbers_) {
-    if (QFile::exists(pageDocumentPath(n))) {
-      pageDocument_->stripPage(pageDocumentPath(n));
-      pageDocument_->releasePage();
-    }
     if (QFile::exists(pagePdfDocumentPath(n))) {
       pageDocument_->stripPage(pagePdfDocumentPath(n));
       pageDocument_->releasePage();
@@ -96,6 +83,25 @@ void DocumentController::buildPages(int firstPages) {
   renderedSizes_.clear();
   builtPageNumbers_.clear();
   resetHistory();
+}
+
+void DocumentController::keepWholeAndStrip(int pageNumber) {
+  // The pictures of a page are rendered when something first needs them
+  // (see PageSources): each page keeps its whole page document for the
+  // thumbnail, and the two documents stripped of text for its backgrounds.
+  // The page just built becomes the whole document as it is (renamed, not
+  // copied), and its tree, still loaded, is stripped and saved as the page.
+  const QString page = pageDocumentPath(pageNumber);
+  const QString whole = wholePageDocumentPath(pageNumber);
+  removeIfExists(whole);
+  if (!pageDocument_->tree() || !QFile::exists(page) || !QFile::rename(page, whole)) {
+    // Nothing built to keep, or a rename that failed: a copy, stripped from the file.
+    if (QFile::exists(page)) QFile::copy(page, whole);
+    pageDocument_->stripPage(page);
+    return;
+  }
+  pageDocument_->stripLoadedPage();
+  (void)pageDocument_->savePage();
 }
 
 PageRecord* DocumentController::insertPublisherPage(int index, int pageNumber) {

@@ -125,6 +125,9 @@ class PageDocument : public ModelRecord {
   // every collected picture; saves and releases it. A document that cannot
   // be loaded is left as it is.
   void stripPage(const QString& pagePath);
+  // The same on the page document loaded (as buildPage leaves it), which
+  // stays loaded, unsaved, at its path.
+  void stripLoadedPage();
 
   // Distributes the stories that run across pages: `textIds`, `flags` and
   // `pageNumbers` (1-based) are the engine's text-link entries (only flag 0

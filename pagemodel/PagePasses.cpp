@@ -34,6 +34,13 @@ PageSize PageDocument::buildPage(const QString& pagePath, const QString& workFol
 
 void PageDocument::stripPage(const QString& pagePath) {
   if (!loadPage(pagePath)) return;
+  stripLoadedPage();
+  savePage();
+  releasePage();
+}
+
+void PageDocument::stripLoadedPage() {
+  if (!tree_) return;
   for (Node* line = firstElement(tree_, svg::kLine); line;) {
     Node* next = findElementAfter(line, tree_, svg::kLine);
     const char* owner = attribute(line, svg::kPubOwner);
@@ -46,8 +53,6 @@ void PageDocument::stripPage(const QString& pagePath) {
     text = next;
   }
   stripPagePictures(tree_);
-  savePage();
-  releasePage();
 }
 
 }  // namespace pagemodel

@@ -2,6 +2,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Translations.h"
 #include "shell/window/WindowRun.h"
+#include "platform/KeptThreads.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,8 +39,17 @@ int main(int argc, char* argv[]) {
       qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
   // A headless run lays text out and draws pages without a widget: Qt GUI is
-  // enough, and starts faster than Qt Widgets.
+  // enough, and starts faster than Qt Widgets. A batch only hands documents
+  // to its workers and reports what they did: Qt Core is enough there, with
+  // no platform and no fonts to set up.
   const bool window = command.action == shell::CommandLine::Action::Window;
+  if (command.action == shell::CommandLine::Action::Batch) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+    shell::installTranslations();
+    return shell::runCommandLine(command);
+  }
   std::unique_ptr<QGuiApplication> app =
       window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
@@ -54,6 +64,10 @@ int main(int argc, char* argv[]) {
   // The pool ends before the application, waiting for the reading to end.
   QThreadPool fontReading;
   fontReading.start([] { QFontDatabase::families(); });
+  // The exports' threads, kept from one export to the next (a batch worker
+  // converts document after document): the fonts a thread has loaded serve
+  // every export after it. They end before the application.
+  platform::KeptThreads exportThreads;
   if (window) return window::runWindow(static_cast<QApplication&>(*app), command.file);
   return shell::runCommandLine(command);
 }

@@ -1,10 +1,9 @@
 #include "libraries/osprey/ForegroundWriter.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 namespace osprey {
 
@@ -15,19 +14,19 @@ constexpr int kPointsPerInch = 72;  // painter units are points
 ForegroundWriter::ForegroundWriter() = default;
 
 ForegroundWriter::~ForegroundWriter() {
-  // The painter ends before its device goes, the device before its file.
+  // The painter ends before its device goes, the device before its buffer.
   painter_.reset();
   writer_.reset();
-  file_.reset();
+  buffer_.reset();
 }
 
 bool ForegroundWriter::open() {
-  file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("osprey-XXXXXX.pdf")));
-  if (!file_->open()) {
-    file_.reset();
+  buffer_ = std::make_unique<QBuffer>(&pdf_);
+  if (!buffer_->open(QIODevice::WriteOnly)) {
+    buffer_.reset();
     return false;
   }
-  writer_ = std::make_unique<QPdfWriter>(file_.get());
+  writer_ = std::make_unique<QPdfWriter>(buffer_.get());
   writer_->setResolution(kPointsPerInch);
   writer_->setCreator(QStringLiteral("Quillmark"));
   return true;
@@ -61,9 +60,8 @@ bool ForegroundWriter::finish() {
   const bool ended = painter_->end();
   painter_.reset();
   writer_.reset();
-  return ended && file_->flush();
+  buffer_->close();
+  return ended;
 }
-
-QString ForegroundWriter::fileName() const { return file_ ? file_->fileName() : QString(); }
 
 }  // namespace osprey

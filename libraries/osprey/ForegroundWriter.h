@@ -1,18 +1,19 @@
 // The foreground of the output: what is drawn over the background pages
-// (text and pictures), written by QPdfWriter to a temporary PDF, one page per
-// added page. Painter units are points from the page's top-left corner.
+// (text and pictures), written by QPdfWriter into a PDF in memory, one page
+// per added page, which the assembler reads from there: no file is written
+// and read back. Painter units are points from the page's top-left corner.
 //
 // Used by one thread at a time, any thread; no Qt event is involved.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
-#include <QString>
 
 #include <memory>
 
 class QPainter;
+class QBuffer;
 class QPdfWriter;
-class QTemporaryFile;
 
 namespace osprey {
 
@@ -23,7 +24,7 @@ class ForegroundWriter {
   ForegroundWriter(const ForegroundWriter&) = delete;
   ForegroundWriter& operator=(const ForegroundWriter&) = delete;
 
-  // Creates the temporary file in the system's temporary folder.
+  // Starts the PDF.
   bool open();
 
   // Starts a page of `points` (width, height); it becomes the current page.
@@ -32,15 +33,16 @@ class ForegroundWriter {
   // The painter of the current page; null before the first page and after finish().
   QPainter* painter() const;
 
-  // Ends the last page and completes the file; false when any step failed.
+  // Ends the last page and completes the PDF; false when any step failed.
   bool finish();
 
-  // The temporary file; it is removed with this object.
-  QString fileName() const;
+  // The PDF, complete once finish() succeeded.
+  const QByteArray& pdf() const { return pdf_; }
   int pageCount() const { return pages_; }
 
  private:
-  std::unique_ptr<QTemporaryFile> file_;
+  QByteArray pdf_;
+  std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
   int pages_ = 0;

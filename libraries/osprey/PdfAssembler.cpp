@@ -2,6 +2,7 @@
 
 #include "libraries/osprey/ActualTextSpans.h"
 #include "libraries/osprey/BackgroundPages.h"
+#include "libraries/osprey/JpegPictures.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -56,19 +57,20 @@ void placeUnder(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle form) {
 
 }  // namespace
 
-bool PdfAssembler::write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
-                         const std::vector<DrawnText>& textOfPage,
+bool PdfAssembler::write(const QByteArray& foregroundPdf, const std::vector<int>& backgroundOfPage,
+                         const std::vector<DrawnText>& textOfPage, const JpegPictures& pictures,
                          BackgroundPages& backgrounds, const QString& target) {
   QSaveFile output(target);
   try {
     auto pdf = QPDF::create();
     pdf->setSuppressWarnings(true);
-    pdf->processFile(QFile::encodeName(foregroundPdf).constData());
+    pdf->processMemoryFile("foreground", foregroundPdf.constData(), size_t(foregroundPdf.size()));
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
     if (pages.empty() || pages.size() != backgroundOfPage.size() ||
         pages.size() != textOfPage.size())
       return false;
     for (size_t i = 0; i < pages.size(); ++i) {
+      pictures.place(*pdf, pages[i]);  // before the background, whose pictures are its own
       ActualTextSpans::add(*pdf, pages[i], textOfPage[i].glyphs);
       if (!textOfPage[i].blocks.empty()) textmarks::write(pages[i], textOfPage[i].blocks);
       if (backgroundOfPage[i] >= 0) placeUnder(*pdf, pages[i], backgrounds.form(backgroundOfPage[i]));

@@ -1,4 +1,5 @@
-// Writes the output file: each page of the foreground PDF with its text
+// Writes the output file: each page of the foreground PDF with its pictures
+// in their stand-ins' place (JpegPictures), its text
 // marked with the characters it shows (ActualTextSpans), its text blocks
 // noted for the Office export (TextBlockMarks.h) and its background page
 // placed underneath, scaled to the page. The file appears at the target
@@ -8,6 +9,7 @@
 
 #include "libraries/osprey/RichTextPainter.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -15,14 +17,15 @@
 namespace osprey {
 
 class BackgroundPages;
+class JpegPictures;
 
 class PdfAssembler {
  public:
-  // Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
+  // `foregroundPdf`: the foreground PDF's bytes. Per foreground page: `backgroundOfPage`, its index in `backgrounds`, or
   // -1 for a blank page; `textOfPage`, the text drawn on it. The counts
   // must agree.
-  static bool write(const QString& foregroundPdf, const std::vector<int>& backgroundOfPage,
-                    const std::vector<DrawnText>& textOfPage,
+  static bool write(const QByteArray& foregroundPdf, const std::vector<int>& backgroundOfPage,
+                    const std::vector<DrawnText>& textOfPage, const JpegPictures& pictures,
                     BackgroundPages& backgrounds, const QString& target);
 };
 

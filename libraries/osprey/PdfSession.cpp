@@ -1,7 +1,6 @@
 #include "libraries/osprey/PdfSession.h"
 
 #include "libraries/osprey/FallbackFonts.h"
-#include "libraries/osprey/MaskedImage.h"
 #include "libraries/osprey/PdfAssembler.h"
 #include "libraries/osprey/RichTextPainter.h"
 
@@ -45,10 +44,13 @@ bool PdfSession::drawText(const QTextDocument& document, const QRect& rect, int 
 bool PdfSession::drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect) {
   QPainter* painter = foreground_.painter();
   if (!pageOpen_ || !painter || rect.width() <= 0 || rect.height() <= 0) return false;
-  const QImage image = MaskedImage::make(jpeg, mask);
+  // The JPEG as it is, through its stand-in; else decoded, with its mask.
+  const std::optional<QImage> standIn = jpegs_.standIn(jpeg, mask);
+  const QImage image = standIn ? *standIn : images_.image(jpeg, mask);
   if (image.isNull()) return false;
   painter->save();
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter->setRenderHint(QPainter::LosslessImageRendering, standIn.has_value());
   painter->drawImage(QRectF(rect), image);
   painter->restore();
   return true;
@@ -63,7 +65,7 @@ bool PdfSession::endPage() {
 bool PdfSession::end() {
   pageOpen_ = false;
   if (foreground_.pageCount() == 0 || !foreground_.finish()) return false;
-  return PdfAssembler::write(foreground_.fileName(), backgroundOfPage_, textOfPage_, backgrounds_,
+  return PdfAssembler::write(foreground_.pdf(), backgroundOfPage_, textOfPage_, jpegs_, backgrounds_,
                              target_);
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "libraries/osprey/BackgroundPages.h"
+#include "libraries/osprey/DrawnImages.h"
+#include "libraries/osprey/JpegPictures.h"
 #include "libraries/osprey/ForegroundWriter.h"
 #include "libraries/osprey/RichTextPainter.h"
 
@@ -29,7 +31,7 @@ class FallbackFonts;
 class PdfSession {
  public:
   // A session writing `target`, or null when the target's folder does not
-  // exist, the target is a folder, or the temporary file cannot be made.
+  // exist or the target is a folder.
   static std::unique_ptr<PdfSession> begin(const QString& target);
 
   // A page of `points` over the first page of `background` (scaled to the
@@ -37,7 +39,8 @@ class PdfSession {
   // for an empty size, or when the background cannot be read.
   bool addPage(const QString& background, QSize points);
 
-  // Drawing on the current page. See RichTextPainter and MaskedImage.
+  // Drawing on the current page. See RichTextPainter, JpegPictures,
+  // MaskedImage and DrawnImages.
   bool drawText(const QTextDocument& document, const QRect& rect, int degrees,
                 FallbackFonts& fallback);
   bool drawImage(const QByteArray& jpeg, const QImage& mask, const QRect& rect);
@@ -54,6 +57,8 @@ class PdfSession {
   QString target_;
   ForegroundWriter foreground_;
   BackgroundPages backgrounds_;
+  JpegPictures jpegs_;  // pictures that go in as the JPEGs they are
+  DrawnImages images_;  // the others, decoded; a picture drawn again is the same image
   std::vector<int> backgroundOfPage_;  // index into backgrounds_, -1 for blank
   std::vector<DrawnText> textOfPage_;  // the text drawn on each page
   bool pageOpen_ = false;

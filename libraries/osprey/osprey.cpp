@@ -9,6 +9,7 @@
 #include "libraries/osprey/PdfSession.h"
 
 #include <QTextDocument>
+#include <QThread>
 
 #include <climits>
 #include <memory>
@@ -41,8 +42,17 @@ class Output final : public engines::PdfOutput {
   Result drawText(const QTextDocument& text, const QRect& box, int degrees,
                   const QStringList& fallbackFamilies) override {
     return guarded(QStringLiteral("a text block could not be drawn into %1"), [&](osprey::PdfSession& s) {
-      osprey::FallbackFonts fallback(fallbackFamilies);
-      return validBox(box) && s.drawText(text, box, degrees, fallback);
+      if (!validBox(box)) return false;
+      if (QThread::currentThread() != fallbackThread_) {  // a table for this call alone
+        osprey::FallbackFonts fallback(fallbackFamilies);
+        return s.drawText(text, box, degrees, fallback);
+      }
+      if (!fallback_ || fallbackNames_ != fallbackFamilies) {
+        fallback_.reset();
+        fallback_ = std::make_unique<osprey::FallbackFonts>(fallbackFamilies);
+        fallbackNames_ = fallbackFamilies;
+      }
+      return s.drawText(text, box, degrees, *fallback_);
     });
   }
 
@@ -60,6 +70,7 @@ class Output final : public engines::PdfOutput {
     // The session goes whatever happens, taking its temporary files with it.
     Result ended = guarded(QStringLiteral("%1 could not be written"), [](osprey::PdfSession& s) { return s.end(); });
     session_.reset();
+    fallback_.reset();
     return ended;
   }
 
@@ -76,6 +87,13 @@ class Output final : public engines::PdfOutput {
 
   std::unique_ptr<osprey::PdfSession> session_;
   QString path_;
+  // The fallback table of the text blocks drawn on the thread that began
+  // the output, made once for the blocks of all its pages (its families and
+  // their fonts are looked up once); fonts belong to the thread that loads
+  // them, so a block drawn on another thread gets a table of its own.
+  QThread* const fallbackThread_ = QThread::currentThread();
+  std::unique_ptr<osprey::FallbackFonts> fallback_;
+  QStringList fallbackNames_;
 };
 
 class Osprey final : public engines::PdfLibrary {

@@ -233,12 +233,14 @@ class Wren final : public engines::PictureLibrary {
   std::optional<engines::PdfPicture> pdfPicture(const QImage& picture) override {
     return guarded([&]() -> std::optional<engines::PdfPicture> {
       if (picture.isNull()) return std::nullopt;
-      // As splitAlpha and toJpeg write them, without the files.
-      const bool transparent = ImageOps::hasTransparency(picture);
+      // As splitAlpha and toJpeg write them, without the files. The three
+      // steps read a picture with alpha as ARGB32: converted once for all.
+      const QImage argb = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32) : picture;
+      const bool transparent = ImageOps::hasTransparency(argb);
       engines::PdfPicture split;
-      split.jpeg = PictureWriter::bytes(transparent ? ImageOps::colours(picture) : picture, FileKind::Jpeg);
+      split.jpeg = PictureWriter::bytes(transparent ? ImageOps::colours(argb) : picture, FileKind::Jpeg);
       if (split.jpeg.isEmpty()) return std::nullopt;
-      if (transparent) split.mask = ImageOps::alphaMask(picture);
+      if (transparent) split.mask = ImageOps::alphaMask(argb);
       return split;
     });
   }

@@ -118,6 +118,20 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
   // document whole (for the thumbnail) and stripped (for the backgrounds).
   EXPECT_EQ(filesLeft(), (QStringList{"Two_1.svg", "Two_1.svg.whole.svg", "Two_1_4pdf.svg", "Two_2.svg",
                                       "Two_2.svg.whole.svg", "Two_2_4pdf.svg"}));
+  // The whole page document holds the page's text; the page document,
+  // stripped of it, does not.
+  const auto contents = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE("page " + std::to_string(n));
+    const QByteArray text = QStringLiteral("Page %1").arg(n).toUtf8();
+    EXPECT_TRUE(contents(controller.wholePageDocumentPath(n)).contains(text));
+    const QByteArray stripped = contents(controller.pageDocumentPath(n));
+    EXPECT_FALSE(stripped.isEmpty());
+    EXPECT_FALSE(stripped.contains(text));
+  }
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
     const document::PageRecord* record = controller.pageList().page(i);

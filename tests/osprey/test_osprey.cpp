@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QImageWriter>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -140,6 +142,18 @@ QStringList imageKinds(const QString& pdf, int page) {
     if (cells.size() > 2) kinds.append(cells[2]);
   }
   return kinds;
+}
+
+// `pdfimages -list` rows of kind "image" in the whole PDF: the number of the
+// object each placement shows.
+std::vector<int> imageObjects(const QString& pdf) {
+  std::vector<int> objects;
+  const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(' ', Qt::SkipEmptyParts);
+    if (cells.size() > 10 && cells[2] == "image") objects.push_back(cells[10].toInt());
+  }
+  return objects;
 }
 
 // The page rendered at 72 dots per inch: one pixel per point.
@@ -602,6 +616,153 @@ TEST_F(OspreyTest, PicturesKeepTheirColoursAndTheMaskShowsTheBackgroundThrough) 
     const QRgb pixel = pages[p.page - 1].pixel(p.at);
     EXPECT_TRUE(near(pixel, p.expected, 48))
         << "page " << p.page << " at " << p.at.x() << "," << p.at.y() << ": " << describe(pixel);
+  }
+}
+
+// The same JPEG and mask drawn again, on the page or a later one, is the
+// same picture object of the PDF; another mask over the same colours makes
+// another picture.
+TEST_F(OspreyTest, APictureDrawnAgainIsWrittenOnceAndShownAtEachPlace) {
+  QImage colours(40, 20, QImage::Format_RGB32);
+  colours.fill(Qt::red);
+  const QString jpeg = writeImage("again.jpg", colours, "JPG");
+  QImage mask(40, 20, QImage::Format_Grayscale8);
+  mask.fill(Qt::white);
+  QPainter(&mask).fillRect(0, 0, 10, 20, Qt::black);  // the left quarter transparent
+  const QString left = writeImage("left.png", mask, "PNG");
+  const QString copy = writeImage("left-copy.png", mask, "PNG");  // the same pixels, another file
+  mask.fill(Qt::white);
+  const QString none = writeImage("opaque.png", mask, "PNG");
+
+  const QString out = path("again.pdf");
+  ASSERT_TRUE(begin(out));
+  ASSERT_TRUE(addPage({}, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, left, {10, 10, 80, 40}));
+  ASSERT_TRUE(drawImage(jpeg, copy, {10, 100, 160, 80}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(addPage({}, {200, 200}));
+  ASSERT_TRUE(drawImage(jpeg, left, {100, 10, 80, 40}));
+  ASSERT_TRUE(drawImage(jpeg, none, {10, 100, 80, 40}));
+  ASSERT_TRUE(endPage());
+  ASSERT_TRUE(end());
+
+  const std::vector<int> objects = imageObjects(out);
+  ASSERT_EQ(objects.size(), 4u) << run("pdfimages", {"-list", out}).toStdString();
+  EXPECT_EQ(objects[1], objects[0]);
+  EXPECT_EQ(objects[2], objects[0]);
+  EXPECT_NE(objects[3], objects[0]);
+
+  struct Probe {
+    int page;
+    QPoint at;
+    QColor expected;
+  };
+  const Probe probes[] = {
+      {1, {15, 25}, Qt::white}, {1, {60, 25}, Qt::red},   {1, {20, 140}, Qt::white},
+      {1, {120, 140}, Qt::red}, {2, {105, 25}, Qt::white}, {2, {150, 25}, Qt::red},
+      {2, {15, 120}, Qt::red},
+  };
+  const QImage pages[] = {render(out, 1, path("again1")), render(out, 2, path("again2"))};
+  for (const Probe& p : probes) {
+    const QRgb pixel = pages[p.page - 1].pixel(p.at);
+    EXPECT_TRUE(near(pixel, p.expected, 48))
+        << "page " << p.page << " at " << p.at.x() << "," << p.at.y() << ": " << describe(pixel);
+  }
+}
+
+// The pictures of a page as pdfimages writes them (-j: a JPEG as its own
+// bytes, a soft mask as a PGM), in drawing order, each with its kind.
+struct Extracted {
+  QString kind;  // "image", "smask"
+  QByteArray bytes;
+  QImage image;
+};
+std::vector<Extracted> extracted(const QString& pdf, const QString& prefix) {
+  run("pdfimages", {"-j", pdf, prefix});
+  const QStringList kinds = imageKinds(pdf, 1);
+  QDir folder = QFileInfo(prefix).dir();
+  QStringList files = folder.entryList({QFileInfo(prefix).fileName() + "-*"}, QDir::Files, QDir::Name);
+  std::vector<Extracted> list;
+  for (qsizetype i = 0; i < files.size() && i < kinds.size(); ++i) {
+    QFile file(folder.filePath(files[i]));
+    Extracted e{kinds[i], file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), {}};
+    e.image = QImage::fromData(e.bytes);
+    list.push_back(std::move(e));
+  }
+  return list;
+}
+
+// A JPEG that a PDF can take as it is goes in as its own bytes, with its
+// mask's opacity (grey times alpha) as its soft mask; one turned by its
+// orientation tag goes in upright, decoded.
+TEST_F(OspreyTest, AJpegGoesInAsItsOwnBytesWithTheMasksOpacityAsSoftMask) {
+  QImage colours(40, 20, QImage::Format_RGB32);
+  colours.fill(Qt::blue);
+  QPainter(&colours).fillRect(0, 0, 20, 20, Qt::red);
+  const QString jpeg = writeImage("own.jpg", colours, "JPG");
+  const QString grey = writeImage("grey.jpg", colours.convertToFormat(QImage::Format_Grayscale8), "JPG");
+  QFile jpegFile(jpeg), greyFile(grey);
+  ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly) && greyFile.open(QIODevice::ReadOnly));
+  const QByteArray jpegBytes = jpegFile.readAll(), greyBytes = greyFile.readAll();
+  // A mask with alpha of its own: opacity = grey * alpha / 255.
+  QImage mask(40, 20, QImage::Format_ARGB32);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) mask.setPixel(x, y, qRgba(x * 6, x * 6, x * 6, y < 10 ? 255 : 128));
+  const QString maskFile = writeImage("alpha-mask.png", mask, "PNG");
+  // The same colours, tagged to be shown turned by 90 degrees.
+  QImageWriter turnedWriter(path("turned.jpg"), "jpeg");
+  turnedWriter.setTransformation(QImageIOHandler::TransformationRotate90);
+  ASSERT_TRUE(turnedWriter.write(colours));
+
+  struct Case {
+    const char* name;
+    QString jpeg;
+    QString mask;
+    bool asItIs;
+  };
+  const Case cases[] = {
+      {"colours", jpeg, {}, true},
+      {"colours with a mask", jpeg, maskFile, true},
+      {"grey", grey, {}, true},
+      {"turned by its tag", path("turned.jpg"), {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString out = path(QString("own-%1.pdf").arg(c.name).replace(' ', '-'));
+    ASSERT_TRUE(begin(out));
+    ASSERT_TRUE(addPage({}, {200, 200}));
+    ASSERT_TRUE(drawImage(c.jpeg, c.mask, {20, 40, 160, 80}));
+    ASSERT_TRUE(endPage());
+    ASSERT_TRUE(end());
+
+    const std::vector<Extracted> images = extracted(out, path(QString("x-%1").arg(c.name).replace(' ', '-')));
+    ASSERT_EQ(images.size(), c.mask.isEmpty() ? 1u : 2u);
+    EXPECT_EQ(images[0].kind, "image");
+    if (c.asItIs) EXPECT_EQ(images[0].bytes, c.jpeg == grey ? greyBytes : jpegBytes) << "the JPEG's own bytes";
+    if (!c.mask.isEmpty()) {
+      EXPECT_EQ(images[1].kind, "smask");
+      const QImage opacity = images[1].image.convertToFormat(QImage::Format_Grayscale8);
+      ASSERT_EQ(opacity.size(), QSize(40, 20));
+      for (const QPoint at : {QPoint(0, 0), QPoint(10, 5), QPoint(39, 9), QPoint(10, 15), QPoint(39, 19)}) {
+        const int expected = qGray(mask.pixel(at)) * qAlpha(mask.pixel(at)) / 255;
+        EXPECT_NEAR(qGray(opacity.pixel(at)), expected, 1) << at.x() << "," << at.y();
+      }
+    }
+    // Shown as it should be: red left, blue right (turned: red on top).
+    const QImage page = render(out, 1, path(QString("own-page-%1").arg(c.name).replace(' ', '-')));
+    const bool turned = !c.asItIs;
+    const QPoint first = turned ? QPoint(100, 50) : QPoint(50, 80);
+    const QPoint second = turned ? QPoint(100, 110) : QPoint(150, 80);
+    if (c.mask.isEmpty()) {
+      const int redAsGrey = qGray(qRgb(255, 0, 0));
+      const QColor left = c.jpeg == grey ? QColor(redAsGrey, redAsGrey, redAsGrey) : QColor(Qt::red);
+      EXPECT_TRUE(near(page.pixel(first), left, 48)) << describe(page.pixel(first));
+      if (c.jpeg != grey) EXPECT_TRUE(near(page.pixel(second), Qt::blue, 48)) << describe(page.pixel(second));
+    } else {
+      // Over white: transparent at the mask's left edge, blue where it is opaque and white.
+      EXPECT_TRUE(near(page.pixel(QPoint(22, 42)), Qt::white, 48)) << describe(page.pixel(QPoint(22, 42)));
+      EXPECT_TRUE(near(page.pixel(QPoint(175, 45)), Qt::blue, 60)) << describe(page.pixel(QPoint(175, 45)));
+    }
   }
 }
 

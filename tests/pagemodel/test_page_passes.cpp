@@ -41,6 +41,37 @@ TEST(PagePasses, StripPageRemovesTextPicturesAndTheProgramsOwnLines) {
   EXPECT_EQ(elements(helper.tree(), "svg:g").size(), 1u);
 }
 
+// The page just built, stripped while still loaded, is saved as stripPage
+// writes the built page from its file.
+TEST(PagePasses, StrippingTheLoadedPageWritesWhatStripPageWrites) {
+  FontAnswers fonts;
+  const std::string page = pageWith("<svg:line pub-owner=\"vorlune\" x1=\"0\"/><svg:line x1=\"2\"/>" +
+                                    textObject({0, 0, 100, 50}, paragraph(span("Text"))) + kPicture +
+                                    "<svg:rect x=\"5\" y=\"5\" width=\"5\" height=\"5\"/>");
+  PageFile fromFile(page), loaded(page);
+  PageDocument helper;
+  PageObjects views;
+  ChainList chains;
+  helper.buildPage(fromFile.path(), fromFile.folder() + "/", 1, views, chains);
+  helper.releasePage();
+  helper.stripPage(fromFile.path());
+
+  helper.buildPage(loaded.path(), loaded.folder() + "/", 1, views, chains);
+  const QByteArray built = loaded.contents();
+  helper.stripLoadedPage();
+  EXPECT_NE(helper.tree(), nullptr) << "still loaded";
+  EXPECT_EQ(loaded.contents(), built) << "not saved until asked";
+  ASSERT_TRUE(helper.savePage());
+  helper.releasePage();
+  EXPECT_EQ(loaded.contents(), fromFile.contents());
+  EXPECT_FALSE(loaded.contents().contains("svg:text"));
+  EXPECT_TRUE(built.contains("svg:text"));
+
+  // Nothing loaded: nothing to strip.
+  helper.stripLoadedPage();
+  EXPECT_EQ(helper.tree(), nullptr);
+}
+
 TEST(PagePasses, BuildPageRewritesAPageWithoutText) {
   FontAnswers fonts;
   PageFile file(pageWith("<svg:rect x=\"5\" y=\"5\" width=\"5\" height=\"5\"/>"));

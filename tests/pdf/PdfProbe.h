@@ -68,6 +68,7 @@ struct EmbeddedImage {
   QString type;  // "image", "smask", ...
   int width;
   int height;
+  int object = 0;  // the number of the PDF object that holds it
 };
 
 inline std::vector<EmbeddedImage> images(const QString& pdf) {
@@ -76,7 +77,7 @@ inline std::vector<EmbeddedImage> images(const QString& pdf) {
   for (const QString& line : lines.mid(2)) {
     const QStringList f = line.simplified().split(' ');
     if (f.size() < 5) continue;
-    list.push_back({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt()});
+    list.push_back({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt(), f.size() > 10 ? f[10].toInt() : 0});
   }
   return list;
 }

@@ -8,6 +8,8 @@
 
 #include "document/ConversionPipeline.h"
 #include "document/DocumentController.h"
+#include "document/PdfPictures.h"
+#include "engines/PictureFiles.h"
 #include "engines/LibraryLoader.h"
 #include "platform/ScreenDpi.h"
 #include "shell/HeadlessDriver.h"
@@ -254,6 +256,134 @@ TEST_F(PdfExport, OpaquePicturesHaveNoMaskAndTransparentOnesKeepTheirs) {
     EXPECT_TRUE(QFileInfo::exists(work + name)) << name;
 }
 
+
+// A picture a document repeats (the same content in files of their own) is
+// drawn at each of its places and written into the PDF once for each size it
+// is drawn at; another picture stays a picture of its own.
+TEST_F(PdfExport, APictureRepeatedInTheDocumentIsWrittenOnceForEachSize) {
+  QImage badge(200, 160, QImage::Format_ARGB32);
+  badge.fill(Qt::transparent);
+  {
+    QPainter painter(&badge);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(QRect(0, 0, 200, 160));
+  }
+  QImage other = badge;
+  other.fill(QColor(30, 30, 200));
+  pages().insertBlankPage(0, 400, 300);
+  pages().insertBlankPage(1, 400, 300);
+  // Boxes less than half the picture's size: each goes in at twice its box.
+  addPicture(pages().page(0), {20, 20, 80, 70}, badge, "badge1.png");
+  addPicture(pages().page(0), {200, 20, 260, 70}, badge, "badge2.png");
+  addPicture(pages().page(1), {20, 20, 80, 70}, badge, "badge3.png");
+  addPicture(pages().page(1), {200, 150, 240, 180}, badge, "badge4.png");  // a smaller box
+  addPicture(pages().page(1), {300, 20, 360, 70}, other, "other.png");
+
+  const QString out = path("repeated.pdf");
+  ASSERT_TRUE(exportAll(out));
+
+  struct Placement {
+    int page;
+    QSize size;
+    int object;
+  };
+  std::vector<Placement> placed;
+  for (const auto& image : pdf_test::images(out))
+    if (image.type == "image") placed.push_back({image.page, {image.width, image.height}, image.object});
+  const std::string list = pdf_test::run("pdfimages", {"-list", out}).toStdString();
+  ASSERT_EQ(placed.size(), 5u) << list;
+  // In drawing order: the three badges in equal boxes share one object, the
+  // badge in the smaller box and the other picture have their own.
+  for (int i : {0, 1, 2}) EXPECT_EQ(placed[size_t(i)].size, QSize(120, 100)) << list;
+  EXPECT_EQ(placed[1].object, placed[0].object) << list;
+  EXPECT_EQ(placed[2].object, placed[0].object) << list;
+  EXPECT_EQ(placed[3].size, QSize(80, 60)) << list;
+  EXPECT_NE(placed[3].object, placed[0].object) << list;
+  EXPECT_NE(placed[4].object, placed[0].object) << list;
+  EXPECT_NE(placed[4].object, placed[3].object) << list;
+
+  // Each shows at its place, as the screen shows it.
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "page " << page + 1);
+    const QImage rendered = pdf_test::render(out, page + 1, 96, path("repeated%1").arg(page));
+    const auto d = pdf_test::compare(rendered, screen(page));
+    EXPECT_LT(d.farShare, 0.01);
+    EXPECT_GT(qRed(rendered.pixel(50, 45)), 150);
+    EXPECT_EQ(qGray(rendered.pixel(21, 21)), 255) << "the badge's transparent corner";
+  }
+  const QImage second = pdf_test::render(out, 2, 96, path("repeated-second"));
+  EXPECT_GT(qRed(second.pixel(220, 165)), 150);
+  EXPECT_GT(qBlue(second.pixel(330, 45)), 150);
+}
+
+// The pictures of an export are split as the picture read from its file
+// would be, whatever was split before: kept pictures (a metafile), PNG files
+// with and without transparency, in a box that shrinks them or not; a
+// content split before in a box of that size is handed back as it was made,
+// and none is kept past the bound.
+TEST_F(PdfExport, PdfPicturesSplitAsThePictureReadFromItsFileAndOncePerContentAndBox) {
+  QImage cutout(60, 60, QImage::Format_ARGB32);
+  cutout.fill(Qt::transparent);
+  {
+    QPainter painter(&cutout);
+    painter.setBrush(QColor(20, 160, 20));
+    painter.drawEllipse(QRect(0, 0, 60, 60));
+  }
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(cutout.save(work + "cutout.png"));
+  ASSERT_TRUE(photo.save(work + "photo.png"));
+  const QString metafile = work + "framed" + engines::kKeptPictureSuffix;
+  ASSERT_TRUE(QFile::copy(QUILLMARK_SOURCE_DIR "/tests/wren/data/framed.wmf", metafile));
+  ASSERT_TRUE(engines::readPictureFile(metafile).size().isValid());
+
+  const auto same = [](const std::optional<engines::PdfPicture>& a, const std::optional<engines::PdfPicture>& b) {
+    return a && b && a->jpeg == b->jpeg && a->mask.isNull() == b->mask.isNull() &&
+           (a->mask.isNull() || a->mask.convertToFormat(QImage::Format_Grayscale8) ==
+                                    b->mask.convertToFormat(QImage::Format_Grayscale8));
+  };
+  struct Case {
+    QString file;
+    QSize box;
+    bool masked;
+  };
+  const Case cases[] = {
+      {work + "cutout.png", {60, 60}, true},  {work + "cutout.png", {20, 20}, true},
+      {work + "photo.png", {300, 200}, false}, {work + "photo.png", {100, 80}, false},
+      {metafile, {40, 40}, true},               {metafile, {4, 4}, true},
+  };
+  document::PdfPictures pictures;
+  document::PdfPictures unkept(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file.toStdString() << " in " << c.box.width() << " x " << c.box.height());
+    const QImage read = engines::readPictureFile(c.file);
+    const std::optional<engines::PdfPicture> direct = document::PdfPictures::fromImage(read, c.box);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(!direct->mask.isNull(), c.masked);
+    EXPECT_EQ(QImage::fromData(direct->jpeg).size(), document::pdfSizedPicture(read, c.box).size());
+    EXPECT_TRUE(same(pictures.fromFile(c.file, c.box), direct));
+    EXPECT_TRUE(same(unkept.fromFile(c.file, c.box), direct));
+
+    // Another file of the same content: the split made before.
+    const QString again = c.file + ".again" + engines::kKeptPictureSuffix;
+    QFile::remove(again);
+    ASSERT_TRUE(QFile::copy(c.file, again));
+    const std::optional<engines::PdfPicture> first = pictures.fromFile(c.file, c.box);
+    const std::optional<engines::PdfPicture> second = pictures.fromFile(again, c.box);
+    ASSERT_TRUE(same(first, second));
+    EXPECT_EQ(second->jpeg.constData(), first->jpeg.constData()) << "made once";
+    const std::optional<engines::PdfPicture> notKept = unkept.fromFile(again, c.box);
+    ASSERT_TRUE(same(notKept, first));
+    EXPECT_NE(notKept->jpeg.constData(), first->jpeg.constData()) << "nothing kept past the bound";
+  }
+  // A file that is no picture, or no file: nothing, every time.
+  ASSERT_TRUE(QFile(work + "text.pic").open(QIODevice::WriteOnly));
+  for (const QString& file : {work + "text.pic", work + "missing.png"}) {
+    EXPECT_FALSE(pictures.fromFile(file, {40, 40}).has_value()) << file.toStdString();
+    EXPECT_FALSE(pictures.fromFile(file, {40, 40}).has_value()) << file.toStdString();
+  }
+}
 
 // Two documents exported at once in one process: each export has its own
 // output and draws on its own thread, and each PDF is the one it writes alone.
