@@ -738,7 +738,9 @@ TEST_F(OspreyTest, AJpegGoesInAsItsOwnBytesWithTheMasksOpacityAsSoftMask) {
     const std::vector<Extracted> images = extracted(out, path(QString("x-%1").arg(c.name).replace(' ', '-')));
     ASSERT_EQ(images.size(), c.mask.isEmpty() ? 1u : 2u);
     EXPECT_EQ(images[0].kind, "image");
-    if (c.asItIs) EXPECT_EQ(images[0].bytes, c.jpeg == grey ? greyBytes : jpegBytes) << "the JPEG's own bytes";
+    if (c.asItIs) {
+      EXPECT_EQ(images[0].bytes, c.jpeg == grey ? greyBytes : jpegBytes) << "the JPEG's own bytes";
+    }
     if (!c.mask.isEmpty()) {
       EXPECT_EQ(images[1].kind, "smask");
       const QImage opacity = images[1].image.convertToFormat(QImage::Format_Grayscale8);
@@ -757,7 +759,9 @@ TEST_F(OspreyTest, AJpegGoesInAsItsOwnBytesWithTheMasksOpacityAsSoftMask) {
       const int redAsGrey = qGray(qRgb(255, 0, 0));
       const QColor left = c.jpeg == grey ? QColor(redAsGrey, redAsGrey, redAsGrey) : QColor(Qt::red);
       EXPECT_TRUE(near(page.pixel(first), left, 48)) << describe(page.pixel(first));
-      if (c.jpeg != grey) EXPECT_TRUE(near(page.pixel(second), Qt::blue, 48)) << describe(page.pixel(second));
+      if (c.jpeg != grey) {
+        EXPECT_TRUE(near(page.pixel(second), Qt::blue, 48)) << describe(page.pixel(second));
+      }
     } else {
       // Over white: transparent at the mask's left edge, blue where it is opaque and white.
       EXPECT_TRUE(near(page.pixel(QPoint(22, 42)), Qt::white, 48)) << describe(page.pixel(QPoint(22, 42)));

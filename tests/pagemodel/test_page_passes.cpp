@@ -107,7 +107,9 @@ TEST(PagePasses, APageThatDoesNotLoadIsLeftAlone) {
     EXPECT_TRUE(chains.empty());
     helper.stripPage(path);
     EXPECT_EQ(QFileInfo::exists(path), !missing);
-    if (!missing) EXPECT_EQ(file.contents().toStdString(), broken);
+    if (!missing) {
+      EXPECT_EQ(file.contents().toStdString(), broken);
+    }
   }
 }
 
