@@ -16,6 +16,18 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The application's name and version, and the translators for the user's
+// language, installed before any text is made: every run's alike.
+void nameApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+  shell::installTranslations();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   const shell::CommandLine command = shell::parseCommandLine(argc, argv);
   // --version, --help and usage errors need only the translations: parsed
@@ -45,19 +57,14 @@ int main(int argc, char* argv[]) {
   const bool window = command.action == shell::CommandLine::Action::Window;
   if (command.action == shell::CommandLine::Action::Batch) {
     QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
-    shell::installTranslations();
+    nameApplication();
     return shell::runCommandLine(command);
   }
   std::unique_ptr<QGuiApplication> app =
       window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
-  QGuiApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+  nameApplication();
   // The installed desktop entry: the desktop matches the window to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlune.Quillmark"));
-  // Before any text is made: the window's and the headless run's alike.
-  shell::installTranslations();
   // The font database is read (fontconfig's configuration and font lists)
   // on a second core while the document is opened and parsed, rather than
   // on the first text laid out afterwards; its functions are thread-safe.

@@ -355,11 +355,9 @@ void MainWindow::connectCommands() {
 
   // The state the actions' enabled states follow.
   a.setStateSource([this] { return actionState(); });
-  // Every step done or undone (a stacking step moves what Bring Forward and
-  // Send Backward offer).
+  // Every step done or undone (Undo and Redo follow, and a stacking step
+  // moves what Bring Forward and Send Backward offer).
   connect(&controller_->history(), &QUndoStack::indexChanged, this, &MainWindow::updateActions);
-  connect(&controller_->history(), &QUndoStack::canUndoChanged, this, &MainWindow::updateActions);
-  connect(&controller_->history(), &QUndoStack::canRedoChanged, this, &MainWindow::updateActions);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateActions);
   connect(pages_, &PageCommands::pageShown, this, [this] {
     upAtOpen_ = false;
