@@ -1,9 +1,10 @@
 #include "Arrowheads.h"
 
+#include "FixedNumber.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -100,11 +101,7 @@ std::optional<std::vector<Segment>> parse(const std::string& d) {
   return segments;
 }
 
-std::string num(double value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4f", std::isfinite(value) ? value : 0.0);
-  return buffer;
-}
+std::string num(double value) { return fixed4(std::isfinite(value) ? value : 0.0); }
 
 }  // namespace
 

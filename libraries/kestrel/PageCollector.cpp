@@ -1,5 +1,7 @@
 #include "PageCollector.h"
 
+#include "FixedNumber.h"
+
 #include "Arrowheads.h"
 #include "PropertyAdapter.h"
 
@@ -14,11 +16,7 @@ namespace {
 using librevenge::RVNGPropertyList;
 using librevenge::RVNGPropertyListVector;
 
-std::string number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  return buffer;
-}
+std::string number(double value) { return fixed4(value); }
 
 // The style in force for a shape: the last setStyle, overridden by the
 // shape's own style keys.

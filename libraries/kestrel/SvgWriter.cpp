@@ -1,19 +1,15 @@
 #include "SvgWriter.h"
 
+#include "FixedNumber.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace kestrel {
 namespace {
 
-std::string num(double value) {
-  if (!std::isfinite(value)) value = 0;
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  return buffer;
-}
+std::string num(double value) { return fixed4(std::isfinite(value) ? value : 0.0); }
 
 class Writer {
  public:
