@@ -15,6 +15,25 @@ qsizetype bytesOf(const std::optional<engines::PdfPicture>& split) {
   return split->jpeg.size() + split->mask.sizeInBytes() + 1;
 }
 
+// The picture at `path` for a box of `box` pixels. A metafile much larger than
+// the box is drawn straight at the size the PDF takes (pdfSizedPicture), not
+// drawn at its own size and scaled down: its lines come out as sharp, for a
+// fraction of the pixels.
+QImage readForPdf(const QString& path, QSize box) {
+  engines::PictureLibrary* pictures = engines::isKeptPicture(path) ? engines::pictureLibrary() : nullptr;
+  if (pictures) {
+    const QString kind = pictures->formatExtension(path);
+    if (kind == QLatin1String(".wmf") || kind == QLatin1String(".emf")) {
+      const QSize own = pictures->size(path);
+      if (own.width() > 2 * box.width() && own.height() > 2 * box.height()) {
+        QImage drawn = pictures->read(path, 2 * box);
+        if (!drawn.isNull()) return drawn;
+      }
+    }
+  }
+  return engines::readPictureFile(path);
+}
+
 }  // namespace
 
 QImage pdfSizedPicture(QImage picture, QSize box) {
@@ -44,8 +63,7 @@ std::optional<engines::PdfPicture> PdfPictures::fromFile(const QString& path, QS
   key += QByteArray::number(box.width()) + 'x' + QByteArray::number(box.height());
   if (const std::optional<engines::PdfPicture>* known = splits_.object(key)) return *known;
 
-  auto split = std::make_unique<std::optional<engines::PdfPicture>>(
-      fromImage(engines::readPictureFile(path), box));
+  auto split = std::make_unique<std::optional<engines::PdfPicture>>(fromImage(readForPdf(path, box), box));
   std::optional<engines::PdfPicture> result = *split;
   const qsizetype cost = bytesOf(*split) + key.size();
   splits_.insert(key, split.release(), cost);  // a split over the bound is not kept

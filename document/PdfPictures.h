@@ -30,7 +30,8 @@ class PdfPictures {
   explicit PdfPictures(qsizetype maxBytes = 64 * 1024 * 1024);
 
   // The picture file at `path` drawn in a box of `box` pixels, split for
-  // the PDF; nothing when it cannot be read or split.
+  // the PDF; nothing when it cannot be read or split. A metafile is drawn
+  // at the size pdfSizedPicture gives it, rather than scaled to that size.
   std::optional<engines::PdfPicture> fromFile(const QString& path, QSize box);
   // A picture in memory drawn in a box of `box` pixels, split for the PDF
   // (not kept).

@@ -319,9 +319,10 @@ TEST_F(PdfExport, APictureRepeatedInTheDocumentIsWrittenOnceForEachSize) {
 
 // The pictures of an export are split as the picture read from its file
 // would be, whatever was split before: kept pictures (a metafile), PNG files
-// with and without transparency, in a box that shrinks them or not; a
-// content split before in a box of that size is handed back as it was made,
-// and none is kept past the bound.
+// with and without transparency, in a box that shrinks them or not. A
+// metafile more than twice its box is drawn at twice the box, not scaled
+// down to it. A content split before in a box of that size is handed back as
+// it was made, and none is kept past the bound.
 TEST_F(PdfExport, PdfPicturesSplitAsThePictureReadFromItsFileAndOncePerContentAndBox) {
   QImage cutout(60, 60, QImage::Format_ARGB32);
   cutout.fill(Qt::transparent);
@@ -347,17 +348,25 @@ TEST_F(PdfExport, PdfPicturesSplitAsThePictureReadFromItsFileAndOncePerContentAn
     QString file;
     QSize box;
     bool masked;
+    QSize drawnAt;  // empty: read at its own size
   };
+  const QSize ownMetafileSize = engines::readPictureFile(metafile).size();
   const Case cases[] = {
-      {work + "cutout.png", {60, 60}, true},  {work + "cutout.png", {20, 20}, true},
-      {work + "photo.png", {300, 200}, false}, {work + "photo.png", {100, 80}, false},
-      {metafile, {40, 40}, true},               {metafile, {4, 4}, true},
+      {work + "cutout.png", {60, 60}, true, {}},
+      {work + "cutout.png", {20, 20}, true, {}},
+      {work + "photo.png", {300, 200}, false, {}},
+      {work + "photo.png", {100, 80}, false, {}},
+      {metafile, QSize((ownMetafileSize.width() + 1) / 2, (ownMetafileSize.height() + 1) / 2), true, {}},
+      {metafile, {4, 4}, true, {8, 8}},
+      {metafile, {3, 7}, true, {6, 14}},
   };
   document::PdfPictures pictures;
   document::PdfPictures unkept(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.file.toStdString() << " in " << c.box.width() << " x " << c.box.height());
-    const QImage read = engines::readPictureFile(c.file);
+    const QImage read = c.drawnAt.isEmpty() ? engines::readPictureFile(c.file)
+                                            : engines::pictureLibrary()->read(c.file, c.drawnAt);
+    ASSERT_EQ(read.size(), c.drawnAt.isEmpty() ? read.size() : c.drawnAt);
     const std::optional<engines::PdfPicture> direct = document::PdfPictures::fromImage(read, c.box);
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(!direct->mask.isNull(), c.masked);
