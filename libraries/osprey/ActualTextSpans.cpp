@@ -8,6 +8,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -74,7 +75,10 @@ std::string pdfTextString(const QString& text) {
     bytes.append(char(c.unicode() >> 8));
     bytes.append(char(c.unicode() & 0xff));
   }
-  return "<" + bytes.toHex().toUpper().toStdString() + ">";
+  std::string written(1, '<');
+  written += bytes.toHex().toUpper().toStdString();
+  written += '>';
+  return written;
 }
 
 // Passes the content through, holding back each text object until its ET
@@ -87,11 +91,11 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
   void handleToken(const QPDFTokenizer::Token& token) override {
     using T = QPDFTokenizer;
     const bool held = inText_;
-    if (held) held_.push_back(token);
+    if (held) held_ += token.getRawValue();
     switch (token.getType()) {
       case T::tt_integer:
       case T::tt_real:
-        numbers_.push_back(QByteArray::fromStdString(token.getValue()).toDouble());
+        numbers_.push_back(number(token.getValue()));
         break;
       case T::tt_string:
         strings_.push_back(token.getValue());
@@ -108,6 +112,16 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
         break;
     }
     if (!held && !inText_) writeToken(token);
+  }
+
+  // A PDF number (digits, one point, a sign); 0 when it reads as none.
+  static qreal number(const std::string& text) {
+    const char* first = text.data();
+    const char* const end = first + text.size();
+    if (first != end && *first == '+') ++first;  // from_chars takes no plus sign
+    double value = 0;
+    if (std::from_chars(first, end, value, std::chars_format::fixed).ec != std::errc()) return 0;
+    return value;
   }
 
   void handleEOF() override { flush(false); }
@@ -141,7 +155,7 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
       if (const qreal* m = last(6)) state_.ctm = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * state_.ctm;
     } else if (op == "BT") {
       inText_ = true;
-      held_ = {token};
+      held_ = token.getRawValue();
       text_.clear();
       lineMatrix_ = QTransform();
       placed_ = true;
@@ -192,7 +206,7 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
     inText_ = false;
     const bool span = ended && !lost_ && !text_.isEmpty();
     if (span) write("/Span <</ActualText " + pdfTextString(text_) + ">> BDC\n");
-    for (const QPDFTokenizer::Token& held : held_) writeToken(held);
+    write(held_);
     if (span) write("\nEMC\n");
     held_.clear();
   }
@@ -205,7 +219,7 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
   std::vector<std::string> strings_;
 
   bool inText_ = false;
-  std::vector<QPDFTokenizer::Token> held_;
+  std::string held_;  // the text object so far, as it was written
   QTransform lineMatrix_;
   bool placed_ = false;
   bool lost_ = false;
