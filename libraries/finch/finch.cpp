@@ -1,7 +1,9 @@
 // libfinch: the page renderer of engines/PageRenderer.h. Page SVG documents
 // to PNG or to the caller's pixels (one pixel per SVG unit, on white) and to
 // vector PDF, on librsvg and cairo; a page's PDF background to the caller's
-// pixels at any size, on poppler.
+// pixels at any size, on poppler. poppler is opened on the first PDF page
+// drawn: a process that only writes pages (an export, a batch worker) never
+// loads it, nor the libraries it brings (NSS, lcms2, OpenJPEG, libtiff).
 #include "engines/PageRenderer.h"
 #include "libraries/common/SvgDocument.h"
 #include "libraries/common/WorkingPng.h"
@@ -12,9 +14,12 @@
 #include <cairo.h>
 #include <poppler.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,18 +91,53 @@ struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
 
+// The poppler-glib functions libfinch calls, from the library opened on first use.
+struct Poppler {
+  decltype(&poppler_document_new_from_file) documentFromFile = nullptr;
+  decltype(&poppler_document_get_n_pages) pageCount = nullptr;
+  decltype(&poppler_document_get_page) page = nullptr;
+  decltype(&poppler_page_get_size) pageSize = nullptr;
+  decltype(&poppler_page_render) render = nullptr;
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null when poppler-glib cannot be opened (the reason goes to standard error once).
+const Poppler* poppler() {
+  static const std::optional<Poppler> opened = []() -> std::optional<Poppler> {
+    void* library = dlopen(FINCH_POPPLER_GLIB, RTLD_NOW | RTLD_LOCAL);
+    Poppler p;
+    if (library && resolve(library, "poppler_document_new_from_file", p.documentFromFile) &&
+        resolve(library, "poppler_document_get_n_pages", p.pageCount) &&
+        resolve(library, "poppler_document_get_page", p.page) &&
+        resolve(library, "poppler_page_get_size", p.pageSize) &&
+        resolve(library, "poppler_page_render", p.render))
+      return p;  // kept open for the process's life
+    std::fprintf(stderr, "libfinch: %s cannot be used: %s\n", FINCH_POPPLER_GLIB,
+                 library ? "a function is missing" : dlerror());
+    return std::nullopt;
+  }();
+  return opened ? &*opened : nullptr;
+}
+
 int32_t pdfToPixels(const char* pdfPath, QImage& target) {
   if (!validTarget(target) || !pdfPath) return 0;
+  const Poppler* const pdf = poppler();
+  if (!pdf) return 0;
   gchar* uri = g_filename_to_uri(pdfPath, nullptr, nullptr);
   if (!uri) return 0;
   GError* error = nullptr;
-  std::unique_ptr<PopplerDocument, GObjectUnref> document(poppler_document_new_from_file(uri, nullptr, &error));
+  std::unique_ptr<PopplerDocument, GObjectUnref> document(pdf->documentFromFile(uri, nullptr, &error));
   g_free(uri);
   if (error) g_error_free(error);
-  if (!document || poppler_document_get_n_pages(document.get()) < 1) return 0;
-  std::unique_ptr<PopplerPage, GObjectUnref> page(poppler_document_get_page(document.get(), 0));
+  if (!document || pdf->pageCount(document.get()) < 1) return 0;
+  std::unique_ptr<PopplerPage, GObjectUnref> page(pdf->page(document.get(), 0));
   double width = 0, height = 0;
-  if (page) poppler_page_get_size(page.get(), &width, &height);
+  if (page) pdf->pageSize(page.get(), &width, &height);
   if (!page || width <= 0 || height <= 0) return 0;
 
   cairo_surface_t* surface = targetSurface(target);
@@ -105,7 +145,7 @@ int32_t pdfToPixels(const char* pdfPath, QImage& target) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_scale(cr, target.width() / width, target.height() / height);
-  poppler_page_render(page.get(), cr);
+  pdf->render(page.get(), cr);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_flush(surface);
