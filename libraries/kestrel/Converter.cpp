@@ -11,9 +11,11 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -33,6 +35,19 @@ int checkReadable(const std::string& path) {
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   return regular ? 0 : QM_FAIL_UNREADABLE;
+}
+
+// The whole file into `bytes`; false when it cannot be read to its end.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  unsigned char chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool whole = !std::ferror(f);
+  std::fclose(f);
+  return whole && bytes.size() <= std::numeric_limits<unsigned>::max();
 }
 
 }  // namespace
@@ -108,7 +123,12 @@ int convertDocument(const ConvertSettings& settings, const EventSink& sink) {
 
     DocumentModel model;
     {
-      librevenge::RVNGFileStream stream(settings.source.c_str());
+      // The document is read into memory at once: the reader jumps about it,
+      // and each jump in a file stream is a seek and a read of its own.
+      std::vector<unsigned char> bytes;
+      if (!readWholeFile(settings.source, bytes)) return QM_FAIL_UNREADABLE;
+      if (bytes.empty()) return classifyUnsupported(settings.source);
+      librevenge::RVNGStringStream stream(bytes.data(), static_cast<unsigned>(bytes.size()));
       const int read = readDocument(stream, settings.dpiX, settings.dpiY, model);
       if (read == QM_FAIL_NOT_PUBLISHER) return classifyUnsupported(settings.source);
       if (read >= 0) return read;
