@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace document {
@@ -22,6 +23,18 @@ namespace {
 
 void removeIfExists(const QString& path) {
   if (QFile::exists(path)) QFile::remove(path);
+}
+
+// `target` replaced by a copy of `source` (through a file beside it, renamed
+// over it); false, with `target` as it was, when that cannot be done.
+bool replaceByCopy(const QString& source, const QString& target) {
+  const QString copy = target + QStringLiteral(".copy");
+  QFile::remove(copy);
+  if (QFile::copy(source, copy) && std::rename(QFile::encodeName(copy).constData(),
+                                                QFile::encodeName(target).constData()) == 0)
+    return true;
+  QFile::remove(copy);
+  return false;
 }
 
 }  // namespace
@@ -59,12 +72,15 @@ void DocumentController::buildPages(int firstPages) {
   pageCount_ = static_cast<int>(builtPageNumbers_.size());
 
   // The passes go over the pages built: a missing page leaves the count
-  // smaller but must not cost the pages after it.
+  // smaller but must not cost the pages after it. The engine wrote the PDF
+  // background's document as a copy of the page's, and building changes only
+  // what stripping removes: the stripped page document, copied, is the
+  // background stripped, without parsing it again.
   for (int n : builtPageNumbers_) {
-    if (QFile::exists(pagePdfDocumentPath(n))) {
-      pageDocument_->stripPage(pagePdfDocumentPath(n));
-      pageDocument_->releasePage();
-    }
+    const QString background = pagePdfDocumentPath(n);
+    if (!QFile::exists(background) || replaceByCopy(pageDocumentPath(n), background)) continue;
+    pageDocument_->stripPage(background);
+    pageDocument_->releasePage();
   }
 
   for (pagemodel::ChainList& chains : pageChains_)

@@ -131,6 +131,9 @@ TEST_F(PageBuilding, PagesAreBuiltWithTheirFilesViewsAndPictures) {
     const QByteArray stripped = contents(controller.pageDocumentPath(n));
     EXPECT_FALSE(stripped.isEmpty());
     EXPECT_FALSE(stripped.contains(text));
+    EXPECT_TRUE(stripped.contains("#ff0000")) << "the page's drawing stays";
+    // The PDF background's document is the page's, stripped the same way.
+    EXPECT_EQ(contents(controller.pagePdfDocumentPath(n)), stripped);
   }
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
