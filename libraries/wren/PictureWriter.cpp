@@ -3,6 +3,7 @@
 #include "libraries/common/WorkingPng.h"
 #include "libraries/wren/GifEncoder.h"
 #include "libraries/wren/ImageOps.h"
+#include "libraries/wren/JpegEncoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -36,11 +37,8 @@ bool encode(const QImage& image, QIODevice& device, FileKind kind, PngCompressio
     case FileKind::Png:
       if (png == PngCompression::Fast) return encodeFastPng(image, device);
       return QImageWriter(&device, "png").write(image);
-    case FileKind::Jpeg: {
-      QImageWriter writer(&device, "jpeg");
-      writer.setQuality(kJpegQuality);
-      return writer.write(ImageOps::overWhite(image));
-    }
+    case FileKind::Jpeg:
+      return JpegEncoder::write(ImageOps::overWhite(image), kJpegQuality, device);
     case FileKind::Bmp:
       return QImageWriter(&device, "bmp").write(ImageOps::overWhite(image));
     case FileKind::Tiff: {
