@@ -6,11 +6,12 @@
 
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFTokenizer.hh>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace osprey {
@@ -81,50 +82,85 @@ std::string pdfTextString(const QString& text) {
   return written;
 }
 
-// Passes the content through, holding back each text object until its ET
-// and wrapping it in an ActualText span when all its glyphs were found.
+// PDF's character classes (ISO 32000-1, 7.2.2).
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool isDelimiter(char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+         c == '%';
+}
+bool isRegular(char c) { return !isSpace(c) && !isDelimiter(c); }
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A PDF number: a sign, digits and at most one point, with a digit somewhere.
+std::optional<qreal> number(std::string_view token) {
+  size_t at = token.empty() || (token[0] != '+' && token[0] != '-') ? 0 : 1;
+  bool digit = false, point = false;
+  for (size_t i = at; i < token.size(); ++i) {
+    if (token[i] >= '0' && token[i] <= '9')
+      digit = true;
+    else if (token[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  if (token[0] == '+') token.remove_prefix(1);  // from_chars takes no plus sign
+  double value = 0;
+  std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::fixed);
+  return value;
+}
+
+// Reads the content and writes it through unchanged, except that each text
+// object whose glyphs were all found is wrapped in an ActualText span.
 // Follows the graphics and text state as far as the glyph origins need it.
-class SpanFilter : public QPDFObjectHandle::TokenFilter {
+// The content is scanned in place: its tokens are not copied, and the text
+// outside the spans is copied in runs.
+class SpanScanner {
  public:
-  SpanFilter(GlyphFinder& finder, const QTransform& toPage) : finder_(finder), toPage_(toPage) {}
+  SpanScanner(GlyphFinder& finder, const QTransform& toPage) : finder_(finder), toPage_(toPage) {}
 
-  void handleToken(const QPDFTokenizer::Token& token) override {
-    using T = QPDFTokenizer;
-    const bool held = inText_;
-    if (held) held_ += token.getRawValue();
-    switch (token.getType()) {
-      case T::tt_integer:
-      case T::tt_real:
-        numbers_.push_back(number(token.getValue()));
-        break;
-      case T::tt_string:
-        strings_.push_back(token.getValue());
-        break;
-      case T::tt_space:
-      case T::tt_comment:
-        break;
-      case T::tt_word:
-        operate(token);
-        numbers_.clear();
-        strings_.clear();
-        break;
-      default:
-        break;
+  std::string mark(std::string_view content) {
+    content_ = content;
+    out_.reserve(content.size() + content.size() / 8);
+    size_t at = 0;
+    while (at < content.size()) {
+      const char c = content[at];
+      if (isSpace(c)) {
+        ++at;
+      } else if (c == '%') {  // a comment, to the end of its line
+        while (at < content.size() && content[at] != '\n' && content[at] != '\r') ++at;
+      } else if (c == '(') {
+        at = literalString(at);
+      } else if (c == '<') {
+        at = at + 1 < content.size() && content[at + 1] == '<' ? at + 2 : hexString(at);
+      } else if (c == '/') {  // a name: no operand the state needs
+        ++at;
+        while (at < content.size() && isRegular(content[at])) ++at;
+      } else if (isDelimiter(c)) {  // the other delimiters: arrays, dictionaries, procedures
+        at += c == '>' && at + 1 < content.size() && content[at + 1] == '>' ? 2 : 1;
+      } else {
+        const size_t start = at;
+        while (at < content.size() && isRegular(content[at])) ++at;
+        const std::string_view token = content.substr(start, at - start);
+        if (const std::optional<qreal> value = number(token)) {
+          numbers_.push_back(*value);
+        } else if (token != "true" && token != "false" && token != "null") {
+          if (token == "ID") at = inlineImageEnd(at);
+          operate(token, start, at);
+          numbers_.clear();
+          strings_.clear();
+        }
+      }
     }
-    if (!held && !inText_) writeToken(token);
+    flush(false, content.size());
+    out_.append(content.substr(copied_));
+    return std::move(out_);
   }
-
-  // A PDF number (digits, one point, a sign); 0 when it reads as none.
-  static qreal number(const std::string& text) {
-    const char* first = text.data();
-    const char* const end = first + text.size();
-    if (first != end && *first == '+') ++first;  // from_chars takes no plus sign
-    double value = 0;
-    if (std::from_chars(first, end, value, std::chars_format::fixed).ec != std::errc()) return 0;
-    return value;
-  }
-
-  void handleEOF() override { flush(false); }
 
  private:
   struct State {
@@ -132,6 +168,62 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
     qreal fontSize = 0;
     qreal leading = 0;
   };
+
+  // A literal string from `at` (its opening parenthesis): its decoded byte
+  // count is kept as an operand; returns where it ends.
+  size_t literalString(size_t at) {
+    size_t length = 0;
+    int depth = 0;
+    for (++at; at < content_.size(); ++at) {
+      const char c = content_[at];
+      if (c == '\\') {
+        if (++at >= content_.size()) break;
+        const char e = content_[at];
+        if (e >= '0' && e <= '7') {  // up to three octal digits
+          for (int k = 1; k < 3 && at + 1 < content_.size() && content_[at + 1] >= '0' && content_[at + 1] <= '7'; ++k)
+            ++at;
+        } else if (e == '\r' || e == '\n') {  // a line continued
+          if (e == '\r' && at + 1 < content_.size() && content_[at + 1] == '\n') ++at;
+          continue;
+        }
+        ++length;
+      } else if (c == '(') {
+        ++depth;
+        ++length;
+      } else if (c == ')') {
+        if (depth-- == 0) {
+          strings_.push_back(length);
+          return at + 1;
+        }
+        ++length;
+      } else {
+        ++length;
+      }
+    }
+    strings_.push_back(length);
+    return at;
+  }
+
+  // Where the data of an inline image that starts after its ID at `at`
+  // ends: past the EI that stands alone after it.
+  size_t inlineImageEnd(size_t at) const {
+    const size_t size = content_.size();
+    for (size_t i = at + 1; i + 1 < size; ++i)
+      if (content_[i] == 'E' && content_[i + 1] == 'I' && isSpace(content_[i - 1]) &&
+          (i + 2 == size || !isRegular(content_[i + 2])))
+        return i + 2;
+    return size;
+  }
+
+  // A hex string from `at` (its '<'): its decoded byte count is kept as an
+  // operand; returns where it ends.
+  size_t hexString(size_t at) {
+    size_t digits = 0;
+    for (++at; at < content_.size() && content_[at] != '>'; ++at)
+      if (hexValue(content_[at]) >= 0) ++digits;
+    strings_.push_back((digits + 1) / 2);
+    return at < content_.size() ? at + 1 : at;
+  }
 
   // The numbers of an operator that takes `count` of them, or null.
   const qreal* last(size_t count) const {
@@ -142,8 +234,8 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
     placed_ = true;
   }
 
-  void operate(const QPDFTokenizer::Token& token) {
-    const std::string& op = token.getValue();
+  // The operator `op`, from `start` to `end` in the content.
+  void operate(std::string_view op, size_t start, size_t end) {
     if (op == "q") {
       saved_.push_back(state_);
     } else if (op == "Q") {
@@ -154,14 +246,15 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
     } else if (op == "cm") {
       if (const qreal* m = last(6)) state_.ctm = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * state_.ctm;
     } else if (op == "BT") {
+      flush(false, start);  // a BT inside a text object: the object so far stays as it is
       inText_ = true;
-      held_ = token.getRawValue();
+      textStart_ = start;
       text_.clear();
       lineMatrix_ = QTransform();
       placed_ = true;
       lost_ = false;
     } else if (op == "ET") {
-      flush(true);
+      flush(true, end);
     } else if (op == "Tf") {
       if (const qreal* size = last(1)) state_.fontSize = *size;
     } else if (op == "TL") {
@@ -187,7 +280,7 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
 
   // One glyph (a two-byte code) at the start of the line: its characters.
   void glyph() {
-    if (!inText_ || strings_.size() != 1 || strings_.front().size() != 2 || !placed_) {
+    if (!inText_ || strings_.size() != 1 || strings_.front() != 2 || !placed_) {
       lost_ = true;
       return;
     }
@@ -201,25 +294,31 @@ class SpanFilter : public QPDFObjectHandle::TokenFilter {
     placed_ = false;  // the next glyph needs a place of its own
   }
 
-  void flush(bool ended) {
+  // Ends the text object being read at `end`: written as it was, in a span
+  // when it `ended` with ET and all its glyphs were found.
+  void flush(bool ended, size_t end) {
     if (!inText_) return;
     inText_ = false;
     const bool span = ended && !lost_ && !text_.isEmpty();
-    if (span) write("/Span <</ActualText " + pdfTextString(text_) + ">> BDC\n");
-    write(held_);
-    if (span) write("\nEMC\n");
-    held_.clear();
+    out_.append(content_.substr(copied_, textStart_ - copied_));
+    if (span) out_ += "/Span <</ActualText " + pdfTextString(text_) + ">> BDC\n";
+    out_.append(content_.substr(textStart_, end - textStart_));
+    if (span) out_ += "\nEMC\n";
+    copied_ = end;
   }
 
   GlyphFinder& finder_;
   const QTransform toPage_;  // PDF user space to points from the page's top-left corner
+  std::string_view content_;
+  std::string out_;
+  size_t copied_ = 0;  // the content before this is in out_
   State state_;
   std::vector<State> saved_;
   std::vector<qreal> numbers_;
-  std::vector<std::string> strings_;
+  std::vector<size_t> strings_;  // their decoded lengths
 
   bool inText_ = false;
-  std::string held_;  // the text object so far, as it was written
+  size_t textStart_ = 0;  // where the text object being read starts
   QTransform lineMatrix_;
   bool placed_ = false;
   bool lost_ = false;
@@ -232,11 +331,11 @@ void ActualTextSpans::add(QPDF& pdf, QPDFPageObjectHelper page, const std::vecto
   if (glyphs.empty()) return;
   const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
   GlyphFinder finder(glyphs);
-  SpanFilter filter(finder, QTransform(1, 0, 0, -1, -box.llx, box.ury));
   std::string content;
-  Pl_String output("actual text spans", nullptr, content);
-  page.filterContents(&filter, &output);
-  page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+  Pl_String output("page content", nullptr, content);
+  page.pipeContents(&output);
+  SpanScanner scanner(finder, QTransform(1, 0, 0, -1, -box.llx, box.ury));
+  page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, scanner.mark(content)));
 }
 
 }  // namespace osprey
