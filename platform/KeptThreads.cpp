@@ -71,6 +71,7 @@ namespace {
 
 std::mutex keptMutex;
 KeptThreads::Pool* kept = nullptr;  // the pool of the KeptThreads object, while there is one
+bool onCallingThread = false;       // that object's tasks run on the thread that starts them
 
 }  // namespace
 
@@ -90,15 +91,20 @@ void KeptTask::wait() {
   if (own_.joinable()) own_.join();
 }
 
-KeptThreads::KeptThreads() : pool_(std::make_unique<Pool>()) {
+KeptThreads::KeptThreads(TaskPlace place) : pool_(std::make_unique<Pool>()) {
   const std::lock_guard lock(keptMutex);
-  if (!kept) kept = pool_.get();
+  if (kept) return;
+  kept = pool_.get();
+  onCallingThread = place == TaskPlace::CallingThread;
 }
 
 KeptThreads::~KeptThreads() {
   {
     const std::lock_guard lock(keptMutex);
-    if (kept == pool_.get()) kept = nullptr;
+    if (kept == pool_.get()) {
+      kept = nullptr;
+      onCallingThread = false;
+    }
   }
   pool_.reset();
 }
@@ -111,7 +117,15 @@ bool KeptThreads::keeping() {
 KeptTask KeptThreads::run(std::function<void()> task) {
   KeptTask started;
   {
-    const std::lock_guard lock(keptMutex);
+    std::unique_lock lock(keptMutex);
+    if (kept && onCallingThread) {
+      lock.unlock();  // the task may start tasks of its own
+      std::promise<void> ran;
+      task();
+      ran.set_value();
+      started.done_ = ran.get_future();
+      return started;
+    }
     if (kept) {
       started.done_ = kept->start(std::move(task));
       return started;

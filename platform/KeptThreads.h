@@ -8,6 +8,12 @@
 // for its run (main() does, after the application object), which waits for
 // the tasks and ends the threads before the application goes. Without one,
 // each task runs on a thread of its own that ends with it.
+//
+// A run that does one thing at a time and has nothing else for its thread to
+// do meanwhile (a batch worker) keeps its tasks on the calling thread
+// instead: each runs there before run() returns, so that what that thread
+// has loaded for the rest of the work (its fonts above all) serves the tasks
+// as well.
 #pragma once
 
 #include <functional>
@@ -36,14 +42,18 @@ class KeptTask {
   std::thread own_;         // a task on a thread of its own
 };
 
+// Where the tasks of a run go.
+enum class TaskPlace { KeptThreads, CallingThread };
+
 class KeptThreads {
  public:
-  KeptThreads();
+  explicit KeptThreads(TaskPlace place = TaskPlace::KeptThreads);
   ~KeptThreads();  // waits for every task and ends the threads
   KeptThreads(const KeptThreads&) = delete;
   KeptThreads& operator=(const KeptThreads&) = delete;
 
-  // Runs `task` on a kept thread (a thread of its own without a KeptThreads).
+  // Runs `task` on a kept thread, or before returning on the calling thread
+  // (TaskPlace::CallingThread); on a thread of its own without a KeptThreads.
   static KeptTask run(std::function<void()> task);
   // Whether tasks run on kept threads now.
   static bool keeping();

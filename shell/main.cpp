@@ -71,10 +71,14 @@ int main(int argc, char* argv[]) {
   // The pool ends before the application, waiting for the reading to end.
   QThreadPool fontReading;
   fontReading.start([] { QFontDatabase::families(); });
-  // The exports' threads, kept from one export to the next (a batch worker
-  // converts document after document): the fonts a thread has loaded serve
-  // every export after it. They end before the application.
-  platform::KeptThreads exportThreads;
+  // The exports' threads, kept from one export to the next: the fonts a
+  // thread has loaded serve every export after it. They end before the
+  // application. A batch worker converts one document at a time and waits
+  // for each export: its exports run on its main thread, whose fonts the
+  // page layout has loaded already.
+  platform::KeptThreads exportThreads(command.action == shell::CommandLine::Action::BatchWorker
+                                          ? platform::TaskPlace::CallingThread
+                                          : platform::TaskPlace::KeptThreads);
   if (window) return window::runWindow(static_cast<QApplication&>(*app), command.file);
   return shell::runCommandLine(command);
 }

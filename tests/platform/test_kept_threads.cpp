@@ -99,3 +99,23 @@ TEST(KeptThreads, WaitingReturnsOnceTheTaskHasRunAndEndingWaitsForEveryTask) {
 }
 
 }  // namespace
+
+// A run that keeps its tasks on the calling thread: each task has run, there,
+// when run() returns, and a task may start another.
+TEST(KeptThreads, OnTheCallingThreadEachTaskRunsThereBeforeRunReturns) {
+  const KeptThreads threads(platform::TaskPlace::CallingThread);
+  EXPECT_TRUE(KeptThreads::keeping());
+  const int before = tasksOnThisThread;
+  std::vector<std::thread::id> ranOn;
+  KeptTask task = KeptThreads::run([&] {
+    ranOn.push_back(std::this_thread::get_id());
+    ++tasksOnThisThread;
+    KeptThreads::run([&] { ranOn.push_back(std::this_thread::get_id()); }).wait();
+  });
+  EXPECT_EQ(ranOn.size(), 2u) << "run before run() returned";
+  EXPECT_TRUE(task.valid());
+  task.wait();
+  EXPECT_FALSE(task.valid());
+  EXPECT_EQ(ranOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+  EXPECT_EQ(tasksOnThisThread, before + 1) << "what the task left is this thread's";
+}
