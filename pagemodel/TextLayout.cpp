@@ -85,7 +85,7 @@ bool PageDocument::textFits(const richtext::TextBox& target, const Box& box) {
   // A break appended to the text would start where the caret after the last
   // character stands: on the line after a closing paragraph break, else on
   // the last line. Reading that position leaves the text untouched.
-  const int y = target.positionOfChar(target.textLength()).y();
+  const int y = target.lineTopOfChar(target.textLength());
   return y <= box.bottom - box.top;
 }
 
@@ -136,7 +136,7 @@ int PageDocument::measureLines() {
     // The appended break belongs to the last line of the text; the metrics
     // describe the text without it.
     line.length = std::clamp(std::min(viewLength, kMaxLineLength), 0, length - start);
-    const int y = i == 0 ? 0 : edit.positionOfChar(viewStart).y();
+    const int y = i == 0 ? 0 : edit.lineTopOfChar(viewStart);
     if (i >= 1) lineMetrics_[static_cast<size_t>(i - 1)].height = y - previousY - lineGap_;
     previousY = y;
     start += line.length;

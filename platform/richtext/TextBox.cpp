@@ -41,6 +41,25 @@ void forEachLine(QTextDocument* doc, Visit visit) {
   }
 }
 
+// The laid-out line of `document` holding `position`, its layout and the
+// position within its block; an invalid line out of range.
+struct LineOfChar {
+  const QTextLayout* layout = nullptr;
+  QTextLine line;
+  int inBlock = 0;
+};
+
+LineOfChar lineOfChar(const QTextDocument& document, int position) {
+  (void)document.size();  // finishes the layout
+  LineOfChar found;
+  const QTextBlock block = document.findBlock(position);
+  found.layout = block.isValid() ? block.layout() : nullptr;
+  if (!found.layout) return found;
+  found.inBlock = position - block.position();
+  found.line = found.layout->lineForTextPosition(found.inBlock);
+  return found;
+}
+
 }  // namespace
 
 TextBox::TextBox(const Rect& box) : document_(std::make_unique<QTextDocument>()) {
@@ -263,26 +282,24 @@ int TextBox::lineLength(int line) const {
 
 QPoint TextBox::positionOfChar(int position) const {
   if (position < 0 || position > textLength()) return {};
-  (void)document_->size();
-  const QTextBlock block = document_->findBlock(position);
-  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-  if (!layout) return {};
-  const int inBlock = position - block.position();
-  const QTextLine line = layout->lineForTextPosition(inBlock);
-  if (!line.isValid()) return {};
-  const QPointF origin = layout->position();
-  return QPoint(int(origin.x() + line.cursorToX(inBlock)), int(origin.y() + line.y()));
+  const LineOfChar found = lineOfChar(*document_, position);
+  if (!found.line.isValid()) return {};
+  const QPointF origin = found.layout->position();
+  return QPoint(int(origin.x() + found.line.cursorToX(found.inBlock)), int(origin.y() + found.line.y()));
+}
+
+int TextBox::lineTopOfChar(int position) const {
+  if (position < 0 || position > textLength()) return 0;
+  const LineOfChar found = lineOfChar(*document_, position);
+  if (!found.line.isValid()) return 0;
+  return int(found.layout->position().y() + found.line.y());
 }
 
 double TextBox::baselineOf(int position) const {
   if (position < 0 || position > textLength()) return 0;
-  (void)document_->size();  // finishes the layout
-  const QTextBlock block = document_->findBlock(position);
-  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-  if (!layout) return 0;
-  const QTextLine line = layout->lineForTextPosition(position - block.position());
-  if (!line.isValid()) return 0;
-  return layout->position().y() + line.y() + line.ascent();
+  const LineOfChar found = lineOfChar(*document_, position);
+  if (!found.line.isValid()) return 0;
+  return found.layout->position().y() + found.line.y() + found.line.ascent();
 }
 
 int TextBox::lineGap() const {
@@ -295,7 +312,7 @@ bool TextBox::textFits() const {
   const int n = textLength();
   // An empty text has no character to place: it always fits.
   if (n == 0) return true;
-  const int y = positionOfChar(n - 1).y();
+  const int y = lineTopOfChar(n - 1);
   const int h = charHeightTwips(false);
   return h / kTwipsPerPoint + y <= box_.height();
 }
@@ -317,7 +334,7 @@ int TextBox::fittingLength(const Rect& box) {
 
   for (int i = 1; i < lines; ++i) {
     const int length = lineLength(i);
-    const int y = positionOfChar(start).y();
+    const int y = lineTopOfChar(start);
     if (H < y) return H - kBottomReserve < used ? start - previousLength : start;
     selectRange(start, length);
     const int hi = charHeightTwips(true);

@@ -102,6 +102,8 @@ class TextBox {
   // text gives the caret position after the last character. Positions out of
   // range give (0, 0).
   QPoint positionOfChar(int position) const;
+  // positionOfChar(position).y(), without finding the x.
+  int lineTopOfChar(int position) const;
   // The baseline of the line holding the character at `position`, from the
   // top of the text area (0 out of range).
   double baselineOf(int position) const;

@@ -124,4 +124,14 @@ TEST(TextBox, FittingLengthCountsTheLinesThatFitAndLeavesTheTextAlone) {
   EXPECT_TRUE(box.textFits());
 }
 
+// The top of a character's line alone is the top positionOfChar gives, for
+// every character, the caret after the last one, and positions out of range.
+TEST(TextBox, TheLineTopOfACharacterIsTheTopOfItsPosition) {
+  TextBox box({0, 0, 90, 400});
+  fill(box);
+  ASSERT_GT(box.lineCount(), 3);
+  for (int position = -1; position <= box.textLength() + 1; ++position)
+    EXPECT_EQ(box.lineTopOfChar(position), box.positionOfChar(position).y()) << "at " << position;
+}
+
 }  // namespace
