@@ -26,12 +26,18 @@ void removeIfExists(const QString& path) {
 }
 
 // `target` replaced by a copy of `source` (through a file beside it, renamed
-// over it); false, with `target` as it was, when that cannot be done.
+// over it); false, with `target` as it was, when that cannot be done. Work
+// files: not synced to disk, as QFile::copy would.
 bool replaceByCopy(const QString& source, const QString& target) {
+  QFile from(source);
+  if (!from.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = from.readAll();
   const QString copy = target + QStringLiteral(".copy");
-  QFile::remove(copy);
-  if (QFile::copy(source, copy) && std::rename(QFile::encodeName(copy).constData(),
-                                                QFile::encodeName(target).constData()) == 0)
+  QFile to(copy);
+  const bool written = to.open(QIODevice::WriteOnly | QIODevice::Truncate) && to.write(bytes) == bytes.size() &&
+                       to.flush();
+  to.close();
+  if (written && std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) == 0)
     return true;
   QFile::remove(copy);
   return false;
