@@ -7,6 +7,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -89,12 +90,6 @@ bool isDelimiter(char c) {
          c == '%';
 }
 bool isRegular(char c) { return !isSpace(c) && !isDelimiter(c); }
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A PDF number: a sign, digits and at most one point, with a digit somewhere.
 std::optional<qreal> number(std::string_view token) {
@@ -220,7 +215,7 @@ class SpanScanner {
   size_t hexString(size_t at) {
     size_t digits = 0;
     for (++at; at < content_.size() && content_[at] != '>'; ++at)
-      if (hexValue(content_[at]) >= 0) ++digits;
+      if (std::isxdigit(static_cast<unsigned char>(content_[at]))) ++digits;
     strings_.push_back((digits + 1) / 2);
     return at < content_.size() ? at + 1 : at;
   }
